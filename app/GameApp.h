@@ -1,0 +1,2 @@
+#pragma once
+int WinMain(void* instance, void* prevInstance, const char* cmdLine, int showMode);

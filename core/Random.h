@@ -1,0 +1,15 @@
+// The process-wide random generator. It behaves exactly as the classic C library linear
+// congruential generator (state * 214013 + 2531011, result bits 16..30), starting from
+// state 1 and never seeded from the clock, so every run repeats the same sequences.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kRandMax = 0x7FFF;
+
+// Next value, 0 to 32767.
+int Rand();
+// Restarts the sequence from the given seed.
+void SRand(uint32_t seed);
+// a + (Rand() mod (b - a + 1)); draws exactly one value. Callers pass b >= a.
+int32_t RandomInt(int32_t a, int32_t b);

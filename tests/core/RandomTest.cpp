@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "core/Random.h"
+
+TEST(Random, MatchesTheClassicGeneratorFromStateOne) {
+    SRand(1);
+    // The first values of the classic generator from its initial state.
+    const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+    for (int v : expected) EXPECT_EQ(Rand(), v);
+}
+
+TEST(Random, ReseedingRepeatsTheSequence) {
+    SRand(548485);
+    int first[5];
+    for (int& v : first) v = Rand();
+    SRand(548485);
+    for (int v : first) EXPECT_EQ(Rand(), v);
+}
+
+TEST(Random, RandomIntStaysInRangeAndDrawsOnce) {
+    SRand(7);
+    for (int i = 0; i < 1000; ++i) {
+        int v = RandomInt(-3, 3);
+        EXPECT_GE(v, -3);
+        EXPECT_LE(v, 3);
+    }
+    SRand(7);
+    int r = Rand();
+    SRand(7);
+    EXPECT_EQ(RandomInt(10, 19), 10 + r % 10);
+    EXPECT_EQ(RandomInt(5, 5), 5);
+}

@@ -1,0 +1,88 @@
+#include "TestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+TempDir::TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/km-test-XXXXXX";
+    std::string buf = pattern;
+    if (mkdtemp(buf.data()) != nullptr) mPath = buf;
+}
+
+TempDir::~TempDir() {
+    if (!mPath.empty()) RemoveTree(mPath);
+}
+
+ScopedWorkDir::ScopedWorkDir() {
+    std::error_code ec;
+    mOldDir = fs::current_path(ec).string();
+    fs::current_path(mDir.Path(), ec);
+}
+
+ScopedWorkDir::~ScopedWorkDir() {
+    std::error_code ec;
+    fs::current_path(mOldDir, ec);
+}
+
+void ScopedWorkDir::Write(const std::string& relPath, const std::string& content) const {
+    WriteFile(mDir.Path() + "/" + relPath, content);
+}
+
+bool WriteFile(const std::string& path, const std::string& content) {
+    std::error_code ec;
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    return static_cast<bool>(out);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string();
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+void MakeDirs(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+}
+
+void RemoveTree(const std::string& path) {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+
+std::string UserFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    return std::string(xdg ? xdg : "") + "/Orvane Games/KelvaraMahjong";
+}
+
+std::string BuildDir() {
+    const char* dir = std::getenv("KM_BUILD_DIR");
+    return dir ? dir : ".";
+}
+
+std::string SourceDir() {
+    const char* dir = std::getenv("KM_SOURCE_DIR");
+    return dir ? dir : "..";
+}
+
+}  // namespace testsupport

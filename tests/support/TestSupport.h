@@ -1,0 +1,52 @@
+// Helpers shared by the test binaries: temporary folders, small files, and the
+// headless environment every test process starts in.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// A folder under the system temp folder, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return mPath; }
+    std::string operator/(const std::string& name) const { return mPath + "/" + name; }
+
+private:
+    std::string mPath;
+};
+
+// Makes a temp folder the current directory for the lifetime of the object (the
+// engine resolves "assets/..." against the current directory) and restores the old one.
+class ScopedWorkDir {
+public:
+    ScopedWorkDir();
+    ~ScopedWorkDir();
+    const std::string& Path() const { return mDir.Path(); }
+    // Writes a file relative to the work folder, creating its parent folders.
+    void Write(const std::string& relPath, const std::string& content) const;
+
+private:
+    TempDir mDir;
+    std::string mOldDir;
+};
+
+// Writes bytes to a file, creating parent folders; returns false on failure.
+bool WriteFile(const std::string& path, const std::string& content);
+// Reads a whole file; empty string when it cannot be read.
+std::string ReadFile(const std::string& path);
+bool PathExists(const std::string& path);
+void MakeDirs(const std::string& path);
+void RemoveTree(const std::string& path);
+
+// The per-user folder of this test process ($XDG_DATA_HOME/Orvane Games/KelvaraMahjong).
+std::string UserFolder();
+// The build folder, where the game binary and the generated demo assets live.
+std::string BuildDir();
+std::string SourceDir();
+
+}  // namespace testsupport

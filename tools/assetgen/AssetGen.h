@@ -1,0 +1,52 @@
+// The demo asset generator's shared pieces: the registry of asset kinds and a small
+// RGBA canvas with anti-aliased shapes, saved through SDL_image.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+using GenerateFn = void (*)(const std::string& assetsDir);
+
+// Each asset kind (tiles, fonts, UI pieces, sounds ...) registers one function from its
+// own source file; they run in name order so the output never depends on link order.
+struct Registrar {
+    Registrar(const char* name, GenerateFn fn);
+};
+
+struct Rgba {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+Rgba Mix(Rgba a, Rgba b, float t);
+
+class Canvas {
+public:
+    Canvas(int w, int h, Rgba fill = {0, 0, 0, 0});
+    int Width() const { return mW; }
+    int Height() const { return mH; }
+    Rgba Get(int x, int y) const;
+    void Set(int x, int y, Rgba c);
+    // Source-over blend of c with coverage 0..1.
+    void Blend(int x, int y, Rgba c, float coverage = 1.0f);
+    void FillRect(int x, int y, int w, int h, Rgba c);
+    void VerticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom);
+    void RadialGradient(float cx, float cy, float radius, Rgba inner, Rgba outer);
+    void FillRoundRect(float x, float y, float w, float h, float radius, Rgba c);
+    void FillCircle(float cx, float cy, float r, Rgba c);
+    void RingCircle(float cx, float cy, float r, float thickness, Rgba c);
+    void Line(float x0, float y0, float x1, float y1, float thickness, Rgba c);
+    void Draw(const Canvas& src, int dx, int dy);
+    bool SavePng(const std::string& path) const;
+    bool SaveJpg(const std::string& path, int quality = 92) const;
+
+private:
+    int mW, mH;
+    std::vector<Rgba> mPixels;
+};
+
+bool WriteText(const std::string& path, const std::string& text);
+void MakeDirs(const std::string& path);
+
+}  // namespace assetgen
