@@ -1,0 +1,50 @@
+// The engine's thin layer over the operating system for what is not drawing or sound:
+// the game's identity and per-user folder, the working folder, the window icon, the
+// language code, opening an address with the desktop, colour cursors and display modes.
+// On Linux the per-user folder lives under the XDG data home.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+struct SDL_Cursor;
+
+class TPlatform {
+public:
+    TPlatform();
+    ~TPlatform();
+
+    void SetGameName(const std::string& name) { mGameName = name; }
+    void SetCompanyName(const std::string& name) { mCompanyName = name; }
+    const std::string& GetGameName() const { return mGameName; }
+    const std::string& GetCompanyName() const { return mCompanyName; }
+    void SetWindow(SDL_Window* window) { mWindow = window; }
+    SDL_Window* GetWindow() const { return mWindow; }
+
+    std::string GetCompanyFolder() const;
+    // The folder that the "user:" prefix names.
+    std::string GetUserFolder() const;
+    void CreateUserFolders() const;
+    void SetWindowIcon();
+    std::string GetLocaleName() const;
+    std::string GetLanguage() const;
+    // Hands the address to the desktop's opener as one argument; no shell is involved.
+    void OpenUrl(const std::string& address) const;
+    void SetColorCursor(const std::string& fileName, int hotX, int hotY);
+    void SetDisplayMode(int width, int height, bool fullscreen, int unused1 = 0, int unused2 = 0);
+
+private:
+    std::string mGameName;
+    std::string mCompanyName;
+    SDL_Window* mWindow = nullptr;
+    SDL_Cursor* mColorCursor = nullptr;
+};
+
+TPlatform* GetPlatform();
+void DestroyPlatform();
+// Makes the executable's folder the current directory.
+void SetCurrentDirToExe();
+// The per-user data folder: $XDG_DATA_HOME, else $HOME/.local/share; "" when neither is known.
+std::string GetAppDataFolder();
+// The locale name the language code comes from; nothing assigns it, so it stays empty.
+extern std::string gLocaleName;
