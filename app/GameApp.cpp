@@ -1,2 +1,207 @@
 #include "app/GameApp.h"
-int WinMain(void*, void*, const char*, int) { return 0; }
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <tinyxml.h>
+
+#include "core/AppState.h"
+#include "core/Cursors.h"
+#include "core/Display.h"
+#include "core/File.h"
+#include "core/Log.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/Termins.h"
+#include "core/Xml.h"
+#include "core/sound/SoundManager.h"
+#include "graphics/FaderShadow.h"
+#include "graphics/fonts/FontManager.h"
+#include "mahjong/BoardMahjong.h"
+#include "mahjong/Catalogues.h"
+#include "mahjong/MahjongSettings.h"
+#include "scene/Factories.h"
+#include "screens/Rewards.h"
+#include "screens/Screens.h"
+#include "ui/MessageManager.h"
+#include "ui/UIInfoHolder.h"
+#include "ui/WindowManager.h"
+
+TGameAppBase::TGameAppBase() {
+    gScaleX = gScaleY = 1.0f;
+    gAppActive = true;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        mWidthBeforeStart = desktop.w;
+        mHeightBeforeStart = desktop.h;
+    }
+    GetLog()->Write("mWidthBeforeStart =  %d  mHeightBeforeStart = %d", mWidthBeforeStart, mHeightBeforeStart);
+    mRealResolutionWidth = mMaxResolutionWidth = gVirtualWidth;
+    mRealResolutionHeight = mMaxResolutionHeight = gVirtualHeight;
+}
+
+TGameAppBase::~TGameAppBase() { delete mTask; }
+
+void PlaySoundByName(const char* name) {
+    if (name) GetSoundManager()->PlaySound(name);
+}
+
+void PlaySoundIfNamed(const std::string& name) {
+    if (!name.empty()) GetSoundManager()->PlaySound(name);
+}
+
+int WinMain(void* instance, void*, const char*, int) {
+    gAppState.mInstance = instance;
+    GetPlatform();
+    SetCurrentDirToExe();
+    GetTermins()->LoadXml("termins.xml");
+    GetPlatform()->SetGameName("KelvaraMahjong");
+    GetPlatform()->SetCompanyName("Orvane Games");
+    GetPlatform()->CreateUserFolders();
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) return 1;
+    SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "2");
+    SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "2");
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+
+    gAppState.mGameApp = new TGameApp();
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    ChooseRealResolution();
+
+    gAppState.mSettings = CreateSettings("mysettings");
+    gAppState.mSettings->SetDisplayMode(false, false);
+    GetLog()->Write("mRealResolutionWidth =  %d  mRealResolutionHeight = %d", mRealResolutionWidth,
+                    mRealResolutionHeight);
+    gScaleX = static_cast<float>(static_cast<unsigned>(mRealResolutionWidth)) / static_cast<float>(gVirtualWidth);
+    gScaleY = static_cast<float>(static_cast<unsigned>(mRealResolutionHeight)) / static_cast<float>(gVirtualHeight);
+
+    std::string title = GetTermins()->GetTerm("GameName");
+    gAppState.mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         mRealResolutionWidth, mRealResolutionHeight,
+                                         SDL_WINDOW_SHOWN | SDL_WINDOW_MAXIMIZED);
+    bool fullscreenWindow =
+        GetPlatform()->GetWindow() && (SDL_GetWindowFlags(GetPlatform()->GetWindow()) & SDL_WINDOW_FULLSCREEN);
+    GetLog()->Write("create window mRealResolutionWidth =  %d  mRealResolutionHeight = %d",
+                    fullscreenWindow ? mRealResolutionWidth : mWindowedResolutionWidth,
+                    fullscreenWindow ? mRealResolutionHeight : mWindowedResolutionHeight);
+    GetPlatform()->SetWindowIcon();
+    if (!gAppState.mWindow) return 1;
+
+    CreateRenderer(gAppState.mWindow);
+    GetPlatform()->SetWindow(gAppState.mWindow);
+
+    if (!InitApplication()) {
+        DestroyRenderer();
+        SDL_DestroyWindow(gAppState.mWindow);
+        IMG_Quit();
+        SDL_Quit();
+        delete gAppState.mGameApp;
+        gAppState.mGameApp = nullptr;
+        return 1;
+    }
+
+    gAppState.mLastTicks = SDL_GetTicks();
+    while (!gAppState.mQuit) RunFrame();
+    ShutdownApplication();
+    return 0;
+}
+
+bool InitApplication() {
+    TLog* log = GetLog();
+    log->Write("int start");
+
+    if (TiXmlElement* root = LoadXml("ui/interface.xml")) gUIInfoHolder.Load(root);
+    ReleaseSharedXml();
+    log->Write("load ui/interface.xml complete");
+
+    GetWindowManager()->AddFader(new TFaderShadow());
+
+    if (TiXmlElement* root = LoadXml("settings.xml")) GetMahjongSettingsTable()->LoadFromXml(root);
+    ReleaseSharedXml();
+    log->Write("load settings complete");
+
+    LoadXmlDocument("main.xml", gAppState.mMainXmlDocument);
+
+    LoadStages();
+    log->Write("load stages complete");
+
+    if (TiXmlElement* root = LoadXml("fonts.xml")) GetFontManager()->Load(root);
+    ReleaseSharedXml();
+    log->Write("load fonts complete");
+
+    CreateFactories();
+
+    GetSoundManager()->LoadSounds("sounds.xml");
+    log->Write("load sounds complete");
+
+    TSettings* settings = gAppState.mSettings;
+    settings->LoadSettings();
+    log->Write("load settings complete");
+    settings->LoadProfile();
+    log->Write("load userinfo complete");
+    settings->InitGameToSettings();
+    log->Write("InitGameToSettings complete");
+
+    LoadCursors("cursors.xml");
+    GetGameCursors()->SetCustom(settings->IsCustomCursor());
+
+    LoadRewards("rewards.xml");
+    log->Write("load rewards complete");
+    LoadTilesets("tilesets/tilesets.xml");
+    log->Write("load tilesets complete");
+    SelectTileset(0);
+    LayoutsInit();
+    log->Write("LayoutsInit complete");
+
+    TRewardConnector::ResetRunCounters();
+    log->Write("int complete");
+
+    TMyWindow* first;
+    if (FileExists("branding/splash1.jpg") || FileExists("branding/splash1.png")) {
+        log->Write("run logos window");
+        first = new TLogosWindow();
+    } else {
+        log->Write("run mainmenu window");
+        first = new TMainMenu();
+    }
+    GetWindowManager()->PushWindow(first, false, 0);
+    return true;
+}
+
+void DestroyApplication() {
+    if (gAppState.mSettings) {
+        gAppState.mSettings->SaveSettings();
+        delete gAppState.mSettings;
+        gAppState.mSettings = nullptr;
+    }
+    if (TMyMessageManager* hub = FindMessageManager()) {
+        hub->Clear();
+        DestroyMessageManager();
+    }
+    DestroyGameCursors();
+    DestroyTermins();
+    DeleteRewards();
+    delete gAppState.mBoard;
+    gAppState.mBoard = nullptr;
+    DestroyFactories();
+    DestroyMahjongSettingsTable();
+    TFontManager::Destroy();
+    DestroyWindowManager();
+    delete gAppState.mMainXmlDocument;
+    gAppState.mMainXmlDocument = nullptr;
+    SDL_EnableScreenSaver();
+    delete gAppState.mGameApp;
+    gAppState.mGameApp = nullptr;
+    DestroySoundManager();
+    DestroyPlatform();
+    DestroyLog();
+}
+
+void ShutdownApplication() {
+    DestroyApplication();
+    DestroyRenderer();
+    if (gAppState.mWindow) SDL_DestroyWindow(gAppState.mWindow);
+    gAppState.mWindow = nullptr;
+    IMG_Quit();
+    SDL_Quit();
+}

@@ -1,2 +1,45 @@
+// The application shell: process entry, the start-up sequence that creates every engine
+// singleton and loads the start-up descriptions, the frame loop driver and the teardown.
 #pragma once
+
+#include <string>
+
+#include "core/Task.h"
+#include "ui/ButtonListener.h"
+#include "ui/FlyWindowListener.h"
+
+// The fixed-step task that updates the window manager.
+class TMyAppTask : public TMyTask {
+public:
+    bool Run() override;
+    uint32_t mLastRun = 0;
+    float mDt = 0.0f;
+};
+
+class TGameAppBase : public TMyButtonListener {
+public:
+    TGameAppBase();
+    ~TGameAppBase() override;
+    void OnButtonClick(TMyButton*) override {}
+    virtual void EmptyHook() {}
+    // Runs the fixed-step task when it is due; the argument is ignored.
+    virtual void Tick(float ignored);
+    TMyAppTask* GetTask() const { return mTask; }
+
+private:
+    TMyAppTask* mTask = nullptr;
+};
+
+class TGameApp : public TGameAppBase, public TFlyWindowListener {};
+
 int WinMain(void* instance, void* prevInstance, const char* cmdLine, int showMode);
+bool InitApplication();
+void DestroyApplication();
+void ShutdownApplication();
+void RunFrame();
+void UpdateFrame(float dt);
+void DrawFrame();
+void UpdateKeepAwake();
+void ApplyWindowAttributes();
+void PlaySoundByName(const char* name);
+void PlaySoundIfNamed(const std::string& name);

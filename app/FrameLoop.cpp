@@ -1,0 +1,137 @@
+// One frame of the game: drain and route input, advance time, draw.
+#include <SDL.h>
+
+#include "app/GameApp.h"
+#include "core/AppState.h"
+#include "core/Cursors.h"
+#include "core/Display.h"
+#include "core/InputEvent.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "core/Ticks.h"
+#include "core/sound/SoundManager.h"
+#include "screens/Screens.h"
+#include "ui/MessageManager.h"
+#include "ui/WindowManager.h"
+
+void RunFrame() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) gAppState.mQuit = true;
+        InputEvent input;
+        if (TranslateSdlEvent(event, input) && !input.Dispatch()) {
+            gAppState.mQuit = true;
+            return;
+        }
+    }
+    if (gAppState.mQuit) return;
+    uint32_t now = SDL_GetTicks();
+    if (now != gAppState.mLastTicks) UpdateFrame(static_cast<float>(now - gAppState.mLastTicks) / 1000.0f);
+    gAppState.mLastTicks = now;
+    SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
+    if (!renderer) return;
+    SDL_RenderClear(renderer);
+    DrawFrame();
+    SDL_RenderPresent(renderer);
+}
+
+bool InputEvent::Dispatch() const {
+    InputEvent e = *this;
+    WindowToCanvas(x, y, e.x, e.y);
+    TGameCursors* cursors = GetGameCursors();
+    switch (e.type) {
+        case kEventLeave: cursors->mPointerInside = false; break;
+        case kEventQuit: {
+            SDL_Event quit;
+            SDL_zero(quit);
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            return false;
+        }
+        case kEventMove:
+            cursors->mPointerInside = true;
+            cursors->mX = e.x;
+            cursors->mY = e.y;
+            break;
+        case kEventFocus: {
+            gAppActive = e.param != 0;
+            GetLog()->Write(gAppActive ? "Got Focus" : "Lost Focus");
+            GetSoundManager()->Pause(!gAppActive);
+            TMyWindowManager* manager = GetWindowManager();
+            if (!gAppActive) {
+                manager->SetPaused(true);
+                manager->ShowPopup(new TPauseWindow());
+            } else {
+                manager->SetPaused(false);
+                delete manager->CloseWindow(kPauseWindowId);
+            }
+            break;
+        }
+        default: break;
+    }
+    if (!cursors->IsCustom() && (e.type == kEventLeftDown || e.type == kEventLeftUp)) {
+        cursors->mX = e.x;
+        cursors->mY = e.y;
+    }
+    GetWindowManager()->HandleEvent(e);
+    return true;
+}
+
+void UpdateFrame(float dt) {
+    GetSoundManager()->Update(dt);
+    TGameCursors* cursors = GetGameCursors();
+    if (cursors->mPointerInside) {
+        if (cursors->HasCurrent()) cursors->UpdateCurrent(dt);
+        SDL_ShowCursor(cursors->IsCustom() ? 0 : 1);
+    }
+    if (TMyMessageManager* hub = FindMessageManager()) hub->Dispatch();
+    GetWindowManager();
+    if (gAppState.mGameApp) gAppState.mGameApp->Tick(0.0f);
+    UpdateKeepAwake();
+}
+
+void DrawFrame() {
+    if (gRenderer) SDL_RenderSetScale(gRenderer->GetRenderer(), gScaleX, gScaleY);
+    GetWindowManager()->Draw();
+    TGameCursors* cursors = GetGameCursors();
+    if (cursors->mPointerInside && cursors->HasCurrent()) cursors->DrawCurrent();
+}
+
+void TGameAppBase::Tick(float) {
+    if (!mTask) {
+        mTask = new TMyAppTask();
+        mTask->mPeriod = 16;
+        mTask->mRescheduleFromNow = true;
+        mTask->mCatchUp = false;
+        mTask->mDue = GetTicks() + 16;
+    }
+    if (mTask->IsDue()) mTask->Tick();
+}
+
+bool TMyAppTask::Run() {
+    uint32_t now = GetTicks();
+    mDt = static_cast<float>(now - mLastRun) / 1000.0f;
+    GetWindowManager()->Update(mDt);
+    mLastRun = now;
+    return true;
+}
+
+// Keeps the screen saver away only while the game is fullscreen and has the focus.
+void UpdateKeepAwake() {
+    static int held = -1;
+    bool hold = gAppState.mSettings && gAppState.mSettings->IsFullscreen() && gAppActive;
+    if (held == (hold ? 1 : 0)) return;
+    held = hold ? 1 : 0;
+    if (hold)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void ApplyWindowAttributes() {
+    if (!gAppState.mWindowAttributeHook) return;
+    int32_t value = 0;
+    gAppState.mWindowAttributeHook(gAppState.mWindowAttributeHandle, 8, &value, 4);
+    value = gAppState.mSettings && gAppState.mSettings->IsFullscreen() ? 1 : 0;
+    gAppState.mWindowAttributeHook(gAppState.mWindowAttributeHandle, 7, &value, 4);
+}

@@ -1,0 +1,30 @@
+// The application record: app-wide pointers and flags, all zero at program load.
+// Only forward declarations here, so every floor may read it.
+#pragma once
+
+#include <cstdint>
+
+class TiXmlDocument;
+class TGameApp;
+class MahjongSettingsTable;
+class TSettings;
+class TBoardMahjong;
+struct SDL_Window;
+
+using WindowAttributeHook = void (*)(void* handle, uint32_t attribute, int32_t* value, uint32_t size);
+
+struct AppState {
+    TiXmlDocument* mMainXmlDocument = nullptr;
+    TGameApp* mGameApp = nullptr;
+    WindowAttributeHook mWindowAttributeHook = nullptr;
+    void* mWindowAttributeHandle = nullptr;
+    MahjongSettingsTable* mMahjongSettingsTable = nullptr;
+    SDL_Window* mWindow = nullptr;
+    void* mInstance = nullptr;
+    bool mQuit = false;
+    uint32_t mLastTicks = 0;
+    TSettings* mSettings = nullptr;
+    TBoardMahjong* mBoard = nullptr;
+};
+
+extern AppState gAppState;

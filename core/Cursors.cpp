@@ -1,0 +1,15 @@
+#include "core/Cursors.h"
+
+static TGameCursors* gGameCursors = nullptr;
+
+TGameCursors* GetGameCursors() {
+    if (!gGameCursors) gGameCursors = new TGameCursors();
+    return gGameCursors;
+}
+
+void DestroyGameCursors() {
+    delete gGameCursors;
+    gGameCursors = nullptr;
+}
+
+void LoadCursors(const std::string&) { GetGameCursors(); }

@@ -1,0 +1,189 @@
+#include "core/Display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "core/Log.h"
+
+int gVirtualWidth = 1280;
+int gVirtualHeight = 768;
+int mWidthBeforeStart = 1280;
+int mHeightBeforeStart = 768;
+int mMaxResolutionWidth = 1280;
+int mMaxResolutionHeight = 768;
+int mRealResolutionWidth = 1280;
+int mRealResolutionHeight = 768;
+int mWindowedResolutionWidth = 1280;
+int mWindowedResolutionHeight = 768;
+float gScaleX = 1.0f;
+float gScaleY = 1.0f;
+int gCanvasOffsetX = 0;
+int gCanvasOffsetY = 0;
+int gPortraitMode = 0;
+bool gAppActive = true;
+
+TRenderer* gRenderer = nullptr;
+
+DisplayModeList::~DisplayModeList() {
+    for (DisplayMode* m : mModes) delete m;
+}
+
+bool DisplayModeList::Add(DisplayMode* mode) {
+    if (!mode) return false;
+    if (!mModes.insert(mode).second) {
+        delete mode;
+        return false;
+    }
+    return true;
+}
+
+bool DisplayModeList::Add(uint32_t w, uint32_t h, uint32_t format) {
+    auto* m = new DisplayMode();
+    m->width = w;
+    m->height = h;
+    m->format = format;
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    m->aspect = std::min(fw, fh) > 0 ? std::max(fw, fh) / std::min(fw, fh) : 0.0f;
+    return Add(m);
+}
+
+void ListDisplayModes(DisplayModeList& list) {
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+        if (mode.format != SDL_PIXELFORMAT_RGB888) continue;
+        list.Add(static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h), mode.format);
+    }
+}
+
+void ChooseRealResolution() {
+    DisplayModeList list;
+    ListDisplayModes(list);
+    ChooseRealResolutionFrom(list);
+}
+
+void ChooseRealResolutionFrom(const DisplayModeList& list) {
+    for (const DisplayMode* m : list.Modes()) {
+        mMaxResolutionWidth = static_cast<int>(std::max(static_cast<uint32_t>(mMaxResolutionWidth), m->width));
+        mMaxResolutionHeight = static_cast<int>(std::max(static_cast<uint32_t>(mMaxResolutionHeight), m->height));
+        GetLog()->Write("screen resolution %d %d", m->width, m->height);
+    }
+    mRealResolutionWidth = static_cast<int>(
+        std::min(static_cast<uint32_t>(mMaxResolutionWidth), static_cast<uint32_t>(gVirtualWidth)));
+    mRealResolutionHeight = static_cast<int>(
+        std::min(static_cast<uint32_t>(mMaxResolutionHeight), static_cast<uint32_t>(gVirtualHeight)));
+    gPortraitMode = mWidthBeforeStart < mHeightBeforeStart ? 1 : 0;
+    if (gPortraitMode) {
+        GetLog()->Write("portrait mode");
+        std::swap(mRealResolutionWidth, mRealResolutionHeight);
+    }
+    GetLog()->Write("mRealResolutionWidth =  %d  mRealResolutionHeight = %d", mRealResolutionWidth,
+                    mRealResolutionHeight);
+    ChooseWindowedResolution(list);
+}
+
+void ChooseWindowedResolution(const DisplayModeList& list) {
+    const float passes[2] = {static_cast<float>(gVirtualWidth) / static_cast<float>(gVirtualHeight), 4.0f / 3.0f};
+    for (float aspect : passes) {
+        for (const DisplayMode* m : list.Modes()) {
+            if (m->aspect == aspect && m->width < static_cast<uint32_t>(mWidthBeforeStart) &&
+                m->height < static_cast<uint32_t>(mHeightBeforeStart) &&
+                m->width <= static_cast<uint32_t>(gVirtualWidth) &&
+                m->height <= static_cast<uint32_t>(gVirtualHeight)) {
+                mWindowedResolutionWidth = static_cast<int>(m->width);
+                mWindowedResolutionHeight = static_cast<int>(m->height);
+                return;
+            }
+        }
+    }
+    mWindowedResolutionWidth = 800;
+    mWindowedResolutionHeight = 600;
+}
+
+DisplaySize ComputeDisplayMode(bool fullscreen, bool apply) {
+    mRealResolutionWidth = mWidthBeforeStart;
+    mRealResolutionHeight = mHeightBeforeStart;
+    if (gPortraitMode == 0) {
+        if (!fullscreen && (mWidthBeforeStart <= 1024 || mHeightBeforeStart <= 800)) {
+            mRealResolutionWidth = 800;
+            mRealResolutionHeight = 600;
+        }
+    } else if (fullscreen) {
+        mRealResolutionHeight = 1280;
+    } else if (mWidthBeforeStart <= 800 || mHeightBeforeStart <= 1024) {
+        mRealResolutionWidth = 600;
+        mRealResolutionHeight = 800;
+    } else {
+        mRealResolutionHeight = 1280;
+    }
+    DisplaySize size = fullscreen ? DisplaySize{mRealResolutionWidth, mRealResolutionHeight}
+                                  : DisplaySize{mWindowedResolutionWidth, mWindowedResolutionHeight};
+    if (apply) {
+        gCanvasOffsetX = 0;
+        float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+        gScaleX = w / static_cast<float>(gVirtualWidth);
+        float aspect = std::min(w, h) > 0 ? std::max(w, h) / std::min(w, h) : 0.0f;
+        if (aspect == 4.0f / 3.0f && (!fullscreen || mWidthBeforeStart <= 1024)) {
+            gScaleX = w / 1024.0f;
+            gCanvasOffsetX = -168;
+        }
+        gScaleY = h / static_cast<float>(gVirtualHeight);
+    }
+    return size;
+}
+
+void LogDisplayMode(bool fullscreen) {
+    GetLog()->Write(
+        "update display fullscreen = %d mRealResolutionWidth =  %d  mRealResolutionHeight = %d  "
+        "mWindowedResolutionWidth =  %d  mWindowedResolutionHeight = %d offsetx = %d  offsety = %d",
+        fullscreen ? 1 : 0, mRealResolutionWidth, mRealResolutionHeight, mWindowedResolutionWidth,
+        mWindowedResolutionHeight, gCanvasOffsetX, gCanvasOffsetY);
+    GetLog()->Write("scalex=%f scaley=%f", gScaleX, gScaleY);
+}
+
+TRenderer::TRenderer(SDL_Window* window) {
+    mRenderer = SDL_CreateRenderer(window, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!mRenderer) {
+        // Headless and some virtual displays offer no accelerated renderer.
+        GetLog()->Write("accelerated renderer unavailable (%s), using the software renderer", SDL_GetError());
+        mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    SDL_RendererInfo info;
+    if (mRenderer && SDL_GetRendererInfo(mRenderer, &info) == 0)
+        mIsDirect3D = info.name && std::string(info.name) == "direct3d";
+}
+
+TRenderer::~TRenderer() {
+    if (mRenderer) SDL_DestroyRenderer(mRenderer);
+}
+
+void TRenderer::FillRect(const SDL_Rect& rect, const float color[4]) {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(mRenderer, &r, &g, &b, &a);
+    float saved[4] = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    auto byte = [](float f) { return static_cast<Uint8>(static_cast<int>(f * 255.0f) & 0xFF); };
+    SDL_SetRenderDrawColor(mRenderer, byte(color[0]), byte(color[1]), byte(color[2]), byte(color[3]));
+    SDL_RenderFillRect(mRenderer, &rect);
+    SDL_SetRenderDrawColor(mRenderer, byte(saved[0]), byte(saved[1]), byte(saved[2]), byte(saved[3]));
+}
+
+void CreateRenderer(SDL_Window* window) {
+    DestroyRenderer();
+    gRenderer = new TRenderer(window);
+}
+
+void DestroyRenderer() {
+    delete gRenderer;
+    gRenderer = nullptr;
+}
+
+void DrawRectOutline(int x, int y, int w, int h, const float color[4]) {
+    if (!gRenderer) return;
+    if (y >= 0 && x >= 0) gRenderer->FillRect(SDL_Rect{x, y, w, 1}, color);
+    if (y + h - 1 >= 0 && x >= 0) gRenderer->FillRect(SDL_Rect{x, y + h - 1, w, 1}, color);
+    if (y >= 0 && x >= 0) gRenderer->FillRect(SDL_Rect{x, y, 1, h}, color);
+    if (y >= 0 && x + w - 1 >= 0) gRenderer->FillRect(SDL_Rect{x + w - 1, y, 1, h}, color);
+}

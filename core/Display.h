@@ -1,0 +1,103 @@
+// Display state, display modes, the window size choice and the renderer. Everything is
+// laid out on a 1360 x 768 canvas; these globals say how it maps onto the window.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Rect;
+
+extern int gVirtualWidth;
+extern int gVirtualHeight;
+extern int mWidthBeforeStart;
+extern int mHeightBeforeStart;
+extern int mMaxResolutionWidth;
+extern int mMaxResolutionHeight;
+extern int mRealResolutionWidth;
+extern int mRealResolutionHeight;
+extern int mWindowedResolutionWidth;
+extern int mWindowedResolutionHeight;
+extern float gScaleX;
+extern float gScaleY;
+extern int gCanvasOffsetX;
+extern int gCanvasOffsetY;
+extern int gPortraitMode;
+extern bool gAppActive;
+
+struct DisplayMode {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t format = 0;
+    float aspect = 1.0f;
+    std::string name;
+};
+
+// Display modes ordered by area, largest first; a second mode of an equal area is dropped.
+class DisplayModeList {
+public:
+    DisplayModeList() = default;
+    ~DisplayModeList();
+    DisplayModeList(const DisplayModeList&) = delete;
+    DisplayModeList& operator=(const DisplayModeList&) = delete;
+    // Takes ownership; returns false (and deletes the record) when its area is already listed.
+    bool Add(DisplayMode* mode);
+    // Convenience for building lists by hand.
+    bool Add(uint32_t w, uint32_t h, uint32_t format);
+
+    struct ByAreaDescending {
+        bool operator()(const DisplayMode* a, const DisplayMode* b) const {
+            return static_cast<uint64_t>(a->width) * a->height > static_cast<uint64_t>(b->width) * b->height;
+        }
+    };
+    using Set = std::set<DisplayMode*, ByAreaDescending>;
+    const Set& Modes() const { return mModes; }
+
+private:
+    Set mModes;
+};
+
+void ListDisplayModes(DisplayModeList& list);
+// Lists the modes of display 0 and chooses the real and windowed sizes from them.
+void ChooseRealResolution();
+// The choice itself, over a given list; the desktop size comes from mWidthBeforeStart/mHeightBeforeStart.
+void ChooseRealResolutionFrom(const DisplayModeList& list);
+void ChooseWindowedResolution(const DisplayModeList& list);
+
+// The arithmetic of a display mode change: the real size (step 2) and, when apply is set,
+// the scales and the canvas offset for the size in use. Returns that size.
+struct DisplaySize {
+    int width;
+    int height;
+};
+DisplaySize ComputeDisplayMode(bool fullscreen, bool apply);
+// The two log lines written after every display mode computation.
+void LogDisplayMode(bool fullscreen);
+
+class TRenderer {
+public:
+    // Wraps an existing renderer (tests draw into software renderers this way); owns it.
+    explicit TRenderer(SDL_Renderer* existing) : mRenderer(existing) {}
+    explicit TRenderer(SDL_Window* window);
+    ~TRenderer();
+    TRenderer(const TRenderer&) = delete;
+    TRenderer& operator=(const TRenderer&) = delete;
+
+    SDL_Renderer* GetRenderer() const { return mRenderer; }
+    // Fills a rectangle in the colour given as four floats 0..1 and restores the draw colour.
+    void FillRect(const SDL_Rect& rect, const float color[4]);
+
+    SDL_Renderer* mRenderer = nullptr;
+    int mViewportX = 0;
+    int mViewportY = 0;
+    bool mIsDirect3D = false;
+};
+
+extern TRenderer* gRenderer;
+
+// Replaces the renderer of the window (accelerated + vsync, else software).
+void CreateRenderer(SDL_Window* window);
+void DestroyRenderer();
+void DrawRectOutline(int x, int y, int w, int h, const float color[4]);

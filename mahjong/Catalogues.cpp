@@ -1,0 +1,6 @@
+#include "mahjong/Catalogues.h"
+
+void LoadStages() {}
+void LoadTilesets(const std::string&) {}
+void SelectTileset(int) {}
+void LayoutsInit() {}

@@ -1,0 +1,9 @@
+// The stage and tileset catalogues and the global layout set-up.
+#pragma once
+
+#include <string>
+
+void LoadStages();
+void LoadTilesets(const std::string& path);
+void SelectTileset(int index);
+void LayoutsInit();

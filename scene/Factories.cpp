@@ -1,0 +1,45 @@
+#include "scene/Factories.h"
+
+#include "scene/Effector.h"
+#include "scene/Object.h"
+#include "scene/Room.h"
+
+TObjectFactory* gObjectFactory = nullptr;
+TRoomFactory* gRoomFactory = nullptr;
+TEffectorsFactory* gEffectorsFactory = nullptr;
+
+TObject* TObjectFactory::Create(const std::string& type) {
+    if (!gObjectFactory) gObjectFactory = new TObjectFactory();
+    return CreateObject(type);
+}
+
+TObject* TObjectFactory::CreateObject(const std::string& type) { return type.empty() ? new TObject() : nullptr; }
+
+TRoom* TRoomFactory::Create(const std::string&, const std::string&) {
+    if (!gRoomFactory) gRoomFactory = new TRoomFactory();
+    return new TRoom();
+}
+
+TEffector* TEffectorsFactory::Create(const std::string& type) {
+    if (!gEffectorsFactory) gEffectorsFactory = new TEffectorsFactory();
+    return CreateEffector(type);
+}
+
+TEffector* TEffectorsFactory::CreateEffector(const std::string& type) {
+    return type.empty() ? new TEffector() : nullptr;
+}
+
+void CreateFactories() {
+    if (!gObjectFactory) gObjectFactory = new TObjectFactory();
+    if (!gRoomFactory) gRoomFactory = new TRoomFactory();
+    if (!gEffectorsFactory) gEffectorsFactory = new TEffectorsFactory();
+}
+
+void DestroyFactories() {
+    delete gEffectorsFactory;
+    gEffectorsFactory = nullptr;
+    delete gObjectFactory;
+    gObjectFactory = nullptr;
+    delete gRoomFactory;
+    gRoomFactory = nullptr;
+}

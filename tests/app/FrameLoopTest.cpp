@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "TestSupport.h"
+#include "app/GameApp.h"
+#include "core/AppState.h"
+#include "core/Display.h"
+#include "core/Log.h"
+#include "core/Platform.h"
+#include "core/Ticks.h"
+#include "screens/Screens.h"
+#include "ui/Window.h"
+#include "ui/WindowManager.h"
+
+using namespace testsupport;
+
+namespace {
+
+uint32_t gNow = 0;
+
+struct RecordingWindow : TMyWindow {
+    bool Update(float dt) override {
+        dts.push_back(dt);
+        return false;
+    }
+    std::vector<float> dts;
+};
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetPlatform()->SetCompanyName("Orvane Games");
+        GetPlatform()->SetGameName("KelvaraMahjong");
+        GetPlatform()->CreateUserFolders();
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+        gNow = 0;
+        SetTickSource([] { return gNow; });
+    }
+    void TearDown() override {
+        SetTickSource(nullptr);
+        DestroyWindowManager();
+        delete gAppState.mGameApp;
+        gAppState.mGameApp = nullptr;
+        gAppState.mQuit = false;
+        DestroyLog();
+        SDL_Quit();
+    }
+    static void Push(Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameLoopTest, FixedStepUpdatesTheWindowManagerAtMostEvery16ms) {
+    auto* window = new RecordingWindow();
+    GetWindowManager()->PushWindow(window, false, 0);
+    TGameApp app;
+    gNow = 500;
+    app.Tick(0);  // creates the task, due at 516
+    EXPECT_TRUE(window->dts.empty());
+    gNow = 516;
+    app.Tick(0);
+    ASSERT_EQ(window->dts.size(), 1u);
+    EXPECT_FLOAT_EQ(window->dts[0], 0.516f);  // the first run measures from tick 0
+    gNow = 520;
+    app.Tick(0);
+    EXPECT_EQ(window->dts.size(), 1u);
+    gNow = 600;
+    app.Tick(0);
+    ASSERT_EQ(window->dts.size(), 2u);
+    EXPECT_FLOAT_EQ(window->dts[1], 0.084f);
+    EXPECT_EQ(app.GetTask()->mDue, 616u);
+}
+
+TEST_F(FrameLoopTest, FocusLossShowsPauseAndGainRemovesIt) {
+    InputEvent lost{kEventFocus, 0, 0, 0, 0};
+    EXPECT_TRUE(lost.Dispatch());
+    EXPECT_TRUE(lost.Dispatch());
+    EXPECT_FALSE(gAppActive);
+    EXPECT_EQ(GetWindowManager()->Popups().size(), 2u);  // two losses, two pause popups
+    InputEvent gained{kEventFocus, 1, 0, 0, 0};
+    EXPECT_TRUE(gained.Dispatch());
+    EXPECT_TRUE(gAppActive);
+    EXPECT_EQ(GetWindowManager()->Popups().size(), 1u);
+    DestroyLog();
+    std::string log = ReadFile(UserFolder() + "/log.txt");
+    EXPECT_NE(log.find("Lost Focus\nLost Focus\nGot Focus\n"), std::string::npos);
+}
+
+TEST_F(FrameLoopTest, QuitRequestPushesSdlQuitAndStopsTheFrame) {
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);  // stays queued
+    RunFrame();
+    EXPECT_TRUE(gAppState.mQuit);
+    SDL_Event e;
+    std::vector<Uint32> left;
+    // SDL stops a polling pass at its sentinel, so drain in two passes.
+    for (int pass = 0; pass < 2; ++pass)
+        while (SDL_PollEvent(&e)) left.push_back(e.type);
+    EXPECT_EQ(left, (std::vector<Uint32>{SDL_WINDOWEVENT, SDL_QUIT}));
+    EXPECT_TRUE(gAppActive);
+}
+
+TEST_F(FrameLoopTest, SdlQuitStillDispatchesTheRestButSkipsUpdateAndDraw) {
+    auto* window = new RecordingWindow();
+    GetWindowManager()->PushWindow(window, false, 0);
+    gAppState.mGameApp = new TGameApp();
+    Push(SDL_QUIT);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    gNow = 5000;
+    RunFrame();
+    EXPECT_TRUE(gAppState.mQuit);
+    EXPECT_FALSE(gAppActive);  // the event after SDL_QUIT was dispatched
+    EXPECT_EQ(gAppState.mGameApp->GetTask(), nullptr);  // no update ran
+    InputEvent gained{kEventFocus, 1, 0, 0, 0};
+    gained.Dispatch();
+}

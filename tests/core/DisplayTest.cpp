@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "TestSupport.h"
+#include "core/Display.h"
+#include "core/Log.h"
+#include "core/Platform.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct Size {
+    uint32_t w, h;
+};
+
+// Runs the start-up choice and then a display mode change over a made-up desktop.
+void ChooseFor(int desktopW, int desktopH, std::initializer_list<Size> modes, bool fullscreen) {
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    mMaxResolutionWidth = 1280;
+    mMaxResolutionHeight = 768;
+    mWidthBeforeStart = desktopW;
+    mHeightBeforeStart = desktopH;
+    DisplayModeList list;
+    for (const Size& m : modes) list.Add(m.w, m.h, SDL_PIXELFORMAT_RGB888);
+    ChooseRealResolutionFrom(list);
+    ComputeDisplayMode(fullscreen, true);
+}
+
+}  // namespace
+
+TEST(DisplayModeList, OrdersByAreaAndDropsEqualAreas) {
+    DisplayModeList list;
+    EXPECT_TRUE(list.Add(800, 600, SDL_PIXELFORMAT_RGB888));
+    EXPECT_TRUE(list.Add(1920, 1080, SDL_PIXELFORMAT_RGB888));
+    EXPECT_FALSE(list.Add(1080, 1920, SDL_PIXELFORMAT_RGB888));  // same area as 1920 x 1080
+    EXPECT_TRUE(list.Add(1024, 768, SDL_PIXELFORMAT_RGB888));
+    std::vector<uint32_t> widths;
+    for (const DisplayMode* m : list.Modes()) widths.push_back(m->width);
+    EXPECT_EQ(widths, (std::vector<uint32_t>{1920, 1024, 800}));
+    EXPECT_FLOAT_EQ((*list.Modes().begin())->aspect, 1920.0f / 1080.0f);
+}
+
+TEST(DisplayMode, DesktopAndFullscreenTable) {
+    const struct {
+        const char* name;
+        int desktopW, desktopH;
+        std::initializer_list<Size> modes;
+        bool fullscreen;
+        int realW, realH, windowedW, windowedH;
+        float scaleX, scaleY;
+        int offsetX;
+    } cases[] = {
+        {"1920x1080 windowed, 1360x768 listed", 1920, 1080, {{1920, 1080}, {1360, 768}, {1024, 768}}, false,
+         1920, 1080, 1360, 768, 1.0f, 1.0f, 0},
+        {"1920x1080 windowed, 4:3 fallback", 1920, 1080, {{1920, 1080}, {1280, 1024}, {1024, 768}, {800, 600}}, false,
+         1920, 1080, 1024, 768, 1.0f, 1.0f, -168},
+        {"1024x768 fullscreen crops", 1024, 768, {{1024, 768}, {800, 600}}, true,
+         1024, 768, 800, 600, 1.0f, 1.0f, -168},
+        {"1280x1024 fullscreen, no crop", 1280, 1024, {{1280, 1024}}, true,
+         1280, 1024, 800, 600, 1280.0f / 1360.0f, 1024.0f / 768.0f, 0},
+        {"1280x960 fullscreen, wider than 1024", 1280, 960, {{1280, 960}, {1024, 768}}, true,
+         1280, 960, 1024, 768, 1280.0f / 1360.0f, 960.0f / 768.0f, 0},
+        {"1280x960 windowed 4:3 crops", 1280, 960, {{1280, 960}, {1024, 768}}, false,
+         1280, 960, 1024, 768, 1.0f, 1.0f, -168},
+        {"small desktop windowed", 1024, 768, {{1024, 768}, {800, 600}}, false,
+         800, 600, 800, 600, 800.0f / 1024.0f, 600.0f / 768.0f, -168},
+        {"portrait fullscreen", 768, 1366, {{768, 1366}}, true,
+         768, 1280, 800, 600, 768.0f / 1360.0f, 1280.0f / 768.0f, 0},
+        {"portrait small windowed", 768, 1024, {}, false,
+         600, 800, 800, 600, 800.0f / 1024.0f, 600.0f / 768.0f, -168},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChooseFor(c.desktopW, c.desktopH, c.modes, c.fullscreen);
+        EXPECT_EQ(mRealResolutionWidth, c.realW);
+        EXPECT_EQ(mRealResolutionHeight, c.realH);
+        EXPECT_EQ(mWindowedResolutionWidth, c.windowedW);
+        EXPECT_EQ(mWindowedResolutionHeight, c.windowedH);
+        EXPECT_FLOAT_EQ(gScaleX, c.scaleX);
+        EXPECT_FLOAT_EQ(gScaleY, c.scaleY);
+        EXPECT_EQ(gCanvasOffsetX, c.offsetX);
+    }
+}
+
+TEST(DisplayMode, NoModesKeepsTheDefaultMaximumAndLogsPortrait) {
+    GetPlatform()->SetCompanyName("Orvane Games");
+    GetPlatform()->SetGameName("KelvaraMahjong");
+    GetPlatform()->CreateUserFolders();
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    mMaxResolutionWidth = 1280;
+    mMaxResolutionHeight = 768;
+    mWidthBeforeStart = 1920;
+    mHeightBeforeStart = 1080;
+    DisplayModeList none;
+    ChooseRealResolutionFrom(none);
+    EXPECT_EQ(mRealResolutionWidth, 1280);
+    EXPECT_EQ(mRealResolutionHeight, 768);
+    EXPECT_EQ(mWindowedResolutionWidth, 800);
+    EXPECT_EQ(mWindowedResolutionHeight, 600);
+
+    mWidthBeforeStart = 768;
+    mHeightBeforeStart = 1366;
+    ChooseRealResolutionFrom(none);
+    EXPECT_EQ(gPortraitMode, 1);
+    EXPECT_EQ(mRealResolutionWidth, 768);
+    EXPECT_EQ(mRealResolutionHeight, 1280);
+    DestroyLog();
+    EXPECT_NE(ReadFile(UserFolder() + "/log.txt").find("portrait mode\n"), std::string::npos);
+}
+
+TEST(DisplayMode, RectOutlineSkipsBandsOffTheLeftEdge) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> keep(surface, SDL_FreeSurface);
+    TRenderer wrapper(renderer);
+    gRenderer = &wrapper;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const float white[4] = {1, 1, 1, 1};
+    DrawRectOutline(-5, 2, 20, 10, white);
+    SDL_RenderPresent(renderer);
+    auto pixel = [&](int x, int y) {
+        return static_cast<uint8_t*>(surface->pixels)[y * surface->pitch + x * 4];
+    };
+    EXPECT_EQ(pixel(14, 5), 255);  // right band at x = -5 + 20 - 1
+    EXPECT_EQ(pixel(5, 2), 0);     // no top band: x < 0
+    EXPECT_EQ(pixel(0, 5), 0);     // no left band
+    gRenderer = nullptr;
+}

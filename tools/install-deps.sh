@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the game, its asset generator and its tests need;
+# does nothing when they are all present.
+set -euo pipefail
+packages=(g++ cmake ninja-build pkg-config libgtest-dev
+          libsdl2-dev libsdl2-image-dev libopenal-dev libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev
+          libfreetype-dev fonts-dejavu-core
+          xvfb xauth xdotool x11-apps imagemagick)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,3 @@
+#include "ui/UIInfoHolder.h"
+
+TUIInfoHolder gUIInfoHolder;
