@@ -2,8 +2,12 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
+#include <cstdlib>
+
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/TextUtils.h"
 
 TiXmlDocument* gSharedXmlDocument = nullptr;
 
@@ -31,4 +35,126 @@ TiXmlElement* LoadXml(const std::string& path) {
 void ReleaseSharedXml() {
     delete gSharedXmlDocument;
     gSharedXmlDocument = nullptr;
+}
+
+std::string GetXmlString(const TiXmlElement* element, const char* name, const std::string& def) {
+    if (!element || !name) return def;
+    const char* value = element->Attribute(name);
+    return value ? std::string(value) : def;
+}
+
+namespace {
+// The text of name, else of alt; "" when both are absent or empty.
+std::string NumberText(const TiXmlElement* element, const char* name, const char* alt) {
+    std::string text = GetXmlString(element, name);
+    if (text.empty() && alt && *alt) text = GetXmlString(element, alt);
+    return text;
+}
+}  // namespace
+
+int GetXmlInt(const TiXmlElement* element, const char* name, int def, const char* alt) {
+    std::string text = NumberText(element, name, alt);
+    return text.empty() ? def : std::atoi(text.c_str());
+}
+
+float GetXmlFloat(const TiXmlElement* element, const char* name, float def, const char* alt) {
+    std::string text = NumberText(element, name, alt);
+    return text.empty() ? def : static_cast<float>(std::atof(text.c_str()));
+}
+
+bool GetXmlBool(const TiXmlElement* element, const char* name, bool def, const char* alt) {
+    std::string text = NumberText(element, name, alt);
+    if (text.empty()) return def;
+    return text == "1" || text == "true";
+}
+
+int ScanInts(const char* text, const char* sep, int* out, int count) {
+    const char* p = text;
+    int read = 0;
+    while (read < count) {
+        if (read > 0) {
+            // Like scanf: a blank in the separator matches any run of blanks, anything else itself.
+            for (const char* s = sep; *s; ++s) {
+                if (std::isspace(static_cast<unsigned char>(*s))) {
+                    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+                } else if (*p == *s) {
+                    ++p;
+                } else {
+                    return read;
+                }
+            }
+        }
+        char* end = nullptr;
+        long value = std::strtol(p, &end, 10);
+        if (end == p) return read;
+        out[read++] = static_cast<int>(value);
+        p = end;
+    }
+    return read;
+}
+
+bool GetXmlRect(const TiXmlElement* element, const char* name, int out[4], const char* sep) {
+    std::string text = GetXmlString(element, name);
+    if (text.empty()) return false;
+    return ScanInts(text.c_str(), sep ? sep : "", out, 4) == 4;
+}
+
+ColorF GetXmlColor(const TiXmlElement* element, const char* name, const ColorF& def) {
+    std::string text = GetXmlString(element, name);
+    if (text.empty()) return def;
+    int v[4] = {0, 0, 0, 0};
+    if (ScanInts(text.c_str(), ".", v, 4) == 4) return ColorF{v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+    char* end = nullptr;
+    unsigned long long parsed = std::strtoull(text.c_str(), &end, 16);
+    if (end == text.c_str()) return def;
+    uint32_t value = static_cast<uint32_t>(parsed);
+    ColorF color;
+    color.b = (value & 0xFF) / 255.0f;
+    color.g = ((value >> 8) & 0xFF) / 255.0f;
+    color.r = ((value >> 16) & 0xFF) / 255.0f;
+    color.a = (value >> 24) ? (value >> 24) / 255.0f : 1.0f;
+    return color;
+}
+
+void GetXmlList(const TiXmlElement* element, const char* name, char sep, std::vector<std::string>& out) {
+    SplitString(GetXmlString(element, name).c_str(), sep, out);
+}
+
+std::string GetXmlText(const TiXmlElement* element) {
+    if (!element) return std::string();
+    const TiXmlNode* first = element->FirstChild();
+    if (!first || !first->ToText()) return std::string();
+    return first->Value();
+}
+
+void GetXmlChildren(const TiXmlElement* element, const char* name, std::vector<TiXmlElement*>& out) {
+    if (!element || !name) return;
+    for (const TiXmlElement* child = element->FirstChildElement(name); child; child = child->NextSiblingElement(name))
+        out.push_back(const_cast<TiXmlElement*>(child));
+}
+
+namespace {
+// Calls add(x text, y text) for every "x,y" piece of the ';'-separated attribute.
+template <typename Add>
+void ForEachPair(const TiXmlElement* element, const char* name, Add add) {
+    std::vector<std::string> pieces;
+    SplitString(GetXmlString(element, name).c_str(), ';', pieces);
+    std::vector<std::string> parts;
+    for (const std::string& piece : pieces) {
+        SplitString(piece.c_str(), ',', parts);
+        if (parts.size() >= 2) add(parts[0], parts[1]);
+    }
+}
+}  // namespace
+
+void GetXmlPoints(const TiXmlElement* element, const char* name, std::vector<IntPoint>& out) {
+    ForEachPair(element, name, [&out](const std::string& x, const std::string& y) {
+        out.push_back(IntPoint{std::atoi(x.c_str()), std::atoi(y.c_str())});
+    });
+}
+
+void GetXmlFloatPairs(const TiXmlElement* element, const char* name, std::vector<FloatPair>& out) {
+    ForEachPair(element, name, [&out](const std::string& x, const std::string& y) {
+        out.push_back(FloatPair{static_cast<float>(std::atof(x.c_str())), static_cast<float>(std::atof(y.c_str()))});
+    });
 }

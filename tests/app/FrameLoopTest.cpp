@@ -30,9 +30,7 @@ struct RecordingWindow : TMyWindow {
 class FrameLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GetPlatform()->SetCompanyName("Orvane Games");
-        GetPlatform()->SetGameName("KelvaraMahjong");
-        GetPlatform()->CreateUserFolders();
+        UseGameIdentity();
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
         gNow = 0;
         SetTickSource([] { return gNow; });

@@ -88,9 +88,7 @@ TEST(DisplayMode, DesktopAndFullscreenTable) {
 }
 
 TEST(DisplayMode, NoModesKeepsTheDefaultMaximumAndLogsPortrait) {
-    GetPlatform()->SetCompanyName("Orvane Games");
-    GetPlatform()->SetGameName("KelvaraMahjong");
-    GetPlatform()->CreateUserFolders();
+    UseGameIdentity();
     gVirtualWidth = 1360;
     gVirtualHeight = 768;
     mMaxResolutionWidth = 1280;

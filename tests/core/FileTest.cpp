@@ -6,13 +6,6 @@
 
 using namespace testsupport;
 
-namespace {
-void UseGameIdentity() {
-    GetPlatform()->SetCompanyName("Orvane Games");
-    GetPlatform()->SetGameName("KelvaraMahjong");
-}
-}  // namespace
-
 TEST(PathRule, ResolvesUserAssetsAndPlainNames) {
     UseGameIdentity();
     const struct {

@@ -10,11 +10,7 @@ using namespace testsupport;
 
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GetPlatform()->SetCompanyName("Orvane Games");
-        GetPlatform()->SetGameName("KelvaraMahjong");
-        GetPlatform()->CreateUserFolders();
-    }
+    void SetUp() override { UseGameIdentity(); }
     void TearDown() override { DestroyLog(); }
     static std::string LogText() { return ReadFile(UserFolder() + "/log.txt"); }
 };

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "core/Platform.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +70,12 @@ void MakeDirs(const std::string& path) {
 void RemoveTree(const std::string& path) {
     std::error_code ec;
     fs::remove_all(path, ec);
+}
+
+void UseGameIdentity() {
+    GetPlatform()->SetCompanyName("Orvane Games");
+    GetPlatform()->SetGameName("KelvaraMahjong");
+    GetPlatform()->CreateUserFolders();
 }
 
 std::string UserFolder() {

@@ -43,6 +43,9 @@ bool PathExists(const std::string& path);
 void MakeDirs(const std::string& path);
 void RemoveTree(const std::string& path);
 
+// Gives the platform the game's company and game names and creates the per-user folder,
+// as start-up does, so that "user:" paths and the log land in UserFolder().
+void UseGameIdentity();
 // The per-user folder of this test process ($XDG_DATA_HOME/Orvane Games/KelvaraMahjong).
 std::string UserFolder();
 // The build folder, where the game binary and the generated demo assets live.

@@ -1,0 +1,32 @@
+// Small value types that descriptions, drawing and widgets share: a float colour, an integer
+// point and a float pair. They live in core so that the description readers can return them.
+#pragma once
+
+#include <cstdint>
+
+// Colour as four floats 0..1.
+struct ColorF {
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+
+    // Four 0..255 integers.
+    static ColorF FromRgba(int r, int g, int b, int a) {
+        return ColorF{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    }
+    // A 0xAARRGGBB value (its bytes stored b, g, r, a).
+    static ColorF FromBgra(uint32_t argb) {
+        return FromRgba(int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF), int(argb >> 24));
+    }
+};
+
+struct IntPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+struct FloatPair {
+    float x = 0.0f;
+    float y = 0.0f;
+};

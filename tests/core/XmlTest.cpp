@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include "TestSupport.h"
+#include "core/Log.h"
+#include "core/Xml.h"
+
+using namespace testsupport;
+
+namespace {
+// Parses one element from text; the document lives as long as the holder.
+struct Element {
+    explicit Element(const char* xml) { doc.Parse(xml); }
+    const TiXmlElement* get() const { return doc.RootElement(); }
+    TiXmlDocument doc;
+};
+}  // namespace
+
+TEST(XmlLoad, SkipsDeclarationAndOpensThroughThePathRule) {
+    ScopedWorkDir work;
+    work.Write("assets/ui/x.xml", "<?xml version=\"1.0\"?>\n<!-- c -->\n<root a=\"1\"><child/></root>");
+    TiXmlElement* root = LoadXml("ui/x.xml");
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->Value(), "root");
+    EXPECT_NE(gSharedXmlDocument, nullptr);
+    ReleaseSharedXml();
+    EXPECT_EQ(gSharedXmlDocument, nullptr);
+}
+
+TEST(XmlLoad, MissingOrMalformedFileLogsTwoLinesAndLeavesNoDocument) {
+    UseGameIdentity();
+    ScopedWorkDir work;
+    work.Write("assets/bad.xml", "<root>\n<open>\n</root>");
+    const struct {
+        const char* path;
+        const char* firstLine;
+    } cases[] = {
+        {"missing.xml", "File not found missing.xml error=Failed to open file line = 1"},
+        {"bad.xml", "File not found bad.xml error="},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadXml(c.path), nullptr) << c.path;
+        EXPECT_EQ(gSharedXmlDocument, nullptr);
+        TiXmlDocument* own = reinterpret_cast<TiXmlDocument*>(1);
+        EXPECT_EQ(LoadXmlDocument(c.path, own), nullptr);
+        EXPECT_EQ(own, nullptr);
+    }
+    DestroyLog();
+    std::string log = ReadFile(UserFolder() + "/log.txt");
+    EXPECT_NE(log.find(cases[0].firstLine), std::string::npos) << log;
+    EXPECT_NE(log.find(cases[1].firstLine), std::string::npos) << log;
+    EXPECT_NE(log.find("File not found missing.xml \n"), std::string::npos) << log;
+}
+
+TEST(XmlLoad, SecondLoadReplacesTheSharedDocument) {
+    ScopedWorkDir work;
+    work.Write("assets/a.xml", "<a/>");
+    work.Write("assets/b.xml", "<b/>");
+    ASSERT_NE(LoadXml("a.xml"), nullptr);
+    TiXmlDocument* first = gSharedXmlDocument;
+    TiXmlDocument* own = nullptr;
+    ASSERT_NE(LoadXmlDocument("b.xml", own), nullptr);
+    EXPECT_EQ(gSharedXmlDocument, first);  // a document of one's own leaves the slot alone
+    delete own;
+    TiXmlElement* b = LoadXml("b.xml");
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(b->Value(), "b");
+    ReleaseSharedXml();
+}
+
+TEST(XmlGetters, NumbersAndBooleansFallBackToTheAlternativeName) {
+    const struct {
+        const char* xml;
+        int expected;
+    } ints[] = {
+        {"<e w=\"5\"/>", 5},
+        {"<e width=\"\" w=\"7\"/>", 7},
+        {"<e width=\"3\" w=\"7\"/>", 3},
+        {"<e/>", -1},
+        {"<e width=\"12abc\"/>", 12},
+        {"<e width=\"abc\"/>", 0},
+        {"<e width=\" -4\"/>", -4},
+    };
+    for (const auto& c : ints) EXPECT_EQ(GetXmlInt(Element(c.xml).get(), "width", -1, "w"), c.expected) << c.xml;
+    EXPECT_EQ(GetXmlInt(nullptr, "width", 9, "w"), 9);
+    EXPECT_EQ(GetXmlInt(Element("<e w=\"5\"/>").get(), "width", -1), -1);  // no alternative given
+
+    EXPECT_FLOAT_EQ(GetXmlFloat(Element("<e s=\"0.25\"/>").get(), "scale", 1.0f, "s"), 0.25f);
+    EXPECT_FLOAT_EQ(GetXmlFloat(Element("<e/>").get(), "scale", 1.5f, "s"), 1.5f);
+
+    const struct {
+        const char* value;
+        bool expected;
+    } bools[] = {{"1", true}, {"true", true}, {"TRUE", false}, {"yes", false}, {"0", false}, {"false", false}};
+    for (const auto& c : bools) {
+        std::string xml = std::string("<e v=\"") + c.value + "\"/>";
+        EXPECT_EQ(GetXmlBool(Element(xml.c_str()).get(), "visible", true, "v"), c.expected) << c.value;
+    }
+    EXPECT_TRUE(GetXmlBool(Element("<e/>").get(), "visible", true, "v"));
+    EXPECT_FALSE(GetXmlBool(Element("<e visible=\"\"/>").get(), "visible", false));
+}
+
+TEST(XmlGetters, StringsKeepEmptyAttributesAndDefaultOtherwise) {
+    Element e("<e name=\"\" title=\"Hi\"/>");
+    EXPECT_EQ(GetXmlString(e.get(), "name", "def"), "");
+    EXPECT_EQ(GetXmlString(e.get(), "title", "def"), "Hi");
+    EXPECT_EQ(GetXmlString(e.get(), "none", "def"), "def");
+    EXPECT_EQ(GetXmlString(nullptr, "title", "def"), "def");
+}
+
+TEST(XmlGetters, ColoursFromDottedDecimalOrHex) {
+    const ColorF def{0.1f, 0.2f, 0.3f, 0.4f};
+    const struct {
+        const char* xml;
+        ColorF expected;
+    } cases[] = {
+        {"<e c=\"ff0000\"/>", {1, 0, 0, 1}},
+        {"<e c=\"80ff0000\"/>", {1, 0, 0, 128 / 255.0f}},
+        {"<e c=\"255.0.0.128\"/>", {1, 0, 0, 128 / 255.0f}},
+        {"<e c=\"0x0000ff\"/>", {0, 0, 1, 1}},
+        {"<e c=\"00FF00\"/>", {0, 1, 0, 1}},
+        {"<e/>", def},
+        {"<e c=\"\"/>", def},
+        {"<e c=\"#ff0000\"/>", def},  // neither form: the default
+    };
+    for (const auto& c : cases) {
+        ColorF got = GetXmlColor(Element(c.xml).get(), "c", def);
+        EXPECT_FLOAT_EQ(got.r, c.expected.r) << c.xml;
+        EXPECT_FLOAT_EQ(got.g, c.expected.g) << c.xml;
+        EXPECT_FLOAT_EQ(got.b, c.expected.b) << c.xml;
+        EXPECT_FLOAT_EQ(got.a, c.expected.a) << c.xml;
+    }
+}
+
+TEST(XmlGetters, RectNeedsFourNumbers) {
+    const struct {
+        const char* value;
+        const char* sep;
+        bool ok;
+        int out[4];
+    } cases[] = {
+        {"1,2,3,4", ",", true, {1, 2, 3, 4}},
+        {"1.2.3.4", ".", true, {1, 2, 3, 4}},
+        {"-1, -2, 3,4", ",", true, {-1, -2, 3, 4}},
+        {"1,2,3", ",", false, {1, 2, 3, 9}},
+        {"1.2.3.4", ",", false, {1, 9, 9, 9}},
+        {"", ",", false, {9, 9, 9, 9}},
+    };
+    for (const auto& c : cases) {
+        int out[4] = {9, 9, 9, 9};
+        std::string xml = std::string("<e r=\"") + c.value + "\"/>";
+        EXPECT_EQ(GetXmlRect(Element(xml.c_str()).get(), "r", out, c.sep), c.ok) << c.value;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], c.out[i]) << c.value << " #" << i;
+    }
+}
+
+TEST(XmlGetters, ListsPointsPairsTextAndChildren) {
+    Element e("<e list=\"a, b,,c \" pts=\"10,20;30,40;7;\" fp=\"0.5,1.5; -2,3\">hello<c id=\"1\"/><d/><c id=\"2\"/></e>");
+    std::vector<std::string> list{"old"};
+    GetXmlList(e.get(), "list", ',', list);
+    EXPECT_EQ(list, (std::vector<std::string>{"a", "b", "c"}));
+    GetXmlList(e.get(), "none", ',', list);
+    EXPECT_TRUE(list.empty());
+
+    std::vector<IntPoint> points{{1, 1}};
+    GetXmlPoints(e.get(), "pts", points);  // appends; "7" lacks a y and is skipped
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[1].x, 10);
+    EXPECT_EQ(points[1].y, 20);
+    EXPECT_EQ(points[2].x, 30);
+    EXPECT_EQ(points[2].y, 40);
+
+    std::vector<FloatPair> pairs;
+    GetXmlFloatPairs(e.get(), "fp", pairs);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_FLOAT_EQ(pairs[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(pairs[1].x, -2.0f);
+    EXPECT_FLOAT_EQ(pairs[1].y, 3.0f);
+
+    EXPECT_EQ(GetXmlText(e.get()), "hello");
+    EXPECT_EQ(GetXmlText(Element("<e><c/>text</e>").get()), "");
+    EXPECT_EQ(GetXmlText(nullptr), "");
+
+    std::vector<TiXmlElement*> children;
+    GetXmlChildren(e.get(), "c", children);
+    GetXmlChildren(e.get(), "c", children);  // appends again
+    ASSERT_EQ(children.size(), 4u);
+    EXPECT_STREQ(children[0]->Attribute("id"), "1");
+    EXPECT_STREQ(children[1]->Attribute("id"), "2");
+    GetXmlChildren(nullptr, "c", children);
+    EXPECT_EQ(children.size(), 4u);
+}
