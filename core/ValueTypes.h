@@ -29,4 +29,29 @@ struct IntPoint {
 struct FloatPair {
     float x = 0.0f;
     float y = 0.0f;
+
+    void Clear() { x = y = 0.0f; }
+    void Set(float nx, float ny) {
+        x = nx;
+        y = ny;
+    }
+};
+// The drawing code's name for a float point.
+using PointF = FloatPair;
+
+// A packed colour 0xAARRGGBB. Components are 0..255; bits beyond a component's byte leak
+// into the next one up (red's into alpha's only as far as bit 23) exactly as the packing goes.
+struct ColorArgb {
+    uint32_t value = 0xFFFFFFFFu;
+
+    ColorArgb() = default;
+    explicit ColorArgb(uint32_t argb) : value(argb) {}
+    ColorArgb(int r, int g, int b, int a)
+        : value((static_cast<uint32_t>(r) << 16 & 0xFFFFFFu) |
+                ((static_cast<uint32_t>(g) << 8 | (static_cast<uint32_t>(b) & 0xFFu)) & 0xFFFFu) |
+                static_cast<uint32_t>(a) << 24) {}
+    int A() const { return static_cast<int>(value >> 24); }
+    int R() const { return static_cast<int>(value >> 16 & 0xFF); }
+    int G() const { return static_cast<int>(value >> 8 & 0xFF); }
+    int B() const { return static_cast<int>(value & 0xFF); }
 };

@@ -1,0 +1,426 @@
+#include "graphics/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "core/Display.h"
+#include "core/File.h"
+#include "core/Platform.h"
+
+bool BuildAlphaMaps = true;
+bool BuildRgbMaps = false;
+
+namespace {
+
+constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
+
+SDL_Renderer* CurrentRenderer() { return gRenderer ? gRenderer->GetRenderer() : nullptr; }
+
+uint8_t ToModByte(float v) {
+    if (!(v > 0.0f)) return 0;  // negative and NaN alike
+    float scaled = std::trunc(v * 255.0f);
+    return scaled >= 255.0f ? 255 : static_cast<uint8_t>(scaled);
+}
+
+// Reading pixels in a surface's own format is done by converting the whole surface to
+// bytes R, G, B, A once; the caller frees the copy.
+SDL_Surface* ToRgba32(SDL_Surface* surface) { return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0); }
+
+const uint8_t* PixelAt(const SDL_Surface* s, int x, int y) {
+    return static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch) +
+           static_cast<size_t>(x) * 4;
+}
+
+std::string LocalizedName(const std::string& language, const std::string& name) {
+    if (!language.empty() && !name.empty() && name[0] != '/' && name.find('/', 1) != std::string::npos)
+        return language + "/" + name;
+    return name;
+}
+
+std::string WithDefaultExtension(const std::string& path, const char* ext) {
+    return path.find('.') == std::string::npos ? path + ext : path;
+}
+
+void FreeSurfaces(SDL_Surface* a, SDL_Surface* b) {
+    if (a) SDL_FreeSurface(a);
+    if (b) SDL_FreeSurface(b);
+}
+
+}  // namespace
+
+// --- Matrix3 -------------------------------------------------------------------------
+
+void Matrix3::SetIdentity() {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m[i][j] = i == j ? 1.0f : 0.0f;
+}
+
+void Matrix3::Multiply(const Matrix3& a, const Matrix3& b, Matrix3& r) {
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j];
+        r.m[i][2] = 0.0f;
+    }
+    for (int j = 0; j < 3; ++j) r.m[2][j] = a.m[2][j];
+}
+
+void Matrix3::Rotate(float angle) {
+    Matrix3 rot;
+    float c = std::cos(angle), s = std::sin(angle);
+    rot.m[0][0] = c;
+    rot.m[0][1] = s;
+    rot.m[1][0] = -s;
+    rot.m[1][1] = c;
+    Matrix3 result;
+    Multiply(*this, rot, result);
+    *this = result;
+}
+
+void Matrix3::Scale(float sx, float sy) {
+    Matrix3 scale;
+    scale.m[0][0] = sx;
+    scale.m[1][1] = sy;
+    Matrix3 result;
+    Multiply(*this, scale, result);
+    *this = result;
+}
+
+// --- DrawParams ----------------------------------------------------------------------
+
+void DrawParams::Init(const PointF& position, float a, float scale, int32_t f) {
+    transform.SetIdentity();
+    centreX = centreY = 0.0f;
+    spare[0] = spare[1] = 0.0f;
+    colorR = colorG = colorB = colorA = 1.0f;
+    alpha = a;
+    srcX = srcY = srcW = srcH = 0.0f;
+    flags = f;
+    angle = 0.0f;
+    blend = kBlendAlpha;
+    if (scale != 1.0f) transform.Scale(scale);
+    transform.m[2][0] = position.x;
+    transform.m[2][1] = position.y;
+    transform.m[2][2] = 1.0f;
+}
+
+// --- TTexture ------------------------------------------------------------------------
+
+TTexture::TTexture() = default;
+
+TTexture::TTexture(const std::string& name) { LoadImage(name); }
+
+TTexture::TTexture(const std::string& colorName, const std::string& maskName, bool requireBoth) {
+    LoadColorAndMask(colorName, maskName, requireBoth);
+}
+
+TTexture::~TTexture() {
+    if (mTexture) SDL_DestroyTexture(mTexture);
+}
+
+bool TTexture::FinishLoad(SDL_Texture* texture) {
+    mTexture = texture;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    mWidth = w;
+    mHeight = h;
+    return true;
+}
+
+bool TTexture::Adopt(SDL_Texture* texture) {
+    if (mTexture || !texture) return false;
+    return FinishLoad(texture);
+}
+
+void TTexture::BuildMaps(SDL_Surface* surface, bool alpha, bool rgb) {
+    if (!alpha && !rgb) return;
+    SDL_Surface* rgba = ToRgba32(surface);
+    if (!rgba) return;
+    const size_t count = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h);
+    if (alpha) mAlphaMap.assign(count, 0);
+    if (rgb) mRgbMap.assign(count, RgbEntry{0, 0, 0});
+    for (int y = 0; y < rgba->h; ++y) {
+        for (int x = 0; x < rgba->w; ++x) {
+            const uint8_t* p = PixelAt(rgba, x, y);
+            size_t i = static_cast<size_t>(y) * static_cast<size_t>(rgba->w) + static_cast<size_t>(x);
+            if (alpha) mAlphaMap[i] = p[3];
+            if (rgb) mRgbMap[i] = RgbEntry{p[0], p[1], p[2]};
+        }
+    }
+    SDL_FreeSurface(rgba);
+}
+
+bool TTexture::LoadImage(const std::string& name) {
+    if (mTexture) return false;
+    SDL_Renderer* renderer = CurrentRenderer();
+    if (!renderer) return false;
+    const bool absolute = !name.empty() && name[0] == '/';
+    const std::string localized = LocalizedName(GetPlatform()->GetLanguage(), name);
+    const std::string l = absolute ? localized : "assets/" + localized;
+    const std::string p = absolute ? name : "assets/" + name;
+    const bool hasExtension = l.find('.') != std::string::npos;
+
+    std::string candidate = hasExtension ? l : l + ".png";
+    if (!FileExists(candidate)) candidate = hasExtension ? p : p + ".png";
+    SDL_Surface* surface = IMG_Load(candidate.c_str());
+    if (!surface) {
+        if (hasExtension) return false;
+        candidate = l + ".jpg";
+        if (!FileExists(candidate)) candidate = p + ".jpg";
+        surface = IMG_Load(candidate.c_str());
+        if (!surface) return false;
+    }
+    BuildMaps(surface, BuildAlphaMaps, BuildRgbMaps);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        mAlphaMap.clear();
+        mRgbMap.clear();
+        return false;
+    }
+    mPath = candidate;
+    mName = name;
+    return FinishLoad(texture);
+}
+
+bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string& maskName, bool requireBoth) {
+    if (mTexture) return false;
+    SDL_Renderer* renderer = CurrentRenderer();
+    if (!renderer) return false;
+    const std::string language = GetPlatform()->GetLanguage();
+    const std::string c = WithDefaultExtension("assets/" + LocalizedName(language, colorName), ".jpg");
+    const std::string m = WithDefaultExtension("assets/" + LocalizedName(language, maskName), ".png");
+    const std::string c0 = WithDefaultExtension("assets/" + colorName, ".jpg");
+    const std::string m0 = WithDefaultExtension("assets/" + maskName, ".png");
+    if (c == m || c0 == m0) return false;
+
+    SDL_Surface* color = nullptr;
+    SDL_Surface* mask = nullptr;
+    if (FileExists(c) && FileExists(m)) {
+        color = IMG_Load(c.c_str());
+        mask = IMG_Load(m.c_str());
+    } else if (!requireBoth && FileExists(m)) {
+        mask = IMG_Load(m.c_str());
+    } else {
+        color = IMG_Load(c0.c_str());
+        mask = IMG_Load(m0.c_str());
+    }
+    if (!mask || (requireBoth && !color) || (color && (color->w != mask->w || color->h != mask->h))) {
+        FreeSurfaces(color, mask);
+        return false;
+    }
+
+    SDL_Surface* colorRgba = color ? ToRgba32(color) : nullptr;
+    SDL_Surface* maskRgba = ToRgba32(mask);
+    FreeSurfaces(color, mask);
+    SDL_Texture* texture = nullptr;
+    uint32_t* pixels = nullptr;
+    int pitchBytes = 0;
+    bool ok = maskRgba && (colorRgba || !color);
+    if (ok) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, maskRgba->w,
+                                    maskRgba->h);
+        ok = texture && SDL_LockTexture(texture, nullptr, reinterpret_cast<void**>(&pixels), &pitchBytes) == 0 &&
+             pixels;
+    }
+    if (ok) {
+        const int w = maskRgba->w, h = maskRgba->h;
+        const size_t rowPixels = static_cast<size_t>(pitchBytes) / 4;
+        mAlphaMap.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* mp = PixelAt(maskRgba, x, y);
+                uint32_t r = 255, g = 255, b = 255;
+                if (colorRgba) {
+                    const uint8_t* cp = PixelAt(colorRgba, x, y);
+                    r = cp[0];
+                    g = cp[1];
+                    b = cp[2];
+                }
+                // The mask's red channel is what the picture shows as alpha; its own alpha
+                // channel is what hit tests use.
+                pixels[static_cast<size_t>(y) * rowPixels + static_cast<size_t>(x)] =
+                    static_cast<uint32_t>(mp[0]) << 24 | r << 16 | g << 8 | b;
+                mAlphaMap[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = mp[3];
+            }
+        }
+        SDL_UnlockTexture(texture);
+    } else if (texture) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    FreeSurfaces(colorRgba, maskRgba);
+    if (!texture) {
+        mAlphaMap.clear();
+        return false;
+    }
+    mPath = c0;
+    mMaskPath = m0;
+    mName = colorName;
+    return FinishLoad(texture);
+}
+
+bool TTexture::Lock(uint32_t*& pixels, int32_t& pitch) {
+    if (!mTexture) return false;
+    void* raw = nullptr;
+    int pitchBytes = 0;
+    if (SDL_LockTexture(mTexture, nullptr, &raw, &pitchBytes) != 0 || !raw) return false;
+    pixels = static_cast<uint32_t*>(raw);
+    pitch = pitchBytes / 4;
+    mLockedPixels = pixels;
+    return true;
+}
+
+void TTexture::Unlock() {
+    mLockedPixels = nullptr;
+    if (mTexture) SDL_UnlockTexture(mTexture);
+}
+
+uint8_t TTexture::GetAlphaAt(int32_t x, int32_t y) const {
+    int64_t index = static_cast<int64_t>(y) * mWidth + x;
+    if (index < 0 || index >= static_cast<int64_t>(mAlphaMap.size())) return 0;
+    return mAlphaMap[static_cast<size_t>(index)];
+}
+
+bool TTexture::GetRgbAt(int32_t x, int32_t y, RgbEntry& out) const {
+    int64_t index = static_cast<int64_t>(y) * mWidth + x;
+    if (index < 0 || index >= static_cast<int64_t>(mRgbMap.size())) return false;
+    out = mRgbMap[static_cast<size_t>(index)];
+    return true;
+}
+
+void TTexture::Draw(const DrawParams& params) {
+    if (!mTexture || !(params.alpha > 0.0f)) return;
+    const float(*m)[3] = params.transform.m;
+    // Only the row lengths count: rotation comes from the angle and mirroring from the flags.
+    const float sx = std::sqrt(m[0][0] * m[0][0] + m[0][1] * m[0][1] + m[0][2] * m[0][2]);
+    const float sy = std::sqrt(m[1][0] * m[1][0] + m[1][1] * m[1][1] + m[1][2] * m[1][2]);
+    float srcX = 0.0f, srcY = 0.0f, srcW = static_cast<float>(mWidth), srcH = static_cast<float>(mHeight);
+    if (params.flags & kDrawSourceRect) {
+        srcX = params.srcX;
+        srcY = params.srcY;
+        srcW = params.srcW;
+        srcH = params.srcH;
+    }
+    int flip = ((params.flags & kDrawFlipX) ? 1 : 0) + ((params.flags & kDrawFlipY) ? 2 : 0);
+    float cx = 0.0f, cy = 0.0f;
+    if (params.flags & kDrawCentre) {
+        cx = params.centreX;
+        cy = params.centreY;
+    }
+    SDL_SetTextureColorMod(mTexture, ToModByte(params.colorR), ToModByte(params.colorG), ToModByte(params.colorB));
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    switch (params.blend) {
+        case kBlendAlpha: mode = SDL_BLENDMODE_BLEND; break;
+        case kBlendAdd: mode = SDL_BLENDMODE_ADD; break;
+        case kBlendModulate: mode = SDL_BLENDMODE_MOD; break;
+        default: break;
+    }
+    SDL_SetTextureBlendMode(mTexture, mode);
+    SDL_SetTextureAlphaMod(mTexture, ToModByte(params.alpha));
+    RenderCopyExFloat(mTexture, srcX, srcY, srcW, srcH, m[2][0], m[2][1], sx, sy, params.angle, cx, cy, flip);
+}
+
+// --- The draw primitive --------------------------------------------------------------
+
+void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH, float dx, float dy,
+                       float sx, float sy, double angle, float cx, float cy, int flip) {
+    SDL_Renderer* renderer = CurrentRenderer();
+    if (!renderer || !texture) return;
+    if (!(srcW > 0.0f) || !(srcH > 0.0f) || !(sx > 0.0f) || !(sy > 0.0f)) return;
+    const float w = srcW * sx, h = srcH * sy;
+    const bool wholePixels = srcX == std::floor(srcX) && srcY == std::floor(srcY) && srcW == std::floor(srcW) &&
+                             srcH == std::floor(srcH) && std::fabs(srcX) < 1e9f && std::fabs(srcY) < 1e9f &&
+                             srcW < 1e9f && srcH < 1e9f;
+    if (wholePixels) {
+        SDL_Rect src{static_cast<int>(srcX), static_cast<int>(srcY), static_cast<int>(srcW), static_cast<int>(srcH)};
+        SDL_FRect dst{dx, dy, w, h};
+        SDL_FPoint centre{cx * sx, cy * sy};
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, angle * kRadiansToDegrees, &centre,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+
+    // SDL2 copies only whole-pixel source rectangles: a fractional one becomes a textured
+    // quad whose corners are flipped and turned here.
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+    float u0 = srcX / static_cast<float>(tw), u1 = (srcX + srcW) / static_cast<float>(tw);
+    float v0 = srcY / static_cast<float>(th), v1 = (srcY + srcH) / static_cast<float>(th);
+    if (flip & 1) std::swap(u0, u1);
+    if (flip & 2) std::swap(v0, v1);
+    // The texture's modulation moves into the vertex colours so that no renderer applies it twice.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    const SDL_Color colour{r, g, b, a};
+    const float px = dx + cx * sx, py = dy + cy * sy;
+    const float cosA = static_cast<float>(std::cos(angle)), sinA = static_cast<float>(std::sin(angle));
+    const float corners[4][4] = {{0, 0, u0, v0}, {w, 0, u1, v0}, {w, h, u1, v1}, {0, h, u0, v1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        float lx = corners[i][0] - cx * sx, ly = corners[i][1] - cy * sy;
+        vertices[i].position = SDL_FPoint{px + lx * cosA - ly * sinA, py + lx * sinA + ly * cosA};
+        vertices[i].color = colour;
+        vertices[i].tex_coord = SDL_FPoint{corners[i][2], corners[i][3]};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+}
+
+// --- Loaders and the cache -----------------------------------------------------------
+
+TextureCacheMap& TextureCache() {
+    static TextureCacheMap cache;
+    return cache;
+}
+
+namespace {
+
+template <typename Make>
+RefPtr<TTexture> CachedLoad(const std::string& key, Make make) {
+    TextureCacheMap& cache = TextureCache();
+    auto it = cache.find(key);
+    if (it != cache.end()) {
+        if (!it->second.Expired()) return it->second.Lock();
+        cache.erase(it);
+    }
+    RefPtr<TTexture> texture(make());
+    if (texture->GetSdlTexture())
+        cache[key] = WeakRefPtr<TTexture>(texture);
+    else
+        texture.Reset();
+    return texture;
+}
+
+}  // namespace
+
+RefPtr<TTexture> LoadTexture(const std::string& name) {
+    return CachedLoad(name, [&] { return new TTexture(name); });
+}
+
+RefPtr<TTexture> LoadTextureWithMask(const std::string& colorName, const std::string& maskName, bool requireBoth) {
+    return CachedLoad(colorName, [&] { return new TTexture(colorName, maskName, requireBoth); });
+}
+
+RefPtr<TTexture> LoadTextureByName(const std::string& name, bool requireBoth) {
+    if (name.find('_') == std::string::npos) return LoadTexture(name);
+    return LoadTextureWithMask(name, name, requireBoth);
+}
+
+RefPtr<TTexture> CreateTexture(int32_t width, int32_t height, int32_t kind) {
+    SDL_Renderer* renderer = CurrentRenderer();
+    if (!renderer) return RefPtr<TTexture>();
+    int access = SDL_TEXTUREACCESS_STATIC;
+    if (kind == kTextureStreaming) access = SDL_TEXTUREACCESS_STREAMING;
+    if (kind == kTextureTarget) access = SDL_TEXTUREACCESS_TARGET;
+    SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+    if (!sdl) return RefPtr<TTexture>();
+    RefPtr<TTexture> texture(new TTexture());
+    texture->Adopt(sdl);
+    return texture;
+}

@@ -1,0 +1,161 @@
+// Textures: one SDL texture with its size, source file and optional per-pixel maps for
+// hit tests; the loaders and the name-keyed cache that shares them; the DrawParams record
+// and TTexture::Draw, the one call every textured draw goes through (canvas pixels, under
+// the renderer's canvas scale).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/RefPtr.h"
+#include "core/Uncopyable.h"
+#include "core/ValueTypes.h"
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+// Row-major 3 x 3: row 0 the x axis, row 1 the y axis, row 2 the translation (x, y, 1).
+struct Matrix3 {
+    float m[3][3];
+
+    Matrix3() { SetIdentity(); }
+    void SetIdentity();
+    // r = a x b over the 2 x 2 part; r keeps a's translation (b's is ignored).
+    static void Multiply(const Matrix3& a, const Matrix3& b, Matrix3& r);
+    // this = this x R(angle) and this = this x diag(sx, sy, 1).
+    void Rotate(float angle);
+    void Scale(float sx, float sy);
+    void Scale(float s) { Scale(s, s); }
+    // Overwrite the element rather than multiply.
+    void SetMirrorX() { m[0][0] = -1.0f; }
+    void SetMirrorY() { m[1][1] = -1.0f; }
+    void SetTranslation(float x, float y) {
+        m[2][0] = x;
+        m[2][1] = y;
+    }
+};
+
+enum DrawFlags : int32_t {
+    kDrawFlipX = 1,
+    kDrawFlipY = 2,
+    kDrawSourceRect = 4,
+    kDrawCentre = 8,
+};
+
+enum BlendMode : int32_t {
+    kBlendNone = 0,
+    kBlendAlpha = 1,
+    kBlendAdd = 2,
+    kBlendModulate = 3,
+};
+
+struct DrawParams {
+    Matrix3 transform;  // row lengths are the scale, row 2 the destination point
+    float centreX = 0.0f, centreY = 0.0f;  // rotation centre in source pixels (flag 8)
+    float spare[2] = {0.0f, 0.0f};
+    float colorR = 1.0f, colorG = 1.0f, colorB = 1.0f, colorA = 1.0f;
+    float alpha = 1.0f;
+    float srcX = 0.0f, srcY = 0.0f, srcW = 0.0f, srcH = 0.0f;  // flag 4
+    int32_t flags = 0;
+    float angle = 0.0f;  // radians, clockwise on screen
+    int32_t blend = kBlendAlpha;
+
+    void Init(const PointF& position, float alpha, float scale, int32_t flags);
+    void SetSourceRect(float x, float y, float w, float h) {
+        srcX = x;
+        srcY = y;
+        srcW = w;
+        srcH = h;
+        flags |= kDrawSourceRect;
+    }
+    void SetCentre(float x, float y) {
+        centreX = x;
+        centreY = y;
+        flags |= kDrawCentre;
+    }
+};
+
+struct RgbEntry {
+    uint8_t r, g, b;
+};
+
+class TTexture : public TUncopyable {
+public:
+    TTexture();
+    explicit TTexture(const std::string& name);
+    TTexture(const std::string& colorName, const std::string& maskName, bool requireBoth);
+    virtual ~TTexture();
+
+    // Nothing at alpha 0 or below, nor without an SDL texture.
+    virtual void Draw(const DrawParams& params);
+    // Kept for the image font's layer preparation; changes nothing.
+    virtual void EmptyHook1(int32_t a, int32_t b, int32_t c, RefPtr<TTexture> image) {}
+    // Whole-texture lock of a streaming texture; pitch in pixels.
+    virtual bool Lock(uint32_t*& pixels, int32_t& pitch);
+    virtual void Unlock();
+    virtual bool IsLocked() const { return mLockedPixels != nullptr; }
+    virtual int32_t GetWidth() const { return mWidth; }
+    virtual int32_t GetHeight() const { return mHeight; }
+    virtual bool QueryHook(int32_t) { return false; }
+    // Index y * width + x into the alpha map; anything outside it reads 0.
+    virtual uint8_t GetAlphaAt(int32_t x, int32_t y) const;
+    virtual bool GetRgbAt(int32_t x, int32_t y, RgbEntry& out) const;
+    virtual void EmptyHook2(int32_t, int32_t, int32_t) {}
+    virtual const std::string& GetName() const { return mName; }
+
+    // Both fail at once when an SDL texture is already held.
+    bool LoadImage(const std::string& name);
+    bool LoadColorAndMask(const std::string& colorName, const std::string& maskName, bool requireBoth);
+    // Takes ownership of an SDL texture made elsewhere (CreateTexture).
+    bool Adopt(SDL_Texture* texture);
+
+    SDL_Texture* GetSdlTexture() const { return mTexture; }
+    const std::string& GetPath() const { return mPath; }
+    const std::string& GetMaskPath() const { return mMaskPath; }
+    bool HasAlphaMap() const { return !mAlphaMap.empty(); }
+    bool HasRgbMap() const { return !mRgbMap.empty(); }
+
+private:
+    bool FinishLoad(SDL_Texture* texture);
+    void BuildMaps(SDL_Surface* surface, bool alpha, bool rgb);
+
+    std::vector<RgbEntry> mRgbMap;
+    SDL_Texture* mTexture = nullptr;
+    std::string mPath;
+    std::string mMaskPath;
+    std::string mName;
+    std::vector<uint8_t> mAlphaMap;
+    uint32_t* mLockedPixels = nullptr;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+};
+
+// What a single-image load builds besides the texture. Callers flip a switch around one
+// load and restore it.
+extern bool BuildAlphaMaps;  // starts true
+extern bool BuildRgbMaps;    // starts false
+
+// Name -> texture, for the textures somebody still holds; dead entries go lazily.
+using TextureCacheMap = std::map<std::string, WeakRefPtr<TTexture>>;
+TextureCacheMap& TextureCache();
+
+// "assets/" + name + ".png", else ".jpg" (a name with an extension is tried as it is),
+// shared through the cache; empty when nothing loaded.
+RefPtr<TTexture> LoadTexture(const std::string& name);
+// A colour image (".jpg") with a mask (".png") whose red channel becomes the alpha;
+// cached under the colour name.
+RefPtr<TTexture> LoadTextureWithMask(const std::string& colorName, const std::string& maskName, bool requireBoth);
+// A name containing '_' loads as a colour and mask pair of itself, any other as one image.
+RefPtr<TTexture> LoadTextureByName(const std::string& name, bool requireBoth);
+
+enum TextureKind : int32_t { kTextureStatic = 0, kTextureStreaming = 1, kTextureTarget = 2 };
+// An uncached ARGB8888 texture; empty when SDL refuses.
+RefPtr<TTexture> CreateTexture(int32_t width, int32_t height, int32_t kind);
+
+// Draws the source rectangle with its top-left corner at (dx, dy), stretched by sx and sy,
+// turned by angle radians clockwise about (dx + cx * sx, dy + cy * sy), mirrored by flip
+// (1 horizontal, 2 vertical). Colour, alpha and blend come from the texture's settings.
+void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH, float dx, float dy,
+                       float sx, float sy, double angle, float cx, float cy, int flip);

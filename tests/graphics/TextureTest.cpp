@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ImageFixtures.h"
+#include "SoftwareCanvas.h"
+#include "TestSupport.h"
+#include "graphics/Texture.h"
+
+using testsupport::Rgba;
+
+namespace {
+
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kBlue{0, 0, 255, 255};
+const Rgba kGreen{0, 255, 0, 255};
+const Rgba kClear{0, 0, 0, 0};
+constexpr float kPi = 3.14159265f;
+
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(canvas.Ok()); }
+
+    std::string Asset(const std::string& name) const { return dir.Path() + "/assets/" + name; }
+    void Solid(const std::string& name, int w, int h, const Rgba& c,
+               testsupport::PngKind kind = testsupport::PngKind::Rgba) {
+        ASSERT_TRUE(testsupport::WriteSolidImage(Asset(name), w, h, c, kind));
+    }
+    // Left half red, right half blue: shows mirroring.
+    void Halves(const std::string& name, int w, int h) {
+        ASSERT_TRUE(testsupport::WriteImage(Asset(name), w, h, [w](int x, int) { return x < w / 2 ? kRed : kBlue; }));
+    }
+    static DrawParams At(float x, float y, float alpha = 1.0f, float scale = 1.0f) {
+        DrawParams p;
+        p.Init(PointF{x, y}, alpha, scale, 0);
+        return p;
+    }
+    // The drawn area on a transparent canvas: left, top, right, bottom (inclusive).
+    void ExpectBounds(int left, int top, int right, int bottom, int tol = 0) {
+        int l, t, r, b;
+        ASSERT_TRUE(canvas.Capture().Bounds(kClear, l, t, r, b)) << "nothing drawn";
+        EXPECT_NEAR(l, left, tol);
+        EXPECT_NEAR(t, top, tol);
+        EXPECT_NEAR(r, right, tol);
+        EXPECT_NEAR(b, bottom, tol);
+    }
+
+    testsupport::ScopedWorkDir dir;
+    testsupport::SoftwareCanvas canvas;
+};
+
+}  // namespace
+
+TEST_F(TextureTest, PngIsPreferredToJpgAndAnExtensionIsTriedOnce) {
+    Solid("both.png", 4, 4, kRed);
+    Solid("both.jpg", 4, 4, kBlue);
+    Solid("onlyjpg.jpg", 6, 2, kBlue);
+
+    RefPtr<TTexture> both = LoadTexture("both");
+    ASSERT_TRUE(both.IsValid());
+    EXPECT_EQ(both->GetPath(), "assets/both.png");
+    EXPECT_EQ(both->GetName(), "both");
+
+    RefPtr<TTexture> jpg = LoadTexture("onlyjpg");
+    ASSERT_TRUE(jpg.IsValid());
+    EXPECT_EQ(jpg->GetPath(), "assets/onlyjpg.jpg");
+    EXPECT_EQ(jpg->GetWidth(), 6);
+    EXPECT_EQ(jpg->GetHeight(), 2);
+
+    EXPECT_FALSE(LoadTexture("onlyjpg.png").IsValid());
+    EXPECT_TRUE(LoadTexture("onlyjpg.jpg").IsValid());
+    EXPECT_FALSE(LoadTexture("missing").IsValid());
+    EXPECT_FALSE(LoadTexture("Both").IsValid());  // names are case-sensitive
+    EXPECT_EQ(TextureCache().count("missing"), 0u);
+}
+
+TEST_F(TextureTest, CacheSharesWhileAliveAndReloadsAfterTheLastHandle) {
+    Solid("tile.png", 8, 8, kRed);
+    RefPtr<TTexture> first = LoadTexture("tile");
+    RefPtr<TTexture> second = LoadTexture("tile");
+    ASSERT_TRUE(first.IsValid());
+    EXPECT_EQ(first.Get(), second.Get());
+    EXPECT_EQ(first.StrongCount(), 2);
+
+    first.Reset();
+    second.Reset();
+    ASSERT_EQ(TextureCache().count("tile"), 1u);
+    EXPECT_TRUE(TextureCache()["tile"].Expired());  // the cache alone keeps nothing alive
+
+    Solid("tile.png", 16, 8, kRed);  // the file changed meanwhile: the next request reads it again
+    RefPtr<TTexture> again = LoadTexture("tile");
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_EQ(again->GetWidth(), 16);
+    EXPECT_FALSE(TextureCache()["tile"].Expired());
+    EXPECT_EQ(again.StrongCount(), 1);
+}
+
+TEST_F(TextureTest, AlphaMapIndexingAndRgbMapSwitch) {
+    // 3 x 2, alpha = 10 * (index + 1).
+    ASSERT_TRUE(testsupport::WriteImage(Asset("grid.png"), 3, 2, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 50), 7,
+                    static_cast<uint8_t>(10 * (y * 3 + x + 1))};
+    }));
+    RefPtr<TTexture> t = LoadTexture("grid");
+    ASSERT_TRUE(t.IsValid());
+    EXPECT_EQ(t->GetAlphaAt(0, 0), 10);
+    EXPECT_EQ(t->GetAlphaAt(2, 1), 60);
+    EXPECT_EQ(t->GetAlphaAt(3, 0), 40);  // x = width reads the first pixel of the next row
+    EXPECT_EQ(t->GetAlphaAt(-1, 0), 0);
+    EXPECT_EQ(t->GetAlphaAt(0, 2), 0);
+    RgbEntry rgb{};
+    EXPECT_FALSE(t->GetRgbAt(0, 0, rgb));  // no RGB map unless asked for
+    t.Reset();
+
+    BuildRgbMaps = true;
+    BuildAlphaMaps = false;
+    RefPtr<TTexture> withRgb = LoadTexture("grid");
+    BuildRgbMaps = false;
+    BuildAlphaMaps = true;
+    ASSERT_TRUE(withRgb.IsValid());
+    EXPECT_FALSE(withRgb->HasAlphaMap());
+    EXPECT_EQ(withRgb->GetAlphaAt(0, 0), 0);
+    ASSERT_TRUE(withRgb->GetRgbAt(2, 1, rgb));
+    EXPECT_EQ(rgb.r, 100);
+    EXPECT_EQ(rgb.g, 50);
+    EXPECT_EQ(rgb.b, 7);
+}
+
+TEST_F(TextureTest, ColourAndMaskPairTakesAlphaFromTheMaskRedChannel) {
+    Solid("pair.jpg", 20, 10, kGreen);
+    // Left half shows (red 255), right half hidden (red 0); the mask's own alpha (90) is the hit map.
+    ASSERT_TRUE(testsupport::WriteImage(Asset("pair.png"), 20, 10, [](int x, int) {
+        return x < 10 ? Rgba{255, 0, 0, 90} : Rgba{0, 0, 0, 90};
+    }));
+    RefPtr<TTexture> t = LoadTextureWithMask("pair", "pair", true);
+    ASSERT_TRUE(t.IsValid());
+    EXPECT_EQ(t->GetPath(), "assets/pair.jpg");
+    EXPECT_EQ(t->GetMaskPath(), "assets/pair.png");
+    EXPECT_EQ(t->GetAlphaAt(15, 5), 90);
+
+    canvas.Clear(Rgba{0, 0, 0, 255});
+    t->Draw(At(100, 100));
+    testsupport::CanvasImage img = canvas.Capture();
+    EXPECT_TRUE(img.At(105, 105).Near(Rgba{0, 255, 0, 255}, 4)) << testsupport::ToString(img.At(105, 105));
+    EXPECT_EQ(img.At(115, 105), (Rgba{0, 0, 0, 255}));
+
+    // The pair and a single image of the same name share one cache entry.
+    EXPECT_EQ(LoadTexture("pair").Get(), t.Get());
+}
+
+TEST_F(TextureTest, MaskOnlyAndBrokenPairs) {
+    ASSERT_TRUE(testsupport::WriteImage(
+        Asset("glow.png"), 4, 4, [](int x, int) { return Rgba{static_cast<uint8_t>(x * 60), 9, 9, 255}; },
+        testsupport::PngKind::Rgb));
+    EXPECT_FALSE(LoadTextureWithMask("glow", "glow", true).IsValid());  // the colour image is required
+    RefPtr<TTexture> white = LoadTextureWithMask("glow", "glow", false);
+    ASSERT_TRUE(white.IsValid());
+    EXPECT_EQ(white->GetAlphaAt(0, 0), 255);  // a mask without alpha channel hits everywhere
+    canvas.Clear(Rgba{0, 0, 0, 255});
+    white->Draw(At(0, 0));
+    testsupport::CanvasImage img = canvas.Capture();
+    EXPECT_EQ(img.At(0, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_TRUE(img.At(3, 0).Near(Rgba{180, 180, 180, 255}, 1)) << testsupport::ToString(img.At(3, 0));
+
+    Solid("odd.jpg", 8, 8, kRed);
+    Solid("odd.png", 8, 6, kRed);
+    EXPECT_FALSE(LoadTextureWithMask("odd", "odd", true).IsValid());
+    EXPECT_FALSE(LoadTextureWithMask("odd", "odd", false).IsValid());
+
+    Solid("same.png", 4, 4, kRed);
+    EXPECT_FALSE(LoadTextureWithMask("same.png", "same.png", false).IsValid());
+    EXPECT_EQ(TextureCache().count("same.png"), 0u);
+}
+
+TEST_F(TextureTest, LoadTextureByNameLoadsPairsForNamesWithUnderscore) {
+    Solid("plain.png", 4, 4, kRed);
+    Solid("plain.jpg", 4, 4, kRed);
+    Solid("with_mask.jpg", 4, 4, kRed);
+    Solid("with_mask.png", 4, 4, kRed);
+    RefPtr<TTexture> plain = LoadTextureByName("plain", true);
+    ASSERT_TRUE(plain.IsValid());
+    EXPECT_TRUE(plain->GetMaskPath().empty());
+    RefPtr<TTexture> pair = LoadTextureByName("with_mask", true);
+    ASSERT_TRUE(pair.IsValid());
+    EXPECT_EQ(pair->GetMaskPath(), "assets/with_mask.png");
+}
+
+TEST_F(TextureTest, CreatedStreamingTextureLocksAndDraws) {
+    RefPtr<TTexture> t = CreateTexture(4, 3, kTextureStreaming);
+    ASSERT_TRUE(t.IsValid());
+    EXPECT_EQ(t->GetWidth(), 4);
+    EXPECT_TRUE(t->GetName().empty());
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(t->Lock(pixels, pitch));
+    EXPECT_TRUE(t->IsLocked());
+    EXPECT_GE(pitch, 4);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) pixels[y * pitch + x] = 0xFF00FF00u;  // ARGB opaque green
+    t->Unlock();
+    EXPECT_FALSE(t->IsLocked());
+    t->Draw(At(10, 10));
+    ExpectBounds(10, 10, 13, 12);
+    EXPECT_EQ(canvas.At(11, 11), kGreen);
+    EXPECT_FALSE(CreateTexture(-5, 0, kTextureStatic).IsValid());
+    TTexture empty;
+    EXPECT_FALSE(empty.Lock(pixels, pitch));
+}
+
+TEST_F(TextureTest, AlphaAndColourModulationClamp) {
+    Solid("white.png", 10, 10, Rgba{255, 255, 255, 255});
+    RefPtr<TTexture> t = LoadTexture("white");
+    ASSERT_TRUE(t.IsValid());
+    struct Case {
+        const char* what;
+        float alpha, r, g, b;
+        bool drawn;
+        Rgba expected;  // over opaque grey (100, 100, 100)
+    };
+    const Case cases[] = {
+        {"alpha 0 draws nothing", 0.0f, 1, 1, 1, false, {100, 100, 100, 255}},
+        {"negative alpha draws nothing", -0.5f, 1, 1, 1, false, {100, 100, 100, 255}},
+        {"NaN alpha draws nothing", std::nanf(""), 1, 1, 1, false, {100, 100, 100, 255}},
+        {"alpha above 1 clamps to opaque", 1.5f, 1, 1, 1, true, {255, 255, 255, 255}},
+        {"colour clamps at 0 and 255", 1.0f, -0.5f, 2.0f, 0.5f, true, {0, 255, 127, 255}},
+        {"half alpha blends", 0.5f, 1, 1, 1, true, {177, 177, 177, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas.Clear(Rgba{100, 100, 100, 255});
+        DrawParams p = At(5, 5, c.alpha);
+        p.colorR = c.r;
+        p.colorG = c.g;
+        p.colorB = c.b;
+        t->Draw(p);
+        Rgba got = canvas.At(8, 8);
+        EXPECT_TRUE(got.Near(c.expected, 1)) << testsupport::ToString(got);
+    }
+    TTexture unloaded;
+    unloaded.Draw(At(0, 0));  // nothing, no crash
+}
+
+TEST_F(TextureTest, BlendModes) {
+    Solid("half.png", 10, 10, Rgba{0, 128, 0, 128});
+    RefPtr<TTexture> t = LoadTexture("half");
+    ASSERT_TRUE(t.IsValid());
+    struct Case {
+        int32_t blend;
+        Rgba expected;  // over opaque (200, 100, 0)
+    };
+    const Case cases[] = {
+        {kBlendNone, {0, 128, 0, 128}},
+        {kBlendAlpha, {100, 114, 0, 255}},
+        {kBlendAdd, {200, 164, 0, 255}},
+        {kBlendModulate, {0, 50, 0, 255}},
+        {17, {0, 128, 0, 128}},  // unknown modes draw without blending
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blend);
+        canvas.Clear(Rgba{200, 100, 0, 255});
+        DrawParams p = At(0, 0);
+        p.blend = c.blend;
+        t->Draw(p);
+        Rgba got = canvas.At(5, 5);
+        EXPECT_TRUE(got.Near(c.expected, 2)) << testsupport::ToString(got);
+    }
+}
+
+TEST_F(TextureTest, ScaleComesFromRowLengthsAndMirroringOnlyFromFlags) {
+    Halves("halves.png", 40, 20);
+    RefPtr<TTexture> t = LoadTexture("halves");
+    ASSERT_TRUE(t.IsValid());
+
+    DrawParams p = At(200, 100);
+    p.transform.Scale(2.0f, 3.0f);
+    t->Draw(p);
+    ExpectBounds(200, 100, 279, 159);
+
+    canvas.Clear(kClear);
+    DrawParams mirrored = At(200, 100);
+    mirrored.transform.SetMirrorX();  // a negative factor: drawn unmirrored
+    t->Draw(mirrored);
+    EXPECT_EQ(canvas.At(201, 101), kRed);
+    mirrored.flags |= kDrawFlipX;
+    canvas.Clear(kClear);
+    t->Draw(mirrored);
+    EXPECT_EQ(canvas.At(201, 101), kBlue);
+    EXPECT_EQ(canvas.At(238, 101), kRed);
+
+    canvas.Clear(kClear);
+    DrawParams turned = At(200, 100);
+    turned.transform.Rotate(kPi / 2);  // matrix rotation is lost, only the row length counts
+    t->Draw(turned);
+    ExpectBounds(200, 100, 239, 119);
+}
+
+TEST_F(TextureTest, AngleTurnsClockwiseAboutTheCornerOrTheCentre) {
+    Halves("halves.png", 40, 20);
+    RefPtr<TTexture> t = LoadTexture("halves");
+    ASSERT_TRUE(t.IsValid());
+
+    DrawParams corner = At(200, 100);
+    corner.angle = kPi / 2;  // about the top-left corner: the picture hangs down-left of it
+    t->Draw(corner);
+    ExpectBounds(180, 100, 199, 139, 1);
+    EXPECT_EQ(canvas.At(190, 105), kRed);
+    EXPECT_EQ(canvas.At(190, 135), kBlue);
+
+    canvas.Clear(kClear);
+    DrawParams centred = At(200, 100, 1.0f, 2.0f);
+    centred.SetCentre(20, 10);  // source pixels: the pivot is (240, 120) on the canvas
+    centred.angle = kPi / 2;
+    t->Draw(centred);
+    ExpectBounds(220, 80, 259, 159, 1);
+    EXPECT_EQ(canvas.At(240, 90), kRed);
+    EXPECT_EQ(canvas.At(240, 150), kBlue);
+}
+
+TEST_F(TextureTest, SourceRectanglesWholeAndFractional) {
+    // Four 10-pixel columns: red, green, blue, white.
+    const Rgba cols[4] = {kRed, kGreen, kBlue, Rgba{255, 255, 255, 255}};
+    ASSERT_TRUE(testsupport::WriteImage(Asset("cols.png"), 40, 10, [&](int x, int) { return cols[x / 10]; }));
+    RefPtr<TTexture> t = LoadTexture("cols");
+    ASSERT_TRUE(t.IsValid());
+
+    DrawParams whole = At(100, 100);
+    whole.SetSourceRect(10, 0, 20, 10);
+    t->Draw(whole);
+    ExpectBounds(100, 100, 119, 109);
+    EXPECT_EQ(canvas.At(101, 105), kGreen);
+    EXPECT_EQ(canvas.At(118, 105), kBlue);
+
+    // A fractional source rectangle goes the quad way; it must land in the same place,
+    // turn the same way and keep alpha modulation.
+    canvas.Clear(kClear);
+    DrawParams part = At(100, 100, 1.0f, 2.0f);
+    part.SetSourceRect(10.5f, 0.0f, 19.0f, 10.0f);
+    t->Draw(part);
+    ExpectBounds(100, 100, 137, 119, 1);
+    EXPECT_EQ(canvas.At(105, 110), kGreen);
+    EXPECT_EQ(canvas.At(132, 110), kBlue);
+
+    canvas.Clear(kClear);
+    part.flags |= kDrawFlipX;
+    part.angle = kPi / 2;
+    t->Draw(part);
+    ExpectBounds(80, 100, 99, 137, 1);
+    EXPECT_EQ(canvas.At(90, 105), kBlue);  // flipped: blue first, then turned downwards
+    EXPECT_EQ(canvas.At(90, 132), kGreen);
+
+    canvas.Clear(Rgba{0, 0, 0, 255});
+    DrawParams faint = At(0, 0, 0.5f);
+    faint.SetSourceRect(0.5f, 0.0f, 9.0f, 10.0f);
+    faint.colorG = 0.0f;
+    t->Draw(faint);
+    EXPECT_TRUE(canvas.At(4, 4).Near(Rgba{127, 0, 0, 255}, 2)) << testsupport::ToString(canvas.At(4, 4));
+}
+
+TEST_F(TextureTest, CanvasScaleAppliesToBothDrawingPaths) {
+    Solid("block.png", 40, 20, kRed);
+    RefPtr<TTexture> t = LoadTexture("block");
+    ASSERT_TRUE(t.IsValid());
+    canvas.SetScale(0.5f, 2.0f);
+    t->Draw(At(200, 100));
+    ExpectBounds(100, 200, 119, 239);
+
+    canvas.Clear(kClear);
+    DrawParams part = At(200, 100);
+    part.SetSourceRect(0.5f, 0.5f, 39.0f, 19.0f);
+    t->Draw(part);
+    ExpectBounds(100, 200, 119, 237, 1);
+}
+
+TEST(Matrix3, OperationsFollowRowVectorConvention) {
+    Matrix3 a;
+    a.SetTranslation(5, 6);
+    a.Scale(2.0f, 3.0f);
+    EXPECT_FLOAT_EQ(a.m[0][0], 2.0f);
+    EXPECT_FLOAT_EQ(a.m[1][1], 3.0f);
+    EXPECT_FLOAT_EQ(a.m[2][0], 5.0f);  // translation survives
+    a.Rotate(kPi / 2);
+    EXPECT_NEAR(a.m[0][0], 0.0f, 1e-6);
+    EXPECT_NEAR(a.m[0][1], 2.0f, 1e-6);
+    EXPECT_NEAR(a.m[1][0], -3.0f, 1e-6);
+    EXPECT_FLOAT_EQ(a.m[2][1], 6.0f);
+
+    Matrix3 b;
+    b.SetTranslation(100, 100);
+    b.SetMirrorX();
+    b.SetMirrorX();  // overwritten, not multiplied
+    EXPECT_FLOAT_EQ(b.m[0][0], -1.0f);
+    Matrix3 r;
+    Matrix3::Multiply(a, b, r);
+    EXPECT_FLOAT_EQ(r.m[2][0], 5.0f);  // the left operand's translation carries over
+    EXPECT_NEAR(r.m[0][1], 2.0f, 1e-6);
+    EXPECT_NEAR(r.m[1][0], 3.0f, 1e-6);
+
+    DrawParams p;
+    p.Init(PointF{7, 8}, 0.25f, 2.0f, kDrawFlipY);
+    EXPECT_FLOAT_EQ(p.transform.m[0][0], 2.0f);
+    EXPECT_FLOAT_EQ(p.transform.m[2][0], 7.0f);
+    EXPECT_FLOAT_EQ(p.transform.m[2][2], 1.0f);
+    EXPECT_EQ(p.blend, kBlendAlpha);
+    EXPECT_EQ(p.flags, kDrawFlipY);
+    EXPECT_FLOAT_EQ(p.alpha, 0.25f);
+}

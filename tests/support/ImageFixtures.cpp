@@ -1,0 +1,42 @@
+#include "ImageFixtures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "TestSupport.h"
+
+namespace testsupport {
+
+bool WriteImage(const std::string& path, int w, int h, const std::function<Rgba(int x, int y)>& pixel,
+                PngKind kind) {
+    const size_t dot = path.rfind('.');
+    const bool jpeg = dot != std::string::npos && (path.compare(dot, std::string::npos, ".jpg") == 0 ||
+                                                   path.compare(dot, std::string::npos, ".jpeg") == 0);
+    const bool alpha = !jpeg && kind == PngKind::Rgba;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, alpha ? 32 : 24,
+                                                    alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    if (!s) return false;
+    const int bytes = alpha ? 4 : 3;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            Rgba c = pixel(x, y);
+            uint8_t* p = row + x * bytes;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            if (alpha) p[3] = c.a;
+        }
+    }
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) MakeDirs(path.substr(0, slash));
+    bool ok = jpeg ? IMG_SaveJPG(s, path.c_str(), 100) == 0 : IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool WriteSolidImage(const std::string& path, int w, int h, const Rgba& colour, PngKind kind) {
+    return WriteImage(path, w, h, [&](int, int) { return colour; }, kind);
+}
+
+}  // namespace testsupport
