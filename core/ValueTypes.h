@@ -39,8 +39,8 @@ struct FloatPair {
 // The drawing code's name for a float point.
 using PointF = FloatPair;
 
-// A packed colour 0xAARRGGBB. Components are 0..255; bits beyond a component's byte leak
-// into the next one up (red's into alpha's only as far as bit 23) exactly as the packing goes.
+// A packed colour 0xAARRGGBB from components 0..255. Out-of-range components are cut by
+// the packing: red keeps 8 bits, green's surplus is cut at bit 15, alpha's at bit 31.
 struct ColorArgb {
     uint32_t value = 0xFFFFFFFFu;
 
