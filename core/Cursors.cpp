@@ -7,6 +7,8 @@ TGameCursors* GetGameCursors() {
     return gGameCursors;
 }
 
+TGameCursors* FindGameCursors() { return gGameCursors; }
+
 void DestroyGameCursors() {
     delete gGameCursors;
     gGameCursors = nullptr;

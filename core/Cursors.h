@@ -12,6 +12,9 @@ public:
     bool HasCurrent() const { return false; }
     void UpdateCurrent(float dt) {}
     void DrawCurrent() {}
+    // Makes the named cursor of the active set current; the default cursor again.
+    void Select(const std::string& name) {}
+    void SetDefault() {}
 
     bool mPointerInside = false;
     int mX = 0;
@@ -22,5 +25,7 @@ private:
 };
 
 TGameCursors* GetGameCursors();
+// The set when it exists, without creating it.
+TGameCursors* FindGameCursors();
 void DestroyGameCursors();
 void LoadCursors(const std::string& path);

@@ -1,33 +1,86 @@
-// The window manager: the stack of screens, the popups, the faders, and input routing.
+// The window manager: the single owner of the top-level windows. It keeps the stack of
+// screens, the popups (shown and delayed) and the faders, updates and draws them, and
+// routes every input event to a window with capture and hover tracking.
 #pragma once
 
 #include <vector>
 
 #include "core/InputEvent.h"
 #include "graphics/FaderShadow.h"
-
-class TMyWindow;
+#include "ui/Window.h"
 
 class TMyWindowManager : public TFaderListener {
 public:
-    ~TMyWindowManager() override;
-    void PushWindow(TMyWindow* window, bool hideBelow, int fader);
-    void ShowPopup(TMyWindow* window);
+    TMyWindowManager() = default;
+    TMyWindowManager(const TMyWindowManager&) = delete;
+    TMyWindowManager& operator=(const TMyWindowManager&) = delete;
+
+    void OnFaderStart(TFader* fader) override {}
+    // The screen is covered: the pending window replaces the old top.
+    void OnFaderMiddle(TFader* fader) override;
+    void OnFaderEnd(TFader* fader) override { mCurrentFader = nullptr; }
+
+    virtual ~TMyWindowManager();
+    virtual void Update(float dt);
+    virtual void Draw();
+    // Mouse operations take canvas coordinates.
+    virtual bool OnMouseDown(const MouseInfo& info);
+    virtual bool OnMouseMove(const MouseInfo& info);
+    virtual bool OnMouseUp(const MouseInfo& info);
+    virtual bool OnMouseDrag(const MouseInfo& info);
+    virtual void OnKeyUp(const KeyInfo& info);
+    virtual void OnKeyDown(const KeyInfo& info);
+    virtual void OnTextInput(int32_t code);
+    virtual void HandleEvent(const InputEvent& event);
+    // A window with a show delay waits in the delayed list until the delay has run out.
+    virtual void ShowPopup(TMyWindow* window);
+    // Takes ownership; fader number n is the n-th added.
+    virtual void AddFader(TFader* fader);
+    // Fader 0 pushes at once; fader n swaps the screens at the n-th fader's middle.
+    virtual void PushWindow(TMyWindow* window, bool hideBelow, int fader);
+    // Takes the window out without deleting it; the caller deletes it.
+    virtual TMyWindow* CloseWindow(int id);
+    virtual TMyWindow* Remove(TMyWindow* window);
+    virtual void ReloadGraphics();
+
+    // The stack bottom to top, then the popups, then the delayed popups.
     TMyWindow* FindWindow(int id) const;
-    TMyWindow* Remove(TMyWindow* window);
-    TMyWindow* CloseWindow(int id);
+    // The last popup that is visible, enabled and not transparent; it takes all mouse input.
+    TMyWindow* GetTopPopup() const;
+    // Whether the window is on the stack or a popup, or inside one of them.
+    bool ContainsWindow(const TMyWindow* window) const;
     void SetPaused(bool paused);
-    void AddFader(TFaderShadow* fader);
-    bool HandleEvent(const InputEvent& event);
-    void Update(float dt);
-    void Draw();
+    TMyWindow* HitTest(int x, int y, int* localX, int* localY) const;
+    void UpdateHover(int x, int y);
+
     const std::vector<TMyWindow*>& Stack() const { return mStack; }
     const std::vector<TMyWindow*>& Popups() const { return mPopups; }
+    const std::vector<TMyWindow*>& DelayedPopups() const { return mDelayedPopups; }
+    TFader* GetCurrentFader() const { return mCurrentFader; }
+    TMyWindow* GetHovered() const { return mHovered; }
+    TMyWindow* GetCaptured() const { return mCaptured; }
+    TMyWindow* GetPending() const { return mPending; }
 
 private:
+    // A window that reported itself finished leaves the lists; deleted when it asks for it.
+    void Retire(TMyWindow* window);
+    void LoseHover(TMyWindow* window);
+    void GainHover(TMyWindow* window);
+    // Drops the plain pointers that may no longer be used once a window left the lists.
+    void ForgetLeftWindow(TMyWindow* window);
+
     std::vector<TMyWindow*> mStack;
     std::vector<TMyWindow*> mPopups;
-    std::vector<TFaderShadow*> mFaders;
+    TMyWindow* mHovered = nullptr;
+    TMyWindow* mCaptured = nullptr;
+    TMyWindow* mPending = nullptr;
+    TMyWindow* mOldTop = nullptr;
+    int32_t mHeldButtons = 0;
+    TFader* mCurrentFader = nullptr;
+    std::vector<TFader*> mFaders;
+    std::vector<TMyWindow*> mDelayedPopups;
+    int32_t mLastX = -1;
+    int32_t mLastY = -1;
 };
 
 TMyWindowManager* GetWindowManager();
