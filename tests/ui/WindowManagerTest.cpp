@@ -424,3 +424,20 @@ TEST_F(WindowManagerTest, DrawOrderIsStackThenPopupsThenFader) {
     wm->Draw();
     EXPECT_EQ(Take(), (Lines{"bottom", "top", "popup", "fader"}));
 }
+
+TEST_F(WindowManagerTest, ScreenChangeThroughTheShadowFaderSwapsAtHalfASecond) {
+    wm->AddFader(new TFaderShadow());
+    auto* old = new Probe("old", 0, 0, 10, 10);
+    old->mAutoDelete = true;
+    auto* next = new Probe("next", 0, 0, 10, 10);
+    wm->PushWindow(old, false, 0);
+    wm->PushWindow(next, true, 1);
+    wm->Update(0.25f);
+    EXPECT_EQ(wm->Stack(), std::vector<TMyWindow*>{old});
+    wm->Update(0.25f);
+    EXPECT_EQ(wm->Stack(), std::vector<TMyWindow*>{next});
+    wm->Update(0.5f);
+    EXPECT_NE(wm->GetCurrentFader(), nullptr);  // holding
+    wm->Update(0.2f);
+    EXPECT_EQ(wm->GetCurrentFader(), nullptr);
+}
