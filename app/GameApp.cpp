@@ -22,6 +22,7 @@
 #include "scene/Factories.h"
 #include "screens/Rewards.h"
 #include "screens/Screens.h"
+#include "screens/UserInfo.h"
 #include "ui/MessageManager.h"
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
@@ -68,7 +69,8 @@ int WinMain(void* instance, void*, const char*, int) {
     gVirtualHeight = 768;
     ChooseRealResolution();
 
-    gAppState.mSettings = CreateSettings("mysettings");
+    InstallProfileProvider();
+    CreateSettings("mysettings");
     gAppState.mSettings->SetDisplayMode(false, false);
     GetLog()->Write("mRealResolutionWidth =  %d  mRealResolutionHeight = %d", mRealResolutionWidth,
                     mRealResolutionHeight);

@@ -2,21 +2,193 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
+#include "constants/GameConstants.h"
+#include "core/AppState.h"
+#include "core/BaseUserInfo.h"
+#include "core/BufferBin.h"
 #include "core/Display.h"
+#include "core/File.h"
 #include "core/Log.h"
 #include "core/Platform.h"
+#include "core/TextUtils.h"
+#include "core/sound/SoundManager.h"
 
-TSettings* CreateSettings(const std::string&) { return new TMySettings(); }
+TSettings* CreateSettings(const std::string& kind) {
+    if (!gAppState.mSettings) {
+        if (kind == "mysettings")
+            gAppState.mSettings = new TMySettings();
+        else
+            gAppState.mSettings = new TDummySettings();
+    }
+    return gAppState.mSettings;
+}
 
-bool TSettings::LoadSettings() { return false; }
-bool TSettings::SaveSettings() { return false; }
-bool TSettings::LoadProfile() { return false; }
+void ApplyProfileVolumes() {
+    TBaseUserInfo* profile = GetProfile();
+    TSoundManager* sound = GetSoundManager();
+    sound->SetMusicVolume(profile->mMusicVolume);
+    sound->SetSoundVolume(profile->mSoundVolume, 0);
+    sound->SetSoundVolume(profile->mVoiceVolume, 1);
+}
 
-void TSettings::InitGameToSettings() { SetDisplayMode(mFullscreen, true); }
+std::string ProfileFileName(int32_t id) { return FormatString("user:user%d", id); }
 
-void TSettings::ReadFullscreen() {
+void TSettings::ResetProgress() {
+    GetProfile()->Reset();
+    if (TProfileProvider* provider = GetProfileProvider()) provider->OnProgressReset();
+}
+
+void TSettings::ResetUserInfo() { GetProfile()->Reset(); }
+
+void TDummySettings::InitGameToSettings() {
+    GetPlatform()->SetDisplayMode(mRealResolutionWidth, mRealResolutionHeight, false);
+}
+
+void TMySettings::InitGameToSettings() {
+    SetDisplayMode(mFullscreen, true);
+    ApplyProfileVolumes();
+}
+
+void TMySettings::AddProfile(const std::string& name) {
+    ClearUserInfo();
+    mCurrent = GetProfileCount();
+    ++mIdCounter;
+    mProfiles.push_back(ProfileRecord{mIdCounter, name});
+    SaveSettings();
+    SaveProfile();
+}
+
+void TMySettings::ResetProgress() {
+    TSettings::ResetProgress();
+    SaveProfile();
+}
+
+void TMySettings::RenameProfile(const std::string& name) {
+    if (!IsValidIndex(mCurrent)) return;
+    mProfiles[static_cast<size_t>(mCurrent)].mName = name;
+    SaveSettings();
+}
+
+std::string TMySettings::GetProfileNameAt(int index) const {
+    return IsValidIndex(index) ? mProfiles[static_cast<size_t>(index)].mName : std::string();
+}
+
+void TMySettings::SelectProfile(int index) {
+    if (!IsValidIndex(index)) return;
+    ClearUserInfo();
+    mCurrent = index;
+    GetProfile()->Load(ProfileFileName(mProfiles[static_cast<size_t>(index)].mId));
+    ApplyProfileVolumes();
+    SaveSettings();
+}
+
+void TMySettings::DeleteProfile(int index) {
+    if (!IsValidIndex(index)) return;
+    if (index < mCurrent)
+        --mCurrent;
+    else if (index == mCurrent)
+        mCurrent = -1;
+    std::string file = ProfileFileName(mProfiles[static_cast<size_t>(index)].mId);
+    for (const char* suffix : {"", "_main", "_bonus"}) std::remove(ResolvePath(file + suffix).c_str());
+    mProfiles.erase(mProfiles.begin() + index);
+    SaveSettings();
+}
+
+bool TMySettings::ProfileNameExists(const std::string& name) const {
+    std::string wanted = ToLower(name);
+    for (const ProfileRecord& record : mProfiles)
+        if (ToLower(record.mName) == wanted) return true;
+    return false;
+}
+
+void TMySettings::ClearUserInfo() { GetProfile()->Reset(); }
+
+void TMySettings::ReadFullscreen() {
     SDL_Window* window = GetPlatform()->GetWindow();
     if (window) mFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+namespace {
+bool WindowIsFullscreen() {
+    SDL_Window* window = GetPlatform()->GetWindow();
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+}  // namespace
+
+bool TMySettings::ToggleFullscreen() {
+    SetDisplayMode(!WindowIsFullscreen(), true);
+    return true;
+}
+
+bool TMySettings::ResetWindowSize() {
+    GetPlatform()->SetDisplayMode(gVirtualWidth, gVirtualHeight, WindowIsFullscreen());
+    mWindowResetPending = false;
+    return true;
+}
+
+bool TMySettings::LoadProfile() {
+    if (!IsValidIndex(mCurrent)) return false;
+    return GetProfile()->Load(ProfileFileName(mProfiles[static_cast<size_t>(mCurrent)].mId));
+}
+
+bool TMySettings::SaveProfile() {
+    if (!IsValidIndex(mCurrent)) return false;
+    return GetProfile()->Save(ProfileFileName(mProfiles[static_cast<size_t>(mCurrent)].mId));
+}
+
+bool TMySettings::LoadSettings() {
+    TBufferBin buffer;
+    if (!buffer.LoadFromFile(SETTINGS_FILE, true, 0) || buffer.Size() == 0) return false;
+    buffer.ReadInt();  // the format's 1.0, read and ignored
+    bool optionA = buffer.ReadBool();
+    bool optionB = buffer.ReadBool();
+    bool fullscreen = buffer.ReadBool();
+    bool windowResetPending = buffer.ReadBool();
+    bool customCursor = buffer.ReadBool();
+    int32_t current = buffer.ReadShort();
+    int32_t idCounter = buffer.ReadShort();
+    int32_t count = buffer.ReadShort();
+    std::vector<ProfileRecord> profiles;
+    for (int32_t i = 0; i < count && !buffer.ReadFailed(); ++i) {
+        ProfileRecord record;
+        record.mId = buffer.ReadShort();
+        record.mName = buffer.ReadString();
+        profiles.push_back(record);
+    }
+    // A file that ends early is damaged even when its checksum matches: keep the defaults.
+    if (buffer.ReadFailed()) {
+        GetLog()->Write("damaged %s", SETTINGS_FILE);
+        return false;
+    }
+    mOptionA = optionA;
+    mOptionB = optionB;
+    mFullscreen = fullscreen;
+    mWindowResetPending = windowResetPending;
+    mCustomCursor = customCursor;
+    mCurrent = current;
+    mIdCounter = idCounter;
+    mProfiles = profiles;
+    return true;
+}
+
+bool TMySettings::SaveSettings() {
+    TBufferBin buffer;
+    buffer.WriteFixed(1.0f);
+    buffer.WriteBool(mOptionA);
+    buffer.WriteBool(mOptionB);
+    buffer.WriteBool(mFullscreen);
+    buffer.WriteBool(mWindowResetPending);
+    buffer.WriteBool(mCustomCursor);
+    buffer.WriteShort(mCurrent);
+    buffer.WriteShort(mIdCounter);
+    buffer.WriteShort(GetProfileCount());
+    for (const ProfileRecord& record : mProfiles) {
+        buffer.WriteShort(record.mId);
+        buffer.WriteString(record.mName);
+    }
+    return buffer.SaveToFile(SETTINGS_FILE, true, 0);
 }
 
 void TMySettings::SetDisplayMode(bool fullscreen, bool apply) {

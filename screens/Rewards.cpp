@@ -12,6 +12,8 @@ void TRewardConnector::ResetRunCounters() {
     mLevelsCompletedThisRun = 0;
 }
 
+void TRewardConnector::ResetAllCounters() { ResetRunCounters(); }
+
 void LoadRewards(const std::string&) {}
 
 void DeleteRewards() {

@@ -25,4 +25,6 @@ struct TRewardConnector {
     static int32_t mLevelsCompletedThisRun;
     // Clears the counters that live for one run of the program.
     static void ResetRunCounters();
+    // Clears every counter (a progress reset).
+    static void ResetAllCounters();
 };

@@ -1,16 +1,10 @@
 // The player's profile: progress, options and volumes.
 #pragma once
 
-#include <string>
-
-class TBaseUserInfo {
-public:
-    virtual ~TBaseUserInfo() = default;
-    virtual bool Load(const std::string& path) { return false; }
-    virtual bool Save(const std::string& path) { return false; }
-    virtual void Reset() {}
-};
+#include "core/BaseUserInfo.h"
 
 class TUserInfo : public TBaseUserInfo {};
 
 TUserInfo* GetUserInfo();
+// Makes the game's profile and rewards the ones the engine's settings work on.
+void InstallProfileProvider();

@@ -16,3 +16,5 @@ bool TSoundManager::LoadSounds(const std::string&) { return true; }
 void TSoundManager::Update(float) {}
 void TSoundManager::Pause(bool) {}
 void TSoundManager::PlaySound(const std::string&) {}
+void TSoundManager::SetSoundVolume(float, int) {}
+void TSoundManager::SetMusicVolume(float) {}

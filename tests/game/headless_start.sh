@@ -1,23 +1,14 @@
 #!/usr/bin/env bash
-# Starts the game headless, asks it to quit with SIGTERM (SDL turns that into a quit
-# event) and checks the exit code and the start-up lines of this run's log.
+# Starts the game headless with no saved data, asks it to quit with SIGTERM and checks the
+# exit code, the start-up lines of this run's log and the settings file it leaves.
 set -u
 game="$1"
+source "$(dirname "$0")/common.bash"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null XDG_DATA_HOME="$data"
-"$game" > "$data/stdout.txt" 2>&1 &
-pid=$!
-sleep "${KM_RUN_SECONDS:-3}"
-kill -TERM "$pid"
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "the game did not quit after SIGTERM"; kill -9 "$pid"; exit 1
-fi
-wait "$pid"
-rc=$?
-log="$data/Orvane Games/KelvaraMahjong/log.txt"
-if [ "$rc" -ne 0 ]; then echo "exit code $rc"; cat "$data/stdout.txt"; exit 1; fi
+run_game "$game" "$data" || exit 1
+user="$data/Orvane Games/KelvaraMahjong"
+log="$user/log.txt"
 [ -f "$log" ] || { echo "no log.txt in the user folder"; exit 1; }
 expected=("int start" "load ui/interface.xml complete" "load settings complete" "load stages complete"
           "load fonts complete" "load sounds complete" "load settings complete" "load userinfo complete"
@@ -29,4 +20,10 @@ for want in "${expected[@]}"; do
     if [ -z "$found" ]; then echo "missing or out of order: '$want'"; cat "$log"; exit 1; fi
     line=$((line + found))
 done
+settings="$user/settings.dat"
+[ -f "$settings" ] || { echo "no settings.dat after shutdown"; exit 1; }
+got=$(hex_of "$settings")
+if [ "$got" != "$DEFAULT_SETTINGS_HEX" ]; then echo "settings.dat is $got, expected $DEFAULT_SETTINGS_HEX"; exit 1; fi
+leftover=$(find "$user" -name '*.tmp')
+if [ -n "$leftover" ]; then echo "temporary files left: $leftover"; exit 1; fi
 echo "headless start and quit: ok"

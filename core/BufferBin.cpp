@@ -1,0 +1,203 @@
+#include "core/BufferBin.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/File.h"
+
+namespace {
+const uint32_t* CrcTable() {
+    static const struct Table {
+        uint32_t entries[256];
+        Table() {
+            for (uint32_t i = 0; i < 256; ++i) {
+                uint32_t c = i << 24;
+                for (int bit = 0; bit < 8; ++bit) c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
+                entries[i] = c;
+            }
+        }
+    } table;
+    return table.entries;
+}
+}  // namespace
+
+uint32_t Crc32(const uint8_t* bytes, size_t size, uint32_t seed) {
+    if (size == 0) return 0;
+    const uint32_t* table = CrcTable();
+    uint32_t c = seed;
+    for (size_t i = 0; i < size; ++i) c = (c << 8) ^ table[((c >> 24) ^ bytes[i]) & 0xFF];
+    return c;
+}
+
+void TBaseBuffer::Clear() {
+    mBytes.clear();
+    mHighWater = mRead = mWrite = 0;
+    mReadFailed = false;
+}
+
+void TBaseBuffer::PutByte(uint8_t byte) {
+    mBytes.push_back(byte);
+    mWrite = mBytes.size();
+    if (mWrite > mHighWater) mHighWater = mWrite;
+}
+
+uint8_t TBaseBuffer::GetByte() {
+    if (mRead >= mBytes.size()) {
+        mReadFailed = true;
+        return 0;
+    }
+    return mBytes[mRead++];
+}
+
+uint32_t TBaseBuffer::Checksum(uint32_t seed) const { return Crc32(mBytes.data(), mBytes.size(), seed); }
+
+void TBaseBuffer::WriteInt(int32_t value) {
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) PutByte(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+int32_t TBaseBuffer::ReadInt() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(GetByte()) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+void TBaseBuffer::WriteShort(int32_t value) {
+    uint32_t v = static_cast<uint32_t>(value);
+    PutByte(static_cast<uint8_t>(v));
+    PutByte(static_cast<uint8_t>(v >> 8));
+}
+
+int32_t TBaseBuffer::ReadShort() {
+    uint16_t low = GetByte();
+    uint16_t high = GetByte();
+    return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
+}
+
+void TBaseBuffer::WriteBool(bool value) { PutByte(value ? 1 : 0); }
+
+bool TBaseBuffer::ReadBool() { return GetByte() != 0; }
+
+void TBaseBuffer::WriteFixed(float value) {
+    float scaled = value * 1000.0f;
+    int32_t fixed = 0;
+    if (scaled >= 2147483520.0f)  // the largest float below 2^31
+        fixed = INT32_MAX;
+    else if (scaled <= -2147483648.0f)
+        fixed = INT32_MIN;
+    else if (!std::isnan(scaled))
+        fixed = static_cast<int32_t>(scaled);
+    WriteInt(fixed);
+}
+
+float TBaseBuffer::ReadFixed() { return static_cast<float>(ReadInt()) / 1000.0f; }
+
+void TBaseBuffer::WriteString(const std::string& text) {
+    size_t length = text.size() < kMaxStringLength ? text.size() : kMaxStringLength;
+    PutByte(static_cast<uint8_t>(length & 0xFF));
+    PutByte(static_cast<uint8_t>(length >> 8));
+    for (size_t i = 0; i < length; ++i) PutByte(static_cast<uint8_t>(text[i]));
+}
+
+std::string TBaseBuffer::ReadString() {
+    size_t low = GetByte();
+    int8_t high = static_cast<int8_t>(GetByte());
+    if (high < 0) {
+        mReadFailed = true;
+        return std::string();
+    }
+    size_t length = static_cast<size_t>(high) * 256 + low;
+    if (length > Remaining()) {
+        mReadFailed = true;
+        mRead = mBytes.size();
+        return std::string();
+    }
+    std::string text(reinterpret_cast<const char*>(mBytes.data() + mRead), length);
+    mRead += length;
+    return text;
+}
+
+void TBaseBuffer::WriteBytes(const std::vector<uint8_t>& bytes) {
+    WriteInt(static_cast<int32_t>(bytes.size()));
+    for (uint8_t b : bytes) PutByte(b);
+}
+
+bool TBaseBuffer::ReadBytes(std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    uint32_t length = static_cast<uint32_t>(ReadInt());
+    if (mReadFailed) return false;
+    if (length > Remaining()) {
+        mReadFailed = true;
+        mRead = mBytes.size();
+        return false;
+    }
+    bytes.assign(mBytes.begin() + static_cast<std::ptrdiff_t>(mRead),
+                 mBytes.begin() + static_cast<std::ptrdiff_t>(mRead + length));
+    mRead += length;
+    return true;
+}
+
+void TBaseBuffer::PutBuffer(const TBaseBuffer& other) {
+    WriteBytes(other.mBytes);
+    WriteInt(static_cast<int32_t>(other.Checksum(0)));
+}
+
+bool TBaseBuffer::GetBuffer(TBaseBuffer& other) {
+    if (!ReadBytes(other.mBytes)) return false;
+    ReadInt();
+    return !mReadFailed;
+}
+
+bool TBufferBin::SaveToFile(const std::string& path, bool withChecksum, uint32_t seed) {
+    const std::string tempPath = path + ".tmp";
+    TFile file(tempPath.c_str(), "wb");
+    if (!file.IsOpen()) return false;
+    const std::string resolvedTemp = file.GetPath();
+    bool ok = true;
+    if (withChecksum) {
+        uint32_t crc = Checksum(seed);
+        uint8_t head[4] = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)};
+        ok = file.Write(head, 4) == 4;
+    }
+    size_t size = mHighWater < mBytes.size() ? mHighWater : mBytes.size();
+    if (ok && size > 0) ok = file.Write(mBytes.data(), size) == static_cast<int32_t>(size);
+    if (ok) ok = std::fflush(file.GetHandle()) == 0 && fsync(fileno(file.GetHandle())) == 0;
+    file.Close();
+    if (ok) ok = std::rename(resolvedTemp.c_str(), ResolvePath(path).c_str()) == 0;
+    if (!ok) std::remove(resolvedTemp.c_str());
+    return ok;
+}
+
+bool TBufferBin::LoadFromFile(const std::string& path, bool withChecksum, uint32_t seed) {
+    Clear();
+    TFile file(path.c_str(), "rb");
+    if (!file.IsOpen()) return false;
+    int32_t size = file.GetSize();
+    int32_t n = size - (withChecksum ? 4 : 0);
+    if (size < 0 || n < 0 || size > kMaxFileSize) {
+        mError = true;
+        return false;
+    }
+    uint8_t head[4] = {0, 0, 0, 0};
+    std::vector<uint8_t> data(static_cast<size_t>(n));
+    bool ok = (!withChecksum || file.Read(head, 4) == 1) && (n == 0 || file.Read(data.data(), n) == 1);
+    file.Close();
+    if (!ok) {
+        mError = true;
+        return false;
+    }
+    mBytes.swap(data);
+    mHighWater = mWrite = mBytes.size();
+    if (withChecksum) {
+        uint32_t stored = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+        if (Checksum(seed) != stored) {
+            Clear();
+            mError = true;
+            return false;
+        }
+    }
+    mError = false;
+    return true;
+}

@@ -1,0 +1,85 @@
+// In-memory byte streams for persisted state (little-endian integers, booleans, reals in
+// thousandths, strings, byte vectors, nested buffers) and their files with a CRC-32 in front.
+// Settings, profiles and scene save state go through here; nothing else writes binary saves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TBaseBuffer {
+public:
+    TBaseBuffer() = default;
+    virtual ~TBaseBuffer() = default;
+
+    // The file forms; the plain buffer has none.
+    virtual bool SaveToFile(const std::string& path, bool withChecksum, uint32_t seed) { return false; }
+    virtual bool LoadFromFile(const std::string& path, bool withChecksum, uint32_t seed) { return false; }
+
+    // Empties the bytes and puts both cursors at the start.
+    virtual void Clear();
+    virtual void PutByte(uint8_t byte);
+    // The other buffer's bytes as a byte vector, then its checksum (seed 0).
+    virtual void PutBuffer(const TBaseBuffer& other);
+    // The next byte; past the end 0, the cursor stays and the read counts as failed.
+    virtual uint8_t GetByte();
+    // Fills only the other buffer's bytes (its cursors stay); the stored checksum is skipped.
+    virtual bool GetBuffer(TBaseBuffer& other);
+    // CRC-32 (polynomial 0x04C11DB7, MSB first, no reflection, no final XOR) from seed;
+    // 0 for an empty buffer.
+    virtual uint32_t Checksum(uint32_t seed) const;
+
+    void WriteInt(int32_t value);
+    int32_t ReadInt();
+    // The low 16 bits; read back sign-extended.
+    void WriteShort(int32_t value);
+    int32_t ReadShort();
+    void WriteBool(bool value);
+    bool ReadBool();
+    // value x 1000, truncated toward zero (clamped to the 32-bit range).
+    void WriteFixed(float value);
+    float ReadFixed();
+    // 16-bit length, then the bytes. Strings longer than 32767 bytes are cut there, since
+    // the reader takes a length with the top bit set as damage.
+    void WriteString(const std::string& text);
+    std::string ReadString();
+    // 32-bit length, then the bytes.
+    void WriteBytes(const std::vector<uint8_t>& bytes);
+    bool ReadBytes(std::vector<uint8_t>& bytes);
+
+    const std::vector<uint8_t>& Bytes() const { return mBytes; }
+    size_t Size() const { return mBytes.size(); }
+    size_t Remaining() const { return mRead < mBytes.size() ? mBytes.size() - mRead : 0; }
+    bool AtEnd() const { return mRead >= mBytes.size(); }
+    // True once a read ran past the end or met a length larger than what is left; the
+    // values read are then not to be trusted.
+    bool ReadFailed() const { return mReadFailed; }
+    // Set by a failed checksummed load, cleared by a successful load.
+    bool HasError() const { return mError; }
+
+protected:
+    static constexpr size_t kMaxStringLength = 0x7FFF;
+
+    std::vector<uint8_t> mBytes;
+    size_t mHighWater = 0;  // bytes written so far; what a save writes
+    size_t mRead = 0;
+    size_t mWrite = 0;
+    bool mError = false;
+    bool mReadFailed = false;
+};
+
+// CRC-32 as TBaseBuffer::Checksum computes it.
+uint32_t Crc32(const uint8_t* bytes, size_t size, uint32_t seed);
+
+class TBufferBin : public TBaseBuffer {
+public:
+    // Writes [checksum] + bytes to a temporary file beside the target and renames it into
+    // place, so the old file stays whole until the new one is complete.
+    bool SaveToFile(const std::string& path, bool withChecksum, uint32_t seed) override;
+    // A missing, short, oversized or damaged file fails and leaves the buffer empty.
+    bool LoadFromFile(const std::string& path, bool withChecksum, uint32_t seed) override;
+
+    // Larger files are not saves of this game.
+    static constexpr int32_t kMaxFileSize = 64 * 1024 * 1024;
+};

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "TestSupport.h"
+#include "core/BufferBin.h"
+
+using namespace testsupport;
+
+namespace {
+std::vector<uint8_t> B(std::initializer_list<int> bytes) {
+    std::vector<uint8_t> out;
+    for (int b : bytes) out.push_back(static_cast<uint8_t>(b));
+    return out;
+}
+TBaseBuffer FromBytes(const std::vector<uint8_t>& bytes) {
+    TBaseBuffer buffer;
+    for (uint8_t b : bytes) buffer.PutByte(b);
+    return buffer;
+}
+std::string UserFile(const std::string& name) { return UserFolder() + "/" + name; }
+}  // namespace
+
+TEST(Checksum, GivesTheCheckValues) {
+    const struct {
+        std::string text;
+        uint32_t seed;
+        uint32_t expected;
+    } cases[] = {
+        {"abc", 0, 0x2C17398Cu},
+        {"123456789", 0, 0x89A1897Fu},
+        {"123456789", 0xFFFFFFFFu, 0x0376E6E7u},  // with the all-ones start it is CRC-32/MPEG-2
+        {"", 0x12345678u, 0},
+    };
+    for (const auto& c : cases) {
+        TBaseBuffer buffer;
+        for (char ch : c.text) buffer.PutByte(static_cast<uint8_t>(ch));
+        EXPECT_EQ(buffer.Checksum(c.seed), c.expected) << c.text;
+    }
+}
+
+TEST(BaseBuffer, EncodesValuesLittleEndian) {
+    TBaseBuffer buffer;
+    buffer.WriteInt(-2);
+    buffer.WriteInt(0x01020304);
+    buffer.WriteFixed(1.0f);
+    buffer.WriteFixed(-0.0015f);  // -1.5 truncates toward zero
+    buffer.WriteFixed(0.4f);
+    buffer.WriteShort(-1);
+    buffer.WriteShort(0x12345);  // the low 16 bits only
+    buffer.WriteBool(true);
+    buffer.WriteBool(false);
+    buffer.WriteString("ab");
+    buffer.WriteString("");
+    buffer.WriteBytes(B({9, 8}));
+    EXPECT_EQ(buffer.Bytes(), B({0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, 0xE8, 3, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x90, 1, 0, 0,
+                                 0xFF, 0xFF, 0x45, 0x23, 1, 0, 2, 0, 'a', 'b', 0, 0, 2, 0, 0, 0, 9, 8}));
+
+    EXPECT_EQ(buffer.ReadInt(), -2);
+    EXPECT_EQ(buffer.ReadInt(), 0x01020304);
+    EXPECT_FLOAT_EQ(buffer.ReadFixed(), 1.0f);
+    EXPECT_FLOAT_EQ(buffer.ReadFixed(), -0.001f);
+    EXPECT_FLOAT_EQ(buffer.ReadFixed(), 0.4f);
+    EXPECT_EQ(buffer.ReadShort(), -1);
+    EXPECT_EQ(buffer.ReadShort(), 0x2345);
+    EXPECT_TRUE(buffer.ReadBool());
+    EXPECT_FALSE(buffer.ReadBool());
+    EXPECT_EQ(buffer.ReadString(), "ab");
+    EXPECT_EQ(buffer.ReadString(), "");
+    std::vector<uint8_t> bytes{7};
+    EXPECT_TRUE(buffer.ReadBytes(bytes));
+    EXPECT_EQ(bytes, B({9, 8}));
+    EXPECT_TRUE(buffer.AtEnd());
+    EXPECT_FALSE(buffer.ReadFailed());
+
+    TBaseBuffer odd = FromBytes(B({5}));
+    EXPECT_TRUE(odd.ReadBool());  // any non-zero byte is true
+}
+
+TEST(BaseBuffer, RealsOutsideTheIntegerRangeAreClamped) {
+    TBaseBuffer buffer;
+    buffer.WriteFixed(std::numeric_limits<float>::infinity());
+    buffer.WriteFixed(-1e30f);
+    buffer.WriteFixed(std::nanf(""));
+    EXPECT_EQ(buffer.ReadInt(), INT32_MAX);
+    EXPECT_EQ(buffer.ReadInt(), INT32_MIN);
+    EXPECT_EQ(buffer.ReadInt(), 0);
+}
+
+TEST(BaseBuffer, ReadsPastTheEndFailWithoutAllocating) {
+    TBaseBuffer empty;
+    EXPECT_EQ(empty.GetByte(), 0);
+    EXPECT_EQ(empty.ReadInt(), 0);
+    EXPECT_TRUE(empty.ReadFailed());
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } strings[] = {
+        {"length beyond the data", B({0xFF, 0x7F, 'a', 'b'})},
+        {"top bit of the length set", B({0x00, 0x80, 'a'})},
+        {"length cut short", B({0x05})},
+    };
+    for (const auto& c : strings) {
+        TBaseBuffer buffer = FromBytes(c.bytes);
+        EXPECT_EQ(buffer.ReadString(), "") << c.name;
+        EXPECT_TRUE(buffer.ReadFailed()) << c.name;
+    }
+
+    TBaseBuffer huge = FromBytes(B({0xFF, 0xFF, 0xFF, 0x7F, 1, 2}));
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_FALSE(huge.ReadBytes(bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(huge.ReadFailed());
+
+    TBaseBuffer nested = FromBytes(B({3, 0, 0, 0, 1}));
+    TBaseBuffer inner;
+    EXPECT_FALSE(nested.GetBuffer(inner));
+}
+
+TEST(BaseBuffer, LongStringsAreCutSoTheyReadBack) {
+    TBaseBuffer buffer;
+    buffer.WriteString(std::string(40000, 'x'));
+    buffer.WriteInt(77);
+    EXPECT_EQ(buffer.ReadString(), std::string(32767, 'x'));
+    EXPECT_EQ(buffer.ReadInt(), 77);
+    EXPECT_FALSE(buffer.ReadFailed());
+}
+
+TEST(BaseBuffer, NestedBufferCarriesBytesAndChecksum) {
+    TBaseBuffer inner = FromBytes(B({'a', 'b', 'c'}));
+    TBaseBuffer outer;
+    outer.PutBuffer(inner);
+    outer.WriteInt(5);
+    EXPECT_EQ(outer.Bytes(), B({3, 0, 0, 0, 'a', 'b', 'c', 0x8C, 0x39, 0x17, 0x2C, 5, 0, 0, 0}));
+
+    TBaseBuffer read;
+    EXPECT_TRUE(outer.GetBuffer(read));
+    EXPECT_EQ(read.Bytes(), B({'a', 'b', 'c'}));
+    EXPECT_EQ(read.GetByte(), 'a');  // a fresh buffer reads from its start
+    EXPECT_EQ(outer.ReadInt(), 5);
+}
+
+TEST(BufferBin, SavesChecksumThenBytesAndLoadsThemBack) {
+    UseGameIdentity();
+    TBufferBin buffer;
+    for (char c : std::string("abc")) buffer.PutByte(static_cast<uint8_t>(c));
+    ASSERT_TRUE(buffer.SaveToFile("user:a.dat", true, 0));
+    EXPECT_EQ(ReadFile(UserFile("a.dat")), std::string("\x8C\x39\x17\x2C" "abc"));
+    EXPECT_FALSE(PathExists(UserFile("a.dat.tmp")));
+    ASSERT_TRUE(buffer.SaveToFile("user:b.dat", false, 0));
+    EXPECT_EQ(ReadFile(UserFile("b.dat")), "abc");
+
+    TBufferBin loaded;
+    ASSERT_TRUE(loaded.LoadFromFile("user:a.dat", true, 0));
+    EXPECT_EQ(loaded.Bytes(), B({'a', 'b', 'c'}));
+    EXPECT_FALSE(loaded.HasError());
+    ASSERT_TRUE(loaded.LoadFromFile("user:b.dat", false, 0));
+    EXPECT_EQ(loaded.Size(), 3u);
+
+    // Saving it again writes the same bytes: the loaded buffer counts as written.
+    ASSERT_TRUE(loaded.SaveToFile("user:c.dat", true, 0));
+    EXPECT_EQ(ReadFile(UserFile("c.dat")), ReadFile(UserFile("a.dat")));
+
+    TBufferBin empty;
+    ASSERT_TRUE(empty.SaveToFile("user:empty.dat", true, 0));
+    EXPECT_EQ(ReadFile(UserFile("empty.dat")), std::string(4, '\0'));
+    EXPECT_TRUE(empty.LoadFromFile("user:empty.dat", true, 0));
+    EXPECT_EQ(empty.Size(), 0u);
+}
+
+TEST(BufferBin, DamagedFilesFailAndLeaveTheBufferEmpty) {
+    UseGameIdentity();
+    const std::string good = std::string("\x8C\x39\x17\x2C" "abc");
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"empty", ""},
+        {"shorter than the checksum", good.substr(0, 3)},
+        {"truncated", good.substr(0, 6)},
+        {"surplus byte", good + "d"},
+    };
+    for (size_t i = 0; i < good.size(); ++i) {
+        std::string flipped = good;
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x10);
+        cases.push_back({"byte " + std::to_string(i) + " flipped", flipped});
+    }
+    for (const auto& c : cases) {
+        WriteFile(UserFile("d.dat"), c.second);
+        TBufferBin buffer;
+        buffer.PutByte(1);
+        EXPECT_FALSE(buffer.LoadFromFile("user:d.dat", true, 0)) << c.first;
+        EXPECT_EQ(buffer.Size(), 0u) << c.first;
+        EXPECT_TRUE(buffer.HasError()) << c.first;
+        EXPECT_EQ(ReadFile(UserFile("d.dat")), c.second) << c.first;  // loading never touches the file
+    }
+    TBufferBin missing;
+    EXPECT_FALSE(missing.LoadFromFile("user:none.dat", true, 0));
+    EXPECT_FALSE(missing.HasError());
+}
+
+TEST(BufferBin, FailedSaveKeepsTheOldFile) {
+    UseGameIdentity();
+    WriteFile(UserFile("keep.dat"), "old");
+    TBufferBin buffer;
+    buffer.PutByte('n');
+    // The temporary cannot be created: nothing changes.
+    MakeDirs(UserFile("keep.dat.tmp"));
+    EXPECT_FALSE(buffer.SaveToFile("user:keep.dat", true, 0));
+    EXPECT_EQ(ReadFile(UserFile("keep.dat")), "old");
+    RemoveTree(UserFile("keep.dat.tmp"));
+    // The target cannot be replaced: the temporary is removed again.
+    MakeDirs(UserFile("dir.dat"));
+    EXPECT_FALSE(buffer.SaveToFile("user:dir.dat", true, 0));
+    EXPECT_FALSE(PathExists(UserFile("dir.dat.tmp")));
+    EXPECT_FALSE(buffer.SaveToFile("user:no/such/folder.dat", true, 0));
+}

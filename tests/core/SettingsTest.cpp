@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "constants/GameConstants.h"
+#include "core/AppState.h"
+#include "core/BaseUserInfo.h"
+#include "core/BufferBin.h"
+#include "core/Settings.h"
+
+using namespace testsupport;
+
+namespace {
+// A profile that writes its path into its file and remembers what was asked of it.
+class FakeProfile : public TBaseUserInfo {
+public:
+    bool Load(const std::string& path) override {
+        loads.push_back(path);
+        TBufferBin buffer;
+        if (!buffer.LoadFromFile(path, true, 0)) return false;
+        mMusicVolume = buffer.ReadFixed();
+        return true;
+    }
+    bool Save(const std::string& path) override {
+        saves.push_back(path);
+        TBufferBin buffer;
+        buffer.WriteFixed(mMusicVolume);
+        return buffer.SaveToFile(path, true, 0);
+    }
+    void Reset() override {
+        TBaseUserInfo::Reset();
+        ++resets;
+    }
+    std::vector<std::string> loads, saves;
+    int resets = 0;
+};
+
+class FakeProvider : public TProfileProvider {
+public:
+    TBaseUserInfo* GetProfile() override { return &profile; }
+    void OnProgressReset() override { ++progressResets; }
+    FakeProfile profile;
+    int progressResets = 0;
+};
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseGameIdentity();
+        SetProfileProvider(&provider);
+    }
+    void TearDown() override { SetProfileProvider(nullptr); }
+    static std::string UserFile(const std::string& name) { return UserFolder() + "/" + name; }
+    static std::string SettingsBytes() { return ReadFile(UserFile("settings.dat")); }
+    FakeProvider provider;
+};
+
+const std::string kDefaultFile = std::string("\xBB\x52\x70\xDD" "\xE8\x03\x00\x00" "\x00\x00\x01\x00\x01" "\xFF\xFF" "\x00\x00" "\x00\x00", 19);
+}  // namespace
+
+TEST_F(SettingsTest, FirstStartUsesDefaultsAndSavesNineteenBytes) {
+    TMySettings settings;
+    EXPECT_FALSE(settings.LoadSettings());
+    EXPECT_TRUE(settings.IsFullscreen());
+    EXPECT_TRUE(settings.IsCustomCursor());
+    EXPECT_FALSE(settings.IsWindowResetPending());
+    EXPECT_EQ(settings.GetProfileCount(), 0);
+    EXPECT_EQ(settings.GetCurrentProfile(), -1);
+    EXPECT_FALSE(settings.LoadProfile());
+    EXPECT_FALSE(settings.SaveProfile());
+    ASSERT_TRUE(settings.SaveSettings());
+    EXPECT_EQ(SettingsBytes(), kDefaultFile);
+    EXPECT_EQ(std::string(SETTINGS_FILE), "user:settings.dat");
+}
+
+TEST_F(SettingsTest, DamagedFileLoadsAsDefaultsAndLosesNothing) {
+    {
+        TMySettings settings;
+        settings.AddProfile("Anna");
+        settings.SetCustomCursor(false);
+        ASSERT_TRUE(settings.SaveSettings());
+    }
+    const std::string good = SettingsBytes();
+    const std::string profileFile = ReadFile(UserFile("user1"));
+    ASSERT_FALSE(profileFile.empty());
+
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"empty", ""}, {"truncated", good.substr(0, good.size() - 2)}, {"checksum only", good.substr(0, 4)}};
+    for (size_t i = 0; i < good.size(); ++i) {
+        std::string flipped = good;
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x01);
+        cases.push_back({"byte " + std::to_string(i) + " flipped", flipped});
+    }
+    // A matching checksum over a list that ends early is damage too.
+    TBufferBin shortList;
+    for (int b : {0xE8, 0x03, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5, 0, 1, 0, 3, 0, int('A')}) shortList.PutByte(static_cast<uint8_t>(b));
+    ASSERT_TRUE(shortList.SaveToFile("user:short.dat", true, 0));
+    cases.push_back({"list cut short", ReadFile(UserFile("short.dat"))});
+
+    for (const auto& c : cases) {
+        WriteFile(UserFile("settings.dat"), c.second);
+        TMySettings settings;
+        EXPECT_FALSE(settings.LoadSettings()) << c.first;
+        EXPECT_TRUE(settings.IsFullscreen()) << c.first;
+        EXPECT_TRUE(settings.IsCustomCursor()) << c.first;
+        EXPECT_EQ(settings.GetProfileCount(), 0) << c.first;
+        EXPECT_EQ(settings.GetCurrentProfile(), -1) << c.first;
+        EXPECT_EQ(SettingsBytes(), c.second) << c.first;
+        EXPECT_EQ(ReadFile(UserFile("user1")), profileFile) << c.first;
+    }
+
+    WriteFile(UserFile("settings.dat"), good);
+    TMySettings settings;
+    ASSERT_TRUE(settings.LoadSettings());
+    EXPECT_FALSE(settings.IsCustomCursor());
+    EXPECT_EQ(settings.GetProfileName(), "Anna");
+}
+
+TEST_F(SettingsTest, ProfilesGetGrowingIdsAndTheirFiles) {
+    TMySettings settings;
+    for (const char* name : {"A", "B", "C"}) settings.AddProfile(name);
+    ASSERT_EQ(settings.GetProfileCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(settings.Profiles()[i].mId, i + 1);
+    for (const char* f : {"user1", "user2", "user3"}) EXPECT_TRUE(PathExists(UserFile(f))) << f;
+    EXPECT_EQ(settings.GetCurrentProfile(), 2);
+    EXPECT_EQ(provider.profile.resets, 3);  // each new player starts from a reset profile
+
+    WriteFile(UserFile("user2_main"), "m");
+    WriteFile(UserFile("user2_bonus"), "b");
+    settings.DeleteProfile(1);  // before the current one: the same player stays current
+    for (const char* f : {"user2", "user2_main", "user2_bonus"}) EXPECT_FALSE(PathExists(UserFile(f))) << f;
+    EXPECT_TRUE(PathExists(UserFile("user3")));
+    EXPECT_EQ(settings.GetCurrentProfile(), 1);
+    EXPECT_EQ(settings.GetProfileName(), "C");
+    EXPECT_EQ(settings.Profiles()[1].mId, 3);
+
+    settings.AddProfile("D");
+    EXPECT_EQ(settings.Profiles()[2].mId, 4);
+    EXPECT_TRUE(PathExists(UserFile("user4")));
+
+    settings.DeleteProfile(2);  // the current one: nobody is current
+    EXPECT_EQ(settings.GetCurrentProfile(), -1);
+    EXPECT_EQ(settings.GetProfileName(), "");
+    settings.RenameProfile("nobody");  // no current profile: nothing happens
+    settings.DeleteProfile(5);
+    settings.DeleteProfile(-1);
+    EXPECT_EQ(settings.GetProfileCount(), 2);
+
+    TMySettings reloaded;
+    ASSERT_TRUE(reloaded.LoadSettings());
+    EXPECT_EQ(reloaded.GetProfileCount(), 2);
+    EXPECT_EQ(reloaded.GetProfileNameAt(0), "A");
+    EXPECT_EQ(reloaded.GetProfileNameAt(1), "C");
+    EXPECT_EQ(reloaded.GetProfileNameAt(2), "");
+    EXPECT_EQ(reloaded.GetIdCounter(), 4);
+    EXPECT_EQ(reloaded.GetCurrentProfile(), -1);
+}
+
+TEST_F(SettingsTest, SelectingLoadsTheProfileByIdAndSavesTheChoice) {
+    TMySettings settings;
+    settings.AddProfile("Anna");
+    provider.profile.mMusicVolume = 0.9f;
+    settings.SaveProfile();
+    settings.AddProfile("Ben");
+    settings.DeleteProfile(0);
+    settings.AddProfile("Cleo");  // id 3 at index 1
+    EXPECT_TRUE(settings.ProfileNameExists("BEN"));
+    EXPECT_TRUE(settings.ProfileNameExists("cleo"));
+    EXPECT_FALSE(settings.ProfileNameExists("Anna"));
+
+    provider.profile.loads.clear();
+    settings.SelectProfile(1);
+    ASSERT_EQ(provider.profile.loads.size(), 1u);
+    EXPECT_EQ(provider.profile.loads[0], "user:user3");
+    settings.SelectProfile(7);
+    EXPECT_EQ(provider.profile.loads.size(), 1u);
+
+    settings.RenameProfile("Clea");
+    TMySettings reloaded;
+    ASSERT_TRUE(reloaded.LoadSettings());
+    EXPECT_EQ(reloaded.GetCurrentProfile(), 1);
+    EXPECT_EQ(reloaded.GetProfileName(), "Clea");
+    EXPECT_TRUE(reloaded.LoadProfile());
+    EXPECT_EQ(provider.profile.loads.back(), "user:user3");
+}
+
+TEST_F(SettingsTest, ResettingProgressClearsProfileAndRewardsThenSaves) {
+    TMySettings settings;
+    settings.AddProfile("Anna");
+    provider.profile.mMusicVolume = 0.1f;
+    provider.profile.saves.clear();
+    settings.ResetProgress();
+    EXPECT_FLOAT_EQ(provider.profile.mMusicVolume, 0.4f);
+    EXPECT_EQ(provider.progressResets, 1);
+    ASSERT_EQ(provider.profile.saves.size(), 1u);
+    EXPECT_EQ(provider.profile.saves[0], "user:user1");
+}
+
+TEST(SettingsKinds, CreateSettingsMakesOneObject) {
+    TSettings* first = CreateSettings("other");
+    EXPECT_NE(dynamic_cast<TDummySettings*>(first), nullptr);
+    EXPECT_EQ(first->GetProfileName(), "cheater");
+    EXPECT_EQ(first->GetProfileCount(), 1);
+    EXPECT_TRUE(first->IsFullscreen());
+    EXPECT_TRUE(first->LoadSettings());
+    EXPECT_EQ(CreateSettings("mysettings"), first);  // the object in use stays
+    delete gAppState.mSettings;
+    gAppState.mSettings = nullptr;
+    EXPECT_NE(dynamic_cast<TMySettings*>(CreateSettings("mysettings")), nullptr);
+    delete gAppState.mSettings;
+    gAppState.mSettings = nullptr;
+}
+
+TEST(SettingsKinds, WithoutAProviderTheStandInProfileIsUsed) {
+    UseGameIdentity();
+    TMySettings settings;
+    settings.AddProfile("Solo");
+    EXPECT_EQ(GetProfile(), GetProfile());
+    EXPECT_FLOAT_EQ(GetProfile()->mMusicVolume, 0.4f);
+    EXPECT_FALSE(settings.LoadProfile());  // the base profile reads nothing
+}
