@@ -1,0 +1,161 @@
+#include "graphics/StaticImage.h"
+
+#include <cmath>
+
+#include "core/Display.h"
+
+StaticImage::StaticImage() {
+    mDrawParams.Init(PointF{0.0f, 0.0f}, 1.0f, 1.0f, 0);
+    mDrawParams.blend = kBlendAlpha;
+}
+
+StaticImage::~StaticImage() { UnloadTexture(); }
+
+void StaticImage::Load(const std::string& name) {
+    UnloadTexture();
+    if (name.empty()) return;
+    mTextureName = name;
+    mTexture = LoadTextureWithMask(name, name, true);
+    if (!mTexture.IsValid()) mTexture = LoadTexture(name);
+}
+
+void StaticImage::UnloadTexture() {
+    if (mTexture.IsValid() && !mTextureName.empty()) mTexture = RefPtr<TTexture>();
+}
+
+void StaticImage::SetPosition(float x, float y, bool centred) {
+    mImageX = x;
+    mImageY = y;
+    mCentred = centred ? 1 : 0;
+    mDirty = 1;
+}
+
+void StaticImage::SetScale(float sx, float sy) {
+    mImageScaleX = sx;
+    mImageScaleY = sy;
+    mDirty = 1;
+}
+
+float StaticImage::GetX() const {
+    if (mCentred && mDrawParams.srcW != 0.0f) return mImageX + mDrawParams.srcW * 0.5f;
+    return mImageX;
+}
+
+float StaticImage::GetY() const {
+    if (mCentred && mDrawParams.srcH != 0.0f) return mImageY + mDrawParams.srcH * 0.5f;
+    return mImageY;
+}
+
+float StaticImage::GetWidth() const {
+    if (mDrawParams.srcW > 0.0f) return mDrawParams.srcW;
+    return mTexture.IsValid() ? static_cast<float>(mTexture->GetWidth()) : 0.0f;
+}
+
+float StaticImage::GetHeight() const {
+    if (mDrawParams.srcH > 0.0f) return mDrawParams.srcH;
+    return mTexture.IsValid() ? static_cast<float>(mTexture->GetHeight()) : 0.0f;
+}
+
+void StaticImage::SetCustomCentre(float cx, float cy) {
+    mDrawParams.SetCentre(cx, cy);
+    mCustomCentre = 1;
+}
+
+bool StaticImage::IsOpaqueAt(int32_t px, int32_t py, int32_t threshold) const {
+    if (!mTexture.IsValid()) return false;
+    if (px < 0 || py < 0 || px > mTexture->GetWidth() - 1 || py > mTexture->GetHeight() - 1) return false;
+    return mTexture->GetAlphaAt(px, py) >= threshold;
+}
+
+bool StaticImage::HitTest(int32_t x, int32_t y) const {
+    const int32_t gx = static_cast<int32_t>(GetX()), gy = static_cast<int32_t>(GetY());
+    const int32_t w = static_cast<int32_t>(GetWidth()), h = static_cast<int32_t>(GetHeight());
+    int32_t left = gx, top = gy;
+    if (mCentred) {
+        left = gx - w / 2;
+        top = gy - h / 2;
+    }
+    if (mCustomCentre) {
+        left -= static_cast<int32_t>(mDrawParams.centreX);
+        top -= static_cast<int32_t>(mDrawParams.centreY);
+        // Turn the point back by the image's angle about its position.
+        const float dx = static_cast<float>(x - gx), dy = static_cast<float>(y - gy);
+        const float c = std::cos(-mImageAngle), s = std::sin(-mImageAngle);
+        x = gx + static_cast<int32_t>(std::trunc(dx * c - dy * s));
+        y = gy + static_cast<int32_t>(std::trunc(dx * s + dy * c));
+    }
+    if (x < left || x >= left + w || y < top || y >= top + h) return false;
+    return IsOpaqueAt(x - left, y - top, 63);
+}
+
+void StaticImage::UpdateDrawParams() {
+    mDirty = 0;
+    DrawParams& p = mDrawParams;
+    p.transform.SetIdentity();
+    p.transform.Scale(mImageScaleX, mImageScaleY);
+    p.angle = mImageAngle;
+    float tx = static_cast<float>(mOffsetX) + mImageX + static_cast<float>(gCanvasOffsetX);
+    float ty = static_cast<float>(mOffsetY) + mImageY + static_cast<float>(gCanvasOffsetY);
+    bool shift = true;
+    if (mCentred) {
+        if (p.flags & kDrawSourceRect) {
+            p.centreX = p.srcW * 0.5f;
+            p.centreY = p.srcH * 0.5f;
+        } else if (mTexture.IsValid() && !mCustomCentre) {
+            p.centreX = static_cast<float>(mTexture->GetWidth()) * 0.5f;
+            p.centreY = static_cast<float>(mTexture->GetHeight()) * 0.5f;
+            p.flags |= kDrawCentre;
+        }
+    } else if (!mCustomCentre) {
+        p.centreX = p.centreY = 0.0f;
+        p.flags &= ~kDrawCentre;
+        shift = false;
+    }
+    // The position is where the centre lands.
+    if (shift) {
+        tx -= p.centreX * mImageScaleX;
+        ty -= p.centreY * mImageScaleY;
+    }
+    p.transform.SetTranslation(tx, ty);
+}
+
+void StaticImage::Draw(float alphaFactor) {
+    if (!mTexture.IsValid() || mTexture->GetWidth() == 0 || !mImageVisible) return;
+    UpdateDrawParams();
+    mDrawParams.alpha = mImageAlpha * alphaFactor;
+    mTexture->Draw(mDrawParams);
+}
+
+AlphaStaticImage::AlphaStaticImage() { mFade.mFinishWhenEqual = 1; }
+
+void AlphaStaticImage::SetAlpha(float a) {
+    mMode = kOneWay;
+    mFade.Set(a);
+    mImageAlpha = a;
+}
+
+void AlphaStaticImage::StartFade(float from, float to, float seconds) {
+    mFade.Start(from, to, seconds, true);
+    mImageAlpha = from;
+}
+
+bool AlphaStaticImage::Update(float dt) {
+    if (mFade.IsFinished()) return true;
+    if (mStartDelay > 0.0f) {
+        mStartDelay -= dt;
+        if (mStartDelay <= 0.0f && mListener) mListener->OnDelayOver();
+        return false;
+    }
+    bool ended = false;
+    if (mFade.IsRunning()) {
+        ended = mFade.Update(dt);
+        mImageAlpha = mFade.GetValue();
+    }
+    if (mMode == kPulse && ended) {
+        if (!(mListener && mListener->OnPulseEnd(mFade.GetValue()))) {
+            // Swing back the way it came, over the same time.
+            mFade.Start(mFade.GetValue(), mFade.mFrom, mFade.mDuration, true);
+        }
+    }
+    return mFade.IsFinished();
+}
