@@ -77,14 +77,26 @@ TEST_F(FrameLoopTest, FixedStepUpdatesTheWindowManagerAtMostEvery16ms) {
 }
 
 TEST_F(FrameLoopTest, FocusLossShowsPauseAndGainRemovesIt) {
+    auto* screen = new RecordingWindow();
+    GetWindowManager()->PushWindow(screen, false, 0);
     InputEvent lost{kEventFocus, 0, 0, 0, 0};
     EXPECT_TRUE(lost.Dispatch());
+    EXPECT_TRUE(screen->IsPaused());
     EXPECT_TRUE(lost.Dispatch());
     EXPECT_FALSE(gAppActive);
-    EXPECT_EQ(GetWindowManager()->Popups().size(), 2u);  // two losses, two pause popups
+    const auto& popups = GetWindowManager()->Popups();
+    ASSERT_EQ(popups.size(), 2u);  // two losses, two pause popups
+    EXPECT_EQ(popups[0]->mId, kPauseWindowId);
+    EXPECT_EQ(popups[1]->mId, kPauseWindowId);
+    EXPECT_TRUE(popups[1]->mVisible);
+    EXPECT_FALSE(popups[1]->IsPaused());  // shown after the pause: it keeps running
+    EXPECT_EQ(GetWindowManager()->GetTopPopup(), popups[1]);
+    GetWindowManager()->Update(0.016f);
+    EXPECT_TRUE(screen->dts.empty());
     InputEvent gained{kEventFocus, 1, 0, 0, 0};
     EXPECT_TRUE(gained.Dispatch());
     EXPECT_TRUE(gAppActive);
+    EXPECT_FALSE(screen->IsPaused());
     EXPECT_EQ(GetWindowManager()->Popups().size(), 1u);
     DestroyLog();
     std::string log = ReadFile(UserFolder() + "/log.txt");
