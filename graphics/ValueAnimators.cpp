@@ -1,17 +1,8 @@
 #include "graphics/ValueAnimators.h"
 
 #include <cmath>
-#include <limits>
 
-namespace animio {
-int32_t ToThousandths(float v) {
-    float scaled = v * 1000.0f;
-    if (std::isnan(scaled)) return 0;
-    if (scaled >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (scaled <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(scaled);
-}
-}  // namespace animio
+#include "core/BufferBin.h"
 
 void IncValue::Start(float from, float to, float seconds, bool restart) {
     mFrom = mCurrent = from;
@@ -72,7 +63,31 @@ bool IncValue::Update(float dt) {
     return mFinished != 0;
 }
 
-void IncValue::Sanitize() { mDuration = std::fabs(mDuration); }
+// current, from, to, duration, elapsed, then the four state bytes; the delay and the
+// listener are not stored.
+void IncValue::Save(TBaseBuffer& b) const {
+    b.WriteFixed(mCurrent);
+    b.WriteFixed(mFrom);
+    b.WriteFixed(mTo);
+    b.WriteFixed(mDuration);
+    b.WriteFixed(mElapsed);
+    b.WriteBool(mFinished != 0);
+    b.WriteBool(mRunning != 0);
+    b.WriteBool(mPaused != 0);
+    b.WriteBool(mFinishWhenEqual != 0);
+}
+
+void IncValue::Load(TBaseBuffer& b) {
+    mCurrent = b.ReadFixed();
+    mFrom = b.ReadFixed();
+    mTo = b.ReadFixed();
+    mDuration = std::fabs(b.ReadFixed());
+    mElapsed = b.ReadFixed();
+    mFinished = b.ReadBool() ? 1 : 0;
+    mRunning = b.ReadBool() ? 1 : 0;
+    mPaused = b.ReadBool() ? 1 : 0;
+    mFinishWhenEqual = b.ReadBool() ? 1 : 0;
+}
 
 void IncPoint::Start(float x1, float y1, float x2, float y2, float seconds) {
     mFromX = mCurrentX = x1;
@@ -111,6 +126,32 @@ bool IncPoint::Update(float dt) {
         if (mListener) mListener->OnIncPoint(*this);
     }
     return mDone != 0;
+}
+
+void IncPoint::Save(TBaseBuffer& b) const {
+    mProgress.Save(b);
+    b.WriteFixed(mCurrentX);
+    b.WriteFixed(mCurrentY);
+    b.WriteBool(mDone != 0);
+    b.WriteBool(mRunning != 0);
+    b.WriteFixed(mFromX);
+    b.WriteFixed(mFromY);
+    b.WriteFixed(mToX);
+    b.WriteFixed(mToY);
+    b.WriteFixed(mDuration);
+}
+
+void IncPoint::Load(TBaseBuffer& b) {
+    mProgress.Load(b);
+    mCurrentX = b.ReadFixed();
+    mCurrentY = b.ReadFixed();
+    mDone = b.ReadBool() ? 1 : 0;
+    mRunning = b.ReadBool() ? 1 : 0;
+    mFromX = b.ReadFixed();
+    mFromY = b.ReadFixed();
+    mToX = b.ReadFixed();
+    mToY = b.ReadFixed();
+    mDuration = b.ReadFixed();
 }
 
 void SwingValue::Start(float a, float centre, float b, float secondsPerQuarter) {
@@ -163,6 +204,57 @@ bool SwingValue::Update(float dt) {
         }
     }
     return mFinished != 0;
+}
+
+void SwingValue::Save(TBaseBuffer& b) const {
+    b.WriteInt(mQuarter);
+    b.WriteInt(mCyclesDone);
+    b.WriteInt(mCycles);
+    b.WriteFixed(mA);
+    b.WriteFixed(mB);
+    b.WriteFixed(mCentre);
+    b.WriteInt(mState);
+    b.WriteFixed(mPauseElapsed);
+    b.WriteFixed(mQuarterTime);
+    b.WriteFixed(mPause);
+    b.WriteBool(mFinished != 0);
+    b.WriteBool(mStopAtHalf != 0);
+    mMotion.Save(b);
+    b.WriteInt(static_cast<int32_t>(mQuarters.size()));
+    for (const Quarter& q : mQuarters) {
+        b.WriteFixed(q.start);
+        b.WriteFixed(q.end);
+    }
+}
+
+void SwingValue::Load(TBaseBuffer& b) {
+    mQuarter = b.ReadInt();
+    mCyclesDone = b.ReadInt();
+    mCycles = b.ReadInt();
+    mA = b.ReadFixed();
+    mB = b.ReadFixed();
+    mCentre = b.ReadFixed();
+    mState = b.ReadInt();
+    mPauseElapsed = b.ReadFixed();
+    mQuarterTime = b.ReadFixed();
+    mPause = b.ReadFixed();
+    mFinished = b.ReadBool() ? 1 : 0;
+    mStopAtHalf = b.ReadBool() ? 1 : 0;
+    mMotion.Load(b);
+    const int32_t count = b.ReadInt();
+    mQuarters.clear();
+    if (count < 0 || count > kQuarters) {
+        // A damaged record: nothing after the count can be trusted.
+        StopDamaged();
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        Quarter q;
+        q.start = b.ReadFixed();
+        q.end = b.ReadFixed();
+        mQuarters.push_back(q);
+    }
+    if (!mFinished && (mQuarter < 0 || mQuarter >= count)) StopDamaged();
 }
 
 void SwingValue::StopDamaged() {

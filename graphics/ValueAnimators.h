@@ -1,12 +1,13 @@
 // The value animators that owners embed and step with the frame's dt: IncValue (a float
 // moving linearly), IncPoint (a point moving linearly), SwingValue (a -> centre -> b ->
 // centre -> a in four timed quarters) and GameTimer (a seconds counter). Nothing here
-// draws; the first three save to and load from any byte stream with PutByte/GetByte.
+// draws; the first three save to and load from the engine's byte buffers (reals in thousandths).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+class TBaseBuffer;
 struct IncValue;
 struct IncPoint;
 struct GameTimer;
@@ -31,34 +32,6 @@ public:
     // Called after every step; answering false stops further calls.
     virtual bool OnGameTimer(GameTimer& timer) { return true; }
 };
-
-// Real numbers travel in streams as 32-bit little-endian integers of the value times
-// 1000, truncated toward zero.
-namespace animio {
-template <typename Stream>
-void PutInt(Stream& s, int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) s.PutByte(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
-}
-template <typename Stream>
-int32_t GetInt(Stream& s) {
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<uint8_t>(s.GetByte())) << (8 * i);
-    return static_cast<int32_t>(u);
-}
-// Values beyond the 32-bit range saturate and NaN is stored as 0, instead of the
-// undefined float-to-int conversion.
-int32_t ToThousandths(float v);
-inline float FromThousandths(int32_t v) { return static_cast<float>(v) / 1000.0f; }
-template <typename Stream>
-void PutFixed(Stream& s, float v) { PutInt(s, ToThousandths(v)); }
-template <typename Stream>
-float GetFixed(Stream& s) { return FromThousandths(GetInt(s)); }
-template <typename Stream>
-void PutFlag(Stream& s, uint8_t v) { s.PutByte(static_cast<uint8_t>(v != 0 ? 1 : 0)); }
-template <typename Stream>
-uint8_t GetFlag(Stream& s) { return static_cast<uint8_t>(s.GetByte()) != 0 ? 1 : 0; }
-}  // namespace animio
 
 struct IncValue {
     float mFrom = 0.0f;
@@ -89,34 +62,8 @@ struct IncValue {
 
     // current, from, to, duration, elapsed (thousandths), then finished, running, paused,
     // finish-when-equal. The delay and the listener are not stored.
-    template <typename Stream>
-    void Save(Stream& s) const {
-        animio::PutFixed(s, mCurrent);
-        animio::PutFixed(s, mFrom);
-        animio::PutFixed(s, mTo);
-        animio::PutFixed(s, mDuration);
-        animio::PutFixed(s, mElapsed);
-        animio::PutFlag(s, mFinished);
-        animio::PutFlag(s, mRunning);
-        animio::PutFlag(s, mPaused);
-        animio::PutFlag(s, mFinishWhenEqual);
-    }
-    template <typename Stream>
-    void Load(Stream& s) {
-        mCurrent = animio::GetFixed(s);
-        mFrom = animio::GetFixed(s);
-        mTo = animio::GetFixed(s);
-        mDuration = animio::GetFixed(s);
-        mElapsed = animio::GetFixed(s);
-        mFinished = animio::GetFlag(s);
-        mRunning = animio::GetFlag(s);
-        mPaused = animio::GetFlag(s);
-        mFinishWhenEqual = animio::GetFlag(s);
-        Sanitize();
-    }
-
-private:
-    void Sanitize();
+    void Save(TBaseBuffer& buffer) const;
+    void Load(TBaseBuffer& buffer);
 };
 
 struct IncPoint {
@@ -139,32 +86,8 @@ struct IncPoint {
     bool IsDone() const { return mDone != 0; }
     bool IsRunning() const { return mRunning != 0; }
 
-    template <typename Stream>
-    void Save(Stream& s) const {
-        mProgress.Save(s);
-        animio::PutFixed(s, mCurrentX);
-        animio::PutFixed(s, mCurrentY);
-        animio::PutFlag(s, mDone);
-        animio::PutFlag(s, mRunning);
-        animio::PutFixed(s, mFromX);
-        animio::PutFixed(s, mFromY);
-        animio::PutFixed(s, mToX);
-        animio::PutFixed(s, mToY);
-        animio::PutFixed(s, mDuration);
-    }
-    template <typename Stream>
-    void Load(Stream& s) {
-        mProgress.Load(s);
-        mCurrentX = animio::GetFixed(s);
-        mCurrentY = animio::GetFixed(s);
-        mDone = animio::GetFlag(s);
-        mRunning = animio::GetFlag(s);
-        mFromX = animio::GetFixed(s);
-        mFromY = animio::GetFixed(s);
-        mToX = animio::GetFixed(s);
-        mToY = animio::GetFixed(s);
-        mDuration = animio::GetFixed(s);
-    }
+    void Save(TBaseBuffer& buffer) const;
+    void Load(TBaseBuffer& buffer);
 };
 
 struct SwingValue {
@@ -197,57 +120,8 @@ struct SwingValue {
     float GetValue() const { return mMotion.mCurrent; }
     bool IsFinished() const { return mFinished != 0; }
 
-    template <typename Stream>
-    void Save(Stream& s) const {
-        animio::PutInt(s, mQuarter);
-        animio::PutInt(s, mCyclesDone);
-        animio::PutInt(s, mCycles);
-        animio::PutFixed(s, mA);
-        animio::PutFixed(s, mB);
-        animio::PutFixed(s, mCentre);
-        animio::PutInt(s, mState);
-        animio::PutFixed(s, mPauseElapsed);
-        animio::PutFixed(s, mQuarterTime);
-        animio::PutFixed(s, mPause);
-        animio::PutFlag(s, mFinished);
-        animio::PutFlag(s, mStopAtHalf);
-        mMotion.Save(s);
-        animio::PutInt(s, static_cast<int32_t>(mQuarters.size()));
-        for (const Quarter& q : mQuarters) {
-            animio::PutFixed(s, q.start);
-            animio::PutFixed(s, q.end);
-        }
-    }
-    template <typename Stream>
-    void Load(Stream& s) {
-        mQuarter = animio::GetInt(s);
-        mCyclesDone = animio::GetInt(s);
-        mCycles = animio::GetInt(s);
-        mA = animio::GetFixed(s);
-        mB = animio::GetFixed(s);
-        mCentre = animio::GetFixed(s);
-        mState = animio::GetInt(s);
-        mPauseElapsed = animio::GetFixed(s);
-        mQuarterTime = animio::GetFixed(s);
-        mPause = animio::GetFixed(s);
-        mFinished = animio::GetFlag(s);
-        mStopAtHalf = animio::GetFlag(s);
-        mMotion.Load(s);
-        int32_t count = animio::GetInt(s);
-        mQuarters.clear();
-        if (count < 0 || count > kQuarters) {
-            // A damaged record: nothing after the count can be trusted.
-            StopDamaged();
-            return;
-        }
-        for (int32_t i = 0; i < count; ++i) {
-            Quarter q;
-            q.start = animio::GetFixed(s);
-            q.end = animio::GetFixed(s);
-            mQuarters.push_back(q);
-        }
-        if (!mFinished && (mQuarter < 0 || mQuarter >= count)) StopDamaged();
-    }
+    void Save(TBaseBuffer& buffer) const;
+    void Load(TBaseBuffer& buffer);
 
 private:
     void StopDamaged();
