@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-TFaderShadow::TFaderShadow() { mFade.Set(0.0f); }
+TFaderShadow::TFaderShadow() {
+    mImage.Load(kShadowImageName);
+    mFade.Set(0.0f);
+}
 
-TFaderShadow::~TFaderShadow() = default;
+TFaderShadow::~TFaderShadow() { mImage.UnloadTexture(); }
 
 void TFaderShadow::Start() {
     mFade.Start(0.0f, 1.0f, std::fabs(mFadeTime * 0.5f));
@@ -52,13 +55,22 @@ void TFaderShadow::Update(float dt) {
     }
 }
 
-void TFaderShadow::Draw() {}
+void TFaderShadow::Draw() {
+    mImage.SetAlpha(mFade.GetValue());
+    mImage.Draw(1.0f);
+}
 
-void TFaderShadow::Reload() {}
+void TFaderShadow::Reload() {
+    mImage.UnloadTexture();
+    mImage.Load(kShadowImageName);
+}
 
-TShadow::TShadow() { mFade.Set(0.0f); }
+TShadow::TShadow() {
+    mImage.Load(kShadowImageName);
+    mFade.Set(0.0f);
+}
 
-TShadow::~TShadow() = default;
+TShadow::~TShadow() { mImage.UnloadTexture(); }
 
 void TShadow::FadeIn() { mFade.Start(0.0f, mTargetAlpha, std::fabs(mFadeTime)); }
 
@@ -103,4 +115,4 @@ bool TShadow::Update(float dt) {
     }
 }
 
-void TShadow::Draw() {}
+void TShadow::Draw() { mImage.Draw(mAlpha); }

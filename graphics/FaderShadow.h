@@ -6,9 +6,13 @@
 
 #include <cstdint>
 
+#include "graphics/StaticImage.h"
 #include "graphics/ValueAnimators.h"
 
 class TFader;
+
+// The full-canvas black sheet both layers draw at their current alpha.
+constexpr const char* kShadowImageName = "textures/gui/sh1";
 
 class TFaderListener {
 public:
@@ -56,6 +60,7 @@ public:
     float GetAlpha() const { return mFade.GetValue(); }
     int32_t GetPhase() const { return mPhase; }
 
+    StaticImage mImage;
     int32_t mPhase = kIdle;
     IncValue mFade;
     float mHoldTime = 0.2f;
@@ -94,6 +99,7 @@ public:
 
     TShadowListener* mListener = nullptr;
     uint8_t mStay = 0;
+    StaticImage mImage;
     uint8_t mGone = 0;
     int32_t mPhase = kAppearing;
     float mAlpha = 0.0f;

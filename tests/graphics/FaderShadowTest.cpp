@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <string>
 #include <vector>
 
+#include "ImageFixtures.h"
+#include "SoftwareCanvas.h"
+#include "TestSupport.h"
 #include "graphics/FaderShadow.h"
 
 namespace {
@@ -147,4 +153,52 @@ TEST(Shadow, ZeroTargetIsShownOnTheNextUpdate) {
     EXPECT_TRUE(shadow.mFade.IsFinished());
     shadow.Update(0.01f);
     EXPECT_EQ(log.calls, Calls{"shown"});
+}
+
+TEST(FaderShadow, DrawsTheShadowImageAtTheFadersAlpha) {
+    testsupport::ScopedWorkDir dir;
+    testsupport::SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    const testsupport::Rgba white{255, 255, 255, 255};
+    ASSERT_TRUE(testsupport::WriteSolidImage(dir.Path() + "/assets/textures/gui/sh1.png", 200, 100, {0, 0, 0, 255}));
+    TFaderShadow fader;
+    canvas.Clear(white);
+    fader.Draw();  // idle: alpha 0 draws nothing
+    EXPECT_EQ(canvas.At(100, 50), white);
+    fader.Start();
+    fader.Update(0.25f);
+    fader.Draw();
+    EXPECT_TRUE(canvas.At(0, 0).Near({128, 128, 128, 255}, 2)) << testsupport::ToString(canvas.At(0, 0));
+    EXPECT_TRUE(canvas.At(199, 99).Near({128, 128, 128, 255}, 2));
+    EXPECT_EQ(canvas.At(200, 100), white);  // drawn from the top-left corner at its own size
+    fader.Update(0.25f);
+    canvas.Clear(white);
+    fader.Draw();
+    EXPECT_EQ(canvas.At(100, 50), (testsupport::Rgba{0, 0, 0, 255}));
+
+    TShadow shadow;
+    shadow.mTargetAlpha = 0.5f;
+    shadow.FadeIn();
+    shadow.Update(1.0f);
+    canvas.Clear(white);
+    shadow.Draw();
+    EXPECT_TRUE(canvas.At(100, 50).Near({128, 128, 128, 255}, 2)) << testsupport::ToString(canvas.At(100, 50));
+}
+
+TEST(FaderShadow, ShippedShadowImageIsAnOpaqueBlackCanvas) {
+    SDL_Surface* loaded = IMG_Load((testsupport::BuildDir() + "/assets/textures/gui/sh1.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 1360);
+    EXPECT_EQ(rgba->h, 768);
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; y += 97)
+        for (int x = 0; x < rgba->w; x += 89) {
+            const uint8_t* p = pixels + y * rgba->pitch + x * 4;
+            ASSERT_EQ(p[0] | p[1] | p[2], 0) << x << "," << y;
+            ASSERT_EQ(p[3], 255) << x << "," << y;
+        }
+    SDL_FreeSurface(rgba);
 }
