@@ -2,45 +2,22 @@
 
 #include <vector>
 
-#include "ImageFixtures.h"
-#include "SoftwareCanvas.h"
-#include "TestSupport.h"
+#include "DrawingTest.h"
 #include "core/Display.h"
 #include "graphics/StaticImage.h"
 
-using testsupport::Rgba;
+using namespace testsupport;
 
 namespace {
 
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kBlue{0, 0, 255, 255};
-const Rgba kClear{0, 0, 0, 0};
 constexpr float kPi = 3.14159265f;
 
-class StaticImageTest : public ::testing::Test {
+class StaticImageTest : public testsupport::DrawingTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(canvas.Ok()); }
     void TearDown() override {
         gCanvasOffsetX = 0;
         gCanvasOffsetY = 0;
     }
-
-    std::string Asset(const std::string& name) const { return dir.Path() + "/assets/" + name; }
-    void Solid(const std::string& name, int w, int h, const Rgba& c) {
-        ASSERT_TRUE(testsupport::WriteSolidImage(Asset(name), w, h, c));
-    }
-    void ExpectBounds(int left, int top, int right, int bottom, int tol = 0) {
-        int l, t, r, b;
-        ASSERT_TRUE(canvas.Capture().Bounds(kClear, l, t, r, b)) << "nothing drawn";
-        EXPECT_NEAR(l, left, tol);
-        EXPECT_NEAR(t, top, tol);
-        EXPECT_NEAR(r, right, tol);
-        EXPECT_NEAR(b, bottom, tol);
-    }
-    void ExpectNothingDrawn() { EXPECT_EQ(canvas.Capture().CountDifferent(kClear), 0); }
-
-    testsupport::ScopedWorkDir dir;
-    testsupport::SoftwareCanvas canvas;
 };
 
 struct Recorder : AlphaStaticImageListener {

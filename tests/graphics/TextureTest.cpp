@@ -2,30 +2,17 @@
 
 #include <cmath>
 
-#include "ImageFixtures.h"
-#include "SoftwareCanvas.h"
-#include "TestSupport.h"
+#include "DrawingTest.h"
 #include "graphics/Texture.h"
 
-using testsupport::Rgba;
+using namespace testsupport;
 
 namespace {
 
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kBlue{0, 0, 255, 255};
-const Rgba kGreen{0, 255, 0, 255};
-const Rgba kClear{0, 0, 0, 0};
 constexpr float kPi = 3.14159265f;
 
-class TextureTest : public ::testing::Test {
+class TextureTest : public testsupport::DrawingTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(canvas.Ok()); }
-
-    std::string Asset(const std::string& name) const { return dir.Path() + "/assets/" + name; }
-    void Solid(const std::string& name, int w, int h, const Rgba& c,
-               testsupport::PngKind kind = testsupport::PngKind::Rgba) {
-        ASSERT_TRUE(testsupport::WriteSolidImage(Asset(name), w, h, c, kind));
-    }
     // Left half red, right half blue: shows mirroring.
     void Halves(const std::string& name, int w, int h) {
         ASSERT_TRUE(testsupport::WriteImage(Asset(name), w, h, [w](int x, int) { return x < w / 2 ? kRed : kBlue; }));
@@ -35,18 +22,6 @@ protected:
         p.Init(PointF{x, y}, alpha, scale, 0);
         return p;
     }
-    // The drawn area on a transparent canvas: left, top, right, bottom (inclusive).
-    void ExpectBounds(int left, int top, int right, int bottom, int tol = 0) {
-        int l, t, r, b;
-        ASSERT_TRUE(canvas.Capture().Bounds(kClear, l, t, r, b)) << "nothing drawn";
-        EXPECT_NEAR(l, left, tol);
-        EXPECT_NEAR(t, top, tol);
-        EXPECT_NEAR(r, right, tol);
-        EXPECT_NEAR(b, bottom, tol);
-    }
-
-    testsupport::ScopedWorkDir dir;
-    testsupport::SoftwareCanvas canvas;
 };
 
 }  // namespace

@@ -23,6 +23,13 @@ struct Rgba {
 };
 std::string ToString(const Rgba& c);
 
+// Colours the drawing tests keep using.
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kClear{0, 0, 0, 0};
+
 // A copy of the canvas pixels taken at one moment.
 class CanvasImage {
 public:
