@@ -1,0 +1,256 @@
+// The OpenAL back end on OpenAL Soft's null output (real time, no sound card): streams
+// open, play, pause, loop, end and close as the play lists expect.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "OggWriter.h"
+#include "TestSupport.h"
+#include "core/Log.h"
+#include "core/Platform.h"
+#include "core/sound/AlStreamManager.h"
+
+using namespace testsupport;
+
+namespace {
+
+class AlStreamManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetPlatform()->SetCompanyName("Orvane Games");
+        GetPlatform()->SetGameName("KelvaraMahjong");
+        GetPlatform()->CreateUserFolders();
+        mAl = GetAlStreamManager();
+        ASSERT_TRUE(mAl->HasDevice());
+    }
+    void TearDown() override {
+        DestroyAlStreamManager();
+        DestroyLog();
+    }
+    std::string WriteTone(const std::string& name, float seconds) {
+        std::string path = mDir / name;
+        WriteFile(path, MakeOggTone(seconds));
+        return path;
+    }
+    // Runs refill passes the way the audio thread does (more often, to keep tests short)
+    // until the condition holds or the time runs out.
+    bool PumpUntil(const std::function<bool()>& done, int maxMs) {
+        auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            mAl->Update();
+            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(maxMs)) return false;
+            SDL_Delay(10);
+        }
+        return true;
+    }
+    static std::string LogText() {
+        DestroyLog();
+        return ReadFile(UserFolder() + "/log.txt");
+    }
+    TempDir mDir;
+    TAlStreamManager* mAl = nullptr;
+};
+
+size_t CountOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(AlStreamManagerTest, BadFilesGiveNoHandleAndOneMessageEach) {
+    WriteFile(mDir / "text.ogg", "this is not an ogg file at all");
+    struct Case {
+        std::string path, message;
+    } cases[] = {
+        {mDir / "missing.ogg", "ERROR: Could not find file named \"" + (mDir / "missing.ogg") + "\""},
+        {mDir / "text.ogg", "Cannot open og file " + (mDir / "text.ogg")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mAl->OpenStream(c.path), 0u) << c.path;
+    EXPECT_EQ(mAl->StreamCount(), 0u);
+    EXPECT_EQ(mAl->Play(0, false, 1.0f), 0u);
+    EXPECT_EQ(mAl->Play(12345, false, 1.0f), 0u);
+    std::string log = LogText();
+    for (const Case& c : cases) EXPECT_EQ(CountOf(log, c.message), 1u) << log;
+    EXPECT_EQ(CountOf(log, "\n"), 2u) << log;
+}
+
+TEST_F(AlStreamManagerTest, PlayPauseResumeStopAndClose) {
+    TStreamHandle handle = mAl->OpenStream(WriteTone("tone.ogg", 1.0f));
+    ASSERT_NE(handle, 0u);
+    EXPECT_FALSE(mAl->IsPlaying(0));
+    TSourceId source = mAl->Play(handle, false, 0.5f);
+    ASSERT_NE(source, 0u);
+    EXPECT_TRUE(mAl->IsPlaying(source));
+    EXPECT_FALSE(mAl->IsPaused(source));
+
+    mAl->Pause(source, true);
+    EXPECT_TRUE(mAl->IsPaused(source));
+    EXPECT_FALSE(mAl->IsPlaying(source));
+    // A paused stream is left alone by the refill pass.
+    mAl->Update();
+    EXPECT_TRUE(mAl->IsPaused(source));
+    mAl->Pause(source, false);
+    EXPECT_TRUE(mAl->IsPlaying(source));
+
+    // Playing again restarts on the same source.
+    EXPECT_EQ(mAl->Play(handle, false, 1.0f), source);
+    EXPECT_TRUE(mAl->IsPlaying(source));
+
+    mAl->Stop(source);
+    EXPECT_FALSE(mAl->IsPlaying(source));
+    EXPECT_FALSE(mAl->IsPaused(source));
+    {
+        TAudioLock lock(mAl);
+        EXPECT_EQ(mAl->FindBySource(source), nullptr);
+    }
+    // A stopped stream plays again on a new source.
+    TSourceId again = mAl->Play(handle, false, 1.0f);
+    EXPECT_NE(again, 0u);
+    EXPECT_TRUE(mAl->IsPlaying(again));
+
+    mAl->CloseStream(handle);
+    EXPECT_EQ(mAl->StreamCount(), 0u);
+    EXPECT_FALSE(mAl->IsPlaying(again));
+    mAl->CloseStream(handle);  // unknown by now: nothing happens
+}
+
+TEST_F(AlStreamManagerTest, NonLoopingStreamPlaysOutAndLosesItsSource) {
+    // Longer than two buffers, so the refill pass has to queue more data.
+    TStreamHandle handle = mAl->OpenStream(WriteTone("tone.ogg", 0.7f));
+    TSourceId source = mAl->Play(handle, false, 1.0f);
+    ASSERT_NE(source, 0u);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return !mAl->IsPlaying(source); }, 3000));
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(ms.count(), 550);  // it really played its whole length
+    TAudioLock lock(mAl);
+    EXPECT_EQ(mAl->FindBySource(source), nullptr);
+    EXPECT_FALSE(alIsSource(source));
+}
+
+TEST_F(AlStreamManagerTest, LoopingStreamPlaysOnAcrossItsEnd) {
+    TStreamHandle handle = mAl->OpenStream(WriteTone("tone.ogg", 0.2f));
+    TSourceId source = mAl->Play(handle, true, 1.0f);
+    ASSERT_NE(source, 0u);
+    EXPECT_FALSE(PumpUntil([&] { return !mAl->IsPlaying(source); }, 800));
+    mAl->Stop(source);
+    EXPECT_FALSE(mAl->IsPlaying(source));
+}
+
+TEST_F(AlStreamManagerTest, UpdateReturnsFalseOnceTheStopFlagIsSet) {
+    EXPECT_TRUE(mAl->Update());
+    mAl->RequestStop();
+    EXPECT_FALSE(mAl->Update());
+}
+
+TEST_F(AlStreamManagerTest, RepeatedDecodingErrorsEndTheRefill) {
+    struct Reader {
+        int errorsFirst;
+        int dataCalls;
+        int calls = 0;
+        static long Read(void* context, char* dst, int size) {
+            auto* r = static_cast<Reader*>(context);
+            ++r->calls;
+            if (r->errorsFirst > 0) {
+                --r->errorsFirst;
+                return -3;  // OV_HOLE
+            }
+            if (r->dataCalls == 0) return r->errorsFirst < 0 ? -3 : 0;
+            --r->dataCalls;
+            int n = size < 100 ? size : 100;
+            for (int i = 0; i < n; ++i) dst[i] = 1;
+            return n;
+        }
+    };
+    char buffer[1000];
+    bool failed = false;
+
+    // An error that never goes away: the refill gives up instead of spinning forever.
+    Reader endless{-1, 0};
+    EXPECT_EQ(DecodePcm(buffer, sizeof buffer, Reader::Read, &endless, failed), 0);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(endless.calls, kMaxDecodeErrors);
+
+    // A few errors followed by good data are read past.
+    Reader passing{kMaxDecodeErrors - 1, 3};
+    EXPECT_EQ(DecodePcm(buffer, sizeof buffer, Reader::Read, &passing, failed), 300);
+    EXPECT_FALSE(failed);
+}
+
+// Byte offsets of the Ogg pages in a file.
+std::vector<size_t> PageStarts(const std::string& ogg) {
+    std::vector<size_t> pages;
+    for (size_t at = ogg.find("OggS"); at != std::string::npos; at = ogg.find("OggS", at + 4)) pages.push_back(at);
+    return pages;
+}
+
+TEST_F(AlStreamManagerTest, CorruptFilesNeitherHangNorCrash) {
+    std::string ogg = MakeOggTone(0.4f);
+    std::vector<size_t> pages = PageStarts(ogg);
+    ASSERT_GE(pages.size(), 3u);  // identification, comment + setup, then audio
+    const std::string headers = ogg.substr(0, pages[2]);
+    std::string scrambled = ogg;
+    for (size_t i = pages[2] + 40; i < scrambled.size(); i += 7) scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loop;
+    } cases[] = {
+        {"scrambled audio", scrambled, true},
+        {"headers only", headers, false},
+        // A second link that stops after its headers: the decoder reports an error there.
+        {"broken second link", ogg + headers, false},
+        {"broken second link, looping", ogg + headers, true},
+    };
+    for (const Case& c : cases) {
+        std::string path = mDir / "corrupt.ogg";
+        WriteFile(path, c.bytes);
+        TStreamHandle handle = mAl->OpenStream(path);
+        if (handle == 0) continue;
+        TSourceId source = mAl->Play(handle, c.loop, 1.0f);
+        if (source != 0) {
+            bool ended = PumpUntil([&] { return !mAl->IsPlaying(source); }, c.loop ? 700 : 2000);
+            EXPECT_TRUE(ended || c.loop) << c.name;
+        }
+        mAl->CloseStream(handle);
+    }
+    EXPECT_EQ(mAl->StreamCount(), 0u);
+    EXPECT_TRUE(mAl->Update());
+    EXPECT_NE(LogText().find("Error streaming audio"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every operation stays harmless when OpenAL has no device at all.
+TEST(AlStreamManagerNoDevice, EverythingIsHarmless) {
+    TempDir dir;
+    // The wave writer without a file gives no device. OpenAL reads its configuration
+    // once per process, which is why each test runs in a process of its own.
+    WriteFile(dir / "alsoft.conf", "[general]\ndrivers = wave\n");
+    setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    WriteFile(dir / "tone.ogg", MakeOggTone(0.2f));
+    TAlStreamManager* al = GetAlStreamManager();
+    if (al->HasDevice()) GTEST_SKIP() << "OpenAL was configured earlier in this process";
+    EXPECT_EQ(al->OpenStream(dir / "tone.ogg"), 0u);
+    EXPECT_EQ(al->Play(1, true, 1.0f), 0u);
+    al->Stop(1);
+    al->Pause(1, true);
+    al->SetVolume(1, 0.5f);
+    EXPECT_FALSE(al->IsPlaying(1));
+    EXPECT_FALSE(al->IsPaused(1));
+    al->CloseStream(1);
+    EXPECT_TRUE(al->Update());
+    al->RequestStop();
+    EXPECT_FALSE(al->Update());
+    DestroyAlStreamManager();
+    DestroyLog();
+}
+
+}  // namespace
