@@ -1,0 +1,63 @@
+#include "core/sound/KeyTrack.h"
+
+#include <algorithm>
+#include <cmath>
+
+KeyTrack::KeyTrack() {
+    mValue.mFinished = 1;
+    mValue.mRunning = 0;
+    mValue.mPaused = 0;
+    mValue.mFinishWhenEqual = 1;
+}
+
+int32_t KeyTrack::KeyCount() const { return static_cast<int32_t>(std::min(mValues.size(), mTimes.size())); }
+
+void KeyTrack::AddKey(float time, float value) {
+    mTimes.push_back(time);
+    mValues.push_back(value);
+}
+
+void KeyTrack::Play(int32_t loops) {
+    mLoops = loops;
+    mSegment = 0;
+    mFinished = false;
+    if (KeyCount() >= 2) SetSegment(0);
+}
+
+void KeyTrack::SetSegment(int32_t index) {
+    if (index < 0 || index + 1 >= KeyCount()) return;
+    size_t i = static_cast<size_t>(index);
+    mValue.Start(mValues[i], mValues[i + 1], std::fabs(mTimes[i + 1] - mTimes[i]), true);
+}
+
+bool KeyTrack::Update(float dt) {
+    if (!mValue.IsRunning()) return true;
+    mValue.Update(dt);
+    if (!mValue.IsFinished()) return mFinished;
+    ++mSegment;
+    if (mSegment <= KeyCount() - 2) {
+        SetSegment(mSegment);
+        return mFinished;
+    }
+    // The pass has ended.
+    if (mLoops > 0) --mLoops;
+    if (mLoops <= 0 && mLoops != -1) {
+        mFinished = true;
+        return true;
+    }
+    // Back on the first key within this same update: a wrap never reports the last key.
+    mSegment = 0;
+    SetSegment(0);
+    return mFinished;
+}
+
+void KeyTrack::Clear() {
+    mValues.clear();
+    mTimes.clear();
+    mFinished = true;
+    mValue.mFrom = mValue.mTo = mValue.mCurrent;
+    mValue.mElapsed = 0.0f;
+    mValue.mDuration = std::fabs(mValue.mDuration);
+    mValue.mFinished = 1;
+    mValue.mRunning = 0;
+}
