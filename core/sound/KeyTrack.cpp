@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/BufferBin.h"
+
 KeyTrack::KeyTrack() {
     mValue.mFinished = 1;
     mValue.mRunning = 0;
@@ -60,4 +62,33 @@ void KeyTrack::Clear() {
     mValue.mDuration = std::fabs(mValue.mDuration);
     mValue.mFinished = 1;
     mValue.mRunning = 0;
+}
+
+void KeyTrack::Save(TBaseBuffer& buffer) const {
+    buffer.WriteInt(static_cast<int32_t>(mValues.size()));
+    for (float v : mValues) buffer.WriteFixed(v);
+    buffer.WriteInt(static_cast<int32_t>(mTimes.size()));
+    for (float t : mTimes) buffer.WriteFixed(t);
+    buffer.WriteBool(mFinished);
+    buffer.WriteInt(mSegment);
+    buffer.WriteInt(mLoops);
+    mValue.Save(buffer);
+}
+
+void KeyTrack::LoadList(TBaseBuffer& buffer, std::vector<float>& list) {
+    list.clear();
+    int32_t count = buffer.ReadInt();
+    // A count beyond what the buffer holds is damage: read no further than its end.
+    size_t fits = buffer.Remaining() / 4;
+    size_t n = count > 0 ? std::min(static_cast<size_t>(count), fits) : 0;
+    for (size_t i = 0; i < n; ++i) list.push_back(buffer.ReadFixed());
+}
+
+void KeyTrack::Load(TBaseBuffer& buffer) {
+    LoadList(buffer, mValues);
+    LoadList(buffer, mTimes);
+    mFinished = buffer.ReadBool();
+    mSegment = buffer.ReadInt();
+    mLoops = buffer.ReadInt();
+    mValue.Load(buffer);
 }

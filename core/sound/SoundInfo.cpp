@@ -1,5 +1,6 @@
 #include "core/sound/SoundInfo.h"
 
+#include "core/BufferBin.h"
 #include "core/Log.h"
 #include "core/Xml.h"
 
@@ -20,6 +21,11 @@ bool TTimer::Update(float dt) {
         mListener->OnTimerEnd();
     }
     return true;
+}
+
+void TTimer::Load(TBaseBuffer& buffer) {
+    mInterval = buffer.ReadFixed();
+    mActive = buffer.ReadBool();
 }
 
 TAlSoundInfo::TAlSoundInfo() { mTimer.mListener = this; }

@@ -10,6 +10,7 @@
 #include "core/Uncopyable.h"
 #include "core/sound/SoundBackend.h"
 
+class TBaseBuffer;
 class TiXmlElement;
 
 class TTimerListener {
@@ -32,22 +33,13 @@ public:
     // interval it stops and calls OnTimer, then OnTimerEnd. True once the interval is reached.
     bool Update(float dt);
     // The interval in thousandths of a second (32-bit little-endian), then the active byte.
-    template <typename Stream>
-    void Load(Stream& s);
+    void Load(TBaseBuffer& buffer);
 
     float mInterval = 0.0f;
     float mElapsed = 0.0f;
     bool mActive = false;
     TTimerListener* mListener = nullptr;
 };
-
-template <typename Stream>
-void TTimer::Load(Stream& s) {
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<uint8_t>(s.GetByte())) << (8 * i);
-    mInterval = static_cast<float>(static_cast<int32_t>(u)) / 1000.0f;
-    mActive = static_cast<uint8_t>(s.GetByte()) != 0;
-}
 
 // What an entry's owner (its play list) hears from it.
 class TSoundInfoListener {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ByteStream.h"
+#include "core/BufferBin.h"
 #include "core/sound/KeyTrack.h"
 
 namespace {
@@ -135,11 +135,11 @@ TEST(KeyTrack, StreamFormRoundTripsToThousandths) {
     KeyTrack track = Track({{0, 0.0004f}, {1.5f, 2.25f}, {2, -1}});
     track.Play(3);
     track.Update(0.6f);
-    testsupport::ByteStream stream;
+    TBaseBuffer stream;
     track.Save(stream);
     // 3 values, 3 times, finished, segment, loops, then the animator (5 numbers, 4 flags).
-    EXPECT_EQ(stream.bytes.size(), 4u + 12 + 4 + 12 + 1 + 4 + 4 + 20 + 4);
-    EXPECT_EQ(stream.bytes[0], 3);
+    EXPECT_EQ(stream.Size(), 4u + 12 + 4 + 12 + 1 + 4 + 4 + 20 + 4);
+    EXPECT_EQ(stream.Bytes()[0], 3);
     KeyTrack loaded;
     loaded.Load(stream);
     EXPECT_EQ(loaded.mValues, (std::vector<float>{0.0f, 2.25f, -1.0f}));
@@ -156,13 +156,16 @@ TEST(KeyTrack, StreamFormRoundTripsToThousandths) {
 
 TEST(KeyTrack, DamagedStreamsStayHarmless) {
     // Value count far beyond any track, then a time list of another length.
-    testsupport::ByteStream stream;
-    stream.bytes = {0xFF, 0xFF, 0xFF, 0x7F};
+    TBaseBuffer stream;
+    stream.WriteInt(0x7FFFFFFF);
+    stream.WriteFixed(1.0f);
     KeyTrack huge;
     huge.Load(stream);
-    EXPECT_LE(huge.mValues.size(), static_cast<size_t>(KeyTrack::kMaxStreamKeys));
+    EXPECT_EQ(huge.mValues, (std::vector<float>{1.0f}));
+    EXPECT_TRUE(huge.mTimes.empty());
+    EXPECT_TRUE(stream.ReadFailed());
 
-    testsupport::ByteStream uneven;
+    TBaseBuffer uneven;
     KeyTrack source = Track({{0, 0}, {1, 1}, {2, 2}});
     source.mTimes.pop_back();
     source.Play(-1);

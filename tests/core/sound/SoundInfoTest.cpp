@@ -3,8 +3,8 @@
 
 #include <tinyxml.h>
 
-#include "ByteStream.h"
 #include "FakeSoundBackend.h"
+#include "core/BufferBin.h"
 #include "core/sound/SoundInfo.h"
 
 using testsupport::FakeSoundBackend;
@@ -37,8 +37,8 @@ TEST(TTimer, FiresOnceWhenTheIntervalIsReached) {
 }
 
 TEST(TTimer, LoadsIntervalInThousandthsAndTheActiveByte) {
-    testsupport::ByteStream stream;
-    stream.bytes = {0xE8, 0x03, 0x00, 0x00, 0x01, 0x18, 0xFC, 0xFF, 0xFF, 0x00};
+    TBaseBuffer stream;
+    for (uint8_t b : {0xE8, 0x03, 0x00, 0x00, 0x01, 0x18, 0xFC, 0xFF, 0xFF, 0x00}) stream.PutByte(b);
     TTimer timer;
     timer.mElapsed = 0.25f;
     timer.Load(stream);

@@ -47,7 +47,10 @@ TEST(SoundOutput, GeneratedOggReachesTheWaveWriterAndBadFilesDoNotHang) {
     work.Write("assets/text.ogg", "not an ogg file");
 
     TSoundManager* manager = GetSoundManager();
-    if (!GetAlStreamManager()->HasDevice()) GTEST_SKIP() << "OpenAL was configured earlier in this process";
+    const char* devices = alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER);
+    if (!devices || std::string(devices) != "Wave File Writer")
+        GTEST_SKIP() << "OpenAL was configured earlier in this process";
+    ASSERT_TRUE(GetAlStreamManager()->HasDevice());
     manager->LoadSounds("sounds.xml");
     EXPECT_TRUE(manager->IsAudioThreadRunning());
     manager->PlaySound("bad");
