@@ -37,6 +37,8 @@ public:
     void FillCircle(float cx, float cy, float r, Rgba c);
     void RingCircle(float cx, float cy, float r, float thickness, Rgba c);
     void Line(float x0, float y0, float x1, float y1, float thickness, Rgba c);
+    // A simple polygon given as x0, y0, x1, y1, ... (even-odd rule).
+    void FillPolygon(const std::vector<float>& xy, Rgba c);
     void Draw(const Canvas& src, int dx, int dy);
     bool SavePng(const std::string& path) const;
     bool SaveJpg(const std::string& path, int quality = 92) const;

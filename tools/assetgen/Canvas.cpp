@@ -117,6 +117,27 @@ void Canvas::Line(float x0, float y0, float x1, float y1, float thickness, Rgba 
               });
 }
 
+void Canvas::FillPolygon(const std::vector<float>& xy, Rgba c) {
+    size_t n = xy.size() / 2;
+    if (n < 3) return;
+    float minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+    for (size_t i = 1; i < n; ++i) {
+        minX = std::min(minX, xy[2 * i]);
+        maxX = std::max(maxX, xy[2 * i]);
+        minY = std::min(minY, xy[2 * i + 1]);
+        maxY = std::max(maxY, xy[2 * i + 1]);
+    }
+    FillShape(*this, static_cast<int>(minX) - 1, static_cast<int>(minY) - 1, static_cast<int>(maxX) + 1,
+              static_cast<int>(maxY) + 1, c, [&xy, n](float px, float py) {
+                  bool inside = false;
+                  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+                      float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
+                      if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) inside = !inside;
+                  }
+                  return inside;
+              });
+}
+
 void Canvas::Draw(const Canvas& src, int dx, int dy) {
     for (int y = 0; y < src.Height(); ++y)
         for (int x = 0; x < src.Width(); ++x) {
