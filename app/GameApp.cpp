@@ -5,7 +5,6 @@
 #include <tinyxml.h>
 
 #include "core/AppState.h"
-#include "core/Cursors.h"
 #include "core/Display.h"
 #include "core/File.h"
 #include "core/Log.h"
@@ -15,6 +14,7 @@
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/FaderShadow.h"
+#include "graphics/GameCursors.h"
 #include "graphics/fonts/FontManager.h"
 #include "mahjong/BoardMahjong.h"
 #include "mahjong/Catalogues.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Cursors.h"
 #include "core/sound/SoundManager.h"
+#include "graphics/GameCursors.h"
 
 namespace {
 

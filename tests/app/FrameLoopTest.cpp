@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "ImageFixtures.h"
+#include "SoftwareCanvas.h"
 #include "TestSupport.h"
 #include "app/GameApp.h"
 #include "core/AppState.h"
@@ -9,6 +11,7 @@
 #include "core/Log.h"
 #include "core/Platform.h"
 #include "core/Ticks.h"
+#include "graphics/GameCursors.h"
 #include "screens/Screens.h"
 #include "ui/Window.h"
 #include "ui/WindowManager.h"
@@ -130,4 +133,34 @@ TEST_F(FrameLoopTest, SdlQuitStillDispatchesTheRestButSkipsUpdateAndDraw) {
     EXPECT_EQ(gAppState.mGameApp->GetTask(), nullptr);  // no update ran
     InputEvent gained{kEventFocus, 1, 0, 0, 0};
     gained.Dispatch();
+}
+
+TEST_F(FrameLoopTest, CursorRestsWhileThePointerIsOutsideTheWindow) {
+    SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    ScopedWorkDir dir;
+    ASSERT_TRUE(WriteSolidImage(dir.Path() + "/assets/strip.png", 32, 16, Rgba{255, 0, 0, 255}));
+    dir.Write("assets/cursors.xml",
+              "<root><cursors><cursor name=\"default\" filename=\"strip\" rect=\"0,0,16,16\" frames=\"2\"/>"
+              "</cursors></root>");
+    LoadCursors("cursors.xml");
+    TGameCursors* cursors = GetGameCursors();
+    ASSERT_TRUE(cursors->HasCurrent());
+    gScaleX = gScaleY = 1.0f;
+
+    InputEvent{kEventLeave, 0, 0, 0, 0}.Dispatch();
+    EXPECT_FALSE(cursors->mPointerInside);
+    UpdateFrame(0.1f);
+    EXPECT_EQ(cursors->GetCurrent()->mFrame, 0);
+    canvas.Clear(Rgba{0, 0, 0, 0});
+    DrawFrame();
+    EXPECT_EQ(canvas.Capture().CountDifferent(Rgba{0, 0, 0, 0}), 0);
+
+    InputEvent{kEventMove, 0, 200, 100, 0}.Dispatch();
+    EXPECT_TRUE(cursors->mPointerInside);
+    UpdateFrame(0.1f);
+    EXPECT_EQ(cursors->GetCurrent()->mFrame, 1);
+    DrawFrame();
+    EXPECT_EQ(canvas.At(200, 100), (Rgba{255, 0, 0, 255}));
+    DestroyGameCursors();
 }

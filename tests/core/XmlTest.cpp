@@ -3,19 +3,11 @@
 #include <tinyxml.h>
 
 #include "TestSupport.h"
+#include "XmlFixture.h"
 #include "core/Log.h"
 #include "core/Xml.h"
 
 using namespace testsupport;
-
-namespace {
-// Parses one element from text; the document lives as long as the holder.
-struct Element {
-    explicit Element(const char* xml) { doc.Parse(xml); }
-    const TiXmlElement* get() const { return doc.RootElement(); }
-    TiXmlDocument doc;
-};
-}  // namespace
 
 TEST(XmlLoad, SkipsDeclarationAndOpensThroughThePathRule) {
     ScopedWorkDir work;
@@ -82,12 +74,12 @@ TEST(XmlGetters, NumbersAndBooleansFallBackToTheAlternativeName) {
         {"<e width=\"abc\"/>", 0},
         {"<e width=\" -4\"/>", -4},
     };
-    for (const auto& c : ints) EXPECT_EQ(GetXmlInt(Element(c.xml).get(), "width", -1, "w"), c.expected) << c.xml;
+    for (const auto& c : ints) EXPECT_EQ(GetXmlInt(XmlElement(c.xml).get(), "width", -1, "w"), c.expected) << c.xml;
     EXPECT_EQ(GetXmlInt(nullptr, "width", 9, "w"), 9);
-    EXPECT_EQ(GetXmlInt(Element("<e w=\"5\"/>").get(), "width", -1), -1);  // no alternative given
+    EXPECT_EQ(GetXmlInt(XmlElement("<e w=\"5\"/>").get(), "width", -1), -1);  // no alternative given
 
-    EXPECT_FLOAT_EQ(GetXmlFloat(Element("<e s=\"0.25\"/>").get(), "scale", 1.0f, "s"), 0.25f);
-    EXPECT_FLOAT_EQ(GetXmlFloat(Element("<e/>").get(), "scale", 1.5f, "s"), 1.5f);
+    EXPECT_FLOAT_EQ(GetXmlFloat(XmlElement("<e s=\"0.25\"/>").get(), "scale", 1.0f, "s"), 0.25f);
+    EXPECT_FLOAT_EQ(GetXmlFloat(XmlElement("<e/>").get(), "scale", 1.5f, "s"), 1.5f);
 
     const struct {
         const char* value;
@@ -95,14 +87,14 @@ TEST(XmlGetters, NumbersAndBooleansFallBackToTheAlternativeName) {
     } bools[] = {{"1", true}, {"true", true}, {"TRUE", false}, {"yes", false}, {"0", false}, {"false", false}};
     for (const auto& c : bools) {
         std::string xml = std::string("<e v=\"") + c.value + "\"/>";
-        EXPECT_EQ(GetXmlBool(Element(xml.c_str()).get(), "visible", true, "v"), c.expected) << c.value;
+        EXPECT_EQ(GetXmlBool(XmlElement(xml.c_str()).get(), "visible", true, "v"), c.expected) << c.value;
     }
-    EXPECT_TRUE(GetXmlBool(Element("<e/>").get(), "visible", true, "v"));
-    EXPECT_FALSE(GetXmlBool(Element("<e visible=\"\"/>").get(), "visible", false));
+    EXPECT_TRUE(GetXmlBool(XmlElement("<e/>").get(), "visible", true, "v"));
+    EXPECT_FALSE(GetXmlBool(XmlElement("<e visible=\"\"/>").get(), "visible", false));
 }
 
 TEST(XmlGetters, StringsKeepEmptyAttributesAndDefaultOtherwise) {
-    Element e("<e name=\"\" title=\"Hi\"/>");
+    XmlElement e("<e name=\"\" title=\"Hi\"/>");
     EXPECT_EQ(GetXmlString(e.get(), "name", "def"), "");
     EXPECT_EQ(GetXmlString(e.get(), "title", "def"), "Hi");
     EXPECT_EQ(GetXmlString(e.get(), "none", "def"), "def");
@@ -125,7 +117,7 @@ TEST(XmlGetters, ColoursFromDottedDecimalOrHex) {
         {"<e c=\"#ff0000\"/>", def},  // neither form: the default
     };
     for (const auto& c : cases) {
-        ColorF got = GetXmlColor(Element(c.xml).get(), "c", def);
+        ColorF got = GetXmlColor(XmlElement(c.xml).get(), "c", def);
         EXPECT_FLOAT_EQ(got.r, c.expected.r) << c.xml;
         EXPECT_FLOAT_EQ(got.g, c.expected.g) << c.xml;
         EXPECT_FLOAT_EQ(got.b, c.expected.b) << c.xml;
@@ -150,13 +142,13 @@ TEST(XmlGetters, RectNeedsFourNumbers) {
     for (const auto& c : cases) {
         int out[4] = {9, 9, 9, 9};
         std::string xml = std::string("<e r=\"") + c.value + "\"/>";
-        EXPECT_EQ(GetXmlRect(Element(xml.c_str()).get(), "r", out, c.sep), c.ok) << c.value;
+        EXPECT_EQ(GetXmlRect(XmlElement(xml.c_str()).get(), "r", out, c.sep), c.ok) << c.value;
         for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], c.out[i]) << c.value << " #" << i;
     }
 }
 
 TEST(XmlGetters, ListsPointsPairsTextAndChildren) {
-    Element e("<e list=\"a, b,,c \" pts=\"10,20;30,40;7;\" fp=\"0.5,1.5; -2,3\">hello<c id=\"1\"/><d/><c id=\"2\"/></e>");
+    XmlElement e("<e list=\"a, b,,c \" pts=\"10,20;30,40;7;\" fp=\"0.5,1.5; -2,3\">hello<c id=\"1\"/><d/><c id=\"2\"/></e>");
     std::vector<std::string> list{"old"};
     GetXmlList(e.get(), "list", ',', list);
     EXPECT_EQ(list, (std::vector<std::string>{"a", "b", "c"}));
@@ -179,7 +171,7 @@ TEST(XmlGetters, ListsPointsPairsTextAndChildren) {
     EXPECT_FLOAT_EQ(pairs[1].y, 3.0f);
 
     EXPECT_EQ(GetXmlText(e.get()), "hello");
-    EXPECT_EQ(GetXmlText(Element("<e><c/>text</e>").get()), "");
+    EXPECT_EQ(GetXmlText(XmlElement("<e><c/>text</e>").get()), "");
     EXPECT_EQ(GetXmlText(nullptr), "");
 
     std::vector<TiXmlElement*> children;
