@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include "ImageFixtures.h"
+#include "SoftwareCanvas.h"
 #include "TestSupport.h"
 #include "core/TextUtils.h"
 #include "graphics/fonts/FontData.h"
@@ -53,15 +52,6 @@ private:
         return out;
     }
 };
-
-// A transparent PNG of the given size written under the work folder's assets/.
-void WritePng(const std::string& path, int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, 0);
-    MakeDirs(GetDirectory(path, false));
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-}
 
 }  // namespace
 
@@ -265,7 +255,8 @@ TEST(FontDataTest, LayerCommandsStoreTheirValues) {
 
 TEST(FontDataTest, ImagesAndImageMaps) {
     ScopedWorkDir dir;
-    WritePng(dir.Path() + "/assets/fonts/test/sheet.png", 40, 20);
+    SoftwareCanvas canvas;
+    ASSERT_TRUE(WriteSolidImage(dir.Path() + "/assets/fonts/test/sheet.png", 40, 20, Rgba{255, 255, 255, 255}));
     RecordingFontData f;
     f.mPath = "fonts/test/font.txt";
     ASSERT_TRUE(f.Run("CreateLayer L;CreateLayer M;LayerSetImage L 'sheet';LayerSetImage M sheet"));

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "ImageFixtures.h"
+#include "SoftwareCanvas.h"
 #include "TestSupport.h"
 #include "graphics/fonts/FontData.h"
 #include "graphics/fonts/GlyphQuadPool.h"
@@ -14,9 +16,9 @@ namespace {
 class ImageFontTest : public ::testing::Test {
 protected:
     // A font made from descriptor text (commands without images measure and lay out fine).
-    std::unique_ptr<ImageFont> Font(const std::string& descriptor) {
-        dir.Write("assets/f.txt", descriptor);
-        return std::make_unique<ImageFont>("f.txt");
+    std::unique_ptr<ImageFont> Font(const std::string& descriptor, const std::string& path = "f.txt") {
+        dir.Write("assets/" + path, descriptor);
+        return std::make_unique<ImageFont>(path);
     }
     // The quads of the last layout in draw order, as "bucket:x,y" items.
     static std::string DrawOrder() {
@@ -269,4 +271,40 @@ TEST_F(ImageFontTest, EightBitDrawUsesPageZeroOnly) {
     f->DrawStringEx2(0, 0, u"\u0161b", nullptr, nullptr, &rects, &width, false);
     EXPECT_EQ(rects.size(), 2u);
     EXPECT_EQ(width, 12);
+}
+
+TEST_F(ImageFontTest, RenderedTextShowsGlyphsWhereTheyBelong) {
+    SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    ASSERT_TRUE(WriteSolidImage(dir.Path() + "/assets/fonts/t/sheet.png", 20, 10, Rgba{255, 255, 255, 255}));
+    auto font = Font(
+        "CreateLayer Shadow; LayerSetImage Shadow 'sheet'; LayerSetAscent Shadow 10; LayerSetOffset Shadow (2 2);\n"
+        "  LayerSetColorMult Shadow (0 0 0 1); LayerSetCharWidths Shadow ('a' 'b') (12 12);\n"
+        "  LayerSetImageMap Shadow ('a' 'b') ((0 0 10 10) (10 0 10 10));\n"
+        "CreateLayerFrom Face Shadow; LayerSetOffset Face (0 0); LayerSetColorMult Face (1 1 1 1);\n"
+        "  LayerSetBaseOrder Face 1; LayerSetCharWidths Face ('a' 'b') (12 12);\n"
+        "  LayerSetImageMap Face ('a' 'b') ((0 0 10 10) (10 0 10 10));\n",
+        "fonts/t/font.txt");
+    ASSERT_TRUE(font->GetData()->mLoaded);
+
+    const Rgba blue{0, 0, 255, 255}, red{255, 0, 0, 255}, black{0, 0, 0, 255};
+    canvas.Clear(blue);
+    const uint32_t colour = 0xFFFF0000u;
+    font->DrawStringShort2(100, 50, u"ab", &colour, nullptr, false);
+    EXPECT_EQ(canvas.Capture().CountDifferent(blue), 0);
+
+    font->DrawStringShort2(100, 50, u"ab", &colour, nullptr, true);
+    CanvasImage image = canvas.Capture();
+    EXPECT_EQ(image.At(100, 40), red);    // face of 'a': baseline 50 - ascent 10
+    EXPECT_EQ(image.At(105, 45), red);    // face over its own shadow
+    EXPECT_EQ(image.At(111, 51), black);  // shadow only, 2 pixels down and right
+    EXPECT_EQ(image.At(99, 45), blue);
+    EXPECT_EQ(image.At(115, 45), red);    // 'b' one advance (12) further
+    EXPECT_EQ(image.At(123, 51), black);
+    int left, top, right, bottom;
+    ASSERT_TRUE(image.Bounds(blue, left, top, right, bottom));
+    EXPECT_EQ(left, 100);
+    EXPECT_EQ(top, 40);
+    EXPECT_EQ(right, 123);
+    EXPECT_EQ(bottom, 51);
 }
