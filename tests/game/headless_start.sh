@@ -20,6 +20,7 @@ for want in "${expected[@]}"; do
     if [ -z "$found" ]; then echo "missing or out of order: '$want'"; cat "$log"; exit 1; fi
     line=$((line + found))
 done
+if grep -q -F "error load font file" "$log"; then echo "a font descriptor is missing:"; grep -F "error load font file" "$log"; exit 1; fi
 settings="$user/settings.dat"
 [ -f "$settings" ] || { echo "no settings.dat after shutdown"; exit 1; }
 got=$(hex_of "$settings")
