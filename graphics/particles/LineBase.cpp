@@ -28,10 +28,10 @@ float ReadSpeed(const std::string& text) {
 }
 
 // The pairs of a "x1,y1,x2,y2,..." list; a lone trailing number is dropped.
-std::vector<SplineIntPoint> ReadPairs(const std::string& text) {
+std::vector<IntPoint> ReadPairs(const std::string& text) {
     std::vector<std::string> numbers;
     SplitString(text.c_str(), ',', numbers);
-    std::vector<SplineIntPoint> pairs;
+    std::vector<IntPoint> pairs;
     for (size_t i = 0; i + 1 < numbers.size(); i += 2) pairs.push_back({ReadCoord(numbers[i]), ReadCoord(numbers[i + 1])});
     return pairs;
 }
@@ -40,7 +40,7 @@ std::vector<SplineIntPoint> ReadPairs(const std::string& text) {
 struct ListText {
     float speed = 0.0f;
     bool closed = false;
-    std::vector<SplineIntPoint> pairs;
+    std::vector<IntPoint> pairs;
 };
 
 ListText ReadListText(const std::string& text) {
@@ -74,7 +74,7 @@ bool WrapDistance(float d, float length, float& out) {
     return true;
 }
 
-SplineFloatPoint UnitVector(const SplineIntPoint& a, const SplineIntPoint& b) {
+FloatPair UnitVector(const IntPoint& a, const IntPoint& b) {
     float dx = static_cast<float>(b.x - a.x);
     float dy = static_cast<float>(b.y - a.y);
     float len = PointDistance(0.0f, 0.0f, dx, dy);
@@ -82,13 +82,13 @@ SplineFloatPoint UnitVector(const SplineIntPoint& a, const SplineIntPoint& b) {
     return {dx / len, dy / len};
 }
 
-float IntDistance(const SplineIntPoint& a, int32_t x, int32_t y) {
+float IntDistance(const IntPoint& a, int32_t x, int32_t y) {
     return PointDistance(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(x),
                          static_cast<float>(y));
 }
 
 // Index of the nearest point (lowest index on ties), skipping `skip`; -1 when none.
-int32_t NearestPoint(const std::vector<SplineIntPoint>& points, int32_t x, int32_t y, int32_t skip, float& distance) {
+int32_t NearestPoint(const std::vector<IntPoint>& points, int32_t x, int32_t y, int32_t skip, float& distance) {
     int32_t nearest = -1;
     for (size_t i = 0; i < points.size(); ++i) {
         if (static_cast<int32_t>(i) == skip) continue;
@@ -105,7 +105,7 @@ int32_t NearestPoint(const std::vector<SplineIntPoint>& points, int32_t x, int32
 void SplineTrack(const NaturalCubicSpline& spline, float t, float speed, int32_t& x, int32_t& y) {
     float length = spline.GetLength();
     float d = 0.0f;
-    SplineIntPoint p;
+    IntPoint p;
     if (WrapDistance(length * t * speed, length, d))
         p = spline.PointAt(d);
     else
@@ -134,7 +134,7 @@ void LineCurve::Parse(const std::string& points) {
     ListText text = ReadListText(points);
     mSpeed = text.speed;
     mSpline.SetClosed(text.closed);
-    for (const SplineIntPoint& p : text.pairs) mSpline.AddPoint(p.x, p.y);
+    for (const IntPoint& p : text.pairs) mSpline.AddPoint(p.x, p.y);
     mParsedPairs = static_cast<int32_t>(text.pairs.size());
 }
 
@@ -171,7 +171,7 @@ void LineEllipse::SetProgress(float progress, bool addOffset) {
 int32_t LineEllipse::HitTest(int32_t x, int32_t y) {
     int32_t hit = mSpline.HitPoint(x, y);
     if (hit >= 0) {
-        SplineIntPoint p = mSpline.GetPoint(hit);
+        IntPoint p = mSpline.GetPoint(hit);
         mAnchorX = p.x;
         mAnchorY = p.y;
     }
@@ -232,9 +232,9 @@ void LineRect::SetProgress(float progress, bool addOffset) {
             d -= static_cast<float>(mSides[side]);
             if (d < 0.0f) {
                 d += static_cast<float>(mSides[side]);
-                const SplineIntPoint& a = mHandles[2 * side];
-                const SplineIntPoint& b = mHandles[(2 * side + 2) % 8];
-                SplineFloatPoint u = UnitVector(a, b);
+                const IntPoint& a = mHandles[2 * side];
+                const IntPoint& b = mHandles[(2 * side + 2) % 8];
+                FloatPair u = UnitVector(a, b);
                 mX = a.x + TruncToInt(u.x * d);
                 mY = a.y + TruncToInt(u.y * d);
                 return;
@@ -314,9 +314,9 @@ bool LineLines::PositionAt(float d, int32_t& x, int32_t& y) const {
         d -= mPieces[i];
         if (d < 0.0f) {
             d += mPieces[i];
-            const SplineIntPoint& a = mPoints[i];
-            const SplineIntPoint& b = mPoints[(i + 1) % n];
-            SplineFloatPoint u = UnitVector(a, b);
+            const IntPoint& a = mPoints[i];
+            const IntPoint& b = mPoints[(i + 1) % n];
+            FloatPair u = UnitVector(a, b);
             x = TruncToInt(static_cast<float>(a.x) + u.x * d);
             y = TruncToInt(static_cast<float>(a.y) + u.y * d);
             return true;
@@ -379,8 +379,8 @@ void LineLines::Drag(int32_t handle, int32_t x, int32_t y) {
     float distance = 0.0f;
     const int32_t c = NearestPoint(mPoints, x, y, -1, distance);
     const int32_t k = NearestPoint(mPoints, x, y, c, distance);
-    const SplineIntPoint& pc = mPoints[c];
-    const SplineIntPoint& pk = mPoints[k];
+    const IntPoint& pc = mPoints[c];
+    const IntPoint& pk = mPoints[k];
     const float ex = static_cast<float>(pk.x - pc.x);
     const float ey = static_cast<float>(pk.y - pc.y);
     const float den = ex * ex + ey * ey;

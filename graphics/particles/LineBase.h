@@ -124,7 +124,7 @@ public:
     int32_t mAnchorX = 0;
     int32_t mAnchorY = 0;
     // Even points are the corners from the top-left clockwise, odd points the side middles.
-    SplineIntPoint mHandles[8];
+    IntPoint mHandles[8];
     int32_t mSides[4] = {0, 0, 0, 0};
     int32_t mPerimeter = 0;
 };
@@ -147,7 +147,7 @@ public:
     void Drag(int32_t handle, int32_t x, int32_t y) override;
     void Recompute();
 
-    std::vector<SplineIntPoint> mPoints;
+    std::vector<IntPoint> mPoints;
     std::vector<float> mPieces;
     float mTotalLength = 0.0f;
     bool mClosed = true;

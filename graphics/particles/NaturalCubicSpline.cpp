@@ -129,8 +129,8 @@ void NaturalCubicSpline::Rebuild() {
         float length = 0.0f;
         for (int32_t j = 1; j <= mSteps; ++j) {
             float u = static_cast<float>(j) / static_cast<float>(mSteps);
-            SplineFloatPoint prev = mPolyline.back();
-            SplineFloatPoint next{mXSegments[i].Eval(u), mYSegments[i].Eval(u)};
+            FloatPair prev = mPolyline.back();
+            FloatPair next{mXSegments[i].Eval(u), mYSegments[i].Eval(u)};
             mPolyline.push_back(next);
             length += PointDistance(prev.x, prev.y, next.x, next.y);
         }
@@ -153,7 +153,7 @@ bool NaturalCubicSpline::FindSegment(float s, int32_t& segment, float& u) const 
     return false;
 }
 
-SplineIntPoint NaturalCubicSpline::PointAt(float s) const {
+IntPoint NaturalCubicSpline::PointAt(float s) const {
     if (mPoints.empty()) return {0, 0};
     if (mPolyline.empty()) return mPoints.back();
     if (s < 0.0f) return mPoints.front();
@@ -164,7 +164,7 @@ SplineIntPoint NaturalCubicSpline::PointAt(float s) const {
     return {TruncToInt(mXSegments[i].Eval(u)), TruncToInt(mYSegments[i].Eval(u))};
 }
 
-SplineFloatPoint NaturalCubicSpline::TangentAt(float s) const {
+FloatPair NaturalCubicSpline::TangentAt(float s) const {
     if (mXSegments.empty() || mPolyline.empty() || s < 0.0f || s > mTotalLength) return {0.0f, 0.0f};
     int32_t i = 0;
     float u = 0.0f;
@@ -188,24 +188,24 @@ void NaturalCubicSpline::SetSteps(int32_t steps) {
 
 void NaturalCubicSpline::InsertPoint(int32_t segment) {
     if (segment < 0 || segment >= GetSegmentCount()) return;
-    SplineIntPoint inserted{TruncToInt(mXSegments[segment].Eval(0.5f)), TruncToInt(mYSegments[segment].Eval(0.5f))};
+    IntPoint inserted{TruncToInt(mXSegments[segment].Eval(0.5f)), TruncToInt(mYSegments[segment].Eval(0.5f))};
     // Take the points after the segment's start off the end, add the new one, put them back.
-    std::vector<SplineIntPoint> tail(mPoints.begin() + segment + 1, mPoints.end());
+    std::vector<IntPoint> tail(mPoints.begin() + segment + 1, mPoints.end());
     mPoints.resize(segment + 1);
     mXValues.resize(segment + 1);
     mYValues.resize(segment + 1);
     AddPoint(inserted.x, inserted.y);
-    for (const SplineIntPoint& p : tail) AddPoint(p.x, p.y);
+    for (const IntPoint& p : tail) AddPoint(p.x, p.y);
     Rebuild();
 }
 
 void NaturalCubicSpline::RemovePoint(int32_t index) {
     if (index < 0 || index >= GetPointCount()) return;
-    std::vector<SplineIntPoint> kept;
+    std::vector<IntPoint> kept;
     for (int32_t i = 0; i < GetPointCount(); ++i)
         if (i != index) kept.push_back(mPoints[i]);
     Clear();
-    for (const SplineIntPoint& p : kept) AddPoint(p.x, p.y);
+    for (const IntPoint& p : kept) AddPoint(p.x, p.y);
     Rebuild();
 }
 
@@ -232,8 +232,8 @@ float NaturalCubicSpline::DistanceOfPoint(int32_t x, int32_t y) const {
     }
     if (!(best < kHitRadius)) return 0.0f;
 
-    const SplineFloatPoint& a = mPolyline[c - 1];
-    const SplineFloatPoint& b = mPolyline[c];
+    const FloatPair& a = mPolyline[c - 1];
+    const FloatPair& b = mPolyline[c];
     float t = ProjectionParameter(a.x, a.y, b.x, b.y, x, y);
     // The piece c-1..c belongs to segment (c-1)/steps: whole segments before it, then its
     // pieces up to point c-1.
@@ -274,7 +274,7 @@ int32_t NaturalCubicSpline::HitCurve(int32_t x, int32_t y) const {
     return static_cast<int32_t>(nearest / static_cast<size_t>(mSteps));
 }
 
-SplineIntPoint NaturalCubicSpline::GetPoint(int32_t index) const {
+IntPoint NaturalCubicSpline::GetPoint(int32_t index) const {
     if (index < 0 || index >= GetPointCount()) return {0, 0};
     return mPoints[index];
 }

@@ -6,22 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ValueTypes.h"
+
 // One coordinate of one segment: a + b*u + c*u^2 + d*u^3 for u in 0..1.
 struct CubicSegment {
     float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
 
     float Eval(float u) const { return ((d * u + c) * u + b) * u + a; }
     float Derivative(float u) const { return (3.0f * d * u + 2.0f * c) * u + b; }
-};
-
-struct SplineIntPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
-struct SplineFloatPoint {
-    float x = 0.0f;
-    float y = 0.0f;
 };
 
 // Truncates toward zero like a C cast, but a NaN gives 0 and values beyond the 32-bit
@@ -54,8 +46,8 @@ public:
 
     virtual void AddPoint(int32_t x, int32_t y);
     virtual void Rebuild();
-    virtual SplineIntPoint PointAt(float distance) const;
-    virtual SplineFloatPoint TangentAt(float distance) const;
+    virtual IntPoint PointAt(float distance) const;
+    virtual FloatPair TangentAt(float distance) const;
     virtual int32_t GetPointCount() const { return static_cast<int32_t>(mPoints.size()); }
     virtual int32_t GetSegmentCount() const { return static_cast<int32_t>(mXSegments.size()); }
     virtual float GetLength() const { return mTotalLength; }
@@ -70,10 +62,10 @@ public:
     virtual float DistanceOfPoint(int32_t x, int32_t y) const;
     virtual int32_t HitPoint(int32_t x, int32_t y) const;
     virtual int32_t HitCurve(int32_t x, int32_t y) const;
-    virtual SplineIntPoint GetPoint(int32_t index) const;
+    virtual IntPoint GetPoint(int32_t index) const;
     virtual void MovePoint(int32_t index, int32_t x, int32_t y);
 
-    const std::vector<SplineFloatPoint>& GetPolyline() const { return mPolyline; }
+    const std::vector<FloatPair>& GetPolyline() const { return mPolyline; }
     const std::vector<float>& GetSegmentLengths() const { return mSegmentLengths; }
     const std::vector<CubicSegment>& GetXSegments() const { return mXSegments; }
     const std::vector<CubicSegment>& GetYSegments() const { return mYSegments; }
@@ -86,8 +78,8 @@ private:
     std::vector<CubicSegment> mXSegments;
     std::vector<float> mXValues;
     std::vector<float> mYValues;
-    std::vector<SplineIntPoint> mPoints;
-    std::vector<SplineFloatPoint> mPolyline;
+    std::vector<IntPoint> mPoints;
+    std::vector<FloatPair> mPolyline;
     std::vector<float> mSegmentLengths;
     float mTotalLength = 0.0f;
     int32_t mSteps = kDefaultSteps;

@@ -7,10 +7,10 @@
 
 namespace {
 
-NaturalCubicSpline MakeSpline(std::initializer_list<SplineIntPoint> points, bool closed) {
+NaturalCubicSpline MakeSpline(std::initializer_list<IntPoint> points, bool closed) {
     NaturalCubicSpline spline;
     spline.SetClosed(closed);
-    for (const SplineIntPoint& p : points) spline.AddPoint(p.x, p.y);
+    for (const IntPoint& p : points) spline.AddPoint(p.x, p.y);
     return spline;
 }
 
@@ -25,10 +25,10 @@ TEST(NaturalCubicSpline, TwoPointsHaveNoSegment) {
         EXPECT_TRUE(spline.GetPolyline().empty());
         EXPECT_EQ(spline.GetLength(), 0.0f);
         for (float s : {-5.0f, 0.0f, 30.0f}) {
-            SplineIntPoint p = spline.PointAt(s);
+            IntPoint p = spline.PointAt(s);
             EXPECT_EQ(p.x, 50);
             EXPECT_EQ(p.y, 60);
-            SplineFloatPoint t = spline.TangentAt(s);
+            FloatPair t = spline.TangentAt(s);
             EXPECT_EQ(t.x, 0.0f);
             EXPECT_EQ(t.y, 0.0f);
         }
@@ -42,12 +42,12 @@ TEST(NaturalCubicSpline, CollinearOpenCurveFollowsTheLine) {
     NaturalCubicSpline spline = MakeSpline({{0, 100}, {100, 100}, {200, 100}}, false);
     ASSERT_EQ(spline.GetSegmentCount(), 2);
     ASSERT_EQ(spline.GetPolyline().size(), 1u + 2u * 24u);
-    for (const SplineFloatPoint& p : spline.GetPolyline()) EXPECT_NEAR(p.y, 100.0f, 1e-3f);
+    for (const FloatPair& p : spline.GetPolyline()) EXPECT_NEAR(p.y, 100.0f, 1e-3f);
     EXPECT_NEAR(spline.GetLength(), 200.0f, 0.01f);
-    SplineIntPoint mid = spline.PointAt(spline.GetLength() / 2);
+    IntPoint mid = spline.PointAt(spline.GetLength() / 2);
     EXPECT_LE(std::abs(mid.x - 100), 1);
     EXPECT_EQ(mid.y, 100);
-    SplineFloatPoint tangent = spline.TangentAt(50.0f);
+    FloatPair tangent = spline.TangentAt(50.0f);
     EXPECT_NEAR(tangent.x, 1.0f, 1e-5f);
     EXPECT_NEAR(tangent.y, 0.0f, 1e-5f);
 }
@@ -86,10 +86,10 @@ TEST(NaturalCubicSpline, ClosedCurveIsPeriodicAndSmoothAtEveryKnot) {
     const std::vector<float>& lengths = spline.GetSegmentLengths();
     for (float l : lengths) EXPECT_NEAR(l, lengths[0], 0.01f);
     // Past the end gives the last control point, not the first where the curve ends.
-    SplineIntPoint past = spline.PointAt(spline.GetLength() + 0.01f);
+    IntPoint past = spline.PointAt(spline.GetLength() + 0.01f);
     EXPECT_EQ(past.x, 100);
     EXPECT_EQ(past.y, 300);
-    SplineIntPoint before = spline.PointAt(-1.0f);
+    IntPoint before = spline.PointAt(-1.0f);
     EXPECT_EQ(before.x, 100);
     EXPECT_EQ(before.y, 100);
 }
@@ -113,7 +113,7 @@ TEST(NaturalCubicSpline, HitTestsAnswerStrictlyWithinTwentyPixels) {
     EXPECT_EQ(NaturalCubicSpline().HitPoint(0, 0), -1);
 
     NaturalCubicSpline spline = MakeSpline({{0, 0}, {100, 0}, {200, 0}}, false);
-    const SplineFloatPoint& last = spline.GetPolyline().back();
+    const FloatPair& last = spline.GetPolyline().back();
     EXPECT_EQ(spline.HitCurve(static_cast<int32_t>(last.x), static_cast<int32_t>(last.y)),
               spline.GetSegmentCount());
     EXPECT_EQ(spline.HitCurve(30, 5), 0);
