@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ImageFixtures.h"
+#include "SoftwareCanvas.h"
+#include "TestSupport.h"
+#include "core/TextUtils.h"
+#include "graphics/particles/LineBase.h"
+#include "graphics/particles/ParticleSystem.h"
+#include "graphics/particles/ParticlesFX.h"
+
+using testsupport::Rgba;
+
+namespace {
+
+constexpr float kStep = 0.016f;
+
+// Particle files are INI files: lines end with CRLF.
+std::string Crlf(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\r\n";
+    return text;
+}
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    ParticleSystem& LoadEffect(std::initializer_list<const char*> lines) {
+        dir.Write("assets/particles/test.ini", Crlf(lines));
+        EXPECT_TRUE(system.Load("particles/test.ini"));
+        return system;
+    }
+
+    testsupport::ScopedWorkDir dir;
+    ParticleSystem system;
+};
+
+}  // namespace
+
+TEST_F(ParticleSystemTest, SectionsInByteOrderAndTheirRoles) {
+    LoadEffect({"[Main]", "X=15", "Y=25", "Time=1.5", "[Item2]", "PivotX=2", "LineIndex=1", "[Item10]", "PivotX=10",
+                "LineIndex=0", "TrMoveItems=1", "[Item1]", "PivotX=1", "ShapeName=dust", "[ItemLine]", "PivotX=99",
+                "Type=2", "Points=1,100,100,20,20", "LineIndex=7", "[Line0]", "Type=7", "[Line1]", "Type=3",
+                "Points=1;0;0,0,10,0", "ShapeName=dust"});
+    const auto& emitters = system.GetEmitters();
+    ASSERT_EQ(emitters.size(), 4u);
+    EXPECT_EQ(emitters[0]->mDesc.pivotX, 1);
+    EXPECT_EQ(emitters[1]->mDesc.pivotX, 10);
+    EXPECT_EQ(emitters[2]->mDesc.pivotX, 2);
+    EXPECT_EQ(emitters[3]->mDesc.pivotX, 99);  // ItemLine is an emitter...
+    // ...and path 0; Line0's unknown type takes no number, so Line1 is path 1.
+    ASSERT_EQ(system.GetPaths().size(), 2u);
+    EXPECT_EQ(system.GetPaths()[0]->GetType(), 2);
+    EXPECT_EQ(system.GetPaths()[1]->GetType(), 3);
+    EXPECT_EQ(emitters[0]->mPath, nullptr);
+    EXPECT_EQ(emitters[1]->mPath, system.GetPaths()[0]);
+    EXPECT_TRUE(emitters[1]->mMovesParticles);
+    EXPECT_EQ(emitters[2]->mPath, system.GetPaths()[1]);
+    EXPECT_FALSE(emitters[2]->mMovesParticles);
+    EXPECT_EQ(emitters[3]->mPath, nullptr);  // index 7 is past the paths
+    for (const ParticlesFX* fx : emitters) {
+        EXPECT_EQ(fx->mDuration, 1.5f);
+        EXPECT_EQ(fx->mX, 15.0f);
+        EXPECT_EQ(fx->mY, 25.0f);
+    }
+    EXPECT_EQ(system.GetShapes().size(), 1u);
+    EXPECT_EQ(system.GetShapes().count("dust"), 1u);
+}
+
+TEST_F(ParticleSystemTest, DefaultsAndMissingFiles) {
+    LoadEffect({"[Item]", "LineIndex=0", "NUMBER=0,1"});
+    ASSERT_EQ(system.GetEmitters().size(), 1u);
+    EXPECT_EQ(system.GetEmitters()[0]->mDuration, 2.0f);
+    EXPECT_EQ(system.GetEmitters()[0]->mPath, nullptr);  // no "Line" section
+    EXPECT_EQ(system.GetStartX(), 0.0f);
+
+    // A missing file changes nothing.
+    EXPECT_FALSE(system.Load("particles/none.ini"));
+    EXPECT_EQ(system.GetEmitters().size(), 1u);
+    // A fresh system without emitters finishes at its first update.
+    ParticleSystem empty;
+    EXPECT_FALSE(empty.Load("particles/none.ini"));
+    EXPECT_TRUE(empty.Update(kStep));
+    EXPECT_TRUE(empty.IsFinished());
+    // A file saved with bare "\n" line ends reads as one header: no emitter.
+    dir.Write("assets/particles/unix.ini", "[Item]\nNUMBER=0,1\n");
+    ParticleSystem unix;
+    unix.Load("particles/unix.ini");
+    EXPECT_TRUE(unix.GetEmitters().empty() || unix.GetEmitters()[0]->mDesc.number.IsEmpty());
+}
+
+TEST_F(ParticleSystemTest, ImagesGiveTheSourceRectangle) {
+    ASSERT_TRUE(testsupport::WriteSolidImage(dir.Path() + "/assets/particles/dot.png", 12, 8, Rgba{255, 255, 255, 255}));
+    testsupport::SoftwareCanvas canvas;  // textures need a renderer, and must go before it
+    ASSERT_TRUE(canvas.Ok());
+    dir.Write("assets/particles/images.ini", Crlf({"[Item1]", "Image=particles/dot", "[Item2]", "Image=particles/dot",
+                                                   "TextRect=2,2,4,4", "[Item3]", "Image=particles/missing"}));
+    ParticleSystem local;
+    ASSERT_TRUE(local.Load("particles/images.ini"));
+    const auto& emitters = local.GetEmitters();
+    ASSERT_EQ(emitters.size(), 3u);
+    EXPECT_TRUE(emitters[0]->mDesc.texture);
+    EXPECT_EQ(emitters[0]->mDesc.rectW, 12);
+    EXPECT_EQ(emitters[0]->mDesc.rectH, 8);
+    EXPECT_EQ(emitters[1]->mDesc.rectW, 4);
+    EXPECT_FALSE(emitters[2]->mDesc.texture);
+    EXPECT_EQ(emitters[2]->mDesc.rectW, 0);
+}
+
+TEST_F(ParticleSystemTest, UpdateFinishesWhenEveryEmitterHas) {
+    LoadEffect({"[Main]", "Time=0.2", "[ItemA]", "NUMBER=0,2", "EMISSION_RANGE=0,1", "LIFE=0,0.1", "[ItemB]",
+                "NUMBER=0,2", "EMISSION_RANGE=0,1", "LIFE=0,0.4"});
+    system.SetPosition(100.0f, 50.0f);
+    EXPECT_EQ(system.GetEmitters()[0]->mX, 100.0f);
+    int updates = 0;
+    int shortDone = -1;
+    while (!system.Update(0.05f) && updates < 100) {
+        if (shortDone < 0 && system.GetEmitters()[0]->mFinished) shortDone = updates;
+        ++updates;
+    }
+    EXPECT_TRUE(system.IsFinished());
+    EXPECT_TRUE(system.GetEmitters()[1]->mFinished);
+    // The longer lives keep the system going after the short emitter has finished: the
+    // first particles of 0.4 s outlive the 0.2 s of emission.
+    EXPECT_GE(shortDone, 0);
+    EXPECT_LT(shortDone, updates);
+    EXPECT_GE(updates, 8);
+
+    system.SetPosition(0.0f, 0.0f);
+    EXPECT_FALSE(system.GetEmitters()[0]->mFinished);
+    EXPECT_FALSE(system.Update(0.05f));
+}
+
+TEST_F(ParticleSystemTest, EmitterRunsItsPathOnceAndCarriesItsParticles) {
+    for (int carry = 0; carry <= 1; ++carry) {
+        std::string move = "TrMoveItems=" + std::to_string(carry);
+        LoadEffect({"[Main]", "Time=1", "[Item]", "NUMBER=0,1", "EMISSION_RANGE=0,1", "LIFE=0,100",
+                    "TRAJECTORY_SPEED=0,1", "LineIndex=0", move.c_str(), "[Line]", "Type=2",
+                    "Points=5,400,300,200,100"});
+        ParticlesFX* fx = system.GetEmitters()[0];
+        LineBase* path = system.GetPaths()[0];
+        system.SetPosition(0.0f, 0.0f);
+        system.Update(0.25f);
+        // The speed in the text is replaced by the trajectory speed: a quarter of the time
+        // is a quarter of the 600-pixel track.
+        EXPECT_EQ(path->mSpeed, 1.0f);
+        EXPECT_EQ(fx->mX, 450.0f);
+        EXPECT_EQ(fx->mY, 250.0f);
+        ASSERT_EQ(fx->mParticles.size(), 1u);
+        const float startX = fx->mParticles[0].x;
+        system.Update(0.25f);  // half way: the bottom-right corner
+        EXPECT_EQ(fx->mX, 500.0f);
+        EXPECT_EQ(fx->mY, 350.0f);
+        const float moved = fx->mParticles[0].x - startX;
+        if (carry)
+            EXPECT_FLOAT_EQ(moved, 50.0f);
+        else
+            EXPECT_FLOAT_EQ(moved, 0.0f);
+        system.Update(0.5f);  // progress 1: back at the start
+        EXPECT_EQ(fx->mX, 300.0f);
+        EXPECT_EQ(fx->mY, 250.0f);
+    }
+
+    // Without a trajectory speed the emitter stays at the path's start.
+    LoadEffect({"[Item]", "LineIndex=0", "[Line]", "Type=2", "Points=5,400,300,200,100"});
+    system.Update(0.5f);
+    EXPECT_EQ(system.GetEmitters()[0]->mX, 300.0f);
+    EXPECT_EQ(system.GetEmitters()[0]->mY, 250.0f);
+}
+
+TEST_F(ParticleSystemTest, SecondLoadReplacesEmittersAndKeepsShapes) {
+    LoadEffect({"[Item1]", "ShapeName=a", "[Item2]", "[Line]", "Type=0"});
+    EXPECT_EQ(system.GetEmitters().size(), 2u);
+    LoadEffect({"[Item1]", "ShapeName=b"});
+    EXPECT_EQ(system.GetEmitters().size(), 1u);
+    EXPECT_TRUE(system.GetPaths().empty());
+    EXPECT_EQ(system.GetShapes().size(), 2u);
+}
+
+// The demo effects from the build's assets, drawn on the software renderer.
+TEST(ParticleEffects, DemoEffectsDrawParticles) {
+    testsupport::SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    const Rgba background{16, 48, 40, 255};
+    // Each effect must stay inside its own region: a burst around its place (the sprites'
+    // top-left corners sit on the particles), the halo on its ellipse around the middle.
+    const struct {
+        const char* file;
+        float x, y;
+        int updates;
+        int left, top, right, bottom;
+    } effects[] = {{"particles/sparkle.ini", 680.0f, 384.0f, 6, 580, 284, 820, 524},
+                   {"particles/halo.ini", 470.0f, 384.0f, 60, 440, 250, 960, 540}};
+    for (const auto& e : effects) {
+        ParticleSystem effect;
+        ASSERT_TRUE(effect.Load(e.file)) << e.file;
+        for (const ParticlesFX* fx : effect.GetEmitters()) ASSERT_TRUE(fx->mDesc.texture) << e.file;
+        effect.SetPosition(e.x, e.y);
+        for (int i = 0; i < e.updates; ++i) effect.Update(kStep);
+        canvas.Clear(background);
+        effect.DrawParticles();
+        testsupport::CanvasImage shot = canvas.Capture();
+        if (const char* keep = std::getenv("KM_KEEP_SHOTS"))
+            shot.SavePng(std::string(keep) + "/" + GetFileBaseName(e.file) + ".png");
+        EXPECT_GT(shot.CountDifferent(background), 200) << e.file;
+        int l, t, r, b;
+        ASSERT_TRUE(shot.Bounds(background, l, t, r, b)) << e.file;
+        EXPECT_GE(l, e.left) << e.file;
+        EXPECT_GE(t, e.top) << e.file;
+        EXPECT_LE(r, e.right) << e.file;
+        EXPECT_LE(b, e.bottom) << e.file;
+    }
+}
