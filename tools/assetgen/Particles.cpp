@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -49,36 +50,26 @@ assetgen::Canvas Spark(int size) {
     return c;
 }
 
-// Whether (px, py) lies inside the polygon (crossing rule).
-bool InsidePolygon(const float* xs, const float* ys, int n, float px, float py) {
-    bool inside = false;
-    for (int i = 0, j = n - 1; i < n; j = i++) {
-        if ((ys[i] > py) != (ys[j] > py) && px < (xs[j] - xs[i]) * (py - ys[i]) / (ys[j] - ys[i]) + xs[i])
-            inside = !inside;
-    }
-    return inside;
-}
-
 // A gold five-pointed star, point up, with a soft ivory glow at its heart.
 assetgen::Canvas Star(int size) {
-    assetgen::Canvas c(size, size);
     const float r = size * 0.5f;
-    float xs[10], ys[10];
+    std::vector<float> outline;
     for (int i = 0; i < 10; ++i) {
         float radius = (i % 2 == 0) ? r * 0.92f : r * 0.40f;
         float angle = -kPi / 2 + i * kPi / 5;
-        xs[i] = r + radius * std::cos(angle);
-        ys[i] = r + radius * std::sin(angle);
+        outline.push_back(r + radius * std::cos(angle));
+        outline.push_back(r + radius * std::sin(angle));
     }
+    // The polygon's coverage becomes the alpha of a colour that warms from the centre out.
+    assetgen::Canvas mask(size, size);
+    mask.FillPolygon(outline, {255, 255, 255, 255});
+    assetgen::Canvas c(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx)
-                    if (InsidePolygon(xs, ys, 10, x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4)) ++hits;
-            if (!hits) continue;
+            uint8_t coverage = mask.Get(x, y).a;
+            if (!coverage) continue;
             float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-            c.Set(x, y, WithAlpha(assetgen::Mix(kIvory, kGold, std::min(1.0f, d * 2.2f)), hits / 16.0f));
+            c.Set(x, y, WithAlpha(assetgen::Mix(kIvory, kGold, std::min(1.0f, d * 2.2f)), coverage / 255.0f));
         }
     return c;
 }
