@@ -337,25 +337,19 @@ void TAlStreamManager::Pause(TSourceId source, bool pause) {
     CheckAlError();
 }
 
-bool TAlStreamManager::IsPlaying(TSourceId source) {
+bool TAlStreamManager::SourceIs(TSourceId source, int streamState, ALint alState) {
     if (!mContext) return false;
     TAudioLock lock(this);
     if (source == 0 || !alIsSource(source)) return false;
-    if (TAlStream* stream = FindBySource(source)) return stream->state == kStreamPlaying;
+    if (TAlStream* stream = FindBySource(source)) return stream->state == streamState;
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return state == alState;
 }
 
-bool TAlStreamManager::IsPaused(TSourceId source) {
-    if (!mContext) return false;
-    TAudioLock lock(this);
-    if (source == 0 || !alIsSource(source)) return false;
-    if (TAlStream* stream = FindBySource(source)) return stream->state == kStreamPaused;
-    ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state == AL_PAUSED;
-}
+bool TAlStreamManager::IsPlaying(TSourceId source) { return SourceIs(source, kStreamPlaying, AL_PLAYING); }
+
+bool TAlStreamManager::IsPaused(TSourceId source) { return SourceIs(source, kStreamPaused, AL_PAUSED); }
 
 void TAlStreamManager::SetVolume(TSourceId source, float volume) {
     if (!mContext) return;

@@ -75,6 +75,8 @@ private:
     // Stops, empties and deletes the stream's source; the stream is stopped.
     void DropSource(TAlStream& stream);
     void ReleaseStream(TAlStream& stream);
+    // A stream's source is asked for the stream's state, any other source OpenAL's.
+    bool SourceIs(TSourceId source, int streamState, ALint alState);
 
     ALCcontext* mContext = nullptr;
     ALCdevice* mDevice = nullptr;
