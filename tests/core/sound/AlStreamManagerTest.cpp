@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -139,6 +140,32 @@ TEST_F(AlStreamManagerTest, LoopingStreamPlaysOnAcrossItsEnd) {
     EXPECT_FALSE(PumpUntil([&] { return !mAl->IsPlaying(source); }, 800));
     mAl->Stop(source);
     EXPECT_FALSE(mAl->IsPlaying(source));
+}
+
+// Whether this process holds the file open.
+bool ProcessHasOpen(const std::string& path) {
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(fd.path(), linkError).string() == path) return true;
+    }
+    return false;
+}
+
+TEST_F(AlStreamManagerTest, StreamWithoutBuffersIsClosedAtOnce) {
+    std::string path = WriteTone("tone.ogg", 0.2f);
+    // Without a current context OpenAL makes no buffers.
+    ALCcontext* context = alcGetCurrentContext();
+    alcMakeContextCurrent(nullptr);
+    TStreamHandle handle = mAl->OpenStream(path);
+    alcMakeContextCurrent(context);
+    EXPECT_EQ(handle, 0u);
+    EXPECT_EQ(mAl->StreamCount(), 0u);
+    EXPECT_FALSE(ProcessHasOpen(path));
+    EXPECT_NE(LogText().find("Buffers Error"), std::string::npos);
+    // The same file opens normally once buffers can be made.
+    EXPECT_NE(mAl->OpenStream(path), 0u);
+    EXPECT_TRUE(ProcessHasOpen(path));
 }
 
 TEST_F(AlStreamManagerTest, UpdateReturnsFalseOnceTheStopFlagIsSet) {
