@@ -1,20 +1,12 @@
 #include "graphics/fonts/FontData.h"
 
-#include <cmath>
-
 #include "core/TextUtils.h"
+#include "graphics/fonts/MyFont.h"
 
 namespace {
 
 const SingleDataElementW* AsSingle(const DataElement* e) {
     return e && !e->IsList() ? static_cast<const SingleDataElementW*>(e) : nullptr;
-}
-
-// value x 255 truncated toward zero, low 8 bits; a value out of any sane range packs as 0.
-uint32_t ColorByte(float value) {
-    double v = std::trunc(double(value) * 255.0);
-    if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
-    return uint32_t(int32_t(v)) & 0xFFu;
 }
 
 }  // namespace
@@ -397,7 +389,7 @@ bool FontData::ReadColor(const Args& a, uint32_t FontLayer::*color) {
     FontLayer* layer;
     std::vector<float> rgba;
     if (!GetLayer(a[1], layer) || !GetFloatList(a[2], rgba) || rgba.size() != 4) return InvalidType();
-    layer->*color = ColorByte(rgba[3]) << 24 | ColorByte(rgba[0]) << 16 | ColorByte(rgba[1]) << 8 | ColorByte(rgba[2]);
+    layer->*color = ColorByteFromFloat(rgba[3]) << 24 | ColorByteFromFloat(rgba[0]) << 16 | ColorByteFromFloat(rgba[1]) << 8 | ColorByteFromFloat(rgba[2]);
     return true;
 }
 

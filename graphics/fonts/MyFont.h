@@ -2,8 +2,17 @@
 // only implementation; widgets hold plain pointers to fonts the font manager owns.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+
+// One channel of a packed 0xAARRGGBB colour from a float: value x 255 truncated toward
+// zero, low 8 bits kept; a value no integer can hold packs as 0.
+inline uint32_t ColorByteFromFloat(float value) {
+    double v = std::trunc(double(value) * 255.0);
+    if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
+    return uint32_t(int32_t(v)) & 0xFFu;
+}
 
 class TMyFont {
 public:

@@ -1,0 +1,20 @@
+// A test font of plain blocks with round metrics, for tests that place text: every letter
+// and digit is an 8 x 10 white block advancing 10 pixels, a space advances 5 and shows
+// nothing; ascent 10, height 10, line spacing 14, no padding, no descent.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+constexpr int kBlockAdvance = 10;
+constexpr int kBlockWidth = 8;
+constexpr int kBlockAscent = 10;
+constexpr int kBlockSpace = 5;
+constexpr int kBlockLineSpacing = 14;
+
+// Writes the font under the current folder's "assets/fonts/block/" and loads it into the
+// font manager under id (needs a renderer for its image, such as a SoftwareCanvas).
+void InstallBlockFont(const std::string& id = "block");
+
+}  // namespace testsupport

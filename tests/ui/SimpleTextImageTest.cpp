@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "BlockFont.h"
+#include "DrawingTest.h"
+#include "core/Termins.h"
+#include "graphics/fonts/FontManager.h"
+#include "ui/SimpleTextImage.h"
+
+using namespace testsupport;
+
+namespace {
+
+class TextLabelTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        InstallBlockFont();
+        label.SetFont("block");
+    }
+    void TearDown() override { TFontManager::Destroy(); }
+
+    // The columns of the blocks drawn on one canvas row, as "x-x x-x ...".
+    std::string Row(int y) {
+        CanvasImage image = canvas.Capture();
+        std::string out;
+        int start = -1;
+        for (int x = 0; x <= image.Width(); ++x) {
+            const bool on = x < image.Width() && image.At(x, y).a != 0;
+            if (on && start < 0) start = x;
+            if (!on && start >= 0) {
+                out += (out.empty() ? "" : " ") + std::to_string(start) + "-" + std::to_string(x - 1);
+                start = -1;
+            }
+        }
+        return out;
+    }
+    // Draws a wrapped label at (0, 0) with its block filling the box exactly.
+    int Wrapped(const std::string& text, int width, int alignment = -1) {
+        label.SetText(text);
+        label.mWrapped = 1;
+        label.mAlignment = alignment;
+        const int height = label.MeasureWrappedHeight(width, label.mText);
+        label.SetRect(0, 0, width, height + 2);  // (box - height) / 2 - 1 puts the block at 0
+        label.Draw();
+        return height;
+    }
+    TSimpleTextImage label;
+};
+
+}  // namespace
+
+TEST_F(TextLabelTest, OneLineAlignsInItsBox) {
+    struct Case {
+        int alignment;
+        int left;
+    };
+    // "ab" is 18 pixels of ink over a 20 pixel advance in a 300 x 30 box at (100, 200).
+    for (const Case& c : {Case{0, 100 + 140}, Case{1, 100 + 280}, Case{-1, 100}, Case{5, 100}}) {
+        SCOPED_TRACE(c.alignment);
+        canvas.Clear(Rgba{});
+        label.SetText("ab");
+        label.mAlignment = c.alignment;
+        label.SetPosition(100, 200);
+        label.Draw();
+        // Baseline (30 + ascent 10) / 2 - 1 = 19 below the top; blocks rise 10 above it.
+        ExpectBounds(c.left, 209, c.left + 17, 218);
+    }
+}
+
+TEST_F(TextLabelTest, NothingToDrawDrawsNothing) {
+    label.SetText("");
+    label.Draw();
+    label.SetText("ab");
+    label.SetFont("nope");
+    EXPECT_EQ(label.mFont, nullptr);
+    label.Draw();
+    label.SetFont("block");
+    label.mVisible = false;
+    label.Draw();
+    ExpectNothingDrawn();
+}
+
+TEST_F(TextLabelTest, WrapCases) {
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> rows;  // blocks per line, top line first
+    };
+    const Case cases[] = {
+        // An automatic break at a space drops the spaces after it.
+        {"aaa   bbb", 50, {"0-7 10-17 20-27", "0-7 10-17 20-27"}},
+        {"aaaa   bb", 42, {"0-7 10-17 20-27 30-37", "0-7 10-17"}},
+        // A word wider than the box breaks between characters.
+        {"aaaaaaa", 35, {"0-7 10-17 20-27", "0-7 10-17 20-27", "0-7"}},
+        // A character wider than the box stands alone.
+        {"ab", 5, {"0-7", "0-7"}},
+        // A line feed breaks even when both words would fit; spaces after it stay.
+        {"ab\n  cd", 200, {"0-7 10-17", "10-17 20-27"}},
+        {"ab cd", 200, {"0-7 10-17 25-32 35-42"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        canvas.Clear(Rgba{});
+        const int height = Wrapped(c.text, c.width);
+        const int lines = int(c.rows.size());
+        EXPECT_EQ(height, kBlockAscent + (lines - 1) * kBlockLineSpacing);
+        for (int i = 0; i < lines; ++i) EXPECT_EQ(Row(i * kBlockLineSpacing + 5), c.rows[size_t(i)]) << "line " << i;
+        EXPECT_EQ(Row(lines * kBlockLineSpacing + 5), "");
+    }
+}
+
+TEST_F(TextLabelTest, WrappedLinesAlignAndCentreVertically) {
+    Wrapped("aa bbbb", 50, 0);
+    EXPECT_EQ(Row(5), "15-22 25-32");
+    EXPECT_EQ(Row(19), "5-12 15-22 25-32 35-42");
+    canvas.Clear(Rgba{});
+    Wrapped("aa bbbb", 50, 1);
+    EXPECT_EQ(Row(5), "30-37 40-47");
+
+    // A 60 pixel box around a 24 pixel block: (60 - 24) / 2 - 1 = 17 from the top.
+    canvas.Clear(Rgba{});
+    label.SetText("aa bbbb");
+    label.mAlignment = -1;
+    label.SetRect(10, 100, 50, 60);
+    label.Draw();
+    ExpectBounds(10, 117, 10 + 37, 117 + 23);
+}
+
+TEST_F(TextLabelTest, ColoursHoverAndAlpha) {
+    TMyWindow parent;
+    parent.mAlpha = 0.5f;
+    parent.AddChild(&label);
+    label.mAlpha = 0.5f;
+    label.mColor = ColorF{1, 0, 0, 1};
+    label.mOverColor = ColorF{0, 1, 0, 0.2f};
+    EXPECT_EQ(label.PackedColor(), 0x3FFF0000u);  // alpha 0.25 x 255 = 63; the colour's alpha is not used
+    label.OnMouseEnter();
+    EXPECT_EQ(label.PackedColor(), 0x3F00FF00u);
+    label.OnMouseLeave();
+    EXPECT_EQ(label.PackedColor(), 0x3FFF0000u);
+    parent.mChildren.clear();
+
+    label.mAlpha = 1.0f;
+    label.mParent = nullptr;
+    label.SetText("a");
+    label.mAlignment = -1;
+    label.Draw();
+    EXPECT_EQ(canvas.At(0, 9), (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(TextLabelTest, TextComesFromTermsOrAsGiven) {
+    label.SetTerm("no_such_key");
+    EXPECT_EQ(label.mText, u"no_such_key");
+    label.SetText("plain \xE9");
+    EXPECT_EQ(label.mText, u"plain \u00E9");
+    EXPECT_EQ(label.mTermKey, "no_such_key");
+    label.RefreshText();
+    EXPECT_EQ(label.mText, u"no_such_key");
+    label.ClearText();
+    EXPECT_EQ(label.mText, u"");
+    EXPECT_EQ(label.GetKind(), kWindowTextLabel);
+    EXPECT_EQ(TSimpleTextImage().GetWidth(), 300);
+    EXPECT_EQ(TSimpleTextImage().GetHeight(), 30);
+}
+
+TEST_F(TextLabelTest, SelectableLine) {
+    TSimpleTextSelected line;
+    line.SetFont("block");
+    line.SetText("a");
+    line.mAlignment = -1;
+    line.mColor = line.mSavedColor = ColorF{1, 1, 1, 1};
+    line.mOverColor = ColorF{0, 0, 1, 1};
+    line.mBackColor = ColorF{0, 1, 0, 1};
+    line.SetRect(20, 20, 40, 30);
+
+    // Not selected and no frame: only the text.
+    line.Draw();
+    ExpectBounds(20, 29, 27, 38);
+
+    line.OnMouseEnter();
+    EXPECT_EQ(line.mColor.b, 1.0f);
+    EXPECT_EQ(line.mColor.r, 0.0f);
+    line.OnMouseLeave();
+    EXPECT_EQ(line.mColor.r, 1.0f);
+
+    // Selected: the back colour fills the box, the frame surrounds it, hover changes nothing.
+    line.mSelected = 1;
+    line.mFrameColor = ColorF{1, 0, 0, 1};
+    line.OnMouseEnter();
+    EXPECT_EQ(line.mColor.r, 1.0f);
+    canvas.Clear(Rgba{});
+    line.Draw();
+    ExpectBounds(20, 20, 59, 49);
+    EXPECT_EQ(canvas.At(20, 20), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(canvas.At(30, 45), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(canvas.At(22, 32), (Rgba{255, 255, 255, 255}));
+}

@@ -1,0 +1,172 @@
+#include "ui/SimpleTextImage.h"
+
+#include <SDL.h>
+
+#include "core/Display.h"
+#include "core/Termins.h"
+#include "core/TextUtils.h"
+#include "graphics/GameCursors.h"
+#include "graphics/fonts/FontManager.h"
+#include "graphics/fonts/ImageFont.h"
+
+TSimpleTextImage::TSimpleTextImage() {
+    mW = 300;
+    mH = 30;
+}
+
+void TSimpleTextImage::SetFont(const std::string& id) { mFont = GetFontManager()->GetFont(id); }
+
+void TSimpleTextImage::SetTerm(const std::string& key) {
+    mTermKey = key;
+    RefreshText();
+}
+
+void TSimpleTextImage::ClearText() {
+    mTermKey.clear();
+    RefreshText();
+}
+
+void TSimpleTextImage::RefreshText() { mText = GetTermins()->GetTermW(mTermKey); }
+
+void TSimpleTextImage::SetText(const std::string& text) { mText = WidenBytes(text); }
+
+uint32_t TSimpleTextImage::PackedColor() const {
+    const ColorF& c = mHovered ? mOverColor : mColor;
+    const uint32_t alpha = ColorByteFromFloat(GetInheritedAlpha() * mAlpha);
+    return alpha << 24 | ColorByteFromFloat(c.r) << 16 | ColorByteFromFloat(c.g) << 8 | ColorByteFromFloat(c.b);
+}
+
+void TSimpleTextImage::DrawSelf() {
+    if (mText.empty() || !mFont || !mVisible) return;
+    const uint32_t color = PackedColor();
+    const int textWidth = mFont->StringWidthW(mText);
+    int dx = 0;
+    if (mAlignment == 0)
+        dx = (mW - textWidth) / 2;
+    else if (mAlignment == 1)
+        dx = mW - textWidth;
+    const int dy = mWrapped ? (mH - MeasureWrappedHeight(mW, mText)) / 2 - 1 : (mH + mFont->GetAscent()) / 2 - 1;
+    const int x = mX + mDrawOffsetX, y = mY + mDrawOffsetY;
+    if (mWrapped)
+        DrawWrapped(Rect{x, y + dy, mW, mH}, mText, color, mAlignment);
+    else
+        mFont->DrawStringShort2(x + dx, y + dy, mText, &color, nullptr, true);
+}
+
+int TSimpleTextImage::DrawWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment) {
+    return LayoutWrapped(rect, text, color, alignment, true);
+}
+
+int TSimpleTextImage::MeasureWrappedHeight(int width, const std::u16string& text) {
+    return LayoutWrapped(Rect{0, 0, width, 0}, text, 0, -1, false);
+}
+
+int TSimpleTextImage::LayoutWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment,
+                                    bool draw) {
+    if (!mFont) return 0;
+    const int step = mFont->GetLineSpacing();
+    int y = mFont->GetAscent() - mFont->GetAscentPadding();
+    int lines = 0;
+    auto emit = [&](size_t from, size_t to) {
+        ++lines;
+        if (draw) DrawLine(text, rect.x, rect.y + y, color, rect.w, alignment, true, int(from), int(to - from), true);
+        y += step;
+    };
+
+    const size_t n = text.size();
+    size_t start = 0, i = 0;
+    long long width = 0;
+    bool hasBreak = false;
+    size_t brk = 0;
+    char16_t previous = 0;
+    while (i < n) {
+        const char16_t c = text[i];
+        if (c == u' ') {
+            hasBreak = true;
+            brk = i;
+        } else if (c == u'\n') {
+            // A line feed always ends the line: it counts as wider than the box.
+            hasBreak = true;
+            brk = i;
+            width = (long long)rect.w + 1;
+        }
+        width += mFont->CharWidthKernW(c, previous);
+        previous = c;
+        if (width <= rect.w) {
+            ++i;
+            continue;
+        }
+        size_t next;
+        if (hasBreak) {
+            emit(start, brk);
+            next = brk + 1;
+            // Spaces after an automatic break vanish; after a line feed they stay.
+            if (c != u'\n')
+                while (next < n && text[next] == u' ') ++next;
+        } else if (i == start) {
+            // One character wider than the box stands alone, so that the walk advances.
+            emit(start, i + 1);
+            next = i + 1;
+        } else {
+            emit(start, i);
+            next = i;
+        }
+        width = 0;
+        previous = 0;
+        hasBreak = false;
+        start = i = next;
+    }
+    // The rest is the last line; a text that ended right at a break adds no empty line,
+    // but an empty text still counts as one line.
+    if (start < n || lines == 0) emit(start, n);
+    return mFont->GetDescent() + y - step;
+}
+
+int TSimpleTextImage::DrawLine(const std::u16string& text, int x, int y, uint32_t color, int width, int alignment,
+                               bool draw, int first, int count, bool fontDraw) {
+    const size_t from = first < 0 ? 0 : std::min(size_t(first), text.size());
+    const size_t to = count < 0 ? text.size() : std::min(text.size(), from + size_t(count));
+    const std::u16string run = text.substr(from, to - from);
+    if (draw) {
+        const int runWidth = DrawLine(text, x, y, color, width, alignment, false, first, count, fontDraw);
+        if (alignment == 0)
+            x += (width - runWidth) / 2;
+        else if (alignment == 1)
+            x += width - runWidth;
+        if (mFont) mFont->DrawStringShort2(x, y, run, &color, nullptr, fontDraw);
+    }
+    return mFont ? mFont->StringWidthW(run) : 0;
+}
+
+void TSimpleTextImage::OnMouseEnter() {
+    TMyWindow::OnMouseEnter();
+    if (mHandCursor) GetGameCursors()->Select("handspot");
+}
+
+void TSimpleTextImage::OnMouseLeave() {
+    if (mHandCursor) GetGameCursors()->SetDefault();
+    TMyWindow::OnMouseLeave();
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TSimpleTextSelected::DrawSelf() {
+    const int x = mX + mDrawOffsetX, y = mY + mDrawOffsetY;
+    if (mSelected && mBackColor.a != 0.0f && x >= 0 && y >= 0 && gRenderer) {
+        const float back[4] = {mBackColor.r, mBackColor.g, mBackColor.b, mBackColor.a};
+        gRenderer->FillRect(SDL_Rect{x, y, mW, mH}, back);
+    }
+    if (mFrameColor.a != 0.0f && gRenderer) {
+        const float frame[4] = {mFrameColor.r, mFrameColor.g, mFrameColor.b, mFrameColor.a};
+        DrawRectOutline(x, y, mW, mH, frame);
+    }
+    TSimpleTextImage::DrawSelf();
+}
+
+void TSimpleTextSelected::OnMouseEnter() {
+    if (!mSelected) mColor = mOverColor;
+}
+
+void TSimpleTextSelected::OnMouseLeave() {
+    if (!mSelected) mColor = mSavedColor;
+}

@@ -1,0 +1,75 @@
+// Text labels: one localised text in an image font, a single line centred vertically in
+// the box or a word-wrapped block; and the selectable line of the profile list. The font
+// belongs to the font manager; a label only points at it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/ValueTypes.h"
+#include "ui/Window.h"
+
+class ImageFont;
+
+class TSimpleTextImage : public TMyWindow {
+public:
+    TSimpleTextImage();
+    ~TSimpleTextImage() override = default;
+
+    int GetKind() const override { return kWindowTextLabel; }
+    void DrawSelf() override;
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
+    void SetPosition(int x, int y) override { SetRect(x, y, GetWidth(), GetHeight()); }
+    // Text = the localised term of the key (the key itself when it has none).
+    void RefreshText() override;
+
+    // The font manager's font of that id (exact match); an unknown id draws nothing.
+    void SetFont(const std::string& id);
+    void SetTerm(const std::string& key);
+    void ClearText();
+    // Shows the bytes as they are, without localisation; the term key stays.
+    void SetText(const std::string& text);
+
+    // Lays out and draws the text word-wrapped into the rectangle's width, the first
+    // baseline at its y + ascent - ascent padding; returns the height of the block.
+    int DrawWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment);
+    // Draws (or only measures) text[first, first + count) (a negative count runs to the end)
+    // aligned in width; returns the run's width.
+    int DrawLine(const std::u16string& text, int x, int y, uint32_t color, int width, int alignment, bool draw,
+                 int first, int count, bool fontDraw);
+    // The height DrawWrapped gives for that width, drawing nothing.
+    int MeasureWrappedHeight(int width, const std::u16string& text);
+    // 0xAARRGGBB of the colour in use (the over colour while hovered) with the alpha of the
+    // window chain.
+    uint32_t PackedColor() const;
+
+    ImageFont* mFont = nullptr;
+    std::string mTermKey;
+    std::u16string mText;
+    ColorF mColor;
+    ColorF mOverColor;
+    // 0 centre, 1 right, anything else left.
+    int32_t mAlignment = 0;
+    uint8_t mWrapped = 0;
+
+private:
+    int LayoutWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment, bool draw);
+};
+
+// One selectable line of the profile list. Its owner marks the current line and copies the
+// selected or the saved colour into the label colour.
+class TSimpleTextSelected : public TSimpleTextImage {
+public:
+    TSimpleTextSelected() = default;
+    void DrawSelf() override;
+    // Hover changes the colour of a line that is not selected; no cursor, no listener.
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
+
+    ColorF mBackColor{0, 0, 0, 0};
+    ColorF mFrameColor{0, 0, 0, 0};
+    ColorF mLineSelectedColor{0, 0, 0, 0};
+    ColorF mSavedColor{0, 0, 0, 0};
+    uint8_t mSelected = 0;
+};
