@@ -194,24 +194,22 @@ bool FontData::GetList(const DataElement* element, ListDataElement& out) {
 }
 
 bool FontData::GetIntList(const DataElement* element, std::vector<int32_t>& out) {
-    out.clear();
-    std::vector<std::u16string> texts;
-    if (!GetStringList(element, texts)) return false;
-    for (const std::u16string& text : texts) {
-        int value = 0;
-        if (!ParseIntW(text, value)) return false;
-        out.push_back(value);
-    }
-    return true;
+    return ParseList(element, out, &ParseIntW);
 }
 
 bool FontData::GetFloatList(const DataElement* element, std::vector<float>& out) {
+    return ParseList(element, out, &ParseFloatW);
+}
+
+template <typename T>
+bool FontData::ParseList(const DataElement* element, std::vector<T>& out, bool (*parse)(const std::u16string&, T&)) {
     out.clear();
     std::vector<std::u16string> texts;
     if (!GetStringList(element, texts)) return false;
     for (const std::u16string& text : texts) {
-        float value = 0;
-        if (!ParseFloatW(text, value)) return false;
+        T value{};
+        // The numbers before the first bad text stay in out.
+        if (!parse(text, value)) return false;
         out.push_back(value);
     }
     return true;

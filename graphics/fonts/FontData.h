@@ -108,6 +108,8 @@ private:
     using Args = std::vector<DataElement*>;
     bool InvalidType() { return Error(u"Invalid Paramater Type"); }
     bool Mismatch() { return Error(u"List Size Mismatch"); }
+    template <typename T>
+    bool ParseList(const DataElement* element, std::vector<T>& out, bool (*parse)(const std::u16string&, T&));
     // A single element parsed as written: no definitions, no unquoting.
     bool GetInt(const DataElement* element, int32_t& out);
     bool GetLayerInt(const Args& a, FontLayer*& layer, int32_t& value);
