@@ -2,7 +2,6 @@
 
 #include "TestSupport.h"
 #include "core/Log.h"
-#include "core/Platform.h"
 #include "core/TextUtils.h"
 #include "graphics/fonts/DescParser.h"
 
@@ -160,9 +159,8 @@ TEST_F(DescParserFileTest, FirstColumnFlagEndsCommands) {
 
 TEST(DescParserTest, MissingFileIsLogged) {
     ScopedWorkDir dir;
-    GetPlatform()->SetCompanyName("Orvane Games");
-    GetPlatform()->SetGameName("KelvaraMahjong");
-    GetPlatform()->CreateUserFolders();
+    DestroyLog();
+    UseGameIdentity();
     ProbeParser p;
     EXPECT_FALSE(p.ParseFile("fonts/none.txt"));
     DestroyLog();
