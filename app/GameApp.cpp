@@ -16,6 +16,7 @@
 #include "graphics/FaderShadow.h"
 #include "graphics/GameCursors.h"
 #include "graphics/fonts/FontManager.h"
+#include "graphics/particles/IniParticleEmitter.h"
 #include "mahjong/BoardMahjong.h"
 #include "mahjong/Catalogues.h"
 #include "mahjong/MahjongSettings.h"
@@ -111,6 +112,7 @@ int WinMain(void* instance, void*, const char*, int) {
 bool InitApplication() {
     TLog* log = GetLog();
     log->Write("int start");
+    FillParticleRandomTable();
 
     if (TiXmlElement* root = LoadXml("ui/interface.xml")) gUIInfoHolder.Load(root);
     ReleaseSharedXml();

@@ -29,6 +29,14 @@ float IniSection_t::GetFloat(const std::string& key, float def) const {
     return it == mEntries.end() ? def : static_cast<float>(std::atof(it->second.mValue.c_str()));
 }
 
+uint32_t IniSection_t::GetHex(const std::string& key, uint32_t def) const {
+    auto it = mEntries.find(key);
+    if (it == mEntries.end()) return def;
+    const std::string& value = it->second.mValue;
+    if (value.size() < 2) return 0;
+    return static_cast<uint32_t>(std::strtoul(value.c_str() + 1, nullptr, 16));
+}
+
 void IniSection_t::SetString(const std::string& key, const std::string& value) { mEntries[key].mValue = value; }
 
 bool IniFile_t::Load(const std::string& path, bool clear) {

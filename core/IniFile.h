@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -38,6 +39,11 @@ public:
     // atoi / atof of the value; def only when the key is absent.
     int GetInt(const std::string& key, int def) const;
     float GetFloat(const std::string& key, float def) const;
+    // Present whatever its value, empty included.
+    bool HasKey(const std::string& key) const { return mEntries.find(key) != mEntries.end(); }
+    // The value after its first character (a '#' or similar mark) read as hexadecimal;
+    // def only when the key is absent.
+    uint32_t GetHex(const std::string& key, uint32_t def) const;
     void SetString(const std::string& key, const std::string& value);
     IniKeyIter Find(const std::string& key) const { return IniKeyIter(mEntries.find(key)); }
     IniKeyIter Begin() const { return IniKeyIter(mEntries.begin()); }

@@ -2,10 +2,12 @@
 
 static uint32_t gRandState = 1;
 
-int Rand() {
-    gRandState = gRandState * 214013u + 2531011u;
-    return static_cast<int>((gRandState >> 16) & 0x7FFF);
+int RandStep(uint32_t& state) {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
 }
+
+int Rand() { return RandStep(gRandState); }
 
 void SRand(uint32_t seed) { gRandState = seed; }
 

@@ -36,6 +36,14 @@ struct FloatPair {
         y = ny;
     }
 };
+// An integer rectangle: frame cells of strips, clip rectangles.
+struct RectI {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+};
+
 // The drawing code's name for a float point.
 using PointF = FloatPair;
 
