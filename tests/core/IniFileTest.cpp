@@ -125,3 +125,16 @@ TEST(IniFile, LoadsThroughThePathRuleAndKeepsStateWhenMissing) {
     empty.Load("empty.ini");
     EXPECT_EQ(empty.GetSectionCount(), 0u);
 }
+
+TEST(IniFile, KeyPresenceAndHexValuesSkipTheirMark) {
+    IniFile_t ini;
+    ParseText(ini, "[Main]\r\nColor=#FF102030\r\nEmpty=\r\nShort=#\r\nMark=xff\r\n");
+    const IniSection_t& main = ini.GetSection("Main");
+    EXPECT_TRUE(main.HasKey("Empty"));
+    EXPECT_FALSE(main.HasKey("color"));  // keys match byte by byte
+    EXPECT_EQ(main.GetHex("Color", 7), 0xFF102030u);
+    EXPECT_EQ(main.GetHex("Mark", 7), 0xFFu);
+    EXPECT_EQ(main.GetHex("Absent", 7), 7u);
+    EXPECT_EQ(main.GetHex("Empty", 7), 0u);
+    EXPECT_EQ(main.GetHex("Short", 7), 0u);
+}

@@ -30,3 +30,13 @@ TEST(Random, RandomIntStaysInRangeAndDrawsOnce) {
     EXPECT_EQ(RandomInt(10, 19), 10 + r % 10);
     EXPECT_EQ(RandomInt(5, 5), 5);
 }
+
+TEST(Random, StepOnOwnStateRepeatsTheSequenceWithoutMovingTheSharedOne) {
+    SRand(1);
+    const int shared = Rand();
+    SRand(1);
+    uint32_t state = 1;
+    EXPECT_EQ(RandStep(state), shared);
+    EXPECT_EQ(RandStep(state), 18467);
+    EXPECT_EQ(Rand(), shared);  // the shared generator did not move
+}
