@@ -146,7 +146,7 @@ void TTimeCadrImage::ReadTimes(const TiXmlElement* element) {
 }
 
 void TTimeCadrImage::StartTimerAtCursor() {
-    mTimer.running = false;
+    mTimer.mActive = false;
     if (mCursor < 0 || static_cast<size_t>(mCursor) >= mDurations.size()) return;
     const float duration = mDurations[static_cast<size_t>(mCursor)];
     if (duration > 0.0f) mTimer.Start(duration);
@@ -164,11 +164,7 @@ void TTimeCadrImage::Play(int32_t loops) {
 
 bool TTimeCadrImage::Update(float dt) {
     if (!mTimePlaying) return true;
-    if (mTimer.running) {
-        mTimer.elapsed += dt;
-        if (mTimer.elapsed < mTimer.duration) return false;
-        mTimer.running = false;
-    }
+    if (mTimer.mActive && !mTimer.Update(dt)) return false;
     // A frame whose duration is 0 or less never starts the timer: it lasts one update.
     if (static_cast<size_t>(++mCursor) >= mDurations.size()) {
         if (mLoopsLeft != -1 && mLoopsLeft-- == 1) {
@@ -210,7 +206,7 @@ void TTimeCadrImage::LoadState(TBaseBuffer& stream) {
     mCursor = ClampIndex(cursor, static_cast<int32_t>(mDurations.size()));
     // Without durations there is nothing to time.
     mTimePlaying = playing && !mDurations.empty() ? 1 : 0;
-    mTimer.running = false;
+    mTimer.mActive = false;
     if (mTimePlaying) {
         SetFrame(mFrameIndex);
         StartTimerAtCursor();

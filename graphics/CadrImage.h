@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ValueTypes.h"
+#include "core/sound/SoundInfo.h"
 #include "graphics/DrawObject.h"
 #include "graphics/StaticImage.h"
 
@@ -110,21 +111,9 @@ public:
     bool IsPlaying() const override { return mTimePlaying != 0; }
     int32_t GetFrameIndex() const { return mFrameIndex; }
 
-    // The countdown of the frame on show.
-    struct FrameTimer {
-        float duration = 0.0f;
-        float elapsed = 0.0f;
-        bool running = false;
-        void Start(float seconds) {
-            duration = seconds;
-            elapsed = 0.0f;
-            running = true;
-        }
-    };
-
     std::vector<float> mDurations;
     int32_t mCursor = 0;  // index into mDurations
-    FrameTimer mTimer;
+    TTimer mTimer;  // the frame on show; no listener here
     uint8_t mTimePlaying = 0;
     int32_t mFrameIndex = 0;
     int32_t mLoopsLeft = -1;  // -1 endless
