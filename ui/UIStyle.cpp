@@ -1,0 +1,84 @@
+#include "ui/UIStyle.h"
+
+#include "core/Xml.h"
+
+bool ReadUIRect(const TiXmlElement* element, const char* name, TUIRect& rect) {
+    int v[4] = {rect.x, rect.y, rect.w, rect.h};
+    const bool ok = GetXmlRect(element, name, v, ".");
+    rect.x = v[0];
+    rect.y = v[1];
+    rect.w = v[2];
+    rect.h = v[3];
+    return ok;
+}
+
+void ReadButtonCells(const TiXmlElement* element, TUIRect& normal, TUIRect& over, TUIRect& down, TUIRect& disabled,
+                     int32_t& states) {
+    if (ReadUIRect(element, "normalrect", normal)) {
+        ReadUIRect(element, "overrect", over);
+        ReadUIRect(element, "downrect", down);
+        ReadUIRect(element, "disabledrect", disabled);
+        states = disabled.w >= 0 ? 4 : 3;
+    } else {
+        states = GetXmlInt(element, "states", 3);
+    }
+}
+
+void TUIStyle::Read(const TiXmlElement* element) {
+    mW = GetXmlInt(element, "w", 0);
+    mH = GetXmlInt(element, "h", 0);
+    mColor = GetXmlColor(element, "color", kNoColor);
+    mDoFinger = GetXmlBool(element, "dofinger", false);
+    mFont = GetXmlString(element, "font");
+    mFlags = GetXmlInt(element, "flags", 0);
+    mSoundMouseEnter = GetXmlString(element, "soundmouseenter");
+    mSoundMouseLeave = GetXmlString(element, "soundmouseleave");
+    mSoundMouseDown = GetXmlString(element, "soundmousedown");
+    // Absent anchors stay "not set", so a style never moves an anchor it does not name.
+    mVAlign = GetXmlInt(element, "valign", mVAlign);
+    mHAlign = GetXmlInt(element, "halign", mHAlign);
+}
+
+void TUITextStyle::Read(const TiXmlElement* element) {
+    TUIStyle::Read(element);
+    mWrapped = GetXmlBool(element, "wrapped", false);
+    mOverColor = GetXmlColor(element, "overcolor", mColor);
+    mSelectedColor = GetXmlColor(element, "selectedcolor", mColor);
+}
+
+void TUIButtonStyle::Read(const TiXmlElement* element) {
+    TUIStyle::Read(element);
+    mImage = GetXmlString(element, "image");
+    ReadButtonCells(element, mNormalRect, mOverRect, mDownRect, mDisabledRect, mStates);
+    mCaptionOffX = GetXmlInt(element, "captionoffx", 0);
+    mCaptionOffY = GetXmlInt(element, "captionoffy", 0);
+    ReadUIRect(element, "textrect", mTextRect);
+    mMinAlpha = GetXmlFloat(element, "minalpha", 0.0f);
+    mVH = GetXmlInt(element, "vh", 0);
+    mVW = GetXmlInt(element, "vw", 0);
+    mDownTextOff = GetXmlInt(element, "downtextoff", 2);
+    mCheckbox = GetXmlBool(element, "checkbox", false);
+    mWrapped = GetXmlBool(element, "wrapped", false);
+    mScale = GetXmlFloat(element, "scale", mScale);
+}
+
+void TUISliderStyle::Read(const TiXmlElement* element) {
+    TUIStyle::Read(element);
+    mImage = GetXmlString(element, "image");
+    mTumb = GetXmlString(element, "tumb");
+    mYOffset = GetXmlInt(element, "yoffset", 0);
+    mXOffset = GetXmlInt(element, "xoffset", 0);
+    mValue = GetXmlFloat(element, "value", 0.0f);
+    mYTumbOffset = GetXmlInt(element, "ytumboffset", 0);
+    mTumbW = GetXmlInt(element, "tumbw", 0);
+    mTumbH = GetXmlInt(element, "tumbh", 0);
+}
+
+void TUISelectedTextStyle::Read(const TiXmlElement* element) {
+    TUIStyle::Read(element);
+    mOverColor = GetXmlColor(element, "overcolor", kNoColor);
+    mBackColor = GetXmlColor(element, "backcolor", kNoColor);
+    mSelectedColor = GetXmlColor(element, "selectedcolor", kNoColor);
+    mFrameColor = GetXmlColor(element, "framecolor", kNoColor);
+    mNormalColor = mColor;
+}
