@@ -20,7 +20,7 @@ class TGameAppBase : public TMyButtonListener {
 public:
     TGameAppBase();
     ~TGameAppBase() override;
-    void OnButtonClick(TMyButton*) override {}
+    void OnButtonClick(int, TMyWindow*, int, TMyButton*) override {}
     virtual void EmptyHook() {}
     // Runs the fixed-step task when it is due; the argument is ignored.
     virtual void Tick(float ignored);

@@ -2,6 +2,7 @@
 // point and a float pair. They live in core so that the description readers can return them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Colour as four floats 0..1.
@@ -63,3 +64,12 @@ struct ColorArgb {
     int G() const { return static_cast<int>(value >> 8 & 0xFF); }
     int B() const { return static_cast<int>(value & 0xFF); }
 };
+
+// Truncates toward zero into int32 range: sizes and scales from description files may
+// multiply past it, and NaN gives 0.
+inline int32_t TruncToInt32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0) return INT32_MIN;
+    if (v >= 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
