@@ -21,6 +21,8 @@ for want in "${expected[@]}"; do
     line=$((line + found))
 done
 if grep -q -F "error load font file" "$log"; then echo "a font descriptor is missing:"; grep -F "error load font file" "$log"; exit 1; fi
+# The shared UI descriptions are really there, not skipped as missing.
+if grep -q -F "File not found ui/interface.xml" "$log"; then echo "ui/interface.xml did not load"; cat "$log"; exit 1; fi
 settings="$user/settings.dat"
 [ -f "$settings" ] || { echo "no settings.dat after shutdown"; exit 1; }
 got=$(hex_of "$settings")

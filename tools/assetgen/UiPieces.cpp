@@ -1,7 +1,9 @@
 // The UI pieces of the demo asset set: the screen-change shadow and the pieces the
-// screens share.
+// screens share: button strips (normal, over, down, disabled) and the progress bar.
 #include "AssetGen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -9,11 +11,108 @@ namespace {
 constexpr int kCanvasW = 1360;
 constexpr int kCanvasH = 768;
 
+using assetgen::Canvas;
+using assetgen::Mix;
+using assetgen::Rgba;
+
+// One look for every panel: a night-blue body with a soft gloss and a gold rim.
+struct PanelLook {
+    Rgba top, bottom, rim;
+    float gloss;   // how far the upper half is lifted toward white
+    int shift;     // the body sinks by this many pixels under an inner shadow (pressed)
+    uint8_t alpha; // overall opacity
+};
+
+const PanelLook kNormal{{44, 96, 128, 255}, {16, 44, 70, 255}, {201, 162, 74, 255}, 0.16f, 0, 255};
+const PanelLook kOver{{72, 140, 170, 255}, {30, 78, 108, 255}, {246, 208, 110, 255}, 0.24f, 0, 255};
+const PanelLook kDown{{6, 20, 34, 255}, {26, 62, 86, 255}, {150, 110, 46, 255}, 0.0f, 3, 255};
+const PanelLook kDisabled{{104, 108, 112, 255}, {70, 73, 77, 255}, {128, 128, 128, 255}, 0.08f, 0, 170};
+const PanelLook kStates[4] = {kNormal, kOver, kDown, kDisabled};
+
+// Coverage 0..1 of a rounded rectangle at each pixel of a w x h cell.
+Canvas Mask(int w, int h, float inset, float radius) {
+    Canvas mask(w, h);
+    mask.FillRoundRect(inset, inset, w - 2 * inset, h - 2 * inset, std::max(radius - inset, 1.0f), {255, 255, 255, 255});
+    return mask;
+}
+
+// A rounded panel filling the cell at (ox, oy): rim, gradient body, gloss on the upper half.
+void DrawPanel(Canvas& out, int ox, int oy, int w, int h, float radius, const PanelLook& look) {
+    const float rim = 2.0f;
+    const Canvas outer = Mask(w, h, 0.5f, radius);
+    const Canvas inner = Mask(w, h, 0.5f + rim, radius);
+    for (int y = 0; y < h; ++y) {
+        const int by = std::clamp(y - look.shift, 0, h - 1);
+        const float t = h > 1 ? static_cast<float>(by) / (h - 1) : 0.0f;
+        Rgba body = Mix(look.top, look.bottom, t);
+        if (t < 0.5f) body = Mix(body, {255, 255, 255, 255}, look.gloss * (1.0f - t * 2.0f));
+        if (y < look.shift * 3) body = Mix(body, {0, 0, 0, 255}, 0.6f * (1.0f - y / (look.shift * 3.0f)));
+        for (int x = 0; x < w; ++x) {
+            const float cover = outer.Get(x, y).a / 255.0f;
+            if (cover <= 0.0f) continue;
+            const float bodyCover = inner.Get(x, y).a / 255.0f;
+            Rgba c = Mix(look.rim, body, bodyCover);
+            c.a = static_cast<uint8_t>(std::lround(cover * look.alpha));
+            out.Set(ox + x, oy + y, c);
+        }
+    }
+}
+
+// A strip of four cells stacked from the top: normal, over, down, disabled.
+void ButtonStrip(const std::string& path, int w, int h, float radius, bool tick) {
+    Canvas strip(w, h * 4);
+    for (int s = 0; s < 4; ++s) {
+        DrawPanel(strip, 0, s * h, w, h, radius, kStates[s]);
+        // The check box shows its tick while down (checked).
+        if (tick && s == 2) {
+            const float x0 = w * 0.25f, y0 = s * h + h * 0.52f;
+            const Rgba gold{246, 208, 110, 255};
+            strip.Line(x0, y0, w * 0.43f, s * h + h * 0.72f, w * 0.1f, gold);
+            strip.Line(w * 0.43f, s * h + h * 0.72f, w * 0.76f, s * h + h * 0.3f, w * 0.1f, gold);
+        }
+    }
+    if (!strip.SavePng(path)) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+}
+
+// The bar: gold caps of 10 pixels around a 280-pixel gold middle; the frame is a dark
+// trough 8 pixels larger that the bar is drawn into.
+void ProgressBar(const std::string& assets) {
+    constexpr int kBarW = 300, kBarH = 20, kCap = 10;
+    Canvas bar(kBarW, kBarH);
+    const Canvas caps = Mask(kBarW, kBarH, 0.5f, kBarH / 2.0f);
+    for (int y = 0; y < kBarH; ++y) {
+        const float t = static_cast<float>(y) / (kBarH - 1);
+        Rgba c = Mix({255, 226, 140, 255}, {186, 128, 40, 255}, t);
+        if (t < 0.4f) c = Mix(c, {255, 255, 255, 255}, 0.3f * (1.0f - t / 0.4f));
+        for (int x = 0; x < kBarW; ++x) {
+            // Only the caps are rounded; the middle is cut at any width and must stay square.
+            const float cover = (x < kCap || x >= kBarW - kCap) ? caps.Get(x, y).a / 255.0f : 1.0f;
+            if (cover <= 0.0f) continue;
+            Rgba p = c;
+            p.a = static_cast<uint8_t>(std::lround(cover * 255));
+            bar.Set(x, y, p);
+        }
+    }
+    if (!bar.SavePng(assets + "/textures/gui/progressbar.png"))
+        std::fprintf(stderr, "assetgen: cannot write progressbar.png\n");
+
+    Canvas frame(kBarW + 8, kBarH + 8);
+    DrawPanel(frame, 0, 0, kBarW + 8, kBarH + 8, (kBarH + 8) / 2.0f,
+              PanelLook{{8, 22, 36, 255}, {20, 44, 64, 255}, {201, 162, 74, 255}, 0.0f, 0, 255});
+    if (!frame.SavePng(assets + "/textures/gui/progressframe.png"))
+        std::fprintf(stderr, "assetgen: cannot write progressframe.png\n");
+}
+
 void GenerateUiPieces(const std::string& assets) {
     // The fader and the shadows draw this at a varying alpha: an opaque black sheet the
     // size of the canvas, so full strength hides the screen change completely.
-    assetgen::Canvas shadow(kCanvasW, kCanvasH, {0, 0, 0, 255});
+    Canvas shadow(kCanvasW, kCanvasH, {0, 0, 0, 255});
     if (!shadow.SavePng(assets + "/textures/gui/sh1.png")) std::fprintf(stderr, "assetgen: cannot write sh1.png\n");
+
+    ButtonStrip(assets + "/textures/gui/buttons/button.png", 220, 60, 16.0f, false);
+    ButtonStrip(assets + "/textures/gui/buttons/smallbutton.png", 140, 44, 12.0f, false);
+    ButtonStrip(assets + "/textures/gui/buttons/checkbox.png", 40, 40, 9.0f, true);
+    ProgressBar(assets);
 }
 
 assetgen::Registrar reg("ui", &GenerateUiPieces);

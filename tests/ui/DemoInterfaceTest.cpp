@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "SoftwareCanvas.h"
+#include "TestSupport.h"
+#include "core/TextUtils.h"
+#include "core/Xml.h"
+#include "ui/Button.h"
+#include "ui/ProgressBar.h"
+#include "ui/UIInfoHolder.h"
+
+using testsupport::Rgba;
+
+namespace {
+
+// The shipped assets resolve against the build folder.
+class DemoInterfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(canvas.Ok());
+        char buffer[4096];
+        ASSERT_NE(getcwd(buffer, sizeof(buffer)), nullptr);
+        oldDir = buffer;
+        ASSERT_EQ(chdir(testsupport::BuildDir().c_str()), 0);
+        TiXmlElement* root = LoadXml("ui/interface.xml");
+        ASSERT_NE(root, nullptr);
+        gUIInfoHolder.Load(root);
+        ReleaseSharedXml();
+    }
+    void TearDown() override { ASSERT_EQ(chdir(oldDir.c_str()), 0); }
+
+    TUIMyButton* Describe(TUIInfoHolder& holder, const std::string& attributes) {
+        TiXmlDocument doc;
+        doc.Parse(("<screen><object name='b' type='button' " + attributes + "/></screen>").c_str());
+        holder.Load(doc.RootElement());
+        return dynamic_cast<TUIMyButton*>(holder.FindInfo("b"));
+    }
+
+    testsupport::SoftwareCanvas canvas;
+    std::string oldDir;
+};
+
+}  // namespace
+
+TEST_F(DemoInterfaceTest, SharedStylesLoad) {
+    for (const char* name : {"button", "smallbutton", "checkbox"})
+        EXPECT_NE(dynamic_cast<const TUIButtonStyle*>(gUIInfoHolder.FindStyle(name)), nullptr) << name;
+    for (const char* name : {"text", "smalltext", "title", "link"})
+        EXPECT_NE(dynamic_cast<const TUITextStyle*>(gUIInfoHolder.FindStyle(name)), nullptr) << name;
+}
+
+TEST_F(DemoInterfaceTest, ButtonStripsShowFourDifferentStates) {
+    struct Case {
+        const char* style;
+        int w, h;
+    };
+    for (const Case& c : {Case{"button", 220, 60}, Case{"smallbutton", 140, 44}, Case{"checkbox", 40, 40}}) {
+        SCOPED_TRACE(c.style);
+        TUIInfoHolder screen;
+        TMyButton button;
+        button.ApplyInfo(Describe(screen, std::string("style='") + c.style + "' x='300' y='200'"));
+        ASSERT_TRUE(button.GetImage().GetTexture().IsValid());
+        EXPECT_EQ(button.GetWidth(), c.w);
+        EXPECT_EQ(button.GetHeight(), c.h);
+        std::vector<Rgba> seen;
+        for (int state = 0; state < 4; ++state) {
+            EXPECT_EQ(button.GetCell(state).y, state * c.h);
+            canvas.Clear({0, 0, 0, 0});
+            button.SelectStateImage(state, 0);
+            // A point a third of the way down, inside the rim.
+            const Rgba at = canvas.At(300 + c.w / 2 + c.w / 5, 200 + c.h / 3);
+            for (const Rgba& other : seen) EXPECT_FALSE(at.Near(other, 12)) << testsupport::ToString(at);
+            seen.push_back(at);
+        }
+    }
+}
+
+TEST_F(DemoInterfaceTest, CheckboxStyleToggles) {
+    TUIInfoHolder screen;
+    TMyButton box;
+    box.ApplyInfo(Describe(screen, "style='checkbox' x='10' y='10'"));
+    EXPECT_TRUE(box.mCheckbox);
+    // The hit area is enlarged around the 40-pixel box.
+    EXPECT_TRUE(box.ContainsPoint(6, 6));
+    box.OnMouseDown(MouseInfo{5, 5, 1});
+    box.OnMouseUp(MouseInfo{5, 5, 1});
+    EXPECT_TRUE(box.mChecked);
+}
+
+TEST_F(DemoInterfaceTest, ProgressBarPictures) {
+    const TUIBaseBox* info = gUIInfoHolder.FindInfo("progressbar");
+    ASSERT_NE(info, nullptr);
+    std::vector<std::string> names;
+    SplitString(info->mParam.c_str(), ';', names);
+    ASSERT_EQ(names.size(), 2u);
+    TProgressBar bar;
+    bar.mBarImage.Load(names[0]);
+    bar.mFrameImage.Load(names[1]);
+    ASSERT_TRUE(bar.mBarImage.GetTexture().IsValid());
+    ASSERT_TRUE(bar.mFrameImage.GetTexture().IsValid());
+    EXPECT_EQ(bar.mBarImage.GetTexture()->GetWidth(), info->mW);
+    bar.SetPosition(info->mX, info->mY);
+    bar.SetLayout(static_cast<int>(info->mFloatParam), -4, -4);
+    EXPECT_EQ(bar.mLeftCap.w, 10);
+    EXPECT_EQ(bar.mRightCap.x, 290);
+
+    bar.mValue = 0.5f;
+    canvas.Clear({0, 0, 0, 0});
+    bar.Draw();
+    const int y = info->mY + info->mH / 2;
+    // Gold fill up to the middle's half, the right cap after it, the dark frame beyond.
+    const Rgba fill = canvas.At(info->mX + 100, y), after = canvas.At(info->mX + 250, y);
+    EXPECT_GT(fill.r, 150);
+    EXPECT_LT(after.r, 60);
+    EXPECT_GT(canvas.At(info->mX + 155, y).r, 150);
+}
