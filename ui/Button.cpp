@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Cursors.h"
+#include "graphics/GameCursors.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/UIBaseBox.h"
 
 TMyButton::TMyButton(TMyWindow* parent) {
@@ -15,7 +16,10 @@ TMyButton::TMyButton(TMyWindow* parent) {
     if (parent) parent->AddChild(this);
 }
 
-TMyButton::~TMyButton() { mImage.UnloadTexture(); }
+TMyButton::~TMyButton() {
+    delete mCaption;
+    mImage.UnloadTexture();
+}
 
 TMyButton* TMyButton::CreateFromInfo(TUIMyButton* info, TMyWindow* parent) {
     auto* button = new TMyButton(parent);
@@ -73,7 +77,21 @@ void TMyButton::SetupStateCells(int x, int y, int w, int h, int states) {
     mCells[kDisabled].y = n > 3 ? TruncToInt32(3.0 * h) : mCells[kDown].y;
 }
 
-void TMyButton::CreateCaption(const TUIMyButton* info) {}
+void TMyButton::CreateCaption(const TUIMyButton* info) {
+    if (!info || info->mText.empty()) return;
+    delete mCaption;
+    mCaption = new TSimpleTextImage();
+    mCaption->SetFont(info->mFont);
+    mCaption->SetTerm(info->mText);
+    if (mTextRect.w != 0)
+        mCaption->SetSize(mTextRect.w, mTextRect.h);
+    else
+        mCaption->SetSize(GetWidth(), GetHeight());
+    mCaption->mAlignment = mCaptionAlign;
+    mCaption->mWrapped = info->mWrapped ? 1 : 0;
+    mDownTextOffset = info->mDownTextOff;
+    mCaption->mColor = info->mColor;
+}
 
 int TMyButton::ParentId() const { return mParent ? mParent->mId : -1; }
 
@@ -103,6 +121,32 @@ void TMyButton::SelectStateImage(int state, int widthOverride) {
 void TMyButton::DrawSelf() {
     if (!mVisible) return;
     SelectStateImage(GetState(), 0);
+    if (mCaption) DrawCaption();
+}
+
+void TMyButton::DrawCaption() {
+    int x = GetX(), y = GetY();
+    if (mTextAsHint) {
+        // A hint caption shows only while the pointer is over the button.
+        if (!mHovered) return;
+        x += mHintX;
+        y += mHintY;
+    } else {
+        if (mPressed) {
+            x += mDownTextOffset;
+            y += mDownTextOffset;
+        }
+        if (mTextRect.w != 0) {
+            x += mTextRect.x;
+            y += mTextRect.y;
+        } else {
+            x += mCaptionX;
+            y += mCaptionY;
+        }
+    }
+    mCaption->SetPosition(x + mDrawOffsetX, y + mDrawOffsetY);
+    mCaption->mAlpha = GetInheritedAlpha() * mAlpha;
+    mCaption->DrawSelf();
 }
 
 bool TMyButton::Update(float dt) {

@@ -11,6 +11,7 @@
 #include "ui/UIStyle.h"
 #include "ui/Window.h"
 
+class TSimpleTextImage;
 class TUIMyButton;
 
 class TMyButton : public TMyWindow {
@@ -25,10 +26,11 @@ public:
     // Writes back into the description the width and height taken from the image when it
     // gives 0. Null does nothing.
     void ApplyInfo(TUIMyButton* info);
+    // A label of the description's term, font and colour; none for an empty "text".
+    void CreateCaption(const TUIMyButton* info);
     // Places the button and cuts n cells of w x h stacked from the top of the strip; a strip
     // with fewer states repeats its last cell.
     void SetupStateCells(int x, int y, int w, int h, int states);
-    void CreateCaption(const TUIMyButton* info);
 
     int GetKind() const override { return kWindowButton; }
     bool Update(float dt) override;
@@ -61,6 +63,7 @@ public:
     TMyButtonListener* GetButtonListener() const { return mButtonListener; }
     const TUIRect& GetCell(int state) const { return mCells[state < 0 || state > 3 ? 0 : state]; }
     StaticImage& GetImage() { return mImage; }
+    TSimpleTextImage* GetCaption() const { return mCaption; }
 
     StaticImage mImage;
     bool mPressed = false;
@@ -71,6 +74,8 @@ public:
     int32_t mMinHitHeight = 0;
     TUIRect mCells[4];
     TMyButtonListener* mButtonListener = nullptr;
+    // Owned; drawn by the button, not a child window.
+    TSimpleTextImage* mCaption = nullptr;
     int32_t mDownTextOffset = 0;
     int32_t mHomeX = 0;
     int32_t mHomeY = 0;
@@ -87,4 +92,5 @@ public:
 
 private:
     int ParentId() const;
+    void DrawCaption();
 };

@@ -1,6 +1,6 @@
 #include "ui/ImageWidget.h"
 
-#include "core/Cursors.h"
+#include "graphics/GameCursors.h"
 #include "ui/UIBaseBox.h"
 
 namespace {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ImageFixtures.h"
-#include "SoftwareCanvas.h"
-#include "TestSupport.h"
+#include "BlockFont.h"
+#include "DrawingTest.h"
+#include "core/sound/SoundManager.h"
+#include "graphics/fonts/FontManager.h"
 #include "ui/Button.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
 
@@ -59,14 +61,16 @@ struct Recorder : TMyButtonListener, TMyWindowListener {
     void OnWindowMouseUp(TMyWindow*, const MouseInfo&) override { log.push_back("windowup"); }
 };
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public testsupport::DrawingTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(canvas.Ok()); }
-    void TearDown() override { DestroyWindowManager(); }
+    void TearDown() override {
+        DestroyWindowManager();
+        DestroySoundManager();
+    }
 
     // A 40 x 80 strip of four 20-pixel bands: red, green, blue, yellow.
     void WriteStrip(const std::string& name, int w = 40, int h = 80) {
-        ASSERT_TRUE(testsupport::WriteImage(dir.Path() + "/assets/" + name + ".png", w, h,
+        ASSERT_TRUE(testsupport::WriteImage(Asset(name + ".png"), w, h,
                                             [h](int, int y) { return kBands[(y * 4 / h) % 4]; }));
     }
     // Reads the attributes as one "button" object and keeps its holder.
@@ -82,8 +86,6 @@ protected:
         return canvas.At(x, y);
     }
 
-    testsupport::ScopedWorkDir dir;
-    testsupport::SoftwareCanvas canvas;
     std::unique_ptr<TUIInfoHolder> holder = std::make_unique<TUIInfoHolder>();
 };
 
@@ -208,7 +210,7 @@ TEST_F(ButtonTest, HitAreaGrowsToTheMinimumSizeAndWithTheScale) {
 
 TEST_F(ButtonTest, PixelHitTestReadsTheTopOfTheStrip) {
     // Opaque left half, transparent right half.
-    ASSERT_TRUE(testsupport::WriteImage(dir.Path() + "/assets/half.png", 40, 80,
+    ASSERT_TRUE(testsupport::WriteImage(Asset("half.png"), 40, 80,
                                         [](int x, int) { return x < 20 ? kRed : kClear; }));
     TMyButton button;
     button.ApplyInfo(Describe("image='half' states='4' minalpha='0.5'"));
@@ -386,6 +388,76 @@ TEST_F(ButtonTest, DescriptionFieldsReachTheButton) {
     EXPECT_EQ(info->mH, 0);
     canvas.Clear(kClear);
     empty.Draw();
-    EXPECT_EQ(canvas.Capture().CountDifferent(kClear), 0);
+    ExpectNothingDrawn();
     empty.ApplyInfo(nullptr);
+}
+
+namespace {
+
+class ButtonCaptionTest : public ButtonTest {
+protected:
+    void SetUp() override {
+        ButtonTest::SetUp();
+        testsupport::InstallBlockFont();
+    }
+    void TearDown() override {
+        TFontManager::Destroy();
+        ButtonTest::TearDown();
+    }
+    // The ink of "ab" in block letters: 18 x 10 pixels.
+    void ExpectTextAt(int left, int top) { ExpectBounds(left, top, left + 17, top + 9); }
+};
+
+}  // namespace
+
+TEST_F(ButtonCaptionTest, CaptionIsCentredOffsetAndShiftedWhilePressed) {
+    // No strip: only the caption draws. Box 100 x 30 at (100, 200).
+    struct Case {
+        const char* attributes;
+        bool pressed;
+        int left, top;
+    };
+    const Case cases[] = {
+        {"", false, 140, 209},
+        {"", true, 143, 212},
+        {"captionoffx='5' captionoffy='-3'", false, 145, 206},
+        {"captionoffx='5' textrect='10.4.40.30'", false, 120, 213},
+        {"flags='-1'", false, 100, 209},
+        {"flags='1' wrapped='1'", false, 180, 209},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        holder = std::make_unique<TUIInfoHolder>();
+        TMyButton button;
+        button.ApplyInfo(Describe(std::string("text='ab' font='block' downtextoff='3' x='100' y='200' w='100' "
+                                              "h='30' color='255.0.0.255' ") +
+                                  c.attributes));
+        ASSERT_NE(button.GetCaption(), nullptr);
+        EXPECT_EQ(button.GetCaption()->mParent, nullptr);
+        button.mPressed = c.pressed;
+        canvas.Clear(kClear);
+        button.Draw();
+        ExpectTextAt(c.left, c.top);
+        EXPECT_EQ(canvas.At(c.left + 1, c.top + 1), kRed);
+    }
+}
+
+TEST_F(ButtonCaptionTest, HintCaptionShowsOnlyWhileHovered) {
+    TMyButton button;
+    button.ApplyInfo(Describe("text='ab' font='block' textashint='1' hintx='0' hinty='40' x='100' y='200' w='100' "
+                              "h='30'"));
+    canvas.Clear(kClear);
+    button.Draw();
+    ExpectNothingDrawn();
+    button.mHovered = true;
+    canvas.Clear(kClear);
+    button.Draw();
+    ExpectTextAt(140, 249);
+
+    // Without text there is no caption at all.
+    holder = std::make_unique<TUIInfoHolder>();
+    TMyButton plain;
+    plain.ApplyInfo(Describe("font='block'"));
+    EXPECT_EQ(plain.GetCaption(), nullptr);
+    EXPECT_EQ(plain.mDownTextOffset, 0);
 }

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "ImageFixtures.h"
-#include "SoftwareCanvas.h"
-#include "TestSupport.h"
+#include "DrawingTest.h"
 #include "ui/ImageWidget.h"
 #include "ui/ProgressBar.h"
 #include "ui/UIInfoHolder.h"
@@ -22,13 +20,8 @@ const Rgba kBlue{0, 0, 255, 255};
 const Rgba kGrey{128, 128, 128, 255};
 const Rgba kWhite{255, 255, 255, 255};
 
-class ImageWidgetTest : public ::testing::Test {
+class ImageWidgetTest : public testsupport::DrawingTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(canvas.Ok()); }
-
-    void Solid(const std::string& name, int w, int h, const Rgba& c) {
-        ASSERT_TRUE(testsupport::WriteSolidImage(dir.Path() + "/assets/" + name + ".png", w, h, c));
-    }
     const TUIMyImage* Describe(const std::string& attributes) {
         TiXmlDocument doc;
         doc.Parse(("<ui><object name='pic' type='image' " + attributes + "/></ui>").c_str());
@@ -39,24 +32,14 @@ protected:
         canvas.Clear(kClear);
         window.Draw();
     }
-    void ExpectBounds(int left, int top, int right, int bottom) {
-        int l, t, r, b;
-        ASSERT_TRUE(canvas.Capture().Bounds(kClear, l, t, r, b)) << "nothing drawn";
-        EXPECT_EQ(l, left);
-        EXPECT_EQ(t, top);
-        EXPECT_EQ(r, right);
-        EXPECT_EQ(b, bottom);
-    }
 
-    testsupport::ScopedWorkDir dir;
-    testsupport::SoftwareCanvas canvas;
     TUIInfoHolder holder;
 };
 
 }  // namespace
 
 TEST_F(ImageWidgetTest, SizeFromTheImageUnlessGivenAndTheDescribedFields) {
-    Solid("pic", 120, 60, kRed);
+    Solid("pic.png", 120, 60, kRed);
     TMyImage plain;
     plain.ApplyInfo(Describe("image='pic' x='10' y='20' id='4'"));
     EXPECT_EQ(plain.GetWidth(), 120);
@@ -94,11 +77,11 @@ TEST_F(ImageWidgetTest, SizeFromTheImageUnlessGivenAndTheDescribedFields) {
     missing.ApplyInfo(Describe("image='none' drawmode='1'"));
     EXPECT_EQ(missing.GetWidth(), 0);
     Draw(missing);
-    EXPECT_EQ(canvas.Capture().CountDifferent(kClear), 0);
+    ExpectNothingDrawn();
 }
 
 TEST_F(ImageWidgetTest, FitModeScalesIntoTheBoxAndCentresTheRest) {
-    Solid("wide", 200, 100, kRed);
+    Solid("wide.png", 200, 100, kRed);
     TMyImage image;
     image.ApplyInfo(Describe("image='wide' x='100' y='50' w='100' h='100' drawmode='1'"));
     Draw(image);
@@ -114,9 +97,9 @@ TEST_F(ImageWidgetTest, FitModeScalesIntoTheBoxAndCentresTheRest) {
 }
 
 TEST_F(ImageWidgetTest, CheckedAndSecondImagesAtTheirUnscaledOffsets) {
-    Solid("base", 100, 100, kRed);
-    Solid("tick", 10, 10, kGreen);
-    Solid("badge", 10, 10, kBlue);
+    Solid("base.png", 100, 100, kRed);
+    Solid("tick.png", 10, 10, kGreen);
+    Solid("badge.png", 10, 10, kBlue);
     TMyImage image;
     image.ApplyInfo(Describe("image='base' imagechecked='tick' image2='badge' x='100' y='100' w='50' h='50' "
                              "drawmode='1' checkedx='20' checkedy='30' draw2x='60' draw2y='0'"));
@@ -141,10 +124,10 @@ protected:
     void SetUp() override {
         ImageWidgetTest::SetUp();
         // A 60 x 10 bar: red left cap, green middle of 40, blue right cap; a grey frame.
-        ASSERT_TRUE(testsupport::WriteImage(dir.Path() + "/assets/bar.png", 60, 10, [](int x, int) {
+        ASSERT_TRUE(testsupport::WriteImage(Asset("bar.png"), 60, 10, [](int x, int) {
             return x < 10 ? kRed : x < 50 ? kGreen : kBlue;
         }));
-        Solid("frame", 64, 16, kGrey);
+        Solid("frame.png", 64, 16, kGrey);
         bar.mBarImage.Load("bar");
         bar.mFrameImage.Load("frame");
         bar.SetPosition(100, 200);
@@ -204,7 +187,7 @@ TEST_F(ProgressBarTest, DrawsItsSlicesAtEmptyHalfAndFull) {
 
     bar.Hide();
     Draw(bar);
-    EXPECT_EQ(canvas.Capture().CountDifferent(kClear), 0);
+    ExpectNothingDrawn();
 }
 
 TEST_F(ProgressBarTest, MaximumZeroOrAnUndefinedQuotientIsAnEmptyFill) {
