@@ -8,10 +8,37 @@
 #include "graphics/GameCursors.h"
 #include "graphics/fonts/FontManager.h"
 #include "graphics/fonts/ImageFont.h"
+#include "ui/UIBaseBox.h"
 
 TSimpleTextImage::TSimpleTextImage() {
     mW = 300;
     mH = 30;
+}
+
+TSimpleTextImage* TSimpleTextImage::CreateFromInfo(const TUIText* info, TMyWindow* parent) {
+    auto* label = new TSimpleTextImage();
+    if (parent) parent->AddChild(label);
+    label->ApplyInfo(info);
+    return label;
+}
+
+void TSimpleTextImage::ApplyInfo(const TUIText* info) {
+    if (!info) return;
+    mVAnchor = info->mVAlign;
+    mHAnchor = info->mHAlign;
+    mW = info->mW;
+    mH = info->mH;
+    SetPosition(info->mX, info->mY);
+    SetFont(info->mFont);
+    mAlignment = info->mFlags;
+    mColor = info->mColor;
+    const auto* imageText = dynamic_cast<const TUIImageText*>(info);
+    mOverColor = imageText ? imageText->mOverColor : info->mColor;
+    SetTerm(info->mText);
+    if (imageText) mWrapped = imageText->mWrapped ? 1 : 0;
+    mId = info->mId;
+    mName = info->mName;
+    mHandCursor = info->mDoFinger;
 }
 
 void TSimpleTextImage::SetFont(const std::string& id) { mFont = GetFontManager()->GetFont(id); }
@@ -149,6 +176,23 @@ void TSimpleTextImage::OnMouseLeave() {
 }
 
 // ---------------------------------------------------------------------------------------
+
+TSimpleTextSelected* TSimpleTextSelected::CreateFromInfo(const TUITextSelected* info, TMyWindow* parent) {
+    auto* line = new TSimpleTextSelected();
+    if (parent) parent->AddChild(line);
+    line->ApplyInfo(info);
+    return line;
+}
+
+void TSimpleTextSelected::ApplyInfo(const TUITextSelected* info) {
+    if (!info) return;
+    TSimpleTextImage::ApplyInfo(info);
+    mOverColor = info->mLineOverColor;
+    mBackColor = info->mBackColor;
+    mLineSelectedColor = info->mLineSelectedColor;
+    mSavedColor = info->mNormalColor;
+    mFrameColor = info->mFrameColor;
+}
 
 void TSimpleTextSelected::DrawSelf() {
     const int x = mX + mDrawOffsetX, y = mY + mDrawOffsetY;

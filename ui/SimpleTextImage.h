@@ -10,11 +10,20 @@
 #include "ui/Window.h"
 
 class ImageFont;
+class TUIText;
+class TUITextSelected;
 
 class TSimpleTextImage : public TMyWindow {
 public:
     TSimpleTextImage();
     ~TSimpleTextImage() override = default;
+
+    // A given parent takes the label as its child (unless it has it already).
+    static TSimpleTextImage* CreateFromInfo(const TUIText* info, TMyWindow* parent);
+    // An "imagetext" description, or a plain "text" one: that has no wrap flag or hover
+    // colour, so the label stays one line and keeps its colour under the pointer. Null does
+    // nothing.
+    void ApplyInfo(const TUIText* info);
 
     int GetKind() const override { return kWindowTextLabel; }
     void DrawSelf() override;
@@ -62,6 +71,11 @@ private:
 class TSimpleTextSelected : public TSimpleTextImage {
 public:
     TSimpleTextSelected() = default;
+
+    static TSimpleTextSelected* CreateFromInfo(const TUITextSelected* info, TMyWindow* parent);
+    using TSimpleTextImage::ApplyInfo;
+    // The label part, then the line colours. Null does nothing.
+    void ApplyInfo(const TUITextSelected* info);
     void DrawSelf() override;
     // Hover changes the colour of a line that is not selected; no cursor, no listener.
     void OnMouseEnter() override;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include "BlockFont.h"
 #include "DrawingTest.h"
 #include "core/Termins.h"
 #include "graphics/fonts/FontManager.h"
 #include "ui/SimpleTextImage.h"
+#include "ui/UIInfoHolder.h"
 
 using namespace testsupport;
 
@@ -194,4 +196,94 @@ TEST_F(TextLabelTest, SelectableLine) {
     EXPECT_EQ(canvas.At(20, 20), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(canvas.At(30, 45), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(canvas.At(22, 32), (Rgba{255, 255, 255, 255}));
+}
+
+namespace {
+
+// Reads one object of the given type and attributes into the holder.
+template <class Info>
+const Info* DescribeLabel(TUIInfoHolder& holder, const std::string& type, const std::string& attributes) {
+    TiXmlDocument doc;
+    doc.Parse(("<ui><object name='lbl' type='" + type + "' " + attributes + "/></ui>").c_str());
+    holder.Load(doc.RootElement());
+    return dynamic_cast<const Info*>(holder.FindInfo("lbl"));
+}
+
+}  // namespace
+
+TEST_F(TextLabelTest, BuiltFromAnImageTextDescription) {
+    TUIInfoHolder holder;
+    const auto* info = DescribeLabel<TUIImageText>(
+        holder, "imagetext",
+        "x='200' y='100' w='80' h='40' halign='0' valign='1' font='block' flags='1' color='255.0.0.255' "
+        "overcolor='0.255.0.255' text='no_such_key' wrapped='1' id='12' dofinger='1'");
+    ASSERT_NE(info, nullptr);
+    TMyWindow parent;
+    TSimpleTextImage* made = TSimpleTextImage::CreateFromInfo(info, &parent);
+    ASSERT_EQ(parent.mChildren.size(), 1u);
+    EXPECT_EQ(made->mParent, &parent);
+    // The anchors apply to the description's point: centred across, bottom edge on it.
+    EXPECT_EQ(made->GetX(), 160);
+    EXPECT_EQ(made->GetY(), 60);
+    EXPECT_EQ(made->GetWidth(), 80);
+    EXPECT_EQ(made->GetHeight(), 40);
+    EXPECT_NE(made->mFont, nullptr);
+    EXPECT_EQ(made->mAlignment, 1);
+    EXPECT_EQ(made->mColor.r, 1.0f);
+    EXPECT_EQ(made->mOverColor.g, 1.0f);
+    EXPECT_EQ(made->mText, u"no_such_key");
+    EXPECT_EQ(made->mTermKey, "no_such_key");
+    EXPECT_EQ(made->mWrapped, 1);
+    EXPECT_EQ(made->mId, 12);
+    EXPECT_EQ(made->mName, "lbl");
+    EXPECT_TRUE(made->mHandCursor);
+
+    // Applying nothing changes nothing.
+    made->ApplyInfo(static_cast<const TUIText*>(nullptr));
+    EXPECT_EQ(made->mId, 12);
+}
+
+TEST_F(TextLabelTest, PlainTextDescriptionKeepsItsColourUnderThePointer) {
+    TUIInfoHolder holder;
+    const auto* info = DescribeLabel<TUIText>(holder, "text", "font='block' color='0.0.255.255' text='ab' flags='-1'");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(dynamic_cast<const TUIImageText*>(info), nullptr);
+    label.mWrapped = 0;
+    label.ApplyInfo(info);
+    EXPECT_EQ(label.mWrapped, 0);
+    label.OnMouseEnter();
+    EXPECT_EQ(label.PackedColor(), 0xFF0000FFu);
+    label.OnMouseLeave();
+}
+
+TEST_F(TextLabelTest, SelectableLineTakesTheLineColours) {
+    TUIInfoHolderSelectUser holder;
+    const auto* info = DescribeLabel<TUITextSelected>(
+        holder, "textselectuser",
+        "font='block' text='ab' color='10.20.30.255' overcolor='0.0.255.255' backcolor='0.255.0.255' "
+        "selectedcolor='255.255.0.255' framecolor='255.0.0.255'");
+    ASSERT_NE(info, nullptr);
+    TSimpleTextSelected* line = TSimpleTextSelected::CreateFromInfo(info, nullptr);
+    EXPECT_EQ(line->mParent, nullptr);
+    EXPECT_EQ(line->mText, u"ab");
+    EXPECT_EQ(line->mOverColor.b, 1.0f);
+    EXPECT_EQ(line->mOverColor.r, 0.0f);
+    EXPECT_EQ(line->mBackColor.g, 1.0f);
+    EXPECT_EQ(line->mLineSelectedColor.r, 1.0f);
+    EXPECT_EQ(line->mLineSelectedColor.g, 1.0f);
+    EXPECT_EQ(line->mFrameColor.r, 1.0f);
+    EXPECT_NEAR(line->mSavedColor.g, 20 / 255.0f, 1e-6);
+    // Hover and leave go between the line over colour and the saved colour.
+    line->OnMouseEnter();
+    EXPECT_EQ(line->mColor.b, 1.0f);
+    line->OnMouseLeave();
+    EXPECT_NEAR(line->mColor.r, 10 / 255.0f, 1e-6);
+
+    // Without "overcolor" a line has no hover colour of its own (the line colour is zero).
+    TUIInfoHolderSelectUser bare;
+    const auto* plain = DescribeLabel<TUITextSelected>(bare, "textselectuser", "color='10.20.30.255'");
+    ASSERT_NE(plain, nullptr);
+    line->ApplyInfo(plain);
+    EXPECT_EQ(line->mOverColor.a, 0.0f);
+    delete line;
 }
