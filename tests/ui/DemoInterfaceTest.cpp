@@ -11,6 +11,7 @@
 #include "core/Xml.h"
 #include "ui/Button.h"
 #include "ui/ProgressBar.h"
+#include "ui/Slider.h"
 #include "ui/UIInfoHolder.h"
 
 using testsupport::Rgba;
@@ -117,4 +118,27 @@ TEST_F(DemoInterfaceTest, ProgressBarPictures) {
     EXPECT_GT(fill.r, 150);
     EXPECT_LT(after.r, 60);
     EXPECT_GT(canvas.At(info->mX + 155, y).r, 150);
+}
+
+TEST_F(DemoInterfaceTest, SliderStyleGivesTrackAndKnob) {
+    TUIInfoHolder screen;
+    TiXmlDocument doc;
+    doc.Parse("<screen><object name='music' type='slider' style='slider' x='400' y='300'/></screen>");
+    screen.Load(doc.RootElement());
+    TBaseSlider slider;
+    slider.ApplyInfo(dynamic_cast<const TUIBaseSlider*>(screen.FindInfo("music")));
+    EXPECT_EQ(slider.GetWidth(), 320);
+    EXPECT_EQ(slider.GetHeight(), 40);
+    EXPECT_EQ(slider.GetTravel(), 288);
+    slider.SetValue(1.0f);
+    canvas.Clear({0, 0, 0, 0});
+    slider.Draw();
+    // The gold knob at the right end, the dark trough at the left, clear above the trough.
+    const Rgba knob = canvas.At(400 + 304, 320), trough = canvas.At(400 + 40, 320);
+    EXPECT_GT(knob.r, 150);
+    EXPECT_EQ(knob.a, 255);
+    EXPECT_LT(trough.r, 60);
+    EXPECT_EQ(trough.a, 255);
+    EXPECT_EQ(canvas.At(400 + 40, 302).a, 0);
+    EXPECT_NE(dynamic_cast<const TUITextStyle*>(gUIInfoHolder.FindStyle("edit")), nullptr);
 }

@@ -1,5 +1,6 @@
 // The UI pieces of the demo asset set: the screen-change shadow and the pieces the
-// screens share: button strips (normal, over, down, disabled) and the progress bar.
+// screens share: button strips (normal, over, down, disabled), the progress bar, the slider
+// track and thumb, and the field behind a text entry.
 #include "AssetGen.h"
 
 #include <algorithm>
@@ -103,6 +104,37 @@ void ProgressBar(const std::string& assets) {
         std::fprintf(stderr, "assetgen: cannot write progressframe.png\n");
 }
 
+// The slider: a 320 x 40 picture holding a 12-pixel trough across its middle (the rest is
+// clear, so the whole height takes clicks), and a 28 x 40 gold knob with a grip line. With a
+// margin of 16 the knob never leaves the track.
+void Slider(const std::string& assets) {
+    constexpr int kTrackW = 320, kTrackH = 40, kTrough = 12, kKnobW = 28;
+    Canvas track(kTrackW, kTrackH);
+    DrawPanel(track, 0, (kTrackH - kTrough) / 2, kTrackW, kTrough, kTrough / 2.0f,
+              PanelLook{{8, 22, 36, 255}, {20, 44, 64, 255}, {201, 162, 74, 255}, 0.0f, 0, 255});
+    if (!track.SavePng(assets + "/textures/gui/slidertrack.png"))
+        std::fprintf(stderr, "assetgen: cannot write slidertrack.png\n");
+
+    Canvas knob(kKnobW, kTrackH);
+    DrawPanel(knob, 0, 0, kKnobW, kTrackH, 9.0f,
+              PanelLook{{255, 226, 140, 255}, {186, 128, 40, 255}, {120, 84, 28, 255}, 0.3f, 0, 255});
+    for (int i = -1; i <= 1; ++i) {
+        const float x = kKnobW / 2.0f + i * 5.0f;
+        knob.Line(x, 12.0f, x, kTrackH - 12.0f, 1.6f, {120, 84, 28, 220});
+    }
+    if (!knob.SavePng(assets + "/textures/gui/sliderthumb.png"))
+        std::fprintf(stderr, "assetgen: cannot write sliderthumb.png\n");
+}
+
+// The field a text entry sits in: a dark trough with a gold rim, 360 x 48.
+void EditField(const std::string& assets) {
+    Canvas field(360, 48);
+    DrawPanel(field, 0, 0, 360, 48, 10.0f,
+              PanelLook{{6, 18, 30, 255}, {16, 36, 54, 255}, {201, 162, 74, 255}, 0.0f, 0, 255});
+    if (!field.SavePng(assets + "/textures/gui/editfield.png"))
+        std::fprintf(stderr, "assetgen: cannot write editfield.png\n");
+}
+
 void GenerateUiPieces(const std::string& assets) {
     // The fader and the shadows draw this at a varying alpha: an opaque black sheet the
     // size of the canvas, so full strength hides the screen change completely.
@@ -113,6 +145,8 @@ void GenerateUiPieces(const std::string& assets) {
     ButtonStrip(assets + "/textures/gui/buttons/smallbutton.png", 140, 44, 12.0f, false);
     ButtonStrip(assets + "/textures/gui/buttons/checkbox.png", 40, 40, 9.0f, true);
     ProgressBar(assets);
+    Slider(assets);
+    EditField(assets);
 }
 
 assetgen::Registrar reg("ui", &GenerateUiPieces);
