@@ -8,6 +8,7 @@
 #include "graphics/Texture.h"
 #include "ui/Button.h"
 #include "ui/ImageWidget.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/UIBaseBox.h"
 #include "ui/UIInfoHolder.h"
 
@@ -70,6 +71,10 @@ TMyWindow* TClassicWindow::CreateChild(TUIBaseBox* info) {
             TMyButton* button = TMyButton::CreateFromInfo(buttonInfo, this);
             button->SetButtonListener(this);
             return button;
+        }
+        case kUIImageText: {
+            auto* textInfo = dynamic_cast<TUIImageText*>(info);
+            return textInfo ? TSimpleTextImage::CreateFromInfo(textInfo, this) : nullptr;
         }
         case kUIImage: {
             auto* imageInfo = dynamic_cast<TUIMyImage*>(info);

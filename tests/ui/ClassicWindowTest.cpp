@@ -13,6 +13,7 @@
 #include "ui/Button.h"
 #include "ui/ClassicWindow.h"
 #include "ui/ImageWidget.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/UIBaseBox.h"
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
@@ -167,9 +168,10 @@ TEST_F(ClassicWindowTest, MakesTheDescribedWidgetsAndListensToItsButtons) {
         <object name='hidden' type='button' image='btn' create='0' id='2'/>
         <object name='pic' type='image' image='pic' x='5' y='6'/>
         <object name='label' type='text' text='x'/>
+        <object name='title' type='imagetext' text='y' x='3' y='4' w='50' h='20'/>
         <object name='box' type='rect' x='1' y='1' w='5' h='5'/>)"),
                           true);
-    ASSERT_EQ(window.mChildren.size(), 2u);
+    ASSERT_EQ(window.mChildren.size(), 3u);
     auto* ok = dynamic_cast<TMyButton*>(window.FindChildByName("ok"));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetButtonListener(), &window);
@@ -177,6 +179,11 @@ TEST_F(ClassicWindowTest, MakesTheDescribedWidgetsAndListensToItsButtons) {
     EXPECT_EQ(ok->GetX(), 10);
     EXPECT_EQ(window.FindChildByName("hidden"), nullptr);
     EXPECT_NE(dynamic_cast<TMyImage*>(window.FindChildByName("pic")), nullptr);
+    // Labels are made without a listener.
+    auto* title = dynamic_cast<TSimpleTextImage*>(window.FindChildByName("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->mTermKey, "y");
+    EXPECT_EQ(title->GetListener(), nullptr);
     // Descriptions without a widget stay in the holder for the screen to use.
     EXPECT_NE(window.GetInfoHolder()->FindInfo("label"), nullptr);
 

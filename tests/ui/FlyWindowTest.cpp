@@ -10,11 +10,13 @@
 #include "FakeSoundBackend.h"
 #include "core/Display.h"
 #include "core/InputEvent.h"
+#include "core/Termins.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/GameCursors.h"
 #include "ui/Button.h"
 #include "ui/FlyWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/UIBaseBox.h"
 #include "ui/WindowManager.h"
 
@@ -65,6 +67,7 @@ protected:
         DestroyWindowManager();
         DestroyGameCursors();
         DestroySoundManager();
+        DestroyTermins();
     }
     // A fly window file: the "window" object with the given attributes, then more objects.
     std::string Describe(const std::string& windowAttributes, const std::string& more = "") {
@@ -228,6 +231,32 @@ TEST_F(FlyWindowTest, OkCancelBoxReportsTheCancelButtonAfterTheFlyOutStart) {
     EXPECT_TRUE(manager->Popups().empty());
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"instart 0", "show 20", "inend 20", "outstart 20",
                                                       "closed 20 2", "removed", "hide 20", "deleted"}));
+}
+
+TEST_F(FlyWindowTest, MessageBoxLabelsShowTheLocalisedTerms) {
+    dir.Write("assets/termins.xml", R"(<Workbook><Worksheet><Table>
+        <Row><Cell><Data>quit</Data></Cell><Cell><Data>Leaving?</Data></Cell></Row>
+        <Row><Cell><Data>sureexit</Data></Cell><Cell><Data>Really quit the game?</Data></Cell></Row>
+        </Table></Worksheet></Workbook>)");
+    ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
+    dir.Write("assets/ui/mbok.xml", R"(<ui><object name='window' type='flywindow' time='0'/>
+        <object name='caption' type='imagetext' w='100' h='20'/>
+        <object name='mess' type='imagetext' w='100' h='60'/></ui>)");
+    TMessageBoxOkWindow box(nullptr, "quit", "sureexit", -1);
+    ASSERT_NE(box.GetCaptionLabel(), nullptr);
+    ASSERT_NE(box.GetMessageLabel(), nullptr);
+    EXPECT_EQ(box.GetCaptionLabel()->mText, u"Leaving?");
+    EXPECT_EQ(box.GetMessageLabel()->mText, u"Really quit the game?");
+    // A key without a term shows itself.
+    box.SetTexts("", "nosuchterm");
+    EXPECT_EQ(box.GetCaptionLabel()->mText, u"");
+    EXPECT_EQ(box.GetMessageLabel()->mText, u"nosuchterm");
+
+    // A file without the labels skips the texts.
+    dir.Write("assets/ui/mbok.xml", "<ui><object name='window' type='flywindow' time='0'/></ui>");
+    TMessageBoxOkWindow bare(nullptr, "quit", "sureexit", -1);
+    EXPECT_EQ(bare.GetCaptionLabel(), nullptr);
+    bare.SetTexts("quit", "sureexit");
 }
 
 TEST_F(FlyWindowTest, FlySoundsPlayAtTheStartOfEachFlight) {
