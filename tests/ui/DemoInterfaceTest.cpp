@@ -2,15 +2,24 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
+#include "core/Display.h"
+#include "core/Termins.h"
 #include "core/TextUtils.h"
 #include "core/Xml.h"
+#include "core/sound/SoundManager.h"
+#include "graphics/GameCursors.h"
+#include "graphics/fonts/FontManager.h"
 #include "ui/Button.h"
+#include "ui/MessageBox.h"
 #include "ui/ProgressBar.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/Slider.h"
 #include "ui/UIInfoHolder.h"
 
@@ -141,4 +150,73 @@ TEST_F(DemoInterfaceTest, SliderStyleGivesTrackAndKnob) {
     EXPECT_EQ(trough.a, 255);
     EXPECT_EQ(canvas.At(400 + 40, 302).a, 0);
     EXPECT_NE(dynamic_cast<const TUITextStyle*>(gUIInfoHolder.FindStyle("edit")), nullptr);
+}
+
+// The shipped message boxes rest in the middle of the canvas on their gold-rimmed panels,
+// with OK (id 1) and Cancel (id 2) captioned by their terms, and every message the game
+// puts into them fits the message label.
+TEST_F(DemoInterfaceTest, MessageBoxesShowTheirTermsOnTheirPanels) {
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
+    TiXmlElement* fonts = LoadXml("fonts.xml");
+    ASSERT_NE(fonts, nullptr);
+    GetFontManager()->Load(fonts);
+    ReleaseSharedXml();
+    struct Case {
+        bool cancel;
+        int w, h;
+    };
+    for (const Case& c : {Case{false, 560, 260}, Case{true, 600, 300}}) {
+        SCOPED_TRACE(c.cancel ? "mbokcancel" : "mbok");
+        std::unique_ptr<TMessageBoxWindow> box;
+        if (c.cancel)
+            box = std::make_unique<TMessageBoxOkCancelWindow>(nullptr, "quit", "sureexit", 20);
+        else
+            box = std::make_unique<TMessageBoxOkWindow>(nullptr, "quit", "sureexit", 20);
+        box->Show();
+        for (int i = 0; i < 100 && box->GetState() != TFlyWindow::kShown; ++i) box->Update(0.02f);
+        box->Update(0.5f);
+        ASSERT_EQ(box->GetState(), TFlyWindow::kShown);
+        EXPECT_EQ(box->GetWidth(), c.w);
+        EXPECT_EQ(box->GetHeight(), c.h);
+        EXPECT_EQ(box->GetX(), 680 - c.w / 2);
+        EXPECT_EQ(box->GetY(), 384 - c.h / 2);
+        auto* ok = dynamic_cast<TMyButton*>(box->FindChildById(1));
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(ok->GetCaption(), nullptr);
+        EXPECT_EQ(ok->GetCaption()->mText, u"OK");
+        auto* cancel = dynamic_cast<TMyButton*>(box->FindChildById(2));
+        EXPECT_EQ(cancel != nullptr, c.cancel);
+        if (cancel) EXPECT_EQ(cancel->GetCaption()->mText, u"Cancel");
+        TSimpleTextImage* caption = box->GetCaptionLabel();
+        TSimpleTextImage* message = box->GetMessageLabel();
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(message, nullptr);
+        ASSERT_NE(caption->mFont, nullptr);
+        ASSERT_NE(message->mFont, nullptr);
+        EXPECT_EQ(caption->mText, u"Quit");
+        for (const char* key : {"sureexit", "changedifficultytext", "wrongresolution", "NoMorePlayersAvalible",
+                                "DeleteWarning", "EnterCorrectName"}) {
+            EXPECT_LE(message->MeasureWrappedHeight(message->GetWidth(), GetTermins()->GetTermW(key)),
+                      message->GetHeight())
+                << key;
+        }
+
+        canvas.Clear({0, 0, 0, 255});
+        box->Draw();
+        // Night-blue inside, gold on the rim, nothing outside.
+        const int left = box->GetX(), top = box->GetY();
+        const Rgba body = canvas.At(left + 30, top + c.h / 2), rim = canvas.At(left + c.w / 2, top + 1);
+        EXPECT_GT(body.b, body.r + 20) << testsupport::ToString(body);
+        EXPECT_GT(rim.r, 150) << testsupport::ToString(rim);
+        EXPECT_GT(rim.r, rim.b + 60) << testsupport::ToString(rim);
+        EXPECT_EQ(canvas.At(left - 3, top + c.h / 2), (Rgba{0, 0, 0, 255}));
+        if (const char* out = std::getenv("KM_SAVE_SHOTS"))
+            canvas.Capture().SavePng(std::string(out) + (c.cancel ? "/mbokcancel.png" : "/mbok.png"));
+    }
+    TFontManager::Destroy();
+    DestroyTermins();
+    DestroySoundManager();
+    DestroyGameCursors();
 }

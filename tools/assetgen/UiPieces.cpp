@@ -1,6 +1,6 @@
 // The UI pieces of the demo asset set: the screen-change shadow and the pieces the
 // screens share: button strips (normal, over, down, disabled), the progress bar, the slider
-// track and thumb, and the field behind a text entry.
+// track and thumb, the field behind a text entry and the message box panels.
 #include "AssetGen.h"
 
 #include <algorithm>
@@ -135,6 +135,30 @@ void EditField(const std::string& assets) {
         std::fprintf(stderr, "assetgen: cannot write editfield.png\n");
 }
 
+// A popup panel: the button look at rest (night-blue body, gold rim) with a second, thin
+// gold line inside the rim and a faint gold rule under the caption band.
+void MessagePanel(const std::string& path, int w, int h) {
+    constexpr float kRadius = 28.0f;
+    Canvas panel(w, h);
+    DrawPanel(panel, 0, 0, w, h, kRadius,
+              PanelLook{{34, 70, 104, 255}, {10, 28, 52, 255}, {201, 162, 74, 255}, 0.07f, 0, 246});
+    const Rgba gold{224, 186, 96, 255};
+    const Canvas outer = Mask(w, h, 9.0f, kRadius);
+    const Canvas inner = Mask(w, h, 10.5f, kRadius);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float line = (outer.Get(x, y).a - inner.Get(x, y).a) / 255.0f;
+            if (line > 0.0f) panel.Blend(x, y, gold, line * 0.8f);
+        }
+    const int rule = 74;
+    for (int x = 60; x < w - 60; ++x) {
+        // Fades toward both ends.
+        const float t = std::min(x - 60, w - 61 - x) / 60.0f;
+        panel.Blend(x, rule, gold, std::min(t, 1.0f) * 0.55f);
+    }
+    if (!panel.SavePng(path)) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+}
+
 void GenerateUiPieces(const std::string& assets) {
     // The fader and the shadows draw this at a varying alpha: an opaque black sheet the
     // size of the canvas, so full strength hides the screen change completely.
@@ -147,6 +171,8 @@ void GenerateUiPieces(const std::string& assets) {
     ProgressBar(assets);
     Slider(assets);
     EditField(assets);
+    MessagePanel(assets + "/textures/gui/mbok.png", 560, 260);
+    MessagePanel(assets + "/textures/gui/mbokcancel.png", 600, 300);
 }
 
 assetgen::Registrar reg("ui", &GenerateUiPieces);
