@@ -51,7 +51,7 @@ void PlaySoundIfNamed(const std::string& name) {
     if (!name.empty()) GetSoundManager()->PlaySound(name);
 }
 
-int WinMain(void* instance, void*, const char*, int) {
+bool StartApplication(void* instance) {
     gAppState.mInstance = instance;
     GetPlatform();
     SetCurrentDirToExe();
@@ -60,7 +60,7 @@ int WinMain(void* instance, void*, const char*, int) {
     GetPlatform()->SetCompanyName("Orvane Games");
     GetPlatform()->CreateUserFolders();
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) return 1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) return false;
     SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "2");
     SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "2");
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
@@ -88,7 +88,7 @@ int WinMain(void* instance, void*, const char*, int) {
                     fullscreenWindow ? mRealResolutionWidth : mWindowedResolutionWidth,
                     fullscreenWindow ? mRealResolutionHeight : mWindowedResolutionHeight);
     GetPlatform()->SetWindowIcon();
-    if (!gAppState.mWindow) return 1;
+    if (!gAppState.mWindow) return false;
 
     CreateRenderer(gAppState.mWindow);
     GetPlatform()->SetWindow(gAppState.mWindow);
@@ -100,9 +100,13 @@ int WinMain(void* instance, void*, const char*, int) {
         SDL_Quit();
         delete gAppState.mGameApp;
         gAppState.mGameApp = nullptr;
-        return 1;
+        return false;
     }
+    return true;
+}
 
+int WinMain(void* instance, void*, const char*, int) {
+    if (!StartApplication(instance)) return 1;
     gAppState.mLastTicks = SDL_GetTicks();
     while (!gAppState.mQuit) RunFrame();
     ShutdownApplication();

@@ -33,6 +33,9 @@ private:
 class TGameApp : public TGameAppBase, public TFlyWindowListener {};
 
 int WinMain(void* instance, void* prevInstance, const char* cmdLine, int showMode);
+// Everything WinMain does before its frame loop: the platform, the terms, SDL, the window,
+// the renderer and InitApplication. False when one of them failed.
+bool StartApplication(void* instance);
 bool InitApplication();
 void DestroyApplication();
 void ShutdownApplication();

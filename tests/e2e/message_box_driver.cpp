@@ -1,0 +1,59 @@
+// The driver of the message-box end-to-end test: starts the game as WinMain does (its
+// window, renderer and start-up, then the first screen), lays the OK/Cancel message box
+// over that screen and runs frames until the game is asked to quit or a time limit passes.
+// It prints, in window pixels, where the box rests and where its Cancel button is, and the
+// box's result once it has flown out; it exits with 0 only when the box closed.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/GameApp.h"
+#include "core/AppState.h"
+#include "core/Display.h"
+#include "core/Settings.h"
+#include "ui/MessageBox.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+constexpr uint32_t kTimeLimitMs = 60000;
+
+int ToWindowX(int canvasX) { return static_cast<int>((canvasX + gCanvasOffsetX) * gScaleX); }
+int ToWindowY(int canvasY) { return static_cast<int>((canvasY + gCanvasOffsetY) * gScaleY); }
+
+struct BoxWatcher : TFlyWindowListener {
+    void OnFlyInEnd(TMyWindow* window, int id) override {
+        const TMyWindow* cancel = window->FindChildById(2);
+        if (!cancel) return;
+        int cx = 0, cy = 0;
+        cancel->GetAbsolutePosition(cx, cy);
+        std::printf("box %d %d %d %d\n", ToWindowX(window->GetX()), ToWindowY(window->GetY()),
+                    ToWindowX(window->GetX() + window->GetWidth()) - ToWindowX(window->GetX()),
+                    ToWindowY(window->GetY() + window->GetHeight()) - ToWindowY(window->GetY()));
+        std::printf("cancel %d %d\n", ToWindowX(cx + cancel->GetWidth() / 2), ToWindowY(cy + cancel->GetHeight() / 2));
+        std::fflush(stdout);
+    }
+    void OnFlyWindowClosed(TMyWindow*, int id, int result) override {
+        closed = true;
+        std::printf("result %d %d\n", id, result);
+        std::fflush(stdout);
+    }
+    bool closed = false;
+};
+
+}  // namespace
+
+int main() {
+    if (!StartApplication(nullptr)) return 1;
+    // Without a window manager a fullscreen request never takes effect; windowed, the
+    // window's size and the pointer mapping agree.
+    if (gAppState.mSettings->IsFullscreen()) gAppState.mSettings->SetDisplayMode(false, true);
+    BoxWatcher watcher;
+    GetWindowManager()->ShowPopup(new TMessageBoxOkCancelWindow(&watcher, "quit", "sureexit", 20));
+    const uint32_t start = SDL_GetTicks();
+    gAppState.mLastTicks = start;
+    while (!gAppState.mQuit && SDL_GetTicks() - start < kTimeLimitMs) RunFrame();
+    if (!watcher.closed) std::printf("result none\n");
+    ShutdownApplication();
+    return watcher.closed ? 0 : 2;
+}
