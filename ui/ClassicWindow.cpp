@@ -76,6 +76,13 @@ TMyWindow* TClassicWindow::CreateChild(TUIBaseBox* info) {
             auto* textInfo = dynamic_cast<TUIImageText*>(info);
             return textInfo ? TSimpleTextImage::CreateFromInfo(textInfo, this) : nullptr;
         }
+        case kUISlider: {
+            auto* sliderInfo = dynamic_cast<TUIBaseSlider*>(info);
+            if (!sliderInfo) return nullptr;
+            TBaseSlider* slider = TBaseSlider::CreateFromInfo(sliderInfo, this);
+            slider->SetSliderListener(this);
+            return slider;
+        }
         case kUIImage: {
             auto* imageInfo = dynamic_cast<TUIMyImage*>(info);
             return imageInfo ? TMyImage::CreateFromInfo(imageInfo, this) : nullptr;

@@ -1,7 +1,8 @@
 // The described window: a window built from a "ui/" description file. The object named
 // "window" gives its background, place, size and fade time; every other object whose
 // "create" is set becomes a child widget, with this window as the listener of the buttons
-// it creates. Screens and popups derive from it and handle their widgets in one place.
+// and sliders it creates. Screens and popups derive from it and handle their widgets in
+// one place.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,14 @@
 #include "graphics/StaticImage.h"
 #include "graphics/ValueAnimators.h"
 #include "ui/ButtonListener.h"
+#include "ui/Slider.h"
 #include "ui/Window.h"
 
 class TUIBaseBox;
 class TUIClassicWindow;
 class TUIInfoHolder;
 
-class TClassicWindow : public TMyWindow, public TMyButtonListener {
+class TClassicWindow : public TMyWindow, public TMyButtonListener, public TBaseSliderListener {
 public:
     // Auto-delete; with loadNow the file is read and the children are made at once.
     TClassicWindow(const std::string& path, bool loadNow);

@@ -14,6 +14,7 @@
 #include "ui/ClassicWindow.h"
 #include "ui/ImageWidget.h"
 #include "ui/SimpleTextImage.h"
+#include "ui/Slider.h"
 #include "ui/UIBaseBox.h"
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
@@ -169,9 +170,10 @@ TEST_F(ClassicWindowTest, MakesTheDescribedWidgetsAndListensToItsButtons) {
         <object name='pic' type='image' image='pic' x='5' y='6'/>
         <object name='label' type='text' text='x'/>
         <object name='title' type='imagetext' text='y' x='3' y='4' w='50' h='20'/>
+        <object name='volume' type='slider' image='pic' id='3'/>
         <object name='box' type='rect' x='1' y='1' w='5' h='5'/>)"),
                           true);
-    ASSERT_EQ(window.mChildren.size(), 3u);
+    ASSERT_EQ(window.mChildren.size(), 4u);
     auto* ok = dynamic_cast<TMyButton*>(window.FindChildByName("ok"));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetButtonListener(), &window);
@@ -184,6 +186,9 @@ TEST_F(ClassicWindowTest, MakesTheDescribedWidgetsAndListensToItsButtons) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->mTermKey, "y");
     EXPECT_EQ(title->GetListener(), nullptr);
+    auto* volume = dynamic_cast<TBaseSlider*>(window.FindChildById(3));
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetSliderListener(), &window);
     // Descriptions without a widget stay in the holder for the screen to use.
     EXPECT_NE(window.GetInfoHolder()->FindInfo("label"), nullptr);
 
@@ -194,6 +199,7 @@ TEST_F(ClassicWindowTest, MakesTheDescribedWidgetsAndListensToItsButtons) {
     window.SetButtonsListener(&other);
     EXPECT_EQ(ok->GetButtonListener(), &other);
     EXPECT_EQ(nested.GetButtonListener(), &window);
+    EXPECT_EQ(volume->GetSliderListener(), &window);
     window.FindChildByName("pic")->mChildren.clear();
 }
 
