@@ -83,6 +83,13 @@ TMyWindow* TClassicWindow::CreateChild(TUIBaseBox* info) {
             slider->SetSliderListener(this);
             return slider;
         }
+        case kUIEdit: {
+            auto* editInfo = dynamic_cast<TUIEdit*>(info);
+            if (!editInfo) return nullptr;
+            TMyEditWindow* edit = TMyEditWindow::CreateFromInfo(editInfo, this);
+            edit->SetEditListener(this);
+            return edit;
+        }
         case kUIImage: {
             auto* imageInfo = dynamic_cast<TUIMyImage*>(info);
             return imageInfo ? TMyImage::CreateFromInfo(imageInfo, this) : nullptr;

@@ -1,8 +1,8 @@
 // The described window: a window built from a "ui/" description file. The object named
 // "window" gives its background, place, size and fade time; every other object whose
-// "create" is set becomes a child widget, with this window as the listener of the buttons
-// and sliders it creates. Screens and popups derive from it and handle their widgets in
-// one place.
+// "create" is set becomes a child widget, with this window as the listener of the buttons,
+// sliders and text entries it creates. Screens and popups derive from it and handle their
+// widgets in one place.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "graphics/StaticImage.h"
 #include "graphics/ValueAnimators.h"
 #include "ui/ButtonListener.h"
+#include "ui/EditBox.h"
 #include "ui/Slider.h"
 #include "ui/Window.h"
 
@@ -18,7 +19,10 @@ class TUIBaseBox;
 class TUIClassicWindow;
 class TUIInfoHolder;
 
-class TClassicWindow : public TMyWindow, public TMyButtonListener, public TBaseSliderListener {
+class TClassicWindow : public TMyWindow,
+                       public TMyButtonListener,
+                       public TBaseSliderListener,
+                       public TMyEditListener {
 public:
     // Auto-delete; with loadNow the file is read and the children are made at once.
     TClassicWindow(const std::string& path, bool loadNow);

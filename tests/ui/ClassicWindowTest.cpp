@@ -11,6 +11,7 @@
 #include "core/sound/SoundManager.h"
 #include "graphics/GameCursors.h"
 #include "ui/Button.h"
+#include "ui/EditBox.h"
 #include "ui/ClassicWindow.h"
 #include "ui/ImageWidget.h"
 #include "ui/SimpleTextImage.h"
@@ -171,9 +172,10 @@ TEST_F(ClassicWindowTest, MakesTheDescribedWidgetsAndListensToItsButtons) {
         <object name='label' type='text' text='x'/>
         <object name='title' type='imagetext' text='y' x='3' y='4' w='50' h='20'/>
         <object name='volume' type='slider' image='pic' id='3'/>
+        <object name='name' type='edit' id='4'/>
         <object name='box' type='rect' x='1' y='1' w='5' h='5'/>)"),
                           true);
-    ASSERT_EQ(window.mChildren.size(), 4u);
+    ASSERT_EQ(window.mChildren.size(), 5u);
     auto* ok = dynamic_cast<TMyButton*>(window.FindChildByName("ok"));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetButtonListener(), &window);
@@ -189,6 +191,9 @@ TEST_F(ClassicWindowTest, MakesTheDescribedWidgetsAndListensToItsButtons) {
     auto* volume = dynamic_cast<TBaseSlider*>(window.FindChildById(3));
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ(volume->GetSliderListener(), &window);
+    auto* name = dynamic_cast<TMyEditWindow*>(window.FindChildById(4));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetEditListener(), &window);
     // Descriptions without a widget stay in the holder for the screen to use.
     EXPECT_NE(window.GetInfoHolder()->FindInfo("label"), nullptr);
 
