@@ -1,8 +1,24 @@
 #include "core/File.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "core/Platform.h"
+
+namespace {
+// fopen for reading succeeds on a folder here (it would not on Windows), and a reader
+// asking a folder for its size gets a nonsense length; a folder is never a file.
+FILE* OpenForReading(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    struct stat info;
+    if (f && (fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
+        std::fclose(f);
+        f = nullptr;
+    }
+    return f;
+}
+}  // namespace
 
 std::string ResolvePath(const std::string& p) {
     static const std::string kUser = "user:";
@@ -12,8 +28,9 @@ std::string ResolvePath(const std::string& p) {
 }
 
 bool FileExists(const std::string& logicalPath) {
-    std::ifstream in(ResolvePath(logicalPath), std::ios::binary);
-    return static_cast<bool>(in);
+    FILE* f = OpenForReading(ResolvePath(logicalPath));
+    if (f) std::fclose(f);
+    return f != nullptr;
 }
 
 TFile::TFile() = default;
@@ -36,7 +53,7 @@ bool TFile::OpenPath(const std::string& p, bool write) {
     mPath = ResolvePath(p);
     mFile = nullptr;
     if (!write && !GetPlatform()->GetLanguage().empty()) mFile = OpenLocalized(mPath);
-    if (!mFile) mFile = std::fopen(mPath.c_str(), write ? "wb" : "rb");
+    if (!mFile) mFile = write ? std::fopen(mPath.c_str(), "wb") : OpenForReading(mPath);
     return mFile != nullptr;
 }
 
@@ -44,7 +61,7 @@ FILE* TFile::OpenLocalized(const std::string& r) {
     size_t slash = r.find('/');
     if (slash == std::string::npos || slash == 0) return nullptr;
     std::string name = r.substr(0, slash + 1) + GetPlatform()->GetLanguage() + "/" + r.substr(slash + 1);
-    FILE* f = std::fopen(name.c_str(), "rb");
+    FILE* f = OpenForReading(name);
     if (f) mPath = name;
     return f;
 }

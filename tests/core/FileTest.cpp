@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/File.h"
 #include "core/Platform.h"
+#include "core/Xml.h"
 
 using namespace testsupport;
 
@@ -80,4 +81,18 @@ TEST(File, ConstructorWithModeOpensAtOnce) {
     TFile writer("b.xml", "wb");
     EXPECT_TRUE(writer.IsOpen());
     EXPECT_TRUE(writer.IsWrite());
+}
+
+// An empty name from a description resolves to the "assets/" folder itself; reading it
+// as a file once made the XML parser ask for an absurd buffer and abort.
+TEST(File, AFolderIsNotAFile) {
+    ScopedWorkDir work;
+    work.Write("assets/ui/x.xml", "<a/>");
+    for (const char* path : {"", "ui", "ui/"}) {
+        EXPECT_FALSE(FileExists(path)) << path;
+        TFile file;
+        EXPECT_FALSE(file.Open(path, false)) << path;
+        EXPECT_EQ(LoadXml(path), nullptr) << path;
+    }
+    EXPECT_TRUE(FileExists("ui/x.xml"));
 }
