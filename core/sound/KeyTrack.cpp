@@ -89,6 +89,9 @@ void KeyTrack::Load(TBaseBuffer& buffer) {
     LoadList(buffer, mTimes);
     mFinished = buffer.ReadBool();
     mSegment = buffer.ReadInt();
+    // A saved segment lies within the keys; counting on from anything else would run
+    // past the integer range.
+    if (mSegment < 0 || mSegment >= KeyCount()) mSegment = 0;
     mLoops = buffer.ReadInt();
     mValue.Load(buffer);
 }

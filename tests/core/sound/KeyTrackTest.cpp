@@ -177,6 +177,17 @@ TEST(KeyTrack, DamagedStreamsStayHarmless) {
     loaded.SetSegment(2);
     loaded.Play(1);
     EXPECT_EQ(Advance(loaded, 0.5f, 10).back(), 1.0f);
+
+    // A segment index at the top of the integer range, saved mid-segment.
+    TBaseBuffer farSegment;
+    KeyTrack running = Track({{0, 0}, {1, 1}});
+    running.Play(2);
+    running.mSegment = 0x7FFFFFFF;
+    running.Save(farSegment);
+    KeyTrack resumed;
+    resumed.Load(farSegment);
+    EXPECT_EQ(resumed.mSegment, 0);
+    EXPECT_EQ(Advance(resumed, 0.5f, 10).back(), 1.0f);
 }
 
 }  // namespace
