@@ -270,7 +270,7 @@ bool TAlStreamManager::Update() {
     if (mContext) {
         for (auto& [handle, streamPtr] : mStreams) {
             TAlStream& stream = *streamPtr;
-            if (stream.source == 0 || !alIsSource(stream.source) || stream.state == kStreamPaused) continue;
+            if (stream.source == 0 || !alIsSource(stream.source) || stream.state != kStreamPlaying) continue;
             ALuint source = stream.source;
             alSourcef(source, AL_GAIN, stream.volume);
             CheckAlError();
@@ -292,11 +292,15 @@ bool TAlStreamManager::Update() {
                     CheckAlError();
                     continue;
                 }
-                // End of data: let the queued buffer play out, then give up the source.
+                // End of data: let the queued buffer play out, then stop. The stream keeps
+                // its source until Stop, Close or its next Play: its entry may still hold
+                // the name, and OpenAL gives a deleted name to the next source it makes,
+                // which would let the entry take another stream's play for its own.
                 ALint state = AL_STOPPED;
                 alGetSourcei(source, AL_SOURCE_STATE, &state);
                 if (state == AL_PLAYING) continue;
-                DropSource(stream);
+                UnqueueAll(source);
+                stream.state = kStreamStopped;
                 ended = true;
             }
             if (!ended && stream.state == kStreamPlaying && alIsSource(source)) {
@@ -327,12 +331,19 @@ void TAlStreamManager::Pause(TSourceId source, bool pause) {
     TAudioLock lock(this);
     if (source == 0 || !alIsSource(source)) return;
     TAlStream* stream = FindBySource(source);
-    if (pause) {
+    if (!stream) {
+        if (pause)
+            alSourcePause(source);
+        else
+            alSourcePlay(source);
+    } else if (pause && stream->state == kStreamPlaying) {
         alSourcePause(source);
-        if (stream) stream->state = kStreamPaused;
-    } else {
+        stream->state = kStreamPaused;
+    } else if (!pause && stream->state == kStreamPaused) {
+        // Only a paused stream resumes: one that played out would restart empty and
+        // count as playing for ever.
         alSourcePlay(source);
-        if (stream) stream->state = kStreamPlaying;
+        stream->state = kStreamPlaying;
     }
     CheckAlError();
 }

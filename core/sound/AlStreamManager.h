@@ -23,7 +23,7 @@ constexpr int kMaxDecodeErrors = 8;
 enum TAlStreamState { kStreamOpen = 0, kStreamPlaying = 1, kStreamStopped = 2, kStreamPaused = 3 };
 
 struct TAlStream {
-    ALuint source = 0;
+    ALuint source = 0;  // from the first Play until Stop or Close; kept, stopped, at the end
     ALuint buffers[2] = {0, 0};
     OggVorbis_File decoder;  // refers to itself inside: a stream never moves once open
     FILE* file = nullptr;

@@ -119,7 +119,7 @@ TEST_F(AlStreamManagerTest, PlayPauseResumeStopAndClose) {
     mAl->CloseStream(handle);  // unknown by now: nothing happens
 }
 
-TEST_F(AlStreamManagerTest, NonLoopingStreamPlaysOutAndLosesItsSource) {
+TEST_F(AlStreamManagerTest, NonLoopingStreamPlaysOutAndStops) {
     // Longer than two buffers, so the refill pass has to queue more data.
     TStreamHandle handle = mAl->OpenStream(WriteTone("tone.ogg", 0.7f));
     TSourceId source = mAl->Play(handle, false, 1.0f);
@@ -128,9 +128,36 @@ TEST_F(AlStreamManagerTest, NonLoopingStreamPlaysOutAndLosesItsSource) {
     ASSERT_TRUE(PumpUntil([&] { return !mAl->IsPlaying(source); }, 3000));
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_GE(ms.count(), 550);  // it really played its whole length
-    TAudioLock lock(mAl);
-    EXPECT_EQ(mAl->FindBySource(source), nullptr);
-    EXPECT_FALSE(alIsSource(source));
+    EXPECT_FALSE(mAl->IsPaused(source));
+    {
+        TAudioLock lock(mAl);
+        TAlStream* stream = mAl->FindBySource(source);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->state, kStreamStopped);
+    }
+    // Focus changes do not bring a finished stream back.
+    mAl->Pause(source, true);
+    EXPECT_FALSE(mAl->IsPaused(source));
+    mAl->Pause(source, false);
+    EXPECT_FALSE(mAl->IsPlaying(source));
+    EXPECT_EQ(mAl->Play(handle, false, 1.0f), source);
+}
+
+// The audio thread ends streams on its own. Were it to delete the source, OpenAL would
+// give its name to the next source made, and the entry still holding that name would
+// take the new stream's play for its own (and could stop it or change its volume).
+TEST_F(AlStreamManagerTest, AnEndedStreamsSourceIsNotGivenToAnotherStream) {
+    TStreamHandle shortOne = mAl->OpenStream(WriteTone("short.ogg", 0.1f));
+    TStreamHandle other = mAl->OpenStream(WriteTone("other.ogg", 1.0f));
+    TSourceId ended = mAl->Play(shortOne, false, 1.0f);
+    ASSERT_NE(ended, 0u);
+    ASSERT_TRUE(PumpUntil([&] { return !mAl->IsPlaying(ended); }, 3000));
+    TSourceId playing = mAl->Play(other, false, 1.0f);
+    ASSERT_NE(playing, 0u);
+    EXPECT_NE(playing, ended);
+    EXPECT_FALSE(mAl->IsPlaying(ended));
+    mAl->Stop(ended);
+    EXPECT_TRUE(mAl->IsPlaying(playing));
 }
 
 TEST_F(AlStreamManagerTest, LoopingStreamPlaysOnAcrossItsEnd) {
