@@ -25,7 +25,7 @@ void RunFrame() {
         }
     }
     if (gAppState.mQuit) return;
-    uint32_t now = SDL_GetTicks();
+    uint32_t now = GetTicks();
     if (now != gAppState.mLastTicks) UpdateFrame(static_cast<float>(now - gAppState.mLastTicks) / 1000.0f);
     gAppState.mLastTicks = now;
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;

@@ -11,6 +11,7 @@
 #include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/Termins.h"
+#include "core/Ticks.h"
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/FaderShadow.h"
@@ -107,7 +108,7 @@ bool StartApplication(void* instance) {
 
 int WinMain(void* instance, void*, const char*, int) {
     if (!StartApplication(instance)) return 1;
-    gAppState.mLastTicks = SDL_GetTicks();
+    gAppState.mLastTicks = GetTicks();
     while (!gAppState.mQuit) RunFrame();
     ShutdownApplication();
     return 0;

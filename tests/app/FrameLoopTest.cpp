@@ -135,6 +135,18 @@ TEST_F(FrameLoopTest, SdlQuitStillDispatchesTheRestButSkipsUpdateAndDraw) {
     gained.Dispatch();
 }
 
+TEST_F(FrameLoopTest, FrameTimeComesFromTheTickSource) {
+    gAppState.mGameApp = new TGameApp();
+    gNow = 700;
+    gAppState.mLastTicks = 700;
+    RunFrame();  // no tick has passed: no update
+    EXPECT_EQ(gAppState.mGameApp->GetTask(), nullptr);
+    gNow = 720;
+    RunFrame();
+    EXPECT_NE(gAppState.mGameApp->GetTask(), nullptr);
+    EXPECT_EQ(gAppState.mLastTicks, 720u);
+}
+
 TEST_F(FrameLoopTest, CursorRestsWhileThePointerIsOutsideTheWindow) {
     SoftwareCanvas canvas;
     ASSERT_TRUE(canvas.Ok());
