@@ -118,10 +118,9 @@ bool TMyAppTask::Run() {
 
 // Keeps the screen saver away only while the game is fullscreen and has the focus.
 void UpdateKeepAwake() {
-    static int held = -1;
     bool hold = gAppState.mSettings && gAppState.mSettings->IsFullscreen() && gAppActive;
-    if (held == (hold ? 1 : 0)) return;
-    held = hold ? 1 : 0;
+    // SDL knows whether the request is held; shutdown releases it behind our back.
+    if (hold == !SDL_IsScreenSaverEnabled()) return;
     if (hold)
         SDL_DisableScreenSaver();
     else

@@ -10,6 +10,7 @@
 #include "core/Display.h"
 #include "core/Log.h"
 #include "core/Platform.h"
+#include "core/Settings.h"
 #include "core/Ticks.h"
 #include "graphics/GameCursors.h"
 #include "screens/Screens.h"
@@ -145,6 +146,23 @@ TEST_F(FrameLoopTest, FrameTimeComesFromTheTickSource) {
     RunFrame();
     EXPECT_NE(gAppState.mGameApp->GetTask(), nullptr);
     EXPECT_EQ(gAppState.mLastTicks, 720u);
+}
+
+TEST_F(FrameLoopTest, KeepAwakeFollowsFullscreenAndFocus) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    TMySettings settings;  // fullscreen by default
+    gAppState.mSettings = &settings;
+    UpdateKeepAwake();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    // Released elsewhere (shutdown does so): the next update takes it again.
+    SDL_EnableScreenSaver();
+    UpdateKeepAwake();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    gAppActive = false;
+    UpdateKeepAwake();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    gAppActive = true;
+    gAppState.mSettings = nullptr;
 }
 
 TEST_F(FrameLoopTest, CursorRestsWhileThePointerIsOutsideTheWindow) {
