@@ -5,8 +5,6 @@
 #include "core/Random.h"
 #include "core/Xml.h"
 
-static float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-
 TPlayList::TPlayList(const TiXmlElement* element, const char* childName, bool preload) {
     Load(element, childName, preload);
 }

@@ -18,6 +18,9 @@ class TiXmlElement;
 constexpr float kMusicFadeTime = 5.0f;
 constexpr float kMusicMinFadeTime = 0.1f;
 
+// A list's volume as its entries receive it.
+inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
 class TPlayList : public TSoundInfoListener, private TUncopyable {
 public:
     TPlayList(const TiXmlElement* element, const char* childName, bool preload);

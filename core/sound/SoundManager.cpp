@@ -24,8 +24,6 @@ void DestroySoundManager() {
     DestroyAlStreamManager();
 }
 
-static float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-
 // The audio thread: one refill pass, then 100 ms of sleep, until the stop flag is seen.
 static int AudioThreadMain(void* data) {
     auto* backend = static_cast<TSoundBackend*>(data);
