@@ -105,17 +105,16 @@ bool TMySettings::ProfileNameExists(const std::string& name) const {
 
 void TMySettings::ClearUserInfo() { GetProfile()->Reset(); }
 
-void TMySettings::ReadFullscreen() {
-    SDL_Window* window = GetPlatform()->GetWindow();
-    if (window) mFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
-
 namespace {
 bool WindowIsFullscreen() {
     SDL_Window* window = GetPlatform()->GetWindow();
     return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 }  // namespace
+
+void TMySettings::ReadFullscreen() {
+    if (GetPlatform()->GetWindow()) mFullscreen = WindowIsFullscreen();
+}
 
 bool TMySettings::ToggleFullscreen() {
     SetDisplayMode(!WindowIsFullscreen(), true);
