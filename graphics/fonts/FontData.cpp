@@ -63,7 +63,8 @@ void FontLayer::UpdateHeight() {
     for (const auto& page : mPages) {
         if (!page) continue;
         for (int i = 0; i < kPageSize; ++i) {
-            int32_t h = page[i].mH + page[i].mOffsetY;
+            // Both come from the descriptor: their sum wraps like 32-bit arithmetic.
+            const int32_t h = int32_t(uint32_t(page[i].mH) + uint32_t(page[i].mOffsetY));
             if (h > height) height = h;
         }
     }

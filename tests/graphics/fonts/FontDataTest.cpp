@@ -290,6 +290,19 @@ TEST(FontDataTest, ImagesAndImageMaps) {
     EXPECT_EQ(l->FindChar(u'i')->mW, 2);
 }
 
+TEST(FontDataTest, LayerHeightOfExtremeOffsetsWrapsInsteadOfOverflowing) {
+    ScopedWorkDir dir;
+    SoftwareCanvas canvas;
+    ASSERT_TRUE(WriteSolidImage(dir.Path() + "/assets/fonts/test/sheet.png", 4, 4, Rgba{255, 255, 255, 255}));
+    RecordingFontData f;
+    f.mPath = "fonts/test/font.txt";
+    // An offset set before the image map counts towards the height; summed with the glyph
+    // height it leaves the 32-bit range and wraps like the font's other sums.
+    ASSERT_TRUE(f.Run("CreateLayer L;LayerSetImage L 'sheet';LayerSetCharOffsets L ('a') ((0 2147483647));"
+                      "LayerSetImageMap L ('a') ((0 0 4 4))"));
+    EXPECT_EQ(f.Layer("L")->mHeight, 0);
+}
+
 TEST(FontDataTest, LoadRunsTheDescriptorOnce) {
     ScopedWorkDir dir;
     dir.Write("assets/f.txt", "CreateLayer A;\nBogus;\nCreateLayer B;\n");
