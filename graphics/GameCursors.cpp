@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <tinyxml.h>
 
+#include <cstdint>
+
 #include "core/Platform.h"
 #include "core/Xml.h"
 
@@ -59,7 +61,11 @@ CursorRect TGameCursor::FrameRect(int frame) const {
     int columns = textureW / w;
     if (columns < 1) columns = 1;
     if (frame < 0) frame = 0;
-    return CursorRect{w * (frame % columns), h * (frame / columns), w, h};
+    // Frame sizes and counts come from the file: a cell whose top lies beyond the 32-bit
+    // range is in no image, and an empty rectangle draws nothing.
+    const int64_t top = int64_t{h} * (frame / columns);
+    if (top > INT32_MAX || top < INT32_MIN) return CursorRect{};
+    return CursorRect{w * (frame % columns), static_cast<int>(top), w, h};
 }
 
 void TGameCursor::ShowFrame(int frame) {
@@ -89,7 +95,9 @@ void TGameCursor::Draw(int x, int y) {
     RefPtr<TTexture> texture = mImage.GetTexture();
     if (w <= 0) w = texture.IsValid() ? texture->GetWidth() : 0;
     if (h <= 0) h = texture.IsValid() ? texture->GetHeight() : 0;
-    mImage.SetPosition(static_cast<float>(x + w / 2 - mHotspot.x), static_cast<float>(y + h / 2 - mHotspot.y), true);
+    // In floats: the hotspot comes from the file and may lie anywhere in the integer range.
+    mImage.SetPosition(static_cast<float>(x) + static_cast<float>(w / 2) - static_cast<float>(mHotspot.x),
+                       static_cast<float>(y) + static_cast<float>(h / 2) - static_cast<float>(mHotspot.y), true);
     mImage.Draw(1.0f);
 }
 

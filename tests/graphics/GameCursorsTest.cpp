@@ -158,6 +158,32 @@ TEST_F(GameCursorsTest, FrameWidthsTheImageCannotHoldDoNotCrash) {
     EXPECT_EQ(all[2]->FrameRect(1).x, 0);
 }
 
+TEST_F(GameCursorsTest, FrameCellsAndHotspotsBeyondTheIntegerRangeDrawNothing) {
+    dir.Write("assets/far.xml",
+              "<root><cursors>"
+              "<cursor name=\"default\" filename=\"c/strip\" rect=\"0,0,64,2000000000\" frames=\"3\"/>"
+              "<cursor name=\"far\" filename=\"c/arrow\" hotspot=\"-2147483648,2147483647\"/>"
+              "</cursors></root>");
+    LoadCursors("far.xml");
+    TGameCursors* cursors = GetGameCursors();
+    const std::vector<TGameCursor*>& all = cursors->Cursors();
+    ASSERT_EQ(all.size(), 2u);
+    // One column of very tall frames: the third cell starts past the 32-bit range.
+    EXPECT_EQ(all[0]->FrameRect(1), (CursorRect{0, 2000000000, 64, 2000000000}));
+    EXPECT_EQ(all[0]->FrameRect(2), CursorRect{});
+    canvas.Clear(kClear);
+    cursors->mX = 100;
+    cursors->mY = 50;
+    for (const char* name : {"default", "far"}) {
+        cursors->Select(name);
+        for (int i = 0; i < 3; ++i) {
+            cursors->UpdateCurrent(1.0f);
+            cursors->DrawCurrent();
+        }
+    }
+    EXPECT_EQ(canvas.Capture().CountDifferent(kClear), 0);
+}
+
 TEST_F(GameCursorsTest, HotspotLiesOnThePointer) {
     LoadDefaultFile();
     TGameCursors* cursors = GetGameCursors();
