@@ -37,9 +37,13 @@ RectI TCadrImage::GetFrameRect(int32_t i) const {
     if (mFrameWidth == 0 || mFrameHeight == 0) return RectI{0, 0, mFrameWidth, mFrameHeight};
     const RefPtr<TTexture>& texture = mImage.mTexture;
     const int32_t sheet = texture.IsValid() && texture->GetWidth() > 0 ? texture->GetWidth() : mSheetWidth;
-    const int32_t columns = sheet / mFrameWidth;
+    const int64_t columns = int64_t{sheet} / mFrameWidth;
     if (columns <= 0 || i < 0) return RectI{};
-    return RectI{mFrameWidth * (i % columns), mFrameHeight * (i / columns), mFrameWidth, mFrameHeight};
+    // Sizes come from descriptions: a cell beyond the 32-bit range lies in no texture and
+    // stays empty, like a sheet without a whole column.
+    const int64_t x = mFrameWidth * (i % columns), y = mFrameHeight * (i / columns);
+    if (x > INT32_MAX || x < INT32_MIN || y > INT32_MAX || y < INT32_MIN) return RectI{};
+    return RectI{static_cast<int32_t>(x), static_cast<int32_t>(y), mFrameWidth, mFrameHeight};
 }
 
 void TCadrImage::BuildFrameRects(int32_t n) {

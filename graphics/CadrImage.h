@@ -46,7 +46,7 @@ public:
 
     void SetFrames(float delay, int32_t count, int32_t frameWidth, int32_t frameHeight);
     // The cell of frame i; an empty rectangle when the sheet holds no whole column (such a
-    // strip draws nothing rather than dividing by zero).
+    // strip draws nothing rather than dividing by zero) or the cell lies beyond the 32-bit range.
     RectI GetFrameRect(int32_t i) const;
     void BuildFrameRects(int32_t n);
     // Shows frame i when the strip has it; other values are kept but show nothing new.

@@ -223,6 +223,18 @@ TEST_F(CadrImageTest, SheetNarrowerThanAFrameDrawsNothing) {
     EXPECT_EQ(unloaded.GetFrameRects()[2].w, 0);
 }
 
+TEST_F(CadrImageTest, CellsBeyondTheIntegerRangeAreEmpty) {
+    // One column of very tall frames: the third cell starts past the 32-bit range.
+    TCadrImage strip;
+    strip.mSheetWidth = 64;
+    strip.SetFrames(0.1f, 3, 64, 2000000000);
+    const RectI second = strip.GetFrameRect(1);
+    EXPECT_EQ(std::vector<int>({second.x, second.y, second.w, second.h}),
+              std::vector<int>({0, 2000000000, 64, 2000000000}));
+    EXPECT_EQ(strip.GetFrameRects()[2].w, 0);
+    EXPECT_EQ(strip.GetFrameRects()[2].h, 0);
+}
+
 TEST_F(CadrImageTest, TimedStripReadsDurationsAndGivesZeroOneUpdate) {
     TiXmlElement element("anim");
     element.SetAttribute("ctime", "0.5,0,1");
