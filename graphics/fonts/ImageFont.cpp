@@ -1,21 +1,13 @@
 #include "graphics/fonts/ImageFont.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/TextUtils.h"
+#include "core/ValueTypes.h"
 #include "graphics/fonts/FontData.h"
 #include "graphics/fonts/GlyphQuadPool.h"
 
 namespace {
-
-// Truncation toward zero that stays defined for any value a descriptor can produce.
-int32_t Trunc(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0f) return INT32_MAX;
-    if (v <= -2147483648.0f) return INT32_MIN;
-    return int32_t(v);
-}
 
 // Sums of descriptor values wrap like 32-bit arithmetic instead of overflowing.
 int32_t Wrap(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
@@ -93,7 +85,7 @@ void ImageFont::PrepareLayers() {
             f = layer->mPointSize != 0 ? float(mPointSize) * mScale : mScale;
             d = layer->mPointSize != 0 ? float(layer->mPointSize) : 1.0f;
         }
-        auto conv = [f, d](int32_t v) { return Trunc(float(v) * f / d); };
+        auto conv = [f, d](int32_t v) { return TruncToInt32(float(v) * f / d); };
 
         if (!scaled) active->mImage = layer->mImage;
         // A layer at another size gets its glyphs packed into one row but no image of
@@ -154,8 +146,8 @@ std::u16string ImageFont::GetDefine(const std::string& name) const {
 char16_t ImageFont::MapChar(char16_t c) const { return c < 256 ? char16_t(mData->mCharMap[c]) : c; }
 
 int32_t ImageFont::Convert(const FontLayer& layer, int32_t value) const {
-    if (layer.mPointSize == 0) return Trunc(float(value) * mScale);
-    return Trunc(float(value) * float(mPointSize) * mScale / float(layer.mPointSize));
+    if (layer.mPointSize == 0) return TruncToInt32(float(value) * mScale);
+    return TruncToInt32(float(value) * float(mPointSize) * mScale / float(layer.mPointSize));
 }
 
 int32_t ImageFont::Advance(char16_t c, char16_t previous) {
@@ -240,11 +232,11 @@ void ImageFont::DrawText(int32_t x, int32_t y, const std::u16string& text, bool 
                 advance = d->mWidth;
                 kern = kernBase;
             } else {
-                qx = Wrap(int64_t(Trunc(float(Wrap(int64_t(d->mOffsetX) + layer.mOffsetX)) * f)) + pen);
+                qx = Wrap(int64_t(TruncToInt32(float(Wrap(int64_t(d->mOffsetX) + layer.mOffsetX)) * f)) + pen);
                 qy = Wrap(int64_t(y) -
-                          Trunc(float(Wrap(int64_t(layer.mAscent) - d->mOffsetY - layer.mOffsetY)) * f));
-                advance = Trunc(float(d->mWidth) * f);
-                kern = n ? Trunc(float(kernBase) * f) : 0;
+                          TruncToInt32(float(Wrap(int64_t(layer.mAscent) - d->mOffsetY - layer.mOffsetY)) * f));
+                advance = TruncToInt32(float(d->mWidth) * f);
+                kern = n ? TruncToInt32(float(kernBase) * f) : 0;
             }
             uint32_t mixed = 0;
             for (int shift : {24, 16, 8, 0}) mixed |= MixChannel(layer.mColorMult, tint, layer.mColorAdd, shift);

@@ -30,13 +30,6 @@ int32_t NextTableValue() {
 
 float NextFraction() { return static_cast<float>(NextTableValue()) / 32767.0f; }
 
-// Points far outside any texture cannot reach the integer polygon test whole.
-int32_t TruncToInt(float v) {
-    if (!(v > -2147483520.0f)) return INT32_MIN;
-    if (!(v < 2147483520.0f)) return INT32_MAX;
-    return static_cast<int32_t>(std::trunc(v));
-}
-
 float ReadFloat(const IniSection_t& s, const char* key, float current) { return s.GetFloat(key, current); }
 
 }  // namespace
@@ -223,7 +216,7 @@ PointF IniParticleEmitter::PickPolygonPoint() {
     for (int t = 0; t < kPolygonTries; ++t) {
         point.x = mAreaWidth * NextFraction();
         point.y = mAreaHeight * NextFraction();
-        if (t == kPolygonTries - 1 || PointInPolygon(TruncToInt(point.x), TruncToInt(point.y))) break;
+        if (t == kPolygonTries - 1 || PointInPolygon(TruncToInt32(point.x), TruncToInt32(point.y))) break;
     }
     return point;
 }

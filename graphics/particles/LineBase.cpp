@@ -235,8 +235,8 @@ void LineRect::SetProgress(float progress, bool addOffset) {
                 const IntPoint& a = mHandles[2 * side];
                 const IntPoint& b = mHandles[(2 * side + 2) % 8];
                 FloatPair u = UnitVector(a, b);
-                mX = a.x + TruncToInt(u.x * d);
-                mY = a.y + TruncToInt(u.y * d);
+                mX = a.x + TruncToInt32(u.x * d);
+                mY = a.y + TruncToInt32(u.y * d);
                 return;
             }
         }
@@ -317,8 +317,8 @@ bool LineLines::PositionAt(float d, int32_t& x, int32_t& y) const {
             const IntPoint& a = mPoints[i];
             const IntPoint& b = mPoints[(i + 1) % n];
             FloatPair u = UnitVector(a, b);
-            x = TruncToInt(static_cast<float>(a.x) + u.x * d);
-            y = TruncToInt(static_cast<float>(a.y) + u.y * d);
+            x = TruncToInt32(static_cast<float>(a.x) + u.x * d);
+            y = TruncToInt32(static_cast<float>(a.y) + u.y * d);
             return true;
         }
     }
@@ -387,8 +387,8 @@ void LineLines::Drag(int32_t handle, int32_t x, int32_t y) {
     const float s = den == 0.0f
                         ? 0.0f
                         : (static_cast<float>(x - pc.x) * ex + static_cast<float>(y - pc.y) * ey) / den;
-    mStartX = TruncToInt(static_cast<float>(pc.x) + s * ex);
-    mStartY = TruncToInt(static_cast<float>(pc.y) + s * ey);
+    mStartX = TruncToInt32(static_cast<float>(pc.x) + s * ex);
+    mStartY = TruncToInt32(static_cast<float>(pc.y) + s * ey);
 
     float offset = 0.0f;
     for (int32_t i = 0; i < c && i < static_cast<int32_t>(mPieces.size()); ++i) offset += mPieces[i];

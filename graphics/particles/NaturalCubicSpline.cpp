@@ -1,14 +1,6 @@
 #include "graphics/particles/NaturalCubicSpline.h"
 
 #include <cmath>
-#include <limits>
-
-int32_t TruncToInt(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 float PointDistance(float ax, float ay, float bx, float by) {
     float dx = bx - ax;
@@ -161,7 +153,7 @@ IntPoint NaturalCubicSpline::PointAt(float s) const {
     int32_t i = 0;
     float u = 0.0f;
     if (!FindSegment(s, i, u)) return mPoints.back();
-    return {TruncToInt(mXSegments[i].Eval(u)), TruncToInt(mYSegments[i].Eval(u))};
+    return {TruncToInt32(mXSegments[i].Eval(u)), TruncToInt32(mYSegments[i].Eval(u))};
 }
 
 FloatPair NaturalCubicSpline::TangentAt(float s) const {
@@ -188,7 +180,7 @@ void NaturalCubicSpline::SetSteps(int32_t steps) {
 
 void NaturalCubicSpline::InsertPoint(int32_t segment) {
     if (segment < 0 || segment >= GetSegmentCount()) return;
-    IntPoint inserted{TruncToInt(mXSegments[segment].Eval(0.5f)), TruncToInt(mYSegments[segment].Eval(0.5f))};
+    IntPoint inserted{TruncToInt32(mXSegments[segment].Eval(0.5f)), TruncToInt32(mYSegments[segment].Eval(0.5f))};
     // Take the points after the segment's start off the end, add the new one, put them back.
     std::vector<IntPoint> tail(mPoints.begin() + segment + 1, mPoints.end());
     mPoints.resize(segment + 1);

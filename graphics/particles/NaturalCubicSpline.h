@@ -16,9 +16,6 @@ struct CubicSegment {
     float Derivative(float u) const { return (3.0f * d * u + 2.0f * c) * u + b; }
 };
 
-// Truncates toward zero like a C cast, but a NaN gives 0 and values beyond the 32-bit
-// range saturate, so bad data can never make the conversion undefined.
-int32_t TruncToInt(float v);
 // Square root (in double precision) of the float sum of the squared differences.
 float PointDistance(float ax, float ay, float bx, float by);
 

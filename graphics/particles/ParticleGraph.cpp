@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/TextUtils.h"
-#include "graphics/particles/NaturalCubicSpline.h"
+#include "core/ValueTypes.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ uint32_t ColorGraph::Lookup(float x) const {
             for (int shift = 0; shift <= 16; shift += 8) {
                 const int ca = static_cast<int>((a >> shift) & 0xFF);
                 const int cb = static_cast<int>((b >> shift) & 0xFF);
-                const int c = ca + TruncToInt(static_cast<float>(cb - ca) * f);
+                const int c = ca + TruncToInt32(static_cast<float>(cb - ca) * f);
                 out |= (static_cast<uint32_t>(c) & 0xFFu) << shift;
             }
             return out;

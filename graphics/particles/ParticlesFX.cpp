@@ -7,7 +7,7 @@
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/TextUtils.h"
-#include "graphics/particles/NaturalCubicSpline.h"
+#include "core/ValueTypes.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ float RandomFraction() { return static_cast<float>(Rand() % 100000) / 100000.0f;
 float RandomRange(float lo, float hi) { return lo + RandomFraction() * (hi - lo); }
 
 int32_t HalfExtent(float size) {
-    int32_t v = TruncToInt(size);
+    int32_t v = TruncToInt32(size);
     if (v > kAreaLimit) v = kAreaLimit;
     if (v < -kAreaLimit) v = -kAreaLimit;
     return v / 2;
@@ -163,10 +163,10 @@ void ParticlesFX::Update(float dt) {
     if (mListener) mListener->OnEmitterProgress(mListenerId, p);
 
     if (!over) {
-        const int32_t n = TruncToInt(mDesc.number.Lookup(p));
+        const int32_t n = TruncToInt32(mDesc.number.Lookup(p));
         const float v = mDesc.numberVar.Lookup(p);
-        int32_t target = TruncToInt(mDesc.emissionRange.Lookup(p) * static_cast<float>(n)) +
-                         TruncToInt(RandomRange(-v / 2.0f, v / 2.0f));
+        int32_t target = TruncToInt32(mDesc.emissionRange.Lookup(p) * static_cast<float>(n)) +
+                         TruncToInt32(RandomRange(-v / 2.0f, v / 2.0f));
         if (target < 1) target = 0;
         if (target > n) target = n;
         const int32_t live = static_cast<int32_t>(mParticles.size());
@@ -196,7 +196,7 @@ void ParticlesFX::Update(float dt) {
         if (!(q.size > 0.0f)) q.size = 0.0f;
         q.angle += mDesc.spin.Lookup(t);
         q.angle += std::sin(mDesc.spinVar.Lookup(t));
-        const uint32_t alpha = static_cast<uint32_t>(TruncToInt(mDesc.alpha.Lookup(t))) & 0xFFu;
+        const uint32_t alpha = static_cast<uint32_t>(TruncToInt32(mDesc.alpha.Lookup(t))) & 0xFFu;
         q.colour = (mDesc.color.Lookup(t) & 0x00FFFFFFu) | (alpha << 24);
         q.age += dt;
         if (kept != i) mParticles[kept] = q;
@@ -248,7 +248,7 @@ void ParticlesFX::SpawnParticle(FxParticle& p) {
             const int64_t hw2 = int64_t{hw} * hw;
             const int64_t hh2 = int64_t{hh} * hh;
             const float q = (1.0f - static_cast<float>(x2) / static_cast<float>(hw2)) * static_cast<float>(hh2);
-            int32_t y = TruncToInt(std::sqrt(static_cast<float>(TruncToInt(q > 0.0f ? q : 0.0f))));
+            int32_t y = TruncToInt32(std::sqrt(static_cast<float>(TruncToInt32(q > 0.0f ? q : 0.0f))));
             if (mOutlineSide == 1) y = -y;  // alternate halves: below, then above
             p.x = mX + static_cast<float>(x);
             p.y = mY + static_cast<float>(y);

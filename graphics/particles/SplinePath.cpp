@@ -145,7 +145,7 @@ std::unique_ptr<SplinePath> SplinePath::CreateArc(int32_t x1, int32_t y1, int32_
     ChordFrame(x1, y1, x2, y2, nx, ny, mx, my);
     std::unique_ptr<SplinePath> path(new SplinePath());
     path->AddPoint(x1, y1);
-    path->AddPoint(TruncToInt(mx + nx * bulge), TruncToInt(my + ny * bulge));
+    path->AddPoint(TruncToInt32(mx + nx * bulge), TruncToInt32(my + ny * bulge));
     path->AddPoint(x2, y2);
     path->Build();
     path->ComputeLength();
@@ -159,9 +159,9 @@ SplinePath* SplinePathSet::CreateLoop(int32_t x1, int32_t y1, int32_t x2, int32_
     ChordFrame(x1, y1, x2, y2, nx, ny, mx, my);
     std::unique_ptr<SplinePath> path(new SplinePath());
     path->AddPoint(x1, y1);
-    path->AddPoint(TruncToInt(mx + nx * bulge), TruncToInt(my + ny * bulge));
+    path->AddPoint(TruncToInt32(mx + nx * bulge), TruncToInt32(my + ny * bulge));
     path->AddPoint(x2, y2);
-    path->AddPoint(TruncToInt(mx - nx * bulge), TruncToInt(my - ny * bulge));
+    path->AddPoint(TruncToInt32(mx - nx * bulge), TruncToInt32(my - ny * bulge));
     path->AddPoint(x1, y1);
     path->Build();
     path->ComputeLength();

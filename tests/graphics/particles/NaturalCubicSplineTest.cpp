@@ -99,10 +99,10 @@ TEST(NaturalCubicSpline, PointAtTruncatesTowardZero) {
     NaturalCubicSpline spline = MakeSpline({{0, 0}, {-20, 0}, {-40, 0}}, false);
     EXPECT_EQ(spline.PointAt(10.9f).x, -10);
     EXPECT_EQ(spline.PointAt(0.5f).x, 0);
-    EXPECT_EQ(TruncToInt(10.9f), 10);
-    EXPECT_EQ(TruncToInt(-0.5f), 0);
-    EXPECT_EQ(TruncToInt(std::numeric_limits<float>::quiet_NaN()), 0);
-    EXPECT_EQ(TruncToInt(1e20f), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(TruncToInt32(10.9f), 10);
+    EXPECT_EQ(TruncToInt32(-0.5f), 0);
+    EXPECT_EQ(TruncToInt32(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(TruncToInt32(1e20f), std::numeric_limits<int32_t>::max());
 }
 
 TEST(NaturalCubicSpline, HitTestsAnswerStrictlyWithinTwentyPixels) {
@@ -128,8 +128,8 @@ TEST(NaturalCubicSpline, InsertAndRemovePoints) {
     const CubicSegment y0 = spline.GetYSegments()[0];
     spline.InsertPoint(0);
     ASSERT_EQ(spline.GetPointCount(), 4);
-    EXPECT_EQ(spline.GetPoint(1).x, TruncToInt(x0.Eval(0.5f)));
-    EXPECT_EQ(spline.GetPoint(1).y, TruncToInt(y0.Eval(0.5f)));
+    EXPECT_EQ(spline.GetPoint(1).x, TruncToInt32(x0.Eval(0.5f)));
+    EXPECT_EQ(spline.GetPoint(1).y, TruncToInt32(y0.Eval(0.5f)));
     EXPECT_EQ(spline.GetPoint(2).x, 100);
     EXPECT_EQ(spline.GetPoint(3).x, 200);
     EXPECT_EQ(spline.GetSegmentCount(), 3);
