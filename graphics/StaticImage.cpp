@@ -68,24 +68,27 @@ bool StaticImage::IsOpaqueAt(int32_t px, int32_t py, int32_t threshold) const {
 }
 
 bool StaticImage::HitTest(int32_t x, int32_t y) const {
-    const int32_t gx = static_cast<int32_t>(GetX()), gy = static_cast<int32_t>(GetY());
-    const int32_t w = static_cast<int32_t>(GetWidth()), h = static_cast<int32_t>(GetHeight());
-    int32_t left = gx, top = gy;
+    // Positions and sizes come from descriptions and may lie anywhere in the integer range:
+    // the arithmetic runs in 64 bits so that no sum or difference can overflow.
+    const int64_t gx = TruncToInt32(GetX()), gy = TruncToInt32(GetY());
+    const int64_t w = TruncToInt32(GetWidth()), h = TruncToInt32(GetHeight());
+    int64_t left = gx, top = gy;
     if (mCentred) {
         left = gx - w / 2;
         top = gy - h / 2;
     }
+    int64_t px = x, py = y;
     if (mCustomCentre) {
-        left -= static_cast<int32_t>(mDrawParams.centreX);
-        top -= static_cast<int32_t>(mDrawParams.centreY);
+        left -= TruncToInt32(mDrawParams.centreX);
+        top -= TruncToInt32(mDrawParams.centreY);
         // Turn the point back by the image's angle about its position.
-        const float dx = static_cast<float>(x - gx), dy = static_cast<float>(y - gy);
+        const float dx = static_cast<float>(px - gx), dy = static_cast<float>(py - gy);
         const float c = std::cos(-mImageAngle), s = std::sin(-mImageAngle);
-        x = gx + static_cast<int32_t>(std::trunc(dx * c - dy * s));
-        y = gy + static_cast<int32_t>(std::trunc(dx * s + dy * c));
+        px = gx + TruncToInt32(dx * c - dy * s);
+        py = gy + TruncToInt32(dx * s + dy * c);
     }
-    if (x < left || x >= left + w || y < top || y >= top + h) return false;
-    return IsOpaqueAt(x - left, y - top, 63);
+    if (px < left || px >= left + w || py < top || py >= top + h) return false;
+    return IsOpaqueAt(static_cast<int32_t>(px - left), static_cast<int32_t>(py - top), 63);
 }
 
 void StaticImage::UpdateDrawParams() {

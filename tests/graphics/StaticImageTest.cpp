@@ -178,6 +178,24 @@ TEST_F(StaticImageTest, HitTestUsesTheAlphaMapWithThreshold63) {
     EXPECT_FALSE(turned.HitTest(115, 105));
 }
 
+TEST_F(StaticImageTest, HitTestOfAnImageFarOffTheCanvasDoesNotOverflow) {
+    Solid("far.png", 200, 200, kRed);
+    StaticImage image;
+    image.Load("far");
+    // Positions from descriptions can lie anywhere in the integer range; the hit test
+    // must answer for them without leaving it.
+    for (float x : {2147483520.0f, -2147483648.0f, 3e9f}) {
+        for (bool custom : {false, true}) {
+            StaticImage far;
+            far.ShareTexture(image);
+            if (custom) far.SetCustomCentre(100, 100);
+            far.SetPosition(x, x, false);
+            EXPECT_FALSE(far.HitTest(100, 100)) << x << " " << custom;
+            EXPECT_FALSE(far.HitTest(-2147483647, 2147483647)) << x << " " << custom;
+        }
+    }
+}
+
 TEST_F(StaticImageTest, SourceRectangleSizesAndCentredPosition) {
     Solid("sheet.png", 64, 32, kRed);
     StaticImage image;
