@@ -163,7 +163,8 @@ void ParticlesFX::Update(float dt) {
     if (mListener) mListener->OnEmitterProgress(mListenerId, p);
 
     if (!over) {
-        const int32_t n = TruncToInt32(mDesc.number.Lookup(p));
+        int32_t n = TruncToInt32(mDesc.number.Lookup(p));
+        if (n > kMaxParticles) n = kMaxParticles;
         const float v = mDesc.numberVar.Lookup(p);
         int32_t target = TruncToInt32(mDesc.emissionRange.Lookup(p) * static_cast<float>(n)) +
                          TruncToInt32(RandomRange(-v / 2.0f, v / 2.0f));

@@ -67,6 +67,9 @@ public:
     // The seed every emitter restarts the shared generator with, and the draws after it.
     static constexpr uint32_t kSeed = 548485;
     static constexpr int kSeedDraws = 1023;
+    // The most live particles an emitter keeps: a population limit ("NUMBER") above it is
+    // bad data, and every particle is an allocation.
+    static constexpr int32_t kMaxParticles = 10000;
 
     ParticlesFX();
     virtual ~ParticlesFX() = default;

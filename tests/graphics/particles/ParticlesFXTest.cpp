@@ -121,6 +121,15 @@ TEST(ParticleEmitter, EmissionTopsThePopulationUp) {
     EXPECT_TRUE(noLife->mParticles.empty());
 }
 
+TEST(ParticleEmitter, PopulationLimitFromTheFileIsBounded) {
+    // A mistyped limit must not make the emitter try to allocate a billion particles.
+    auto fx = MakeEmitter({"NUMBER=0,1000000000", "EMISSION_RANGE=0,1", "LIFE=0,1"});
+    fx->Update(kStep);
+    EXPECT_EQ(fx->mParticles.size(), static_cast<size_t>(ParticlesFX::kMaxParticles));
+    fx->Update(kStep);
+    EXPECT_EQ(fx->mParticles.size(), static_cast<size_t>(ParticlesFX::kMaxParticles));
+}
+
 TEST(ParticleEmitter, FallingLimitCullsTheOldest) {
     for (bool neverEnding : {false, true}) {
         auto fx = MakeEmitter({"NUMBER=0,10;0.55,10;0.551,5", "EMISSION_RANGE=0,1", "LIFE=0,10", "WIDTH=0,200",
