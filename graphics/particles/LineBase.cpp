@@ -1,6 +1,5 @@
 #include "graphics/particles/LineBase.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,7 +13,6 @@ constexpr long long kCoordLimit = 1 << 24;
 
 // atoi's reading of a number, clamped so that no text can overflow the arithmetic after it.
 int32_t ReadCoord(const std::string& text) {
-    errno = 0;
     long long v = std::strtoll(text.c_str(), nullptr, 10);
     if (v > kCoordLimit) v = kCoordLimit;
     if (v < -kCoordLimit) v = -kCoordLimit;
