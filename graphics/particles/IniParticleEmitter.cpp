@@ -30,8 +30,6 @@ int32_t NextTableValue() {
 
 float NextFraction() { return static_cast<float>(NextTableValue()) / 32767.0f; }
 
-float ReadFloat(const IniSection_t& s, const char* key, float current) { return s.GetFloat(key, current); }
-
 }  // namespace
 
 void FillParticleRandomTable() {
@@ -95,26 +93,26 @@ bool IniParticleEmitter::Load(IniFile_t& ini, const std::string& sectionName) {
     const IniSection_t& s = found.Section();
     IniEmitterInfo& i = mInfo;
     i.nEmission = s.GetInt("nEmission", i.nEmission);
-    i.fLifetime = ReadFloat(s, "fLifetime", i.fLifetime);
-    i.fParticleLifeMin = ReadFloat(s, "fParticleLifeMin", i.fParticleLifeMin);
-    i.fParticleLifeMax = ReadFloat(s, "fParticleLifeMax", i.fParticleLifeMax);
-    i.fDirection = ReadFloat(s, "fDirection", i.fDirection);
-    i.fSpread = ReadFloat(s, "fSpread", i.fSpread);
+    i.fLifetime = s.GetFloat("fLifetime", i.fLifetime);
+    i.fParticleLifeMin = s.GetFloat("fParticleLifeMin", i.fParticleLifeMin);
+    i.fParticleLifeMax = s.GetFloat("fParticleLifeMax", i.fParticleLifeMax);
+    i.fDirection = s.GetFloat("fDirection", i.fDirection);
+    i.fSpread = s.GetFloat("fSpread", i.fSpread);
     i.bRelative = s.GetInt("bRelative", i.bRelative ? 1 : 0) == 1;
-    i.fSpeedMin = ReadFloat(s, "fSpeedMin", i.fSpeedMin);
-    i.fSpeedMax = ReadFloat(s, "fSpeedMax", i.fSpeedMax);
-    i.fGravityMin = ReadFloat(s, "fGravityMin", i.fGravityMin);
-    i.fGravityMax = ReadFloat(s, "fGravityMax", i.fGravityMax);
-    i.fRadialAccelMin = ReadFloat(s, "fRadialAccelMin", i.fRadialAccelMin);
-    i.fRadialAccelMax = ReadFloat(s, "fRadialAccelMax", i.fRadialAccelMax);
-    i.fTangentialAccelMin = ReadFloat(s, "fTangentialAccelMin", i.fTangentialAccelMin);
-    i.fTangentialAccelMax = ReadFloat(s, "fTangentialAccelMax", i.fTangentialAccelMax);
-    i.fSizeStart = ReadFloat(s, "fSizeStart", i.fSizeStart);
-    i.fSizeEnd = ReadFloat(s, "fSizeEnd", i.fSizeEnd);
-    i.fSizeVar = ReadFloat(s, "fSizeVar", i.fSizeVar);
-    i.fSpinStart = ReadFloat(s, "fSpinStart", i.fSpinStart);
-    i.fSpinEnd = ReadFloat(s, "fSpinEnd", i.fSpinEnd);
-    i.fSpinVar = ReadFloat(s, "fSpinVar", i.fSpinVar);
+    i.fSpeedMin = s.GetFloat("fSpeedMin", i.fSpeedMin);
+    i.fSpeedMax = s.GetFloat("fSpeedMax", i.fSpeedMax);
+    i.fGravityMin = s.GetFloat("fGravityMin", i.fGravityMin);
+    i.fGravityMax = s.GetFloat("fGravityMax", i.fGravityMax);
+    i.fRadialAccelMin = s.GetFloat("fRadialAccelMin", i.fRadialAccelMin);
+    i.fRadialAccelMax = s.GetFloat("fRadialAccelMax", i.fRadialAccelMax);
+    i.fTangentialAccelMin = s.GetFloat("fTangentialAccelMin", i.fTangentialAccelMin);
+    i.fTangentialAccelMax = s.GetFloat("fTangentialAccelMax", i.fTangentialAccelMax);
+    i.fSizeStart = s.GetFloat("fSizeStart", i.fSizeStart);
+    i.fSizeEnd = s.GetFloat("fSizeEnd", i.fSizeEnd);
+    i.fSizeVar = s.GetFloat("fSizeVar", i.fSizeVar);
+    i.fSpinStart = s.GetFloat("fSpinStart", i.fSpinStart);
+    i.fSpinEnd = s.GetFloat("fSpinEnd", i.fSpinEnd);
+    i.fSpinVar = s.GetFloat("fSpinVar", i.fSpinVar);
     i.mColorStart.r = s.GetFloat("colColorStartR", 0.0f);
     i.mColorStart.g = s.GetFloat("colColorStartG", 0.0f);
     i.mColorStart.b = s.GetFloat("colColorStartB", 0.0f);
@@ -123,8 +121,8 @@ bool IniParticleEmitter::Load(IniFile_t& ini, const std::string& sectionName) {
     i.mColorEnd.g = s.GetFloat("colColorEndG", 0.0f);
     i.mColorEnd.b = s.GetFloat("colColorEndB", 0.0f);
     i.mColorEnd.a = s.GetFloat("colColorEndA", 0.0f);
-    i.fColorVar = ReadFloat(s, "fColorVar", i.fColorVar);
-    i.fAlphaVar = ReadFloat(s, "fAlphaVar", i.fAlphaVar);
+    i.fColorVar = s.GetFloat("fColorVar", i.fColorVar);
+    i.fAlphaVar = s.GetFloat("fAlphaVar", i.fAlphaVar);
     i.mBlend = s.GetInt("iDrawMode", 0) == 0 ? kBlendAlpha : kBlendAdd;
     s.GetString("ImageFile", "textures/fx/particles", i.mImageName);
     i.mTexture = LoadTexture(i.mImageName);
