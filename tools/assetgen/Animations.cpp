@@ -5,7 +5,6 @@
 #include "AssetGen.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -51,7 +50,7 @@ void GenerateAnimations(const std::string& assets) {
         strip.Draw(Twinkle(kStripCell, phase * kPi / 2, ray), (f % kStripColumns) * kStripCell,
                    (f / kStripColumns) * kStripCell);
     }
-    bool ok = strip.SavePng(assets + "/textures/fx/twinkle.png");
+    strip.SavePng(assets + "/textures/fx/twinkle.png");
 
     // The emitter's sprites: a round glint on the left, a small twinkle on the right.
     assetgen::Canvas glint(32, 32);
@@ -59,8 +58,7 @@ void GenerateAnimations(const std::string& assets) {
     assetgen::Canvas sheet(64, 32);
     sheet.Draw(glint, 0, 0);
     sheet.Draw(Twinkle(32, 0.0f, 15.0f), 32, 0);
-    ok = sheet.SavePng(assets + "/textures/fx/particles.png") && ok;
-    if (!ok) std::fprintf(stderr, "assetgen: cannot write the animation images\n");
+    sheet.SavePng(assets + "/textures/fx/particles.png");
 }
 
 assetgen::Registrar reg("animations", &GenerateAnimations);

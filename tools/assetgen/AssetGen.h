@@ -51,4 +51,10 @@ private:
 bool WriteText(const std::string& path, const std::string& text);
 void MakeDirs(const std::string& path);
 
+// Says on stderr what could not be made and marks the run as failed: assetgen then exits
+// with 1, which fails the build instead of leaving it with a partial asset set. The
+// savers above report their own failures.
+void Fail(const std::string& what);
+bool Failed();
+
 }  // namespace assetgen

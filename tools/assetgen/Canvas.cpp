@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -167,6 +168,7 @@ bool Canvas::SavePng(const std::string& path) const {
     SDL_Surface* s = ToSurface(*this);
     bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
+    if (!ok) Fail("cannot write " + path);
     return ok;
 }
 
@@ -175,6 +177,7 @@ bool Canvas::SaveJpg(const std::string& path, int quality) const {
     SDL_Surface* s = ToSurface(*this);
     bool ok = s && IMG_SaveJPG(s, path.c_str(), quality) == 0;
     SDL_FreeSurface(s);
+    if (!ok) Fail("cannot write " + path);
     return ok;
 }
 
@@ -182,8 +185,19 @@ bool WriteText(const std::string& path, const std::string& text) {
     MakeDirs(std::filesystem::path(path).parent_path().string());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+    out.close();
+    if (!out) Fail("cannot write " + path);
     return static_cast<bool>(out);
 }
+
+static bool gFailed = false;
+
+void Fail(const std::string& what) {
+    std::fprintf(stderr, "assetgen: %s\n", what.c_str());
+    gFailed = true;
+}
+
+bool Failed() { return gFailed; }
 
 void MakeDirs(const std::string& path) {
     if (path.empty()) return;

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
-#include <cstdio>
 
 namespace {
 
@@ -52,20 +51,16 @@ void DrawArrow(Canvas& c, int x0, Rgba fill) {
     Outline(c, arrow, 1.4f, kRim);
 }
 
-void Save(const Canvas& c, const std::string& path) {
-    if (!c.SavePng(path)) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-}
-
 void GenerateCursors(const std::string& assets) {
     const std::string dir = assets + "/cursors/";
 
     Canvas arrow(kSize, kSize);
     DrawArrow(arrow, 0, kIvory);
-    Save(arrow, dir + "arrow.png");
+    arrow.SavePng(dir + "arrow.png");
 
     Canvas hand(kSize, kSize);
     DrawArrow(hand, 0, kGold);
-    Save(hand, dir + "hand.png");
+    hand.SavePng(dir + "hand.png");
 
     // Four frames in one row: the spark beside the tip grows and fades, then starts again.
     Canvas spot(kSize * 4, kSize);
@@ -78,7 +73,7 @@ void GenerateCursors(const std::string& assets) {
         spot.FillCircle(x0 + 22.0f, 10.0f, 2.2f, kGold);
         DrawArrow(spot, x0, kIvory);
     }
-    Save(spot, dir + "handspot.png");
+    spot.SavePng(dir + "handspot.png");
 
     // A move cross centred on (16, 16): rimmed heads first, the gold over them.
     Canvas drag(kSize, kSize);
@@ -90,12 +85,12 @@ void GenerateCursors(const std::string& assets) {
     }
     RimmedStrokes(drag, {{16, 4, 16, 28}, {4, 16, 28, 16}}, 2.6f, kGold);
     for (const auto& head : heads) drag.FillPolygon(head, kGold);
-    Save(drag, dir + "drag.png");
+    drag.SavePng(dir + "drag.png");
 
     // An I-beam centred on (16, 16).
     Canvas text(kSize, kSize);
     RimmedStrokes(text, {{16, 6, 16, 26}, {11, 5, 21, 5}, {11, 27, 21, 27}}, 1.8f, kIvory);
-    Save(text, dir + "text.png");
+    text.SavePng(dir + "text.png");
 }
 
 assetgen::Registrar reg("cursors", &GenerateCursors);

@@ -117,12 +117,12 @@ std::string Join(const std::vector<std::string>& items) {
     return out;
 }
 
-bool MakeFont(FT_Library library, const FontSpec& recipe, const std::string& assets) {
+void MakeFont(FT_Library library, const FontSpec& recipe, const std::string& assets) {
     FT_Face face = nullptr;
     const std::string file = std::string(kFontDir) + recipe.file;
     if (FT_New_Face(library, file.c_str(), 0, &face) != 0) {
-        std::fprintf(stderr, "assetgen: cannot open %s (package fonts-dejavu-core)\n", file.c_str());
-        return false;
+        assetgen::Fail("cannot open " + file + " (package fonts-dejavu-core)");
+        return;
     }
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(recipe.pixels));
     const int ascent = int(std::ceil(face->size->metrics.ascender / 64.0));
@@ -173,7 +173,8 @@ bool MakeFont(FT_Library library, const FontSpec& recipe, const std::string& ass
                 haloSheet.Set(g.x + hx, g.y + hy, {255, 255, 255, uint8_t(std::lround(255.0f * halo[size_t(hy) * cw + hx]))});
     }
     const std::string folder = assets + "/fonts/" + recipe.id;
-    bool ok = faceSheet.SavePng(folder + "/face.png") && haloSheet.SavePng(folder + "/halo.png");
+    faceSheet.SavePng(folder + "/face.png");
+    haloSheet.SavePng(folder + "/halo.png");
 
     // Descriptor: the same characters in both layers; the halo's rectangles take the
     // padding, so its offsets are kPad further up and left.
@@ -243,15 +244,13 @@ bool MakeFont(FT_Library library, const FontSpec& recipe, const std::string& ass
     // CRLF like every other shipped text file; the descriptor reader drops the CRs.
     std::string crlf;
     for (char c : d) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    ok = assetgen::WriteText(folder + "/" + recipe.id + ".txt", crlf) && ok;
-    if (!ok) std::fprintf(stderr, "assetgen: cannot write the font %s\n", recipe.id);
-    return ok;
+    assetgen::WriteText(folder + "/" + recipe.id + ".txt", crlf);
 }
 
 void GenerateFonts(const std::string& assets) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
-        std::fprintf(stderr, "assetgen: FreeType did not start\n");
+        assetgen::Fail("FreeType did not start");
         return;
     }
     for (const FontSpec& recipe : kFonts) MakeFont(library, recipe, assets);

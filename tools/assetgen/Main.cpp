@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     }
     std::string out = argv[1];
     assetgen::MakeDirs(out);
+    // Every kind runs even after a failure, so that one run lists all that is missing.
     for (auto& [name, fn] : assetgen::Generators()) fn(out);
-    return 0;
+    return assetgen::Failed() ? 1 : 0;
 }

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 #include <vector>
 
@@ -157,13 +156,12 @@ void Normalize(Buffer& b, float peak) {
     for (float& v : b) v *= peak / top;
 }
 
-bool SaveOgg(const std::string& path, const std::vector<float>& samples, int channels) {
+void SaveOgg(const std::string& path, const std::vector<float>& samples, int channels) {
     std::string bytes = testsupport::EncodeOggVorbis(samples, channels, kRate, 0.4f);
-    if (bytes.empty() || !assetgen::WriteText(path, bytes)) {
-        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    if (bytes.empty())
+        assetgen::Fail("cannot encode " + path);
+    else
+        assetgen::WriteText(path, bytes);
 }
 
 // A short sound: rendered, brought to a common peak, saved mono.

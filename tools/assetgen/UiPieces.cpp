@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -72,7 +71,7 @@ void ButtonStrip(const std::string& path, int w, int h, float radius, bool tick)
             strip.Line(w * 0.43f, s * h + h * 0.72f, w * 0.76f, s * h + h * 0.3f, w * 0.1f, gold);
         }
     }
-    if (!strip.SavePng(path)) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    strip.SavePng(path);
 }
 
 // The bar: gold caps of 10 pixels around a 280-pixel gold middle; the frame is a dark
@@ -94,14 +93,12 @@ void ProgressBar(const std::string& assets) {
             bar.Set(x, y, p);
         }
     }
-    if (!bar.SavePng(assets + "/textures/gui/progressbar.png"))
-        std::fprintf(stderr, "assetgen: cannot write progressbar.png\n");
+    bar.SavePng(assets + "/textures/gui/progressbar.png");
 
     Canvas frame(kBarW + 8, kBarH + 8);
     DrawPanel(frame, 0, 0, kBarW + 8, kBarH + 8, (kBarH + 8) / 2.0f,
               PanelLook{{8, 22, 36, 255}, {20, 44, 64, 255}, {201, 162, 74, 255}, 0.0f, 0, 255});
-    if (!frame.SavePng(assets + "/textures/gui/progressframe.png"))
-        std::fprintf(stderr, "assetgen: cannot write progressframe.png\n");
+    frame.SavePng(assets + "/textures/gui/progressframe.png");
 }
 
 // The slider: a 320 x 40 picture holding a 12-pixel trough across its middle (the rest is
@@ -112,8 +109,7 @@ void Slider(const std::string& assets) {
     Canvas track(kTrackW, kTrackH);
     DrawPanel(track, 0, (kTrackH - kTrough) / 2, kTrackW, kTrough, kTrough / 2.0f,
               PanelLook{{8, 22, 36, 255}, {20, 44, 64, 255}, {201, 162, 74, 255}, 0.0f, 0, 255});
-    if (!track.SavePng(assets + "/textures/gui/slidertrack.png"))
-        std::fprintf(stderr, "assetgen: cannot write slidertrack.png\n");
+    track.SavePng(assets + "/textures/gui/slidertrack.png");
 
     Canvas knob(kKnobW, kTrackH);
     DrawPanel(knob, 0, 0, kKnobW, kTrackH, 9.0f,
@@ -122,8 +118,7 @@ void Slider(const std::string& assets) {
         const float x = kKnobW / 2.0f + i * 5.0f;
         knob.Line(x, 12.0f, x, kTrackH - 12.0f, 1.6f, {120, 84, 28, 220});
     }
-    if (!knob.SavePng(assets + "/textures/gui/sliderthumb.png"))
-        std::fprintf(stderr, "assetgen: cannot write sliderthumb.png\n");
+    knob.SavePng(assets + "/textures/gui/sliderthumb.png");
 }
 
 // The field a text entry sits in: a dark trough with a gold rim, 360 x 48.
@@ -131,8 +126,7 @@ void EditField(const std::string& assets) {
     Canvas field(360, 48);
     DrawPanel(field, 0, 0, 360, 48, 10.0f,
               PanelLook{{6, 18, 30, 255}, {16, 36, 54, 255}, {201, 162, 74, 255}, 0.0f, 0, 255});
-    if (!field.SavePng(assets + "/textures/gui/editfield.png"))
-        std::fprintf(stderr, "assetgen: cannot write editfield.png\n");
+    field.SavePng(assets + "/textures/gui/editfield.png");
 }
 
 // A popup panel: the button look at rest (night-blue body, gold rim) with a second, thin
@@ -156,14 +150,14 @@ void MessagePanel(const std::string& path, int w, int h) {
         const float t = std::min(x - 60, w - 61 - x) / 60.0f;
         panel.Blend(x, rule, gold, std::min(t, 1.0f) * 0.55f);
     }
-    if (!panel.SavePng(path)) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    panel.SavePng(path);
 }
 
 void GenerateUiPieces(const std::string& assets) {
     // The fader and the shadows draw this at a varying alpha: an opaque black sheet the
     // size of the canvas, so full strength hides the screen change completely.
     Canvas shadow(kCanvasW, kCanvasH, {0, 0, 0, 255});
-    if (!shadow.SavePng(assets + "/textures/gui/sh1.png")) std::fprintf(stderr, "assetgen: cannot write sh1.png\n");
+    shadow.SavePng(assets + "/textures/gui/sh1.png");
 
     ButtonStrip(assets + "/textures/gui/buttons/button.png", 220, 60, 16.0f, false);
     ButtonStrip(assets + "/textures/gui/buttons/smallbutton.png", 140, 44, 12.0f, false);
