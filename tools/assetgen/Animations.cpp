@@ -9,9 +9,10 @@
 
 namespace {
 
-const assetgen::Rgba kIvory{255, 248, 228, 255};
-const assetgen::Rgba kGold{255, 204, 92, 255};
-const assetgen::Rgba kNone{255, 204, 92, 0};
+using assetgen::kGold;
+using assetgen::kIvory;
+// Gold faded to nothing, so a gradient toward it keeps its hue.
+const assetgen::Rgba kNone{kGold.r, kGold.g, kGold.b, 0};
 constexpr float kPi = 3.14159265f;
 constexpr int kStripCell = 48;
 constexpr int kStripFrames = 8;

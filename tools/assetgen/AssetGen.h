@@ -21,6 +21,13 @@ struct Rgba {
 };
 Rgba Mix(Rgba a, Rgba b, float t);
 
+// The one palette every kind draws with, so that cursors, widgets and effects match.
+constexpr Rgba kIvory{250, 244, 226, 255};
+// Highlights, stars and titles (the title text of the descriptions has the same gold).
+constexpr Rgba kGold{246, 208, 110, 255};
+// The darker gold of panel rims.
+constexpr Rgba kGoldRim{201, 162, 74, 255};
+
 class Canvas {
 public:
     Canvas(int w, int h, Rgba fill = {0, 0, 0, 0});

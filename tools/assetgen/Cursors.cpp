@@ -10,12 +10,12 @@
 namespace {
 
 using assetgen::Canvas;
+using assetgen::kGold;
+using assetgen::kIvory;
 using assetgen::Rgba;
 
 constexpr int kSize = 32;
-const Rgba kIvory{250, 244, 226, 255};
 const Rgba kRim{18, 52, 40, 255};
-const Rgba kGold{232, 186, 72, 255};
 const Rgba kShadow{0, 0, 0, 80};
 
 // The pointer outline with its tip at (2, 2), the hotspot of every arrow cursor.

@@ -8,8 +8,8 @@
 
 namespace {
 
-const assetgen::Rgba kIvory{255, 248, 228, 255};
-const assetgen::Rgba kGold{255, 204, 92, 255};
+using assetgen::kGold;
+using assetgen::kIvory;
 constexpr float kPi = 3.14159265f;
 
 assetgen::Rgba WithAlpha(assetgen::Rgba c, float a) {

@@ -12,6 +12,8 @@ constexpr int kCanvasW = 1360;
 constexpr int kCanvasH = 768;
 
 using assetgen::Canvas;
+using assetgen::kGold;
+using assetgen::kGoldRim;
 using assetgen::Mix;
 using assetgen::Rgba;
 
@@ -23,11 +25,13 @@ struct PanelLook {
     uint8_t alpha; // overall opacity
 };
 
-const PanelLook kNormal{{44, 96, 128, 255}, {16, 44, 70, 255}, {201, 162, 74, 255}, 0.16f, 0, 255};
-const PanelLook kOver{{72, 140, 170, 255}, {30, 78, 108, 255}, {246, 208, 110, 255}, 0.24f, 0, 255};
+const PanelLook kNormal{{44, 96, 128, 255}, {16, 44, 70, 255}, kGoldRim, 0.16f, 0, 255};
+const PanelLook kOver{{72, 140, 170, 255}, {30, 78, 108, 255}, kGold, 0.24f, 0, 255};
 const PanelLook kDown{{6, 20, 34, 255}, {26, 62, 86, 255}, {150, 110, 46, 255}, 0.0f, 3, 255};
 const PanelLook kDisabled{{104, 108, 112, 255}, {70, 73, 77, 255}, {128, 128, 128, 255}, 0.08f, 0, 170};
 const PanelLook kStates[4] = {kNormal, kOver, kDown, kDisabled};
+// The dark groove a progress bar or a slider knob runs in.
+const PanelLook kGroove{{8, 22, 36, 255}, {20, 44, 64, 255}, kGoldRim, 0.0f, 0, 255};
 
 // Coverage 0..1 of a rounded rectangle at each pixel of a w x h cell.
 Canvas Mask(int w, int h, float inset, float radius) {
@@ -66,9 +70,8 @@ void ButtonStrip(const std::string& path, int w, int h, float radius, bool tick)
         // The check box shows its tick while down (checked).
         if (tick && s == 2) {
             const float x0 = w * 0.25f, y0 = s * h + h * 0.52f;
-            const Rgba gold{246, 208, 110, 255};
-            strip.Line(x0, y0, w * 0.43f, s * h + h * 0.72f, w * 0.1f, gold);
-            strip.Line(w * 0.43f, s * h + h * 0.72f, w * 0.76f, s * h + h * 0.3f, w * 0.1f, gold);
+            strip.Line(x0, y0, w * 0.43f, s * h + h * 0.72f, w * 0.1f, kGold);
+            strip.Line(w * 0.43f, s * h + h * 0.72f, w * 0.76f, s * h + h * 0.3f, w * 0.1f, kGold);
         }
     }
     strip.SavePng(path);
@@ -96,8 +99,7 @@ void ProgressBar(const std::string& assets) {
     bar.SavePng(assets + "/textures/gui/progressbar.png");
 
     Canvas frame(kBarW + 8, kBarH + 8);
-    DrawPanel(frame, 0, 0, kBarW + 8, kBarH + 8, (kBarH + 8) / 2.0f,
-              PanelLook{{8, 22, 36, 255}, {20, 44, 64, 255}, {201, 162, 74, 255}, 0.0f, 0, 255});
+    DrawPanel(frame, 0, 0, kBarW + 8, kBarH + 8, (kBarH + 8) / 2.0f, kGroove);
     frame.SavePng(assets + "/textures/gui/progressframe.png");
 }
 
@@ -107,8 +109,7 @@ void ProgressBar(const std::string& assets) {
 void Slider(const std::string& assets) {
     constexpr int kTrackW = 320, kTrackH = 40, kTrough = 12, kKnobW = 28;
     Canvas track(kTrackW, kTrackH);
-    DrawPanel(track, 0, (kTrackH - kTrough) / 2, kTrackW, kTrough, kTrough / 2.0f,
-              PanelLook{{8, 22, 36, 255}, {20, 44, 64, 255}, {201, 162, 74, 255}, 0.0f, 0, 255});
+    DrawPanel(track, 0, (kTrackH - kTrough) / 2, kTrackW, kTrough, kTrough / 2.0f, kGroove);
     track.SavePng(assets + "/textures/gui/slidertrack.png");
 
     Canvas knob(kKnobW, kTrackH);
@@ -125,7 +126,7 @@ void Slider(const std::string& assets) {
 void EditField(const std::string& assets) {
     Canvas field(360, 48);
     DrawPanel(field, 0, 0, 360, 48, 10.0f,
-              PanelLook{{6, 18, 30, 255}, {16, 36, 54, 255}, {201, 162, 74, 255}, 0.0f, 0, 255});
+              PanelLook{{6, 18, 30, 255}, {16, 36, 54, 255}, kGoldRim, 0.0f, 0, 255});
     field.SavePng(assets + "/textures/gui/editfield.png");
 }
 
@@ -135,7 +136,7 @@ void MessagePanel(const std::string& path, int w, int h) {
     constexpr float kRadius = 28.0f;
     Canvas panel(w, h);
     DrawPanel(panel, 0, 0, w, h, kRadius,
-              PanelLook{{34, 70, 104, 255}, {10, 28, 52, 255}, {201, 162, 74, 255}, 0.07f, 0, 246});
+              PanelLook{{34, 70, 104, 255}, {10, 28, 52, 255}, kGoldRim, 0.07f, 0, 246});
     const Rgba gold{224, 186, 96, 255};
     const Canvas outer = Mask(w, h, 9.0f, kRadius);
     const Canvas inner = Mask(w, h, 10.5f, kRadius);
