@@ -30,6 +30,10 @@ void DestroyWindowManager() {
 }
 
 TMyWindowManager::~TMyWindowManager() {
+    // The screen of an unfinished fade was handed over too; when it was pushed or shown
+    // meanwhile, the lists delete it.
+    TMyWindow* pending = mPending && mPending->mAutoDelete && !IsListed(mPending) ? mPending : nullptr;
+    mPending = nullptr;
     for (TMyWindow* w : mStack) delete w;
     mStack.clear();
     for (TMyWindow* w : mPopups) delete w;
@@ -40,9 +44,11 @@ TMyWindowManager::~TMyWindowManager() {
     for (size_t i = mDelayedPopups.size(); i-- > 0;)
         if (mDelayedPopups[i]->mAutoDelete) delete mDelayedPopups[i];
     mDelayedPopups.clear();
-    // The screen of an unfinished fade was handed over too.
-    if (mPending && mPending->mAutoDelete) delete mPending;
-    mPending = nullptr;
+    delete pending;
+}
+
+bool TMyWindowManager::IsListed(const TMyWindow* window) const {
+    return Listed(mStack, window) || Listed(mPopups, window) || Listed(mDelayedPopups, window);
 }
 
 void TMyWindowManager::Retire(TMyWindow* window) {
@@ -111,8 +117,9 @@ void TMyWindowManager::PushWindow(TMyWindow* window, bool hideBelow, int fader) 
         return;
     }
     // A second push before the middle replaces the pending screen; the replaced one was
-    // handed over to the manager, so it must not be left to nobody.
-    if (mPending && mPending != window && mPending->mAutoDelete) delete mPending;
+    // handed over to the manager, so it must not be left to nobody (nor deleted while the
+    // manager lists it: pushed or shown meanwhile).
+    if (mPending && mPending != window && mPending->mAutoDelete && !IsListed(mPending)) delete mPending;
     mCurrentFader = mFaders[static_cast<size_t>(fader) - 1];
     mPending = window;
     if (hideBelow) mOldTop = mStack.empty() ? nullptr : mStack.back();

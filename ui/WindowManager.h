@@ -62,6 +62,8 @@ public:
     TMyWindow* GetPending() const { return mPending; }
 
 private:
+    // On the stack, among the popups or waiting for its show delay.
+    bool IsListed(const TMyWindow* window) const;
     // A window that reported itself finished leaves the lists; deleted when it asks for it.
     void Retire(TMyWindow* window);
     void LoseHover(TMyWindow* window);

@@ -362,6 +362,29 @@ TEST_F(WindowManagerTest, PendingScreenOfAnUnfinishedFadeIsDeletedAtShutdown) {
     wm = GetWindowManager();
 }
 
+// A pending screen that is pushed at once as well belongs to the stack: replacing it as the
+// pending screen must not delete it, and shutdown deletes it once (AddressSanitizer sees a
+// use after free or a double delete otherwise).
+TEST_F(WindowManagerTest, PendingScreenPushedMeanwhileIsDeletedOnlyWithTheStack) {
+    wm->AddFader(new ScriptedFader());
+    bool deleted = false;
+    auto* screen = new Probe("screen", 0, 0, 10, 10, &deleted);
+    screen->mAutoDelete = true;
+    wm->PushWindow(screen, true, 1);
+    wm->PushWindow(screen, false, 0);
+    bool nextDeleted = false;
+    auto* next = new Probe("next", 0, 0, 10, 10, &nextDeleted);
+    next->mAutoDelete = true;
+    wm->PushWindow(next, true, 1);
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(wm->Stack(), std::vector<TMyWindow*>{screen});
+    wm->PushWindow(next, false, 0);
+    DestroyWindowManager();
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(nextDeleted);
+    wm = GetWindowManager();
+}
+
 // A screen that closes itself while the fade to its successor runs is deleted by the
 // update; the fader's middle must not hide or delete it a second time.
 TEST_F(WindowManagerTest, ScreenFinishedDuringTheFadeIsNotTouchedAtTheMiddle) {
