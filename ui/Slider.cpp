@@ -1,5 +1,6 @@
 #include "ui/Slider.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/ValueTypes.h"
@@ -65,27 +66,31 @@ float TBaseSlider::GetValue() const {
     return mMinimum + (mMaximum - mMinimum) * mPosition;
 }
 
+// The margin and the offsets come from the description as they stand; the sums they take
+// part in are made wide, so that no value overflows them.
+int TBaseSlider::GetTravel() const { return TruncToInt32(static_cast<double>(mW) - 2.0 * mMargin); }
+
 int TBaseSlider::GetThumbStep() const { return TruncToInt32(static_cast<double>(GetTravel()) * mPosition); }
 
 float TBaseSlider::PositionAt(int x) const {
     // A track with no room to travel has one place only.
     const int travel = GetTravel();
     if (travel == 0) return 0.0f;
-    return static_cast<float>(x - mMargin) / static_cast<float>(travel);
+    return static_cast<float>((static_cast<double>(x) - mMargin) / travel);
 }
 
 bool TBaseSlider::IsOnThumb(int x) const {
     int half = ImageWidth(mThumb) / 2;
     if (half < kMinGrabHalfWidth) half = kMinGrabHalfWidth;
-    return std::abs(static_cast<long long>(x) - (mMargin + GetThumbStep())) <= half;
+    return std::abs(int64_t{x} - (int64_t{mMargin} + GetThumbStep())) <= half;
 }
 
 void TBaseSlider::DrawSelf() {
     const float alpha = GetInheritedAlpha() * mAlpha;
-    const int x = mX + mDrawOffsetX, y = mY + mDrawOffsetY;
+    const double x = static_cast<double>(mX) + mDrawOffsetX, y = static_cast<double>(mY) + mDrawOffsetY;
     mTrack.SetPosition(static_cast<float>(x), static_cast<float>(y + mTrackOffsetY), false);
     mTrack.Draw(alpha);
-    const int thumbX = x + mMargin + GetThumbStep() - ImageWidth(mThumb) / 2;
+    const double thumbX = x + mMargin + GetThumbStep() - ImageWidth(mThumb) / 2;
     mThumb.SetPosition(static_cast<float>(thumbX), static_cast<float>(y + mThumbOffsetY), false);
     mThumb.Draw(alpha);
 }

@@ -46,7 +46,7 @@ public:
     float GetValue() const;
     float GetPosition() const { return mPosition; }
     // The thumb's room: the width less the margin at both ends.
-    int GetTravel() const { return mW - 2 * mMargin; }
+    int GetTravel() const;
     // The thumb centre's distance from the margin, in whole pixels.
     int GetThumbStep() const;
     // Whether a widget-local x lies on the thumb: a press there drags it in place.

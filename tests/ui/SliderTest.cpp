@@ -248,3 +248,26 @@ TEST_F(SliderTest, TrackWithNoTravelHoldsPositionZero) {
     GetWindowManager()->Draw();
     EXPECT_EQ(canvas.At(At(100), 240), kGreen);
 }
+
+// The margin and the offsets are taken from the description as they stand; values near
+// the ends of the integer range must not overflow the thumb's arithmetic (UBSan stops the
+// test otherwise) and leave a usable slider.
+TEST_F(SliderTest, HugeMarginsAndOffsetsDoNotOverflow) {
+    for (int margin : {2000000000, -2000000000}) {
+        SCOPED_TRACE(margin);
+        holder = std::make_unique<TUIInfoHolder>();
+        TBaseSlider* slider = Build("yoffset='2147483647' ytumboffset='-2147483648'", margin);
+        ASSERT_EQ(slider->mMargin, margin);
+        slider->SetSliderListener(&recorder);
+        for (int x : {0, 100, 199}) {
+            Send(kEventMove, At(x));
+            Send(kEventLeftDown, At(x));
+            Send(kEventMove, At(x + 1));
+            Send(kEventLeftUp, At(x + 1));
+            EXPECT_GE(slider->GetPosition(), 0.0f);
+            EXPECT_LE(slider->GetPosition(), 1.0f);
+        }
+        GetWindowManager()->Draw();
+        DestroyWindowManager();
+    }
+}
