@@ -48,7 +48,7 @@ void TUIMyButton::Read(const TiXmlElement* element) {
     mImage = GetXmlString(element, "image");
     mDisabled = GetXmlBool(element, "disabled", false);
     mVisible = GetXmlBool(element, "visible", true);
-    ReadButtonCells(element, mNormalRect, mOverRect, mDownRect, mDisabledRect, mStates);
+    ReadCells(element);
     mText = GetXmlString(element, "text");
     mFont = GetXmlString(element, "font");
     mDownTextOff = GetXmlInt(element, "downtextoff", 2);
@@ -136,9 +136,7 @@ void TUIText::ApplyStyle(const TUIStyle* style) {
 
 void TUIImageText::Read(const TiXmlElement* element) {
     TUIText::Read(element);
-    mWrapped = GetXmlBool(element, "wrapped", false);
-    mOverColor = GetXmlColor(element, "overcolor", mColor);
-    mSelectedColor = GetXmlColor(element, "selectedcolor", mColor);
+    ReadTextLook(element, mColor);
     mKind = kUIImageText;
 }
 
@@ -158,11 +156,7 @@ void TUIImageText::ApplyStyle(const TUIStyle* style) {
 
 void TUITextSelected::Read(const TiXmlElement* element) {
     TUIImageText::Read(element);
-    mLineOverColor = GetXmlColor(element, "overcolor", kNoColor);
-    mBackColor = GetXmlColor(element, "backcolor", kNoColor);
-    mLineSelectedColor = GetXmlColor(element, "selectedcolor", kNoColor);
-    mFrameColor = GetXmlColor(element, "framecolor", kNoColor);
-    mNormalColor = mColor;
+    ReadLineColors(element, mColor);
     mKind = kUITextSelected;
 }
 
@@ -174,10 +168,10 @@ void TUITextSelected::ApplyStyle(const TUIStyle* style) {
         GetLog()->Write("TUITextSelected wrong style conversion");
         return;
     }
-    if (line->mOverColor.a != 0.0f) mLineOverColor = line->mOverColor;
+    if (line->mLineOverColor.a != 0.0f) mLineOverColor = line->mLineOverColor;
     if (line->mBackColor.a != 0.0f) mBackColor = line->mBackColor;
     if (line->mFrameColor.a != 0.0f) mFrameColor = line->mFrameColor;
-    if (line->mSelectedColor.a != 0.0f) mLineSelectedColor = line->mSelectedColor;
+    if (line->mLineSelectedColor.a != 0.0f) mLineSelectedColor = line->mLineSelectedColor;
     if (line->mNormalColor.a != 0.0f) mNormalColor = line->mNormalColor;
 }
 
@@ -194,14 +188,7 @@ void TUIEdit::Read(const TiXmlElement* element) {
 
 void TUIBaseSlider::Read(const TiXmlElement* element) {
     TUIBaseBox::Read(element);
-    mImage = GetXmlString(element, "image");
-    mTumb = GetXmlString(element, "tumb");
-    mYOffset = GetXmlInt(element, "yoffset", 0);
-    mXOffset = GetXmlInt(element, "xoffset", 0);
-    mValue = GetXmlFloat(element, "value", 0.0f);
-    mYTumbOffset = GetXmlInt(element, "ytumboffset", 0);
-    mTumbW = GetXmlInt(element, "tumbw", 0);
-    mTumbH = GetXmlInt(element, "tumbh", 0);
+    ReadSliderLook(element);
     mKind = kUISlider;
 }
 

@@ -59,36 +59,21 @@ public:
     bool mCreate = true;
 };
 
-class TUIMyButton : public TUIBaseBox {
+// The strip, cells, caption numbers and hit area are the button style's (TUIButtonLook).
+class TUIMyButton : public TUIBaseBox, public TUIButtonLook {
 public:
     void Read(const TiXmlElement* element) override;
     // Only a button style merges; any other class is logged and leaves the description as is.
     void ApplyStyle(const TUIStyle* style) override;
 
-    std::string mImage;
     bool mDisabled = false;
     bool mVisible = true;
-    TUIRect mNormalRect;
-    TUIRect mOverRect;
-    TUIRect mDownRect;
-    TUIRect mDisabledRect;
-    int32_t mStates = 3;
     std::string mText;
     std::string mFont;
-    int32_t mDownTextOff = 2;
     bool mTextAsHint = false;
     int32_t mHintX = 0;
     int32_t mHintY = 0;
-    int32_t mCaptionOffX = 0;
-    int32_t mCaptionOffY = 0;
-    TUIRect mTextRect;
-    float mMinAlpha = 0.0f;
-    bool mCheckbox = false;
-    int32_t mVH = 0;
-    int32_t mVW = 0;
     int32_t mFlags = 0;
-    bool mWrapped = false;
-    float mScale = 1.0f;
 };
 
 class TUIMyImage : public TUIBaseBox {
@@ -123,29 +108,20 @@ public:
     bool mDoFinger = false;
 };
 
-class TUIImageText : public TUIText {
+class TUIImageText : public TUIText, public TUITextLook {
 public:
     void Read(const TiXmlElement* element) override;
     // The text merge; the wrap flag and hover colours only from a text style.
     void ApplyStyle(const TUIStyle* style) override;
-
-    bool mWrapped = false;
-    ColorF mOverColor = kNoColor;
-    ColorF mSelectedColor = kNoColor;
 };
 
-// One line of the profile list.
-class TUITextSelected : public TUIImageText {
+// One line of the profile list. "overcolor" and "selectedcolor" are read twice: as the
+// image text's hover colours and, without their default, as the line's colours.
+class TUITextSelected : public TUIImageText, public TUILineColors {
 public:
     void Read(const TiXmlElement* element) override;
     // The text merge; the line colours only from a selected-text style.
     void ApplyStyle(const TUIStyle* style) override;
-
-    ColorF mLineOverColor = kNoColor;
-    ColorF mBackColor = kNoColor;
-    ColorF mLineSelectedColor = kNoColor;
-    ColorF mNormalColor = kNoColor;
-    ColorF mFrameColor = kNoColor;
 };
 
 class TUIEdit : public TUIText {
@@ -160,20 +136,11 @@ public:
     bool mDrawOutline = true;
 };
 
-class TUIBaseSlider : public TUIBaseBox {
+class TUIBaseSlider : public TUIBaseBox, public TUISliderLook {
 public:
     void Read(const TiXmlElement* element) override;
     // Only a slider style merges, and without the common part.
     void ApplyStyle(const TUIStyle* style) override;
-
-    std::string mImage;
-    std::string mTumb;
-    int32_t mYOffset = 0;
-    int32_t mXOffset = 0;
-    int32_t mYTumbOffset = 0;
-    int32_t mTumbW = 0;
-    int32_t mTumbH = 0;
-    float mValue = 0.0f;
 };
 
 class TUIClassicWindow : public TUIBaseBox {

@@ -12,16 +12,40 @@ bool ReadUIRect(const TiXmlElement* element, const char* name, TUIRect& rect) {
     return ok;
 }
 
-void ReadButtonCells(const TiXmlElement* element, TUIRect& normal, TUIRect& over, TUIRect& down, TUIRect& disabled,
-                     int32_t& states) {
-    if (ReadUIRect(element, "normalrect", normal)) {
-        ReadUIRect(element, "overrect", over);
-        ReadUIRect(element, "downrect", down);
-        ReadUIRect(element, "disabledrect", disabled);
-        states = disabled.w >= 0 ? 4 : 3;
+void TUITextLook::ReadTextLook(const TiXmlElement* element, const ColorF& color) {
+    mWrapped = GetXmlBool(element, "wrapped", false);
+    mOverColor = GetXmlColor(element, "overcolor", color);
+    mSelectedColor = GetXmlColor(element, "selectedcolor", color);
+}
+
+void TUIButtonLook::ReadCells(const TiXmlElement* element) {
+    if (ReadUIRect(element, "normalrect", mNormalRect)) {
+        ReadUIRect(element, "overrect", mOverRect);
+        ReadUIRect(element, "downrect", mDownRect);
+        ReadUIRect(element, "disabledrect", mDisabledRect);
+        mStates = mDisabledRect.w >= 0 ? 4 : 3;
     } else {
-        states = GetXmlInt(element, "states", 3);
+        mStates = GetXmlInt(element, "states", 3);
     }
+}
+
+void TUISliderLook::ReadSliderLook(const TiXmlElement* element) {
+    mImage = GetXmlString(element, "image");
+    mTumb = GetXmlString(element, "tumb");
+    mYOffset = GetXmlInt(element, "yoffset", 0);
+    mXOffset = GetXmlInt(element, "xoffset", 0);
+    mValue = GetXmlFloat(element, "value", 0.0f);
+    mYTumbOffset = GetXmlInt(element, "ytumboffset", 0);
+    mTumbW = GetXmlInt(element, "tumbw", 0);
+    mTumbH = GetXmlInt(element, "tumbh", 0);
+}
+
+void TUILineColors::ReadLineColors(const TiXmlElement* element, const ColorF& color) {
+    mLineOverColor = GetXmlColor(element, "overcolor", kNoColor);
+    mBackColor = GetXmlColor(element, "backcolor", kNoColor);
+    mLineSelectedColor = GetXmlColor(element, "selectedcolor", kNoColor);
+    mFrameColor = GetXmlColor(element, "framecolor", kNoColor);
+    mNormalColor = color;
 }
 
 void TUIStyle::Read(const TiXmlElement* element) {
@@ -41,15 +65,13 @@ void TUIStyle::Read(const TiXmlElement* element) {
 
 void TUITextStyle::Read(const TiXmlElement* element) {
     TUIStyle::Read(element);
-    mWrapped = GetXmlBool(element, "wrapped", false);
-    mOverColor = GetXmlColor(element, "overcolor", mColor);
-    mSelectedColor = GetXmlColor(element, "selectedcolor", mColor);
+    ReadTextLook(element, mColor);
 }
 
 void TUIButtonStyle::Read(const TiXmlElement* element) {
     TUIStyle::Read(element);
     mImage = GetXmlString(element, "image");
-    ReadButtonCells(element, mNormalRect, mOverRect, mDownRect, mDisabledRect, mStates);
+    ReadCells(element);
     mCaptionOffX = GetXmlInt(element, "captionoffx", 0);
     mCaptionOffY = GetXmlInt(element, "captionoffy", 0);
     ReadUIRect(element, "textrect", mTextRect);
@@ -64,21 +86,10 @@ void TUIButtonStyle::Read(const TiXmlElement* element) {
 
 void TUISliderStyle::Read(const TiXmlElement* element) {
     TUIStyle::Read(element);
-    mImage = GetXmlString(element, "image");
-    mTumb = GetXmlString(element, "tumb");
-    mYOffset = GetXmlInt(element, "yoffset", 0);
-    mXOffset = GetXmlInt(element, "xoffset", 0);
-    mValue = GetXmlFloat(element, "value", 0.0f);
-    mYTumbOffset = GetXmlInt(element, "ytumboffset", 0);
-    mTumbW = GetXmlInt(element, "tumbw", 0);
-    mTumbH = GetXmlInt(element, "tumbh", 0);
+    ReadSliderLook(element);
 }
 
 void TUISelectedTextStyle::Read(const TiXmlElement* element) {
     TUIStyle::Read(element);
-    mOverColor = GetXmlColor(element, "overcolor", kNoColor);
-    mBackColor = GetXmlColor(element, "backcolor", kNoColor);
-    mSelectedColor = GetXmlColor(element, "selectedcolor", kNoColor);
-    mFrameColor = GetXmlColor(element, "framecolor", kNoColor);
-    mNormalColor = mColor;
+    ReadLineColors(element, mColor);
 }
