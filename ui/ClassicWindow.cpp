@@ -33,9 +33,7 @@ TClassicWindow::TClassicWindow(const std::string& objectName) {
     ApplyWindowInfo(mWindowInfo);
     mShownTime = 0.0f;
     mResult = -1;
-    const bool keepW = mWindowInfo && mWindowInfo->mW > 0;
-    const bool keepH = mWindowInfo && mWindowInfo->mH > 0;
-    FitToBackground(keepW ? mWindowInfo->mW : gVirtualWidth, keepH ? mWindowInfo->mH : gVirtualHeight, keepW, keepH);
+    FitToInfo(mWindowInfo);
 }
 
 TClassicWindow::~TClassicWindow() {
@@ -57,9 +55,7 @@ void TClassicWindow::LoadDescription(const std::string& path, bool) {
     // By index: the list belongs to the holder and is not changed by making widgets.
     const std::vector<TUIBaseBox*>& infos = mInfoHolder->GetInfos();
     for (size_t i = 0; i < infos.size(); ++i) CreateChild(infos[i]);
-    const bool keepW = mWindowInfo && mWindowInfo->mW > 0;
-    const bool keepH = mWindowInfo && mWindowInfo->mH > 0;
-    FitToBackground(keepW ? mWindowInfo->mW : gVirtualWidth, keepH ? mWindowInfo->mH : gVirtualHeight, keepW, keepH);
+    FitToInfo(mWindowInfo);
 }
 
 TMyWindow* TClassicWindow::CreateChild(TUIBaseBox* info) {
@@ -125,6 +121,12 @@ void TClassicWindow::SetButtonsListener(TMyButtonListener* listener) {
 void TClassicWindow::Close(int result) {
     mResult = result;
     mFinished = true;
+}
+
+void TClassicWindow::FitToInfo(const TUIClassicWindow* info) {
+    const bool keepW = info && info->mW > 0;
+    const bool keepH = info && info->mH > 0;
+    FitToBackground(keepW ? info->mW : gVirtualWidth, keepH ? info->mH : gVirtualHeight, keepW, keepH);
 }
 
 void TClassicWindow::FitToBackground(int w, int h, bool keepW, bool keepH) {

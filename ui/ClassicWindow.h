@@ -57,6 +57,9 @@ public:
     // Sizes the window by its background unless a side is kept, then centres it on the
     // description's "x", "y" (at 0, 0 without a description).
     void FitToBackground(int w, int h, bool keepW, bool keepH);
+    // FitToBackground with the description's "w" and "h" kept when above 0, the
+    // background's size or else the canvas's taken for the others.
+    void FitToInfo(const TUIClassicWindow* info);
 
     TUIClassicWindow* GetWindowInfo() const { return mWindowInfo; }
     TUIInfoHolder* GetInfoHolder() const { return mInfoHolder; }

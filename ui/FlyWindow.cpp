@@ -41,9 +41,7 @@ void TFlyWindow::LoadDescription(const std::string& path, bool loadBase) {
     PlayIfNamed(mFlyInSound);
     if (mFlyListener) mFlyListener->OnFlyInStart(this, mId);
     mResult = 0;
-    const bool keepW = mFlyInfo && mFlyInfo->mW > 0;
-    const bool keepH = mFlyInfo && mFlyInfo->mH > 0;
-    FitToBackground(keepW ? mFlyInfo->mW : gVirtualWidth, keepH ? mFlyInfo->mH : gVirtualHeight, keepW, keepH);
+    FitToInfo(mFlyInfo);
     // Decided here rather than only at construction, so that a window whose owner loads
     // the file later (to give it a holder of its own) flies in as well.
     mState = mFlyInfo && mFlyInfo->mTime > 0.0f ? kSetUp : kShown;
