@@ -66,18 +66,21 @@ uint32_t TSimpleTextImage::PackedColor() const {
 void TSimpleTextImage::DrawSelf() {
     if (mText.empty() || !mFont || !mVisible) return;
     const uint32_t color = PackedColor();
+    const int x = mX + mDrawOffsetX, y = mY + mDrawOffsetY;
+    if (mWrapped) {
+        // Each line is aligned by DrawWrapped; the block is centred vertically.
+        const int dy = (mH - MeasureWrappedHeight(mW, mText)) / 2 - 1;
+        DrawWrapped(Rect{x, y + dy, mW, mH}, mText, color, mAlignment);
+        return;
+    }
     const int textWidth = mFont->StringWidthW(mText);
     int dx = 0;
     if (mAlignment == 0)
         dx = (mW - textWidth) / 2;
     else if (mAlignment == 1)
         dx = mW - textWidth;
-    const int dy = mWrapped ? (mH - MeasureWrappedHeight(mW, mText)) / 2 - 1 : (mH + mFont->GetAscent()) / 2 - 1;
-    const int x = mX + mDrawOffsetX, y = mY + mDrawOffsetY;
-    if (mWrapped)
-        DrawWrapped(Rect{x, y + dy, mW, mH}, mText, color, mAlignment);
-    else
-        mFont->DrawStringShort2(x + dx, y + dy, mText, &color, nullptr, true);
+    const int dy = (mH + mFont->GetAscent()) / 2 - 1;
+    mFont->DrawStringShort2(x + dx, y + dy, mText, &color, nullptr, true);
 }
 
 int TSimpleTextImage::DrawWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment) {
@@ -154,15 +157,15 @@ int TSimpleTextImage::DrawLine(const std::u16string& text, int x, int y, uint32_
     const size_t from = first < 0 ? 0 : std::min(size_t(first), text.size());
     const size_t to = count < 0 ? text.size() : std::min(text.size(), from + size_t(count));
     const std::u16string run = text.substr(from, to - from);
-    if (draw) {
-        const int runWidth = DrawLine(text, x, y, color, width, alignment, false, first, count, fontDraw);
+    const int runWidth = mFont ? mFont->StringWidthW(run) : 0;
+    if (draw && mFont) {
         if (alignment == 0)
             x += (width - runWidth) / 2;
         else if (alignment == 1)
             x += width - runWidth;
-        if (mFont) mFont->DrawStringShort2(x, y, run, &color, nullptr, fontDraw);
+        mFont->DrawStringShort2(x, y, run, &color, nullptr, fontDraw);
     }
-    return mFont ? mFont->StringWidthW(run) : 0;
+    return runWidth;
 }
 
 void TSimpleTextImage::OnMouseEnter() {
