@@ -47,6 +47,11 @@ void TFlyWindow::LoadDescription(const std::string& path, bool loadBase) {
     mState = mFlyInfo && mFlyInfo->mTime > 0.0f ? kSetUp : kShown;
 }
 
+TUIInfoHolder* TFlyWindow::CreateInfoHolder() {
+    mFlyInfo = nullptr;
+    return TClassicWindow::CreateInfoHolder();
+}
+
 bool TFlyWindow::FadesOut() const { return mFlyInfo && mFlyInfo->mFade; }
 
 bool TFlyWindow::AdvanceTweens(float dt) {

@@ -33,6 +33,8 @@ public:
     void LoadDescription(const std::string& path, bool loadBase) override;
     // Keeps the result and flies out.
     void Close(int result) override;
+    // The fly description belongs to the holder that goes here.
+    TUIInfoHolder* CreateInfoHolder() override;
     // A click closes the window with the button's id, after the hook and the listener.
     void OnButtonClick(int parentId, TMyWindow* parent, int buttonId, TMyButton* button) override;
 

@@ -311,3 +311,15 @@ TEST_F(FlyWindowTest, FileLoadedAfterConstructionStillFliesIn) {
     EXPECT_EQ(window.GetState(), TFlyWindow::kShown);
     EXPECT_EQ(CentreX(window), 680);
 }
+
+// The fly description belongs to the window's holder: a new holder (here through the
+// described window's own loader, as a subclass may call it) must not leave the fly window
+// reading the old one's freed description (AddressSanitizer stops the test otherwise).
+TEST_F(FlyWindowTest, NewHolderDropsTheOldFlyDescription) {
+    TFlyWindow window(nullptr, true, Describe("time='1' stay='0.5' fade='1' alphatime='0.2'"));
+    ASSERT_NE(window.GetFlyInfo(), nullptr);
+    dir.Write("assets/ui/other.xml", "<ui><object name='window' type='window' w='50' h='40'/></ui>");
+    window.TClassicWindow::LoadDescription("ui/other.xml", true);
+    EXPECT_EQ(window.GetFlyInfo(), nullptr);
+    for (int i = 0; i < 200; ++i) window.Update(0.01f);
+}
