@@ -4,6 +4,7 @@
 
 #include "core/sound/SoundManager.h"
 #include "graphics/GameCursors.h"
+#include "ui/WindowManager.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ void TMyWindowContainer::ReleaseGraphics() {
 TMyWindow::~TMyWindow() {
     for (TMyWindow* child : mChildren) delete child;
     mChildren.clear();
+    // Checking ContainsWindow before using a hover or capture pointer is not enough once
+    // the memory is reused by a new window: the manager must not keep this address.
+    if (TMyWindowManager* manager = FindWindowManager()) manager->ForgetWindow(this);
     // Only an existing cursor set is told: at shutdown the set goes before the windows.
     if (mHovered)
         if (TGameCursors* cursors = FindGameCursors()) cursors->SetDefault();

@@ -24,6 +24,8 @@ TMyWindowManager* GetWindowManager() {
     return gWindowManager;
 }
 
+TMyWindowManager* FindWindowManager() { return gWindowManager; }
+
 void DestroyWindowManager() {
     delete gWindowManager;
     gWindowManager = nullptr;
@@ -161,6 +163,13 @@ void TMyWindowManager::ForgetLeftWindow(TMyWindow* window) {
     // never pressed.
     if (mCaptured && !ContainsWindow(mCaptured)) mCaptured = nullptr;
     if (mHovered && !ContainsWindow(mHovered)) mHovered = nullptr;
+}
+
+void TMyWindowManager::ForgetWindow(const TMyWindow* window) {
+    if (mHovered == window) mHovered = nullptr;
+    if (mCaptured == window) mCaptured = nullptr;
+    if (mPending == window) mPending = nullptr;
+    if (mOldTop == window) mOldTop = nullptr;
 }
 
 void TMyWindowManager::ReloadGraphics() {

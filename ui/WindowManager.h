@@ -50,6 +50,9 @@ public:
     // Whether the window is on the stack or a popup, or inside one of them.
     bool ContainsWindow(const TMyWindow* window) const;
     void SetPaused(bool paused);
+    // A window is being deleted: the hover, capture and pending-fade pointers let go of it,
+    // so that a new window made at the same address is not taken for it.
+    void ForgetWindow(const TMyWindow* window);
     TMyWindow* HitTest(int x, int y, int* localX, int* localY) const;
     void UpdateHover(int x, int y);
 
@@ -86,4 +89,6 @@ private:
 };
 
 TMyWindowManager* GetWindowManager();
+// The manager when it exists, without creating it.
+TMyWindowManager* FindWindowManager();
 void DestroyWindowManager();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,29 @@ TEST_F(WindowManagerTest, HoverFollowsThePointerAndRepeatedMovesAreQuiet) {
                              "b move 10,10 b0"}));
     EXPECT_TRUE(b->mHovered);
     EXPECT_FALSE(a->mHovered);
+}
+
+// A pressed child window is deleted and a new one is made at the same address (as the
+// allocator often does when a screen rebuilds its buttons). The release must not reach
+// the new window as if it had been pressed, and it must get its hover.
+TEST_F(WindowManagerTest, WindowMadeWhereADeletedOneLivedIsNotTakenForIt) {
+    auto* screen = new Probe("screen", 0, 0, 1360, 768);
+    wm->PushWindow(screen, false, 0);
+    alignas(Probe) unsigned char storage[sizeof(Probe)];
+    Probe* old = new (storage) Probe("old", 0, 0, 50, 50);
+    screen->AddChild(old);
+    Send(Ev(kEventMove, 0, 10, 10));
+    Send(Ev(kEventLeftDown, 1, 10, 10));
+    ASSERT_EQ(wm->GetCaptured(), old);
+    screen->DetachChildren(false, false);
+    old->~Probe();
+    Probe* fresh = new (storage) Probe("fresh", 0, 0, 50, 50);
+    screen->AddChild(fresh);
+    Take();
+    Send(Ev(kEventLeftUp, 1, 10, 10));
+    EXPECT_EQ(Take(), (Lines{"fresh enter", "fresh move 10,10 b0"}));
+    screen->DetachChildren(false, false);
+    fresh->~Probe();
 }
 
 TEST_F(WindowManagerTest, KeysAndTextGoToTheTopPopupElseTheTopScreen) {
