@@ -188,7 +188,9 @@ TEST_F(DemoInterfaceTest, MessageBoxesShowTheirTermsOnTheirPanels) {
         EXPECT_EQ(ok->GetCaption()->mText, u"OK");
         auto* cancel = dynamic_cast<TMyButton*>(box->FindChildById(2));
         EXPECT_EQ(cancel != nullptr, c.cancel);
-        if (cancel) EXPECT_EQ(cancel->GetCaption()->mText, u"Cancel");
+        if (cancel) {
+            EXPECT_EQ(cancel->GetCaption()->mText, u"Cancel");
+        }
         TSimpleTextImage* caption = box->GetCaptionLabel();
         TSimpleTextImage* message = box->GetMessageLabel();
         ASSERT_NE(caption, nullptr);

@@ -275,10 +275,14 @@ TEST_F(FlyWindowTest, FlySoundsPlayAtTheStartOfEachFlight) {
         sound.mPlays.clear();
         TFlyWindow window(nullptr, true, Describe(std::string("time='0.2' ") + c.attributes));
         ASSERT_EQ(sound.mPlays.size(), c.inFile ? 1u : 0u);
-        if (c.inFile) EXPECT_EQ(sound.mPlays[0].path, c.inFile);
+        if (c.inFile) {
+            EXPECT_EQ(sound.mPlays[0].path, c.inFile);
+        }
         window.Close(0);
         ASSERT_EQ(sound.mPlays.size(), c.outFile ? 2u : 0u);
-        if (c.outFile) EXPECT_EQ(sound.mPlays[1].path, c.outFile);
+        if (c.outFile) {
+            EXPECT_EQ(sound.mPlays[1].path, c.outFile);
+        }
     }
 }
 
