@@ -15,14 +15,14 @@
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
 
+using testsupport::kBlue;
+using testsupport::kClear;
+using testsupport::kGreen;
+using testsupport::kRed;
 using testsupport::Rgba;
 
 namespace {
 
-const Rgba kClear{0, 0, 0, 0};
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kGreen{0, 255, 0, 255};
-const Rgba kBlue{0, 0, 255, 255};
 const Rgba kYellow{255, 255, 0, 255};
 const Rgba kBands[4] = {kRed, kGreen, kBlue, kYellow};
 

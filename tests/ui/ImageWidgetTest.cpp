@@ -9,16 +9,16 @@
 #include "ui/ProgressBar.h"
 #include "ui/UIInfoHolder.h"
 
+using testsupport::kBlue;
+using testsupport::kClear;
+using testsupport::kGreen;
+using testsupport::kRed;
+using testsupport::kWhite;
 using testsupport::Rgba;
 
 namespace {
 
-const Rgba kClear{0, 0, 0, 0};
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kGreen{0, 255, 0, 255};
-const Rgba kBlue{0, 0, 255, 255};
 const Rgba kGrey{128, 128, 128, 255};
-const Rgba kWhite{255, 255, 255, 255};
 
 class ImageWidgetTest : public testsupport::DrawingTest {
 protected:
