@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "graphics/StaticImage.h"
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 
 class TFader;
 

@@ -9,7 +9,7 @@
 #include "core/RefPtr.h"
 #include "graphics/DrawObject.h"
 #include "graphics/Texture.h"
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 
 class StaticImage : public DrawObject {
 public:

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "graphics/DrawObject.h"
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 #include "ui/SimpleTextImage.h"
 
 class TBonusText : public DrawObject {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "graphics/StaticImage.h"
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 #include "ui/ButtonListener.h"
 #include "ui/UIStyle.h"
 #include "ui/Window.h"

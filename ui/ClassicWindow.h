@@ -9,7 +9,7 @@
 #include <string>
 
 #include "graphics/StaticImage.h"
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 #include "ui/ButtonListener.h"
 #include "ui/EditBox.h"
 #include "ui/Slider.h"

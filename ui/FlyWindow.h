@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 #include "ui/ClassicWindow.h"
 #include "ui/FlyWindowListener.h"
 

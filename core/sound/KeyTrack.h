@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 
 class TBaseBuffer;
 

@@ -10,7 +10,7 @@
 #include "core/Uncopyable.h"
 #include "core/sound/KeyTrack.h"
 #include "core/sound/SoundInfo.h"
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 
 class TiXmlElement;
 

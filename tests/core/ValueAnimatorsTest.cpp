@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/BufferBin.h"
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 
 #include <cmath>
 
