@@ -1,0 +1,142 @@
+#include "FuzzSupport.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "SoftwareCanvas.h"
+#include "core/File.h"
+#include "core/Log.h"
+#include "core/Platform.h"
+
+namespace fs = std::filesystem;
+
+namespace fuzzsupport {
+
+namespace {
+
+std::string gWorkDir;
+
+void QuietLog(void*, int, SDL_LogPriority, const char*) {}
+
+void RemoveWorkDir() {
+    if (gWorkDir.empty()) return;
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(ec), ec);
+    fs::remove_all(gWorkDir, ec);
+}
+
+// Every entry of the demo asset folder appears in the work folder's assets/ as a link, so
+// readers find the shipped pictures and fonts; inputs are written beside them as files.
+fs::path DemoAssets() {
+    const char* fromEnv = std::getenv("KM_FUZZ_ASSETS");
+    return fromEnv ? fromEnv : KM_FUZZ_ASSETS_DIR;
+}
+
+void LinkDemoAssets(const fs::path& assets) {
+    const fs::path demo = DemoAssets();
+    std::error_code ec;
+    if (!fs::is_directory(demo, ec)) return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(demo, ec))
+        fs::create_symlink(entry.path(), assets / entry.path().filename(), ec);
+}
+
+}  // namespace
+
+void Setup() {
+    if (!gWorkDir.empty()) return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    // The log goes to SDL's output too; millions of inputs would bury the fuzzer's own lines.
+    if (!std::getenv("KM_FUZZ_VERBOSE")) SDL_LogSetOutputFunction(QuietLog, nullptr);
+
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "km-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    gWorkDir = fs::canonical(pattern, ec).string();
+    std::atexit(RemoveWorkDir);
+    const fs::path work(gWorkDir);
+    fs::create_directories(work / "assets" / "fuzz");
+    fs::create_directories(work / "data");
+    LinkDemoAssets(work / "assets");
+    setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
+    fs::current_path(work);
+    GetPlatform()->SetCompanyName("Orvane Games");
+    GetPlatform()->SetGameName("KelvaraMahjong");
+    GetPlatform()->CreateUserFolders();
+}
+
+void UseRenderer() {
+    Setup();
+    // Kept for the whole process: one window and renderer serve every input.
+    static testsupport::SoftwareCanvas* canvas = new testsupport::SoftwareCanvas();
+    if (!canvas->Ok()) {
+        std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
+        std::abort();
+    }
+}
+
+void LinkAsset(const std::string& path, const std::string& demoAsset) {
+    Setup();
+    const fs::path link = fs::path(gWorkDir) / "assets" / path;
+    std::error_code ec;
+    if (fs::is_symlink(link, ec)) return;
+    fs::create_directories(link.parent_path(), ec);
+    fs::create_symlink(DemoAssets() / demoAsset, link, ec);
+}
+
+Input::Input(const uint8_t* data, size_t size) : mData(data), mSize(size) { Setup(); }
+
+Input::~Input() {
+    std::error_code ec;
+    for (const std::string& path : mWritten) fs::remove(path, ec);
+    // A new log starts with an empty file.
+    DestroyLog();
+}
+
+std::string Input::Write(const std::string& logicalPath) const { return Write(logicalPath, mData, mSize); }
+
+std::string Input::Write(const std::string& logicalPath, const void* bytes, size_t size) const {
+    const fs::path file = fs::absolute(ResolvePath(logicalPath));
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    // Inputs never go through a link into the demo assets themselves.
+    const std::string parent = fs::canonical(file.parent_path(), ec).string();
+    if (ec || parent.compare(0, gWorkDir.size(), gWorkDir) != 0) {
+        std::fprintf(stderr, "fuzz input path %s leaves the work folder\n", logicalPath.c_str());
+        std::abort();
+    }
+    if (fs::is_symlink(file, ec)) fs::remove(file, ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        std::abort();
+    }
+    mWritten.push_back(file.string());
+    return logicalPath;
+}
+
+uint32_t ByteReader::U32() {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(Byte()) << (8 * i);
+    return value;
+}
+
+std::string ByteReader::Rest() {
+    std::string rest;
+    if (mPos < mSize) rest.assign(reinterpret_cast<const char*>(mData + mPos), mSize - mPos);
+    mPos = mSize;
+    return rest;
+}
+
+}  // namespace fuzzsupport
