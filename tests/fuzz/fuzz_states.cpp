@@ -6,10 +6,10 @@
 
 #include "FuzzSupport.h"
 #include "core/BufferBin.h"
+#include "core/ValueAnimators.h"
 #include "core/sound/KeyTrack.h"
 #include "core/sound/SoundInfo.h"
 #include "graphics/CadrImage.h"
-#include "graphics/ValueAnimators.h"
 
 namespace {
 
