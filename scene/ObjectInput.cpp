@@ -1,0 +1,162 @@
+// Hit tests, presses, hover and tool decisions of scene objects.
+#include <algorithm>
+
+#include "core/Random.h"
+#include "core/sound/SoundManager.h"
+#include "graphics/StaticImage.h"
+#include "scene/Executer.h"
+#include "scene/Object.h"
+
+bool TObject::PointInside(int32_t x, int32_t y) {
+    if (!mVisible || mAlpha <= 0.0f) return false;
+    if (mAngle != 0.0f) return mImage && mImage->HitTest(x, y);
+    const float gx = GetX(), gy = GetY();
+    const float px = static_cast<float>(x), py = static_cast<float>(y);
+    const bool inRect = gx <= px && px < gx + mWidth && gy <= py && py < gy + mHeight;
+    if (mCheckOnlyBounds || mTestAlpha == 0) return inRect;
+    if (!inRect || !mImage) return false;
+    return mImage->IsOpaqueAt(x - TruncToInt32(gx), y - TruncToInt32(gy), mTestAlpha);
+}
+
+bool TObject::HitTest(int32_t x, int32_t y, bool respectLock) {
+    mHitChild = nullptr;
+    mLastHit = 0;
+    if (!mCheckOnlyBounds && !mVisible) return false;
+    if (respectLock && mLocked) return false;
+    mLastHit = PointInside(x, y) ? 1 : 0;
+    if (mLastHit) return true;
+    for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it) {
+        if ((*it)->HitTest(x, y, respectLock)) {
+            mHitChild = (*it)->GetHitTarget();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TObject::GetLastHit(int32_t, int32_t, bool respectLock) {
+    if (!mCheckOnlyBounds && !mVisible) return false;
+    if (respectLock && mLocked) return false;
+    return mLastHit != 0;
+}
+
+TObject* TObject::FindChildAt(int32_t x, int32_t y, bool respectLock) {
+    for (TObject* child : mChildren) {
+        if (TObject* found = child->FindChildAt(x, y, respectLock)) return found;
+        if (child->HitTest(x, y, respectLock)) return child;
+    }
+    return nullptr;
+}
+
+// TODO(scenebase): the held tool's hit offset, acceptance and use go in with the tools.
+bool TObject::OnMouseDown(const SceneMouseEvent& event) {
+    mWrongClick = 0;
+    if (!HitTest(event.mX, event.mY, true)) return false;
+    if (mExecuter && !mExecuter->OnMouseDown(this, event)) return false;
+    if (mDelayClickTimer > 0.0f) return false;
+    if (event.mTool) {
+        if (!AcceptsTools() || !AcceptsTool(event.mTool)) mWrongClick = 1;
+    } else {
+        if (mOnClick && (mAllowClickWithTool || mNeededTools.empty()) && AdvanceStep(mClickStep, mMaxClicks))
+            ClickAction(event);
+        if (!mNeededTools.empty() && !IsStepExhausted()) PlaySoundThroughSpace(mSoundNeedTool);
+    }
+    if (mListener) mListener->OnObjectMouseDown(this, event);
+    return true;
+}
+
+bool TObject::OnMouseMove(const SceneMouseEvent& event, bool& hoveredAlready) {
+    const bool hit = HitTest(event.mX, event.mY, true);
+    if (hit && mExecuter) mExecuter->OnMouseMove(this, event);
+    if (mListener) {
+        if (!mMouseOver && hit) {
+            mListener->OnObjectEnter(this, event);
+            OnMouseEnter(event.mX, event.mY);
+        } else if (mMouseOver && !hit) {
+            mListener->OnObjectLeave(this, event);
+            OnMouseLeave(event.mX, event.mY);
+        }
+    }
+    mMouseOver = 0;
+    if (!hoveredAlready && hit) {
+        if (mListener) mListener->OnObjectHovered(this, event);
+        mMouseOver = 1;
+        hoveredAlready = true;
+    }
+    return hit;
+}
+
+bool TObject::OnMouseUp(const SceneMouseEvent& event) {
+    const bool hit = HitTest(event.mX, event.mY, true);
+    if (hit && mExecuter) mExecuter->OnMouseUp(this, event);
+    if (mListener) mListener->OnObjectMouseUp(this, event);
+    return hit;
+}
+
+void TObject::ClickAction(const SceneMouseEvent& event) {
+    if (static_cast<int64_t>(mClickStep) > static_cast<int64_t>(mFreezeClicks) - 1) mClickStep = mFreezeClicks - 1;
+    OnClicked(mClickStep + 1, event.mX, event.mY);
+    RunClickStepLists(event.mX, event.mY);
+    if (mExecuter) mExecuter->OnClick(this, event);
+    if (mListener) mListener->OnObjectClicked(this);
+    if (mHideOnClick) SetVisible(false);
+    PlaySoundThroughSpace(mSound);
+    if (mClickStep >= 0) {
+        RaiseStepFlags(mClickStep, mFlags);
+        ApplyStepStates(mClickStep, mStates);
+    }
+}
+
+void TObject::ToolAction(const SceneMouseEvent& event) {
+    if (!mSoundTool.empty()) GetSoundManager()->PlaySound(mSoundTool);
+    mUsedWithTool = 1;
+    Activate(mToolStep + 1, event.mX, event.mY);
+    RunToolStepLists(event.mX, event.mY);
+    if (mExecuter) mExecuter->OnToolApplied(this, event);
+    if (mListener) mListener->OnToolApplied(this, event.mTool, true);
+    if (mToolStep >= 0) {
+        RaiseStepFlags(mToolStep, mTFlags);
+        ApplyStepStates(mToolStep, mTStates);
+    }
+}
+
+bool TObject::AcceptsTool(TTool* tool) {
+    // TODO(scenebase): compare the tool's current id with mNeededTools once tools exist.
+    return IsToolToOpenPocket(tool) || IsToolToOpenMinigame(tool);
+}
+
+TObject* TObject::FindChildAcceptingTool(TTool* tool) {
+    for (TObject* child : mChildren) {
+        if (child->AcceptsTool(tool)) return child;
+        if (TObject* found = child->FindChildAcceptingTool(tool)) return found;
+    }
+    return nullptr;
+}
+
+bool TObject::IsToolToOpenPocket(TTool* tool) const {
+    // TODO(scenebase): the tool's id against mToolsToOpenPocket once tools exist.
+    return false;
+}
+
+bool TObject::IsToolToOpenMinigame(TTool* tool) const {
+    // TODO(scenebase): the tool's id against mToolsToOpenMinigame once tools exist.
+    return false;
+}
+
+bool TObject::MarkToolUsed(int32_t index, std::vector<ToolUseRecord>& records) {
+    if (records.empty() || index < 0 || static_cast<size_t>(index) >= records.size()) return false;
+    ToolUseRecord& record = records[static_cast<size_t>(index)];
+    record.mUsed = 1;
+    std::vector<ToolUseRecord> given;
+    if (record.mMode == 0) given.push_back(record);
+    // TODO(scenebase): append a copy to the used-tool list once it exists.
+    if (!given.empty() && mListener) mListener->OnToolsGiven(given, this, 0.1f);
+    if (mListener) mListener->OnObjectClicked(this);
+    return true;
+}
+
+std::string TObject::GetWrongToolReaction(TTool* tool) {
+    // TODO(scenebase): the ghost catcher (tool kind 3) answers "" and keeps mWrongClick.
+    mWrongClick = 0;
+    return Rand() % 2 == 0 ? "WrongTool1" : "WrongTool2";
+}
