@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/BaseUserInfo.h"
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 
 class TGameSpace;
 
