@@ -22,6 +22,8 @@
 #include "mahjong/Catalogues.h"
 #include "mahjong/MahjongSettings.h"
 #include "scene/Factories.h"
+#include "scene/SceneEvents.h"
+#include "scene/ToolList.h"
 #include "screens/Rewards.h"
 #include "screens/Screens.h"
 #include "screens/UserInfo.h"
@@ -193,6 +195,9 @@ void DestroyApplication() {
     delete gAppState.mBoard;
     gAppState.mBoard = nullptr;
     DestroyFactories();
+    // Tools hold textures: they go while the renderer is still there.
+    DestroyToolLists();
+    DestroyEventQueue();
     DestroyMahjongSettingsTable();
     TFontManager::Destroy();
     DestroyWindowManager();
