@@ -2,6 +2,7 @@
 
 #include "scene/Effector.h"
 #include "scene/Object.h"
+#include "scene/ObjectFactory.h"
 #include "scene/Room.h"
 
 TObjectFactory* gObjectFactory = nullptr;
@@ -13,7 +14,7 @@ TObject* TObjectFactory::Create(const std::string& type) {
     return CreateObject(type);
 }
 
-TObject* TObjectFactory::CreateObject(const std::string& type) { return type.empty() ? new TObject() : nullptr; }
+TObject* TObjectFactory::CreateObject(const std::string& type) { return MakeObjectByType(type); }
 
 TRoom* TRoomFactory::Create(const std::string&, const std::string&) {
     if (!gRoomFactory) gRoomFactory = new TRoomFactory();

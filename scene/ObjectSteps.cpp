@@ -1,6 +1,7 @@
 // Handing the lists of a click step, a tool step or an event index to the listener.
 #include "scene/HopaProfile.h"
 #include "scene/Object.h"
+#include "scene/SceneEvents.h"
 
 namespace {
 template <typename T>
@@ -96,7 +97,7 @@ void TObject::RaiseStepFlags(int32_t step, const FlagSteps& flags) {
     if (!HasStep(flags, step)) return;
     bool raised = false;
     for (const FlagRecord& flag : flags[static_cast<size_t>(step)]) {
-        // TODO(scenebase): pass over names on the blocked scene-event list once it exists.
+        if (IsEventBlocked(flag.mName)) continue;
         raised = true;
         if (mListener) mListener->OnFlagRaised(flag, this);
     }
