@@ -6,6 +6,7 @@
 #include "graphics/StaticImage.h"
 #include "scene/Executer.h"
 #include "scene/Object.h"
+#include "scene/Tool.h"
 
 bool TObject::PointInside(int32_t x, int32_t y) {
     if (!mVisible || mAlpha <= 0.0f) return false;
@@ -48,14 +49,43 @@ TObject* TObject::FindChildAt(int32_t x, int32_t y, bool respectLock) {
     return nullptr;
 }
 
-// TODO(scenebase): the held tool's hit offset, acceptance and use go in with the tools.
+namespace {
+// The event's point, moved by the held tool's hit offset.
+void PointWithToolOffset(const SceneMouseEvent& event, bool onlyWhileTaken, int32_t& x, int32_t& y) {
+    x = event.mX;
+    y = event.mY;
+    const TTool* tool = event.mTool;
+    if (!tool || (onlyWhileTaken && tool->mUseState != 1)) return;
+    x = static_cast<int32_t>(static_cast<int64_t>(x) + tool->mHitOffsetX);
+    y = static_cast<int32_t>(static_cast<int64_t>(y) + tool->mHitOffsetY);
+}
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+}  // namespace
+
 bool TObject::OnMouseDown(const SceneMouseEvent& event) {
     mWrongClick = 0;
-    if (!HitTest(event.mX, event.mY, true)) return false;
+    int32_t x, y;
+    PointWithToolOffset(event, true, x, y);
+    if (!HitTest(x, y, true)) return false;
     if (mExecuter && !mExecuter->OnMouseDown(this, event)) return false;
     if (mDelayClickTimer > 0.0f) return false;
-    if (event.mTool) {
-        if (!AcceptsTools() || !AcceptsTool(event.mTool)) mWrongClick = 1;
+    if (TTool* tool = event.mTool) {
+        if (!AcceptsTools() || !AcceptsTool(tool)) {
+            mWrongClick = 1;
+        } else if (tool->IsComplete()) {
+            if (!mToolsToOpenPocket.empty() || !mToolsToOpenMinigame.empty()) {
+                // The room opens the pocket or mini-game; no tool step runs here.
+                if (mListener) {
+                    mListener->OnObjectClicked(this);
+                    mListener->OnObjectMouseDown(this, event);
+                }
+                return true;
+            }
+            if (AdvanceStep(mToolStep, mMaxClicksTool)) ToolAction(event);
+        }
     } else {
         if (mOnClick && (mAllowClickWithTool || mNeededTools.empty()) && AdvanceStep(mClickStep, mMaxClicks))
             ClickAction(event);
@@ -66,7 +96,9 @@ bool TObject::OnMouseDown(const SceneMouseEvent& event) {
 }
 
 bool TObject::OnMouseMove(const SceneMouseEvent& event, bool& hoveredAlready) {
-    const bool hit = HitTest(event.mX, event.mY, true);
+    int32_t x, y;
+    PointWithToolOffset(event, false, x, y);
+    const bool hit = HitTest(x, y, true);
     if (hit && mExecuter) mExecuter->OnMouseMove(this, event);
     if (mListener) {
         if (!mMouseOver && hit) {
@@ -87,7 +119,9 @@ bool TObject::OnMouseMove(const SceneMouseEvent& event, bool& hoveredAlready) {
 }
 
 bool TObject::OnMouseUp(const SceneMouseEvent& event) {
-    const bool hit = HitTest(event.mX, event.mY, true);
+    int32_t x, y;
+    PointWithToolOffset(event, false, x, y);
+    const bool hit = HitTest(x, y, true);
     if (hit && mExecuter) mExecuter->OnMouseUp(this, event);
     if (mListener) mListener->OnObjectMouseUp(this, event);
     return hit;
@@ -108,6 +142,10 @@ void TObject::ClickAction(const SceneMouseEvent& event) {
 }
 
 void TObject::ToolAction(const SceneMouseEvent& event) {
+    if (TTool* tool = event.mTool) {
+        if (mToolPower >= 0.0f) tool->SetPower(mToolPower);
+        tool->OnApply(event.mX, event.mY, mToolStep);
+    }
     if (!mSoundTool.empty()) GetSoundManager()->PlaySound(mSoundTool);
     mUsedWithTool = 1;
     Activate(mToolStep + 1, event.mX, event.mY);
@@ -121,7 +159,9 @@ void TObject::ToolAction(const SceneMouseEvent& event) {
 }
 
 bool TObject::AcceptsTool(TTool* tool) {
-    // TODO(scenebase): compare the tool's current id with mNeededTools once tools exist.
+    if (!tool) return false;
+    if (mExecuter && !mExecuter->AcceptsTool(this, tool->GetCurrentId())) return false;
+    if (Contains(mNeededTools, tool->GetCurrentId())) return true;
     return IsToolToOpenPocket(tool) || IsToolToOpenMinigame(tool);
 }
 
@@ -134,13 +174,11 @@ TObject* TObject::FindChildAcceptingTool(TTool* tool) {
 }
 
 bool TObject::IsToolToOpenPocket(TTool* tool) const {
-    // TODO(scenebase): the tool's id against mToolsToOpenPocket once tools exist.
-    return false;
+    return tool && Contains(mToolsToOpenPocket, tool->GetId());
 }
 
 bool TObject::IsToolToOpenMinigame(TTool* tool) const {
-    // TODO(scenebase): the tool's id against mToolsToOpenMinigame once tools exist.
-    return false;
+    return tool && Contains(mToolsToOpenMinigame, tool->GetId());
 }
 
 bool TObject::MarkToolUsed(int32_t index, std::vector<ToolUseRecord>& records) {
@@ -156,7 +194,8 @@ bool TObject::MarkToolUsed(int32_t index, std::vector<ToolUseRecord>& records) {
 }
 
 std::string TObject::GetWrongToolReaction(TTool* tool) {
-    // TODO(scenebase): the ghost catcher (tool kind 3) answers "" and keeps mWrongClick.
+    // The ghost catcher has no wrong-tool text and keeps the refusal mark.
+    if (tool && tool->GetType() == TTool::kGhostCatcherTool) return std::string();
     mWrongClick = 0;
     return Rand() % 2 == 0 ? "WrongTool1" : "WrongTool2";
 }
