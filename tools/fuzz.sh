@@ -9,6 +9,7 @@
 #     -j  harnesses fuzzed at the same time (default 1)
 #     -l  list the harnesses and exit
 #   HARNESS is a name such as "cursors" (tests/fuzz/fuzz_cursors.cpp); none means all.
+#   FUZZ_BUILD_JOBS limits the build's parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=60
@@ -19,7 +20,7 @@ while getopts "t:j:lh" opt; do
         t) seconds=$OPTARG ;;
         j) jobs=$OPTARG ;;
         l) list=1 ;;
-        *) sed -n '2,12p' "$0"; exit 2 ;;
+        *) sed -n '2,13p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -47,7 +48,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKM_FUZZ=ON -DKM_SANITIZE=ON "${launcher[@]}" >/dev/null
 targets=()
 for name in "${harnesses[@]}"; do targets+=("fuzz_$name"); done
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Leaks are checked per input; UBSan findings stop the run like crashes.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
