@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
 #include "core/File.h"
 #include "core/Log.h"
@@ -11,14 +12,47 @@
 
 TiXmlDocument* gSharedXmlDocument = nullptr;
 
+namespace {
+
+// TinyXML steps over a multi-byte UTF-8 character whole (up to four bytes) even when the
+// text ends inside it, and then goes on reading past the terminating zero into whatever
+// memory follows. So the parser gets a copy of the text that ends at its first zero byte
+// and is followed by more zero bytes than such a step can cross. Line ends become "\n" on
+// the way, as TinyXML's own file loader does.
+constexpr size_t kParserOverrun = 8;
+
+bool ParseXmlBytes(TiXmlDocument& doc, const std::vector<char>& bytes) {
+    std::vector<char> text;
+    text.reserve(bytes.size() + kParserOverrun);
+    for (size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+        if (bytes[i] == '\r') {
+            text.push_back('\n');
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            text.push_back(bytes[i]);
+        }
+    }
+    text.insert(text.end(), kParserOverrun, '\0');
+    doc.Parse(text.data(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !doc.Error();
+}
+
+}  // namespace
+
 TiXmlElement* LoadXmlDocument(const std::string& path, TiXmlDocument*& doc) {
     doc = new TiXmlDocument(path);
     TFile file(path.c_str(), "rb");
     bool loaded = false;
-    if (file.IsOpen())
-        loaded = doc->LoadFile(file.GetHandle());
-    else
+    if (file.IsOpen()) {
+        const int32_t size = file.GetSize();
+        std::vector<char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+        if (size >= 0 && (size == 0 || file.Read(bytes.data(), size) == 1))
+            loaded = ParseXmlBytes(*doc, bytes);
+        else
+            doc->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    } else {
         doc->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    }
     if (loaded) return doc->RootElement();
     GetLog()->Write("File not found %s error=%s line = %d", path.c_str(), doc->ErrorDesc(), doc->ErrorRow() + 1);
     delete doc;

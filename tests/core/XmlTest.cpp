@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <string>
+
 #include "TestSupport.h"
 #include "XmlFixture.h"
 #include "core/Log.h"
@@ -43,6 +45,32 @@ TEST(XmlLoad, MissingOrMalformedFileLogsTwoLinesAndLeavesNoDocument) {
     EXPECT_NE(log.find(cases[0].firstLine), std::string::npos) << log;
     EXPECT_NE(log.find(cases[1].firstLine), std::string::npos) << log;
     EXPECT_NE(log.find("File not found missing.xml \n"), std::string::npos) << log;
+}
+
+// The parser steps over a multi-byte character whole; where the text ends inside one, it
+// must not go on past the end. Each cut-off text below is followed by bytes that would
+// complete the document if the parser read on, as it read on into the heap once.
+TEST(XmlLoad, DocumentEndsAtItsFirstZeroByteEvenInsideAMultiByteCharacter) {
+    ScopedWorkDir work;
+    using namespace std::string_literals;
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"attribute cut after a 3-byte lead", utf8 + "<root a=\"\xed\0AB\"/>"s, false},
+        {"attribute cut after a 4-byte lead", utf8 + "<root a=\"\xf4\0ABC\"/>"s, false},
+        {"text cut after a 3-byte lead", utf8 + "<root>\xe4\0x</root>"s, false},
+        {"whole document before the zero byte", utf8 + "<root/>\0<<garbage"s, true},
+        {"line ends of either kind", "<root>\r\n<a/>\r<b/>\n</root>", true},
+    };
+    for (const auto& c : cases) {
+        work.Write("assets/cut.xml", c.bytes);
+        TiXmlElement* root = LoadXml("cut.xml");
+        EXPECT_EQ(root != nullptr, c.loads) << c.what;
+        ReleaseSharedXml();
+    }
 }
 
 TEST(XmlLoad, SecondLoadReplacesTheSharedDocument) {
