@@ -56,18 +56,19 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 fuzz_one() {
     local name=$1
-    local corpus=$build/fuzz-corpus/$name
-    local artifacts=$build/fuzz-artifacts/$name
+    # Absolute paths: a harness works in a folder of its own.
+    local corpus=$PWD/$build/fuzz-corpus/$name
+    local artifacts=$PWD/$build/fuzz-artifacts/$name
     mkdir -p "$corpus" "$artifacts"
     local dict=()
     local dictName
     dictName=$(sed -n 's|^// fuzz-dict:[[:space:]]*||p' "tests/fuzz/fuzz_$name.cpp" | head -n1)
-    [ -n "$dictName" ] && dict=(-dict="tests/fuzz/dict/$dictName")
+    [ -n "$dictName" ] && dict=(-dict="$PWD/tests/fuzz/dict/$dictName")
     echo "== fuzzing $name for $seconds s (log: $build/fuzz-$name.log)"
     local status=0
     "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" \
-        "$corpus" "tests/fuzz/corpus/$name" >"$build/fuzz-$name.log" 2>&1 || status=$?
+        "$corpus" "$PWD/tests/fuzz/corpus/$name" >"$build/fuzz-$name.log" 2>&1 || status=$?
     tail -n 12 "$build/fuzz-$name.log" | grep -E "stat::number_of_executed_runs|cov:|SUMMARY|ERROR|Test unit written" || true
     if [ "$status" -ne 0 ]; then
         echo "!! $name stopped with status $status; reproducer in $artifacts/"

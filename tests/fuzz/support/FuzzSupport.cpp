@@ -20,6 +20,8 @@ namespace fuzzsupport {
 namespace {
 
 std::string gWorkDir;
+// Where the process started: the fuzzer reads its corpus files relative to it between inputs.
+std::string gLaunchDir;
 
 void QuietLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -69,6 +71,7 @@ void Setup() {
     fs::create_directories(work / "data");
     LinkDemoAssets(work / "assets");
     setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
+    gLaunchDir = fs::current_path(ec).string();
     fs::current_path(work);
     GetPlatform()->SetCompanyName("Orvane Games");
     GetPlatform()->SetGameName("KelvaraMahjong");
@@ -94,13 +97,19 @@ void LinkAsset(const std::string& path, const std::string& demoAsset) {
     fs::create_symlink(DemoAssets() / demoAsset, link, ec);
 }
 
-Input::Input(const uint8_t* data, size_t size) : mData(data), mSize(size) { Setup(); }
+Input::Input(const uint8_t* data, size_t size) : mData(data), mSize(size) {
+    Setup();
+    // The engine finds "assets/" in the current folder.
+    std::error_code ec;
+    fs::current_path(gWorkDir, ec);
+}
 
 Input::~Input() {
     std::error_code ec;
     for (const std::string& path : mWritten) fs::remove(path, ec);
     // A new log starts with an empty file.
     DestroyLog();
+    fs::current_path(gLaunchDir, ec);
 }
 
 std::string Input::Write(const std::string& logicalPath) const { return Write(logicalPath, mData, mSize); }
