@@ -26,7 +26,8 @@ void StartUp() {
     fuzzsupport::UseRenderer();
     gVirtualWidth = 1360;
     gVirtualHeight = 768;
-    static testsupport::FakeSoundBackend sound;
+    // Kept for the whole process: the sound manager may outlive any static.
+    new testsupport::FakeSoundBackend();
     GetSoundManager()->LoadSounds("sounds.xml");
     if (TiXmlElement* root = LoadXml("fonts.xml")) GetFontManager()->Load(root);
     if (TiXmlElement* root = LoadXml("ui/interface.xml")) gUIInfoHolder.Load(root);
