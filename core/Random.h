@@ -3,7 +3,10 @@
 // state 1 and never seeded from the clock, so every run repeats the same sequences.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 constexpr int kRandMax = 0x7FFF;
 
@@ -16,3 +19,13 @@ int32_t RandomInt(int32_t a, int32_t b);
 // One step of the same generator on a caller's own state: lets a table be filled from a
 // known state without moving the shared sequence. Rand() is this step on the shared state.
 int RandStep(uint32_t& state);
+
+// Puts the list into a random order drawn from the shared generator: for each position
+// from the second on, a swap with a position at or before it (one Rand() per position).
+template <typename T>
+void RandomShuffle(std::vector<T>& items) {
+    for (size_t i = 1; i < items.size(); ++i) {
+        const size_t j = static_cast<size_t>(Rand()) % (i + 1);
+        std::swap(items[i], items[j]);
+    }
+}

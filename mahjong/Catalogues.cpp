@@ -1,6 +1,3 @@
 #include "mahjong/Catalogues.h"
 
 void LoadStages() {}
-void LoadTilesets(const std::string&) {}
-void SelectTileset(int) {}
-void LayoutsInit() {}

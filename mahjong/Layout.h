@@ -1,0 +1,268 @@
+// The tile arrangement of one level and the rules of the usual game on it. Tiles lie on
+// a layered grid of half-tile cells (10 layers, 24 rows, 40 columns; a tile covers 2 x 2
+// cells of its layer), carry a face of the current tileset and a kind (ordinary or one of
+// the special tiles). The layout decides which tiles are free, which faces match, what a
+// click does, what an undo restores and how the stack is drawn; it tells its owner through
+// LayoutListener. The game types derive from it and replace some of its operations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/AnimObject2.h"
+#include "graphics/StaticImage.h"
+#include "graphics/ValueAnimators.h"
+#include "mahjong/LayoutListener.h"
+#include "scene/Object.h"
+
+class DrawObject;
+class TBaseBuffer;
+class TileInfo;
+class Tileset;
+
+constexpr int32_t kLayoutLayers = 10;
+constexpr int32_t kLayoutRows = 24;
+constexpr int32_t kLayoutCols = 40;
+constexpr int32_t kLayoutSlots = 500;
+// The faces dealt to ordinary tiles: 144 entries of faces 1..42.
+constexpr int32_t kFacePoolSize = 144;
+// Tileset entries from this index on are special faces that match only themselves.
+constexpr int32_t kFirstSpecialEntry = 44;
+// A tile's picture box and hit box.
+constexpr int32_t kTileBoxWidth = 58;
+constexpr int32_t kTileBoxHeight = 69;
+
+// The kind of a tile; a layout file stores kind + 1.
+enum TileKind : int32_t {
+    kTileOrdinary = 0,
+    kTileSwap = 1,
+    kTileChange = 2,
+    kTilePlain = 3,
+    kTileRemover = 4,
+    kTileTimer = 5,
+    kTileGoal = 6,
+    kTileWall = 7,
+    kTileRainbowFirst = 8,
+    kTileRainbowLast = 14,
+    kTileGoalToBe = 16,
+};
+
+// What an undo record restores.
+enum UndoAction : int32_t {
+    kUndoFace = 0,       // a face change or a removal
+    kUndoKindChain = 1,  // removed by a kind chain
+    kUndoTimer = 3,      // a timer tile taken
+};
+
+// The bonus a special tile arms.
+enum BonusMode : int32_t { kBonusNone = 0, kBonusSwap = 1, kBonusChange = 2, kBonusRemover = 3, kBonusTimer = 4 };
+
+// One covered cell of a tile. The face, kind, layer and section are the same in all four
+// quarters; the picture and tileset entry live in the first one.
+struct TileQuarter {
+    bool mExists = false;
+    int32_t mCol = 0, mRow = 0, mLayer = 0;
+    int32_t mFace = 0;
+    int32_t mTileKind = kTileOrdinary;
+    StaticImage* mTileImage = nullptr;     // owned by the layout
+    DrawObject* mShuffleEffect = nullptr;  // owned by the layout's shuffle list
+    TileInfo* mTileInfo = nullptr;
+    float mImageX = 0.0f, mImageY = 0.0f;  // the picture's centre, whole pixels
+    int32_t mTileIndex = 0;
+    int32_t mSection = 0;
+    bool mPlaced = false;
+    DrawObject* mAttachedEffect = nullptr;  // owned; deleted when the tile leaves
+    bool mPartlyVisible = true;
+    // Used by the extra slots of some game types only.
+    int32_t mAvailable = 0, mCollected = 0;
+    float mHoldTimer = 0.0f;
+    IncValue mSlotAnim;
+
+    TileQuarter() { mSlotAnim.Set(1.0f); }
+};
+
+// The quarters in the order (row, col), (row, col+1), (row+1, col), (row+1, col+1).
+struct LayoutTile {
+    TileQuarter q[4];
+};
+
+struct UndoRecord {
+    int32_t mTile = -1;
+    int32_t mFace = 0;
+    int32_t mAction = kUndoFace;
+};
+using UndoStep = std::vector<UndoRecord>;
+// A move: two tile indices (a one-tile move holds the tile and -1).
+using LayoutMove = std::vector<int32_t>;
+
+// Canvas x, y, width, height of every cell; row 24 and column 40 stay zero.
+extern int32_t gCellPositions[kLayoutLayers][kLayoutRows + 1][kLayoutCols + 1][4];
+extern int32_t gFacePool[kFacePoolSize];
+StaticImage& HoverMark();
+StaticImage& SelectionMark();
+StaticImage& ShadeImage();
+
+// Builds the cell table and the face pool and loads the marks' pictures.
+void LayoutsInit();
+// Lets go of the marks' pictures (before the renderer goes).
+void LayoutsShutdown();
+
+class Layout_t : public TObject {
+public:
+    Layout_t();
+    ~Layout_t() override;
+    Layout_t(const Layout_t&) = delete;
+    Layout_t& operator=(const Layout_t&) = delete;
+
+    // --- scene-object operations ---
+    // Clock, fade, time bonus, selection pulse, shuffle and attached effects. Always true.
+    bool Update(float dt) override;
+    // Every grid cell empty; every slot's cells reset.
+    void Init() override;
+    int32_t GetType() const { return 3; }
+    // The tiles in drawing order with the marks and the grey shade.
+    void DrawLayout();
+    // Every tile on the board loses its attached effect and leaves; no tile is in use.
+    void ClearTiles();
+    void SaveLayoutState(TBaseBuffer& buffer) const;
+    // The layout file must have been read first: positions are not saved.
+    void LoadLayoutState(TBaseBuffer& buffer);
+    // The pointer over the layout: hover (true when a tile is under it) and release.
+    virtual bool OnPointerMove(float x, float y);
+    virtual bool OnPointerUp();
+
+    // --- the layout's own operations ---
+    virtual bool LoadIni(const std::string& path);
+    virtual bool LoadXml(const std::string& path);
+    virtual LayoutMove GetHintMove() const;
+    virtual void CollectPartners(std::vector<TileQuarter*>& out);
+    virtual void Undo();
+    virtual void DrawExtras() {}
+    virtual void UpdateExtras(float dt) {}
+    virtual void Deal(bool retry);
+    virtual void RefreshExtras() {}
+    virtual bool FacesMatch(int32_t a, int32_t b, bool facesGiven) const;
+    virtual void ComputeMoves();
+    virtual bool CanPair(int32_t a, int32_t b) const;
+    virtual void OnPairRemoved(int32_t second, int32_t first) {}
+    virtual bool HasNoMoves() const { return mMoves.empty(); }
+    virtual bool IsCleared() const;
+    virtual bool IsLost() const { return false; }
+    virtual void SetTileFace(int32_t tile, int32_t face);
+    virtual void ApplySwap();
+    virtual void SpareHook() {}
+    virtual int32_t FindFaceByType(int32_t type) const;
+    virtual void ResetPlayState();
+    virtual void FillFacePool(std::vector<int32_t>& out) const;
+    virtual void RemoveSelectedPair();
+    virtual bool IsTileFree(int32_t tile) const;
+    virtual void SpareHook2(int32_t) {}
+    virtual bool IsTileShaded(const TileQuarter& first, int32_t tile) const;
+    virtual void ApplyChange();
+    virtual Tileset* GetTileset() const;
+    virtual void OnLayoutRead() {}
+    virtual void OnNoMoves() {}
+    virtual void OnLevelComplete() {}
+    virtual bool ShowNoMovesBox() const { return true; }
+    virtual bool IsTileSelected(int32_t tile) const { return tile >= 0 && tile == mSelected; }
+
+    // --- mechanics the board and the game types call ---
+    // Takes a tile off the board (its cells empty even when it was off already).
+    void RemoveTile(int32_t tile, int32_t action, bool record, bool recount);
+    void PushUndo(int32_t tile, int32_t action);
+    int32_t CountPlayable() const;
+    void Recount();
+    // The tile whose hit box holds the point, higher layers first; -1 for none.
+    int32_t TileAt(float x, float y) const;
+    // The lowest-indexed tile with a quarter on the cell, on the board or not; -1 for none.
+    int32_t FindTileAt(int32_t layer, int32_t row, int32_t col) const;
+    void RebuildGrid();
+    void UpdateVisibility();
+    void RefreshSpecialFaces();
+    // After the player changed the tileset: every picture takes its new entry's texture.
+    void ApplyTileset();
+    bool NextHint();
+    int32_t GetTopLayer() const;
+    void DeleteAttachedEffects();
+    void StartShuffle();
+    void BuildDrawOrder();
+    void BuildCollapseOrder();
+    // The board's end of a remover: the step is kept, moves recomputed, the mode ends.
+    void FinishRemover();
+
+    // Cover and side tests on the grid.
+    bool IsUncovered(int32_t layer, int32_t row, int32_t col) const;
+    bool IsTileUncovered(int32_t tile) const;
+    bool IsSideFree(int32_t tile) const;
+    // Grid cell test; a cell outside the grid is empty.
+    bool IsCellCovered(int32_t layer, int32_t row, int32_t col) const;
+    bool IsOnBoard(int32_t tile) const;
+    int32_t KindOf(int32_t tile) const;
+    TileQuarter& First(int32_t tile) { return mTileSlots[tile].q[0]; }
+    const TileQuarter& First(int32_t tile) const { return mTileSlots[tile].q[0]; }
+    // Kind chains: after a pair of special tiles left, the tiles of the next kind that
+    // bridged them go too. Returns how many tiles were taken.
+    int32_t RemoveKindChain(int32_t first, int32_t second);
+    bool IsKindChainBridged(int32_t tile, int32_t kind) const;
+    // Slots the last layout file filled (the tile count may say fewer or more).
+    int32_t GetUsedSlots() const { return mUsedSlots; }
+
+    int32_t mRemainingTiles = 0;
+    int32_t mRemainingPlayable = 0;
+    std::vector<LayoutMove> mMoves;
+    std::vector<UndoStep> mUndoSteps;
+    UndoStep mCurrentStep;
+    std::string mLayoutName;
+    int8_t mGrid[kLayoutLayers][kLayoutRows][kLayoutCols];
+    LayoutTile mTileSlots[kLayoutSlots];
+    int32_t mTileCount = 0;
+    int32_t mLayerCount = 0, mRowCount = 0, mColCount = 0;
+    int32_t mSelected = -1;
+    int32_t mHovered = -1;
+    int32_t mPointed = -1;
+    int32_t mHintCursor = -1;
+    LayoutListener* mLayoutListener = nullptr;
+    AnimObject2 mSelectionPulse;
+    float mClock = 0.0f;
+    float mFadeAlpha = 1.0f;
+    int32_t mFadeState = 2;  // 0 fading in, 1 fading out, 2 steady
+    float mFadeStep = 0.1f;
+    std::vector<DrawObject*> mShuffleEffects;  // owned
+    bool mShuffleMidpoint = false;
+    int32_t mShuffleMode = 0;
+    int32_t mBonusMode = kBonusNone;
+    std::vector<int32_t> mRemoverTargets;
+    int32_t mSwapA = -1, mSwapB = -1;
+    std::vector<int32_t> mCollapseOrder;
+    bool mShadeBlocked = false;
+    int32_t mBonusTile = -1;
+    int32_t mComboCount = 0;
+    float mLastPairTime = 0.0f;
+    bool mTimeBonusActive = false;
+    float mTimeBonusLeft = 0.0f;
+    std::vector<std::vector<TileQuarter*>> mDrawRows;
+    int32_t mExtrasKind = 0;
+    std::vector<TileQuarter> mExtraSlots;
+
+protected:
+    // Shared by both file forms: one tile entry "layer;row;col;kind+1;section" into slot k.
+    // Entries outside the grid are refused (false) with a log line.
+    bool PlaceTile(int32_t slot, const int32_t entry[5], const std::string& path);
+    // The header counts clamped to the grid, with a log line when one was out of range.
+    void ClampCounts(const std::string& path);
+    // The reading steps both forms share before and after the entries.
+    void BeginRead();
+    bool FinishRead(const std::string& path);
+    void SelectTile();
+    void ApplyRemover(int32_t target);
+    void RemoveKindTiles(int32_t kind, int32_t& count);
+    void BuildCellOwners();
+    void ClearShuffleEffects();
+    void Notify(void (LayoutListener::*event)());
+    TileQuarter* FirstOrNull(int32_t tile);
+
+    int32_t mUsedSlots = 0;
+    // The lowest-indexed slot with a quarter on each cell (-1 none): cells never move.
+    int16_t mCellOwner[kLayoutLayers][kLayoutRows][kLayoutCols];
+};

@@ -1,0 +1,249 @@
+// The rules of the usual game: the grid tables, free tiles, matching faces, moves, the
+// deal, kind chains and the cleared test.
+#include <algorithm>
+#include <map>
+
+#include "LayoutFixture.h"
+#include "core/Random.h"
+
+using namespace layouttest;
+
+TEST(LayoutTables, CellPositionsAndFacePool) {
+    LayoutsInit();
+    const int32_t* cell = gCellPositions[2][3][5];
+    EXPECT_EQ(cell[0], 344);
+    EXPECT_EQ(cell[1], 168);
+    EXPECT_EQ(cell[2], 51);
+    EXPECT_EQ(cell[3], 64);
+    EXPECT_EQ(gCellPositions[0][24][0][2], 0);  // the extra row and column stay empty
+    EXPECT_EQ(gCellPositions[0][0][40][3], 0);
+
+    std::map<int, int> copies;
+    for (int face : gFacePool) ++copies[face];
+    ASSERT_EQ(copies.size(), 42u);
+    for (const auto& [face, n] : copies) {
+        const bool single = (face >= 28 && face <= 31) || (face >= 36 && face <= 39);
+        EXPECT_EQ(n, single ? 1 : 4) << "face " << face;
+    }
+    EXPECT_EQ(gFacePool[0], 1);
+    EXPECT_EQ(gFacePool[108], 28);
+    EXPECT_EQ(gFacePool[143], 42);
+}
+
+TEST_F(LayoutTest, TilePictureIsCentredOnItsFirstCellAndSpecialFacesComeFromTheTileset) {
+    Layout_t layout;
+    Load(layout, {{2, 3, 5, kTileOrdinary}, {0, 0, 0, kTileRemover}, {0, 10, 0, kTilePlain + 100}}, 3);
+    EXPECT_EQ(layout.First(0).mImageX, 373.0f);
+    EXPECT_EQ(layout.First(0).mImageY, 202.0f);
+    EXPECT_EQ(layout.First(1).mFace, SpecialFace(kTileRemover));
+    // A type no entry has gives entry 0, so such a tile shows face 1.
+    EXPECT_EQ(layout.First(2).mFace, 1);
+    EXPECT_EQ(layout.GetType(), 3);
+}
+
+TEST_F(LayoutTest, FreeTileRule) {
+    struct Case {
+        const char* what;
+        std::vector<Entry> tiles;
+        int layers;
+        int tile;
+        bool free;
+    } cases[] = {
+        {"alone", {{0, 4, 4, 0}}, 1, 0, true},
+        {"between two neighbours", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1, false},
+        {"left end of a row", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 0, true},
+        {"right end of a row", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 2, true},
+        {"half a row lower still blocks", {{0, 5, 2, 0}, {0, 4, 4, 0}, {0, 3, 6, 0}}, 1, 1, false},
+        {"covered by a tile above", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2, 0, false},
+        {"a quarter covered above", {{0, 4, 4, 0}, {1, 5, 5, 0}}, 2, 0, false},
+        {"the tile on top", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2, 1, true},
+        {"on the top layer whatever lies above", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 1, 0, true},
+        {"column 0 with the right covered", {{0, 4, 0, 0}, {0, 4, 2, 0}}, 1, 0, true},
+        {"right cells beyond the grid", {{0, 4, 36, 0}, {0, 4, 38, 0}}, 1, 1, true},
+        {"special kinds follow the same rule", {{0, 4, 2, 0}, {0, 4, 4, kTileGoal}, {0, 4, 6, 0}}, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        Layout_t layout;
+        Load(layout, c.tiles, c.layers);
+        EXPECT_EQ(layout.IsTileFree(c.tile), c.free) << c.what;
+        // Grey shade: blocked tiles, never goal tiles.
+        const bool goal = layout.KindOf(c.tile) == kTileGoal;
+        EXPECT_EQ(layout.IsTileShaded(layout.First(c.tile), c.tile), !c.free && !goal) << c.what;
+    }
+}
+
+TEST_F(LayoutTest, FaceMatching) {
+    Layout_t layout;
+    const struct {
+        int a, b;
+        bool match;
+    } cases[] = {
+        {1, 1, true},   {1, 2, false},  {28, 31, true},  // flowers (group 1) match each other
+        {36, 39, true}, {28, 36, false},                  // seasons (group 2) do not match flowers
+        {27, 28, false}, {45, 45, true}, {45, 46, false},
+        {45, 28, false},  // entry 44 claims group 1, but special entries match only themselves
+        {28, 45, false}, {200, 200, true}, {200, 28, false},  // beyond the tileset: group 0
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(layout.FacesMatch(c.a, c.b, true), c.match) << c.a << " vs " << c.b;
+        EXPECT_EQ(layout.FacesMatch(c.b, c.a, true), c.match) << c.b << " vs " << c.a;
+    }
+}
+
+TEST_F(LayoutTest, MovesListOnlyFreePairsOfOrdinaryOrOfGoalTiles) {
+    Layout_t layout;
+    // A row of four on its own, plus a goal and an ordinary tile far apart with one face.
+    Load(layout,
+         {{0, 0, 0, 0}, {0, 0, 2, 0}, {0, 0, 4, 0}, {0, 0, 6, 0}, {0, 6, 0, kTileGoal}, {0, 12, 0, 0},
+          {0, 18, 0, kTileGoal}},
+         1);
+    Faces(layout, {1, 1, 2, 1, 5, 5, 5});
+    std::vector<std::vector<int32_t>> moves = layout.mMoves;
+    for (auto& m : moves) std::sort(m.begin(), m.end());
+    std::sort(moves.begin(), moves.end());
+    // 0 and 3 are free and alike; 1 is blocked; the goal pairs with the goal only.
+    EXPECT_EQ(moves, (std::vector<std::vector<int32_t>>{{0, 3}, {4, 6}}));
+    // The player may still take the goal with the ordinary tile of its face.
+    EXPECT_TRUE(layout.CanPair(4, 5));
+    EXPECT_FALSE(layout.CanPair(0, 1));
+    EXPECT_EQ(layout.mHintCursor, -1);
+    EXPECT_TRUE(layout.NextHint());
+    EXPECT_EQ(layout.mHintCursor, 0);
+    EXPECT_EQ(layout.GetHintMove(), layout.mMoves[0]);
+}
+
+TEST_F(LayoutTest, CollectPartnersGivesTheSelectedTileAndItsFirstPartner) {
+    Layout_t layout;
+    Load(layout, {{0, 0, 0, 0}, {0, 6, 0, 0}, {0, 12, 0, 0}, {0, 18, 0, 0}}, 1);
+    Faces(layout, {3, 3, 3, 7});
+    std::vector<TileQuarter*> out;
+    layout.CollectPartners(out);
+    EXPECT_TRUE(out.empty());
+    layout.mSelected = 0;
+    layout.CollectPartners(out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]->mTileIndex, 0);
+    EXPECT_TRUE(out[1]->mTileIndex == 1 || out[1]->mTileIndex == 2);
+    out.clear();
+    layout.mSelected = 3;
+    layout.CollectPartners(out);
+    EXPECT_EQ(out.size(), 1u);
+}
+
+namespace {
+
+std::vector<int> FacesOf(const Layout_t& layout) {
+    std::vector<int> faces;
+    for (int i = 0; i < layout.mTileCount; ++i) faces.push_back(layout.First(i).mFace);
+    return faces;
+}
+
+// A pyramid of 3 layers over a 6 x 4 block: 24 + 12 + 4 = 40 tiles.
+std::vector<Entry> Pyramid() {
+    std::vector<Entry> tiles;
+    for (int layer = 0; layer < 3; ++layer)
+        for (int r = 0; r < 4 - layer; ++r)
+            for (int c = 0; c < 6 - layer * 2; ++c) tiles.push_back({layer, r * 2 + layer, c * 2 + layer, 0});
+    return tiles;
+}
+
+}  // namespace
+
+TEST_F(LayoutTest, DealIsRepeatableFromTheSameGeneratorStateAndSolvable) {
+    const std::vector<Entry> tiles = Pyramid();
+    Layout_t a, b;
+    SRand(7);
+    Load(a, tiles, 3);
+    a.Deal(true);
+    SRand(7);
+    Load(b, tiles, 3);
+    b.Deal(true);
+    EXPECT_EQ(FacesOf(a), FacesOf(b));
+    EXPECT_FALSE(a.mMoves.empty());
+    for (int face : FacesOf(a)) EXPECT_TRUE(face >= 1 && face <= 42);
+
+    SRand(8);
+    Load(b, tiles, 3);
+    b.Deal(true);
+    EXPECT_NE(FacesOf(a), FacesOf(b));
+    // Taking the offered moves, with a new deal whenever none is left, clears the layout.
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SRand(seed);
+        Layout_t c;
+        Load(c, tiles, 3);
+        c.Deal(true);
+        EXPECT_GE(SolveGreedy(c, 20), 0) << "seed " << seed;
+    }
+}
+
+TEST_F(LayoutTest, DealGivesAnOddTileAFaceOfItsOwnAndLeavesSpecialFaces) {
+    Layout_t layout;
+    Load(layout, {{0, 0, 0, 0}, {0, 0, 2, 0}, {0, 0, 4, 0}, {0, 6, 0, kTileSwap}}, 1);
+    layout.Deal(true);
+    std::map<int, int> count;
+    for (int i = 0; i < 3; ++i) ++count[layout.First(i).mFace];
+    EXPECT_EQ(count.size(), 2u);  // one pair and a single
+    EXPECT_EQ(layout.First(3).mFace, SpecialFace(kTileSwap));
+    EXPECT_EQ(layout.mRemainingPlayable, 3);
+}
+
+TEST_F(LayoutTest, KindChainRemovesTheBridgingTilesOnce) {
+    struct Case {
+        const char* what;
+        std::vector<Entry> tiles;
+        std::vector<int> walls;  // wall tiles that must go
+        bool bridged;
+    } cases[] = {
+        {"one picture row, walls between in index order",
+         {{0, 0, 0, kTileGoal}, {0, 0, 2, kTileWall}, {0, 0, 4, kTileWall}, {0, 0, 6, kTileGoal}, {0, 8, 0, 0}},
+         {1, 2}, true},
+        {"one picture row, an ordinary tile between",
+         {{0, 0, 0, kTileGoal}, {0, 0, 2, kTileWall}, {0, 0, 4, 0}, {0, 0, 6, kTileGoal}, {0, 8, 0, 0}}, {}, false},
+        {"one column, walls on the rows between",
+         {{0, 0, 0, kTileGoal}, {0, 2, 0, kTileWall}, {0, 4, 0, kTileWall}, {0, 6, 0, kTileGoal}, {0, 12, 4, 0}},
+         {1, 2}, true},
+        {"one column, a gap in the walls",
+         {{0, 0, 0, kTileGoal}, {0, 2, 0, kTileWall}, {0, 6, 0, kTileGoal}, {0, 12, 4, 0}}, {}, false},
+    };
+    for (const Case& c : cases) {
+        Layout_t layout;
+        Recorder events;
+        layout.mLayoutListener = &events;
+        Load(layout, c.tiles, 1);
+        const int goalB = c.tiles.size() == 5 ? 3 : 2;
+        Faces(layout, std::vector<int>(c.tiles.size(), 0));
+        // The goals are taken as the player would: both free, same face.
+        layout.mSelected = 0;
+        layout.mHovered = goalB;
+        ASSERT_TRUE(layout.CanPair(0, goalB)) << c.what;
+        layout.RemoveSelectedPair();
+        int wallsLeft = 0;
+        for (int i = 0; i < layout.mTileCount; ++i)
+            if (layout.IsOnBoard(i) && layout.KindOf(i) == kTileWall) ++wallsLeft;
+        EXPECT_EQ(wallsLeft == 0, c.bridged) << c.what;
+        EXPECT_EQ(events.Has("extra"), c.bridged) << c.what;
+        ASSERT_EQ(layout.mUndoSteps.size(), 1u);
+        const UndoStep& step = layout.mUndoSteps.back();
+        EXPECT_EQ(step.size(), 2 + c.walls.size()) << c.what;
+        for (size_t i = 0; i < c.walls.size(); ++i) {
+            EXPECT_EQ(step[2 + i].mTile, c.walls[i]);
+            EXPECT_EQ(step[2 + i].mAction, kUndoKindChain);
+        }
+        // Goals decide the level: cleared with an ordinary tile left.
+        EXPECT_TRUE(layout.IsCleared()) << c.what;
+    }
+}
+
+TEST_F(LayoutTest, ClearedTest) {
+    Layout_t layout;
+    Load(layout, {{0, 0, 0, 0}, {0, 0, 4, kTileSwap}, {0, 0, 8, 0}}, 1);
+    Faces(layout, {1, 0, 1});
+    EXPECT_FALSE(layout.IsCleared());
+    layout.RemoveTile(0, kUndoFace, false, true);
+    layout.RemoveTile(2, kUndoFace, false, true);
+    EXPECT_TRUE(layout.IsCleared());  // special tiles may remain
+    EXPECT_FALSE(layout.IsLost());
+    layout.ClearTiles();
+    EXPECT_EQ(layout.mTileCount, 0);
+    EXPECT_FALSE(layout.IsOnBoard(1));
+}
