@@ -20,6 +20,8 @@
 #include "graphics/particles/IniParticleEmitter.h"
 #include "mahjong/BoardMahjong.h"
 #include "mahjong/Catalogues.h"
+#include "mahjong/Layout.h"
+#include "mahjong/Tileset.h"
 #include "mahjong/MahjongSettings.h"
 #include "scene/Factories.h"
 #include "scene/SceneEvents.h"
@@ -194,6 +196,9 @@ void DestroyApplication() {
     DeleteRewards();
     delete gAppState.mBoard;
     gAppState.mBoard = nullptr;
+    // The tile pictures and the layout marks go before the renderer that made them.
+    DestroyTilesets();
+    LayoutsShutdown();
     DestroyFactories();
     // Tools hold textures: they go while the renderer is still there.
     DestroyToolLists();

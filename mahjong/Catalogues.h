@@ -4,6 +4,4 @@
 #include <string>
 
 void LoadStages();
-void LoadTilesets(const std::string& path);
-void SelectTileset(int index);
 void LayoutsInit();

@@ -103,4 +103,5 @@ void LoadTilesets(const std::string& path) { gTilesetCatalog.Load(path); }
 void SelectTileset(int index) { gTilesetCatalog.Select(index); }
 void SelectTilesetByName(const std::string& name) { gTilesetCatalog.SelectByName(name); }
 Tileset* FindTileset(const std::string& name) { return gTilesetCatalog.Find(name); }
+void DestroyTilesets() { gTilesetCatalog.Clear(); }
 Tileset* GetCurrentTileset() { return gTilesetCatalog.GetCurrent(); }

@@ -67,5 +67,7 @@ void LoadTilesets(const std::string& path);
 void SelectTileset(int index);
 void SelectTilesetByName(const std::string& name);
 Tileset* FindTileset(const std::string& name);
+// Deletes every tileset (their pictures with them).
+void DestroyTilesets();
 // Null when no tileset could be selected: a level must not start without one.
 Tileset* GetCurrentTileset();

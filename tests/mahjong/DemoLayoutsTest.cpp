@@ -1,0 +1,129 @@
+// The shipped tilesets and usual-game layouts: they load without a complaint in the log,
+// every face has its picture, and a greedy player (taking the first offered move, asking
+// for a shuffle whenever none is left) clears every layout from its deal.
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+
+#include "LayoutFixture.h"
+#include "SoftwareCanvas.h"
+
+using namespace layouttest;
+
+namespace {
+
+class DemoLayoutsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(canvas.Ok());
+        testsupport::UseGameIdentity();
+        char buffer[4096];
+        ASSERT_NE(getcwd(buffer, sizeof(buffer)), nullptr);
+        oldDir = buffer;
+        ASSERT_EQ(chdir(testsupport::BuildDir().c_str()), 0);
+        gTilesetCatalog.Clear();
+        LoadTilesets("tilesets/tilesets.xml");
+    }
+    void TearDown() override {
+        gTilesetCatalog.Clear();
+        EXPECT_EQ(chdir(oldDir.c_str()), 0);
+    }
+    std::string Log() {
+        DestroyLog();
+        return testsupport::ReadFile(testsupport::UserFolder() + "/log.txt");
+    }
+    testsupport::SoftwareCanvas canvas;
+    std::string oldDir;
+};
+
+const char* const kUsualLayouts[] = {"layouts/usual1.xml", "layouts/usual2.xml", "layouts/usual3.xml",
+                                     "layouts/usual4.ini"};
+
+bool Read(Layout_t& layout, const std::string& path) {
+    return path.size() > 4 && path.substr(path.size() - 4) == ".ini" ? layout.LoadIni(path) : layout.LoadXml(path);
+}
+
+}  // namespace
+
+TEST_F(DemoLayoutsTest, TilesetsHaveEveryFaceTheGameDeals) {
+    ASSERT_EQ(gTilesetCatalog.GetCount(), 2);
+    for (const char* name : {"classic", "jade"}) {
+        Tileset* tileset = FindTileset(name);
+        ASSERT_NE(tileset, nullptr) << name;
+        EXPECT_TRUE(tileset->mPreview.GetTexture().IsValid()) << name;
+        ASSERT_TRUE(gTilesetCatalog.SelectByName(name));
+        ASSERT_EQ(tileset->GetEntryCount(), 59) << name;
+        for (int i = 0; i < tileset->GetEntryCount(); ++i)
+            EXPECT_TRUE(tileset->GetEntry(i)->mImage.GetTexture().IsValid()) << name << " entry " << i;
+        Layout_t layout;
+        std::set<int> types;
+        for (int kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16}) {
+            const int entry = layout.FindFaceByType(kind);
+            EXPECT_GE(entry, kFirstSpecialEntry) << name << " kind " << kind;
+            types.insert(entry);
+        }
+        EXPECT_EQ(types.size(), 15u);
+        // The two matching families.
+        EXPECT_TRUE(layout.FacesMatch(28, 31, true));
+        EXPECT_TRUE(layout.FacesMatch(36, 39, true));
+        EXPECT_FALSE(layout.FacesMatch(31, 36, true));
+    }
+    EXPECT_EQ(Log().find("File not found"), std::string::npos);
+}
+
+TEST_F(DemoLayoutsTest, GreedyPlayerClearsEveryUsualLayout) {
+    ASSERT_TRUE(gTilesetCatalog.SelectByName("classic"));
+    for (const char* path : kUsualLayouts) {
+        Layout_t layout;
+        ASSERT_TRUE(Read(layout, path)) << path;
+        EXPECT_GE(layout.mTileCount, 36) << path;
+        EXPECT_LE(layout.mTileCount, 144) << path;
+        SRand(1);
+        layout.Deal(true);
+        EXPECT_FALSE(layout.mMoves.empty()) << path;
+        const int shuffles = SolveGreedy(layout, 50);
+        EXPECT_GE(shuffles, 0) << path << " was not cleared";
+        std::printf("%s: cleared with %d shuffles\n", path, shuffles);
+        RecordProperty(path, shuffles);
+    }
+    const std::string log = Log();
+    for (const char* complaint : {"File not found", "outside the grid", "out of range", "not in the tileset",
+                                  "could not be read", "missing", "holds no tile"})
+        EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
+}
+
+TEST_F(DemoLayoutsTest, SpecialTilesOfTheDemoLayouts) {
+    ASSERT_TRUE(gTilesetCatalog.SelectByName("classic"));
+    Layout_t bonus;
+    ASSERT_TRUE(bonus.LoadXml("layouts/usual2.xml"));
+    bonus.Deal(true);
+    std::set<int> kinds;
+    for (int i = 0; i < bonus.mTileCount; ++i)
+        if (bonus.KindOf(i) != kTileOrdinary) {
+            kinds.insert(bonus.KindOf(i));
+            EXPECT_EQ(bonus.First(i).mFace, bonus.FindFaceByType(bonus.KindOf(i)) + 1);
+            EXPECT_TRUE(bonus.IsTileFree(i));  // they stand apart, ready to be clicked
+        }
+    EXPECT_EQ(kinds, (std::set<int>{kTileSwap, kTileChange, kTileRemover, kTileTimer}));
+
+    // The goals are walled in: blocked at first, and once they go the walls go and the
+    // level is won.
+    Layout_t gate;
+    ASSERT_TRUE(gate.LoadXml("layouts/usual3.xml"));
+    gate.Deal(true);
+    std::vector<int> goals, walls;
+    for (int i = 0; i < gate.mTileCount; ++i) {
+        if (gate.KindOf(i) == kTileGoal) goals.push_back(i);
+        if (gate.KindOf(i) == kTileWall) walls.push_back(i);
+    }
+    ASSERT_EQ(goals.size(), 2u);
+    EXPECT_FALSE(walls.empty());
+    for (int g : goals) EXPECT_FALSE(gate.IsTileFree(g));
+    EXPECT_EQ(SolveGreedy(gate, 50) >= 0, true);
+    for (int w : walls) EXPECT_FALSE(gate.IsOnBoard(w));
+    int ordinaryLeft = 0;
+    for (int i = 0; i < gate.mTileCount; ++i)
+        if (gate.IsOnBoard(i) && gate.KindOf(i) == kTileOrdinary) ++ordinaryLeft;
+    EXPECT_GT(ordinaryLeft, 0);  // the goals decide, not the ordinary tiles
+}

@@ -1,0 +1,384 @@
+// The mahjong tiles of the demo asset set: two tilesets ("classic" on ivory, "jade" on pale
+// green stone) of 59 faces each, their previews, the hover mark, the grey shade of blocked
+// tiles and the shuffle sprite. A tile picture is 58 x 69: the face (48 x 62) sits at the top
+// right, the darker side and a soft shadow show below and to the left, so that a tile one
+// layer up (6 px right, 5 px up) reads as stacked.
+//
+// Faces, 1-based as the game counts them: 1-9 dots, 10-18 bamboo, 19-27 characters,
+// 28-31 flowers (one matching family), 32-35 winds, 36-39 seasons (the other family),
+// 40-42 dragons, 43-44 spares, then the special tiles: 45 swap, 46 change, 47 plain,
+// 48 remover, 49 timer, 50 goal, 51 wall, 52-58 the rainbow colours, 59 goal-to-be.
+#include "AssetGen.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using assetgen::Canvas;
+using assetgen::kGold;
+using assetgen::kIvory;
+using assetgen::Mix;
+using assetgen::Rgba;
+
+constexpr int kTileW = 58, kTileH = 69;
+constexpr float kFaceX = 10, kFaceY = 0, kFaceW = 48, kFaceH = 62;
+constexpr float kCx = kFaceX + kFaceW / 2, kCy = kFaceY + kFaceH / 2;
+constexpr float kPi = 3.14159265f;
+constexpr int kFaceCount = 59;
+
+const Rgba kInk{28, 44, 96, 255};
+const Rgba kRed{190, 36, 40, 255};
+const Rgba kGreen{34, 128, 72, 255};
+const Rgba kBlue{36, 86, 170, 255};
+
+struct Look {
+    const char* name;
+    Rgba faceTop, faceBottom, side, rim;
+};
+const Look kLooks[] = {
+    {"classic", kIvory, {232, 220, 190, 255}, {176, 142, 88, 255}, {150, 116, 64, 255}},
+    {"jade", {214, 236, 214, 255}, {178, 214, 186, 255}, {62, 122, 92, 255}, {44, 96, 70, 255}},
+};
+
+// Text from DejaVu, centred on (cx, cy) by its ink box.
+class TextPen {
+public:
+    TextPen() {
+        if (FT_Init_FreeType(&mLibrary) != 0) return;
+        if (FT_New_Face(mLibrary, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, &mFace) != 0) {
+            assetgen::Fail("cannot open DejaVuSans-Bold.ttf (package fonts-dejavu-core)");
+            mFace = nullptr;
+        }
+    }
+    ~TextPen() {
+        if (mFace) FT_Done_Face(mFace);
+        if (mLibrary) FT_Done_FreeType(mLibrary);
+    }
+    void Draw(Canvas& canvas, const std::string& text, float cx, float cy, int pixels, Rgba colour) {
+        if (!mFace) return;
+        FT_Set_Pixel_Sizes(mFace, 0, FT_UInt(pixels));
+        struct Piece {
+            int x, y, w, h;
+            std::vector<uint8_t> cover;
+        };
+        std::vector<Piece> pieces;
+        int pen = 0, minX = 1 << 20, minY = 1 << 20, maxX = -(1 << 20), maxY = -(1 << 20);
+        for (char ch : text) {
+            if (FT_Load_Char(mFace, FT_ULong(static_cast<unsigned char>(ch)), FT_LOAD_RENDER) != 0) continue;
+            const FT_GlyphSlot g = mFace->glyph;
+            Piece p{pen + g->bitmap_left, -g->bitmap_top, int(g->bitmap.width), int(g->bitmap.rows), {}};
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x) p.cover.push_back(g->bitmap.buffer[y * g->bitmap.pitch + x]);
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x + p.w);
+            maxY = std::max(maxY, p.y + p.h);
+            pen += int(std::lround(g->advance.x / 64.0));
+            pieces.push_back(std::move(p));
+        }
+        if (pieces.empty()) return;
+        const int ox = int(std::lround(cx - (minX + maxX) / 2.0f)), oy = int(std::lround(cy - (minY + maxY) / 2.0f));
+        for (const Piece& p : pieces)
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x)
+                    canvas.Blend(ox + p.x + x, oy + p.y + y, colour, p.cover[size_t(y) * p.w + x] / 255.0f);
+    }
+
+private:
+    FT_Library mLibrary = nullptr;
+    FT_Face mFace = nullptr;
+};
+
+// Positions of n marks in the face's symbol area, for dots and bamboo.
+std::vector<std::pair<float, float>> Spots(int n) {
+    const float l = kCx - 11, r = kCx + 11, m = kCx, t = kCy - 17, b = kCy + 17, c = kCy;
+    switch (n) {
+    case 1: return {{m, c}};
+    case 2: return {{m, t + 4}, {m, b - 4}};
+    case 3: return {{l, t}, {m, c}, {r, b}};
+    case 4: return {{l, t + 4}, {r, t + 4}, {l, b - 4}, {r, b - 4}};
+    case 5: return {{l, t}, {r, t}, {m, c}, {l, b}, {r, b}};
+    case 6: return {{l, t}, {r, t}, {l, c}, {r, c}, {l, b}, {r, b}};
+    case 7: return {{l, t - 2}, {m, t + 4}, {r, t + 10}, {l, c + 6}, {r, c + 6}, {l, b + 1}, {r, b + 1}};
+    case 8: return {{l, t - 3}, {r, t - 3}, {l, c - 6}, {r, c - 6}, {l, c + 6}, {r, c + 6}, {l, b + 3}, {r, b + 3}};
+    default: return {{l, t}, {m, t}, {r, t}, {l, c}, {m, c}, {r, c}, {l, b}, {m, b}, {r, b}};
+    }
+}
+
+void Dots(Canvas& c, int n) {
+    const Rgba colours[3] = {kBlue, kRed, kGreen};
+    const auto spots = Spots(n);
+    const float radius = n == 1 ? 12.0f : (n <= 4 ? 7.0f : 5.5f);
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const Rgba col = colours[(n == 1 ? 1 : i / std::max<size_t>(1, (spots.size() + 2) / 3)) % 3];
+        c.FillCircle(spots[i].first, spots[i].second, radius, col);
+        c.FillCircle(spots[i].first, spots[i].second, radius * 0.45f, Mix(col, {255, 255, 255, 255}, 0.65f));
+    }
+}
+
+void Stem(Canvas& c, float x, float y, float h, Rgba col) {
+    c.FillRoundRect(x - 2.5f, y - h / 2, 5, h, 2.5f, col);
+    c.Line(x - 3, y, x + 3, y, 1.6f, Mix(col, {0, 0, 0, 255}, 0.35f));
+}
+
+void Bamboo(Canvas& c, int n) {
+    if (n == 1) {  // one tall stem with leaves
+        Stem(c, kCx, kCy, 40, kGreen);
+        c.FillPolygon({kCx, kCy - 6, kCx + 14, kCy - 16, kCx + 4, kCy - 2}, kGreen);
+        c.FillPolygon({kCx, kCy + 4, kCx - 14, kCy - 6, kCx - 4, kCy + 8}, kGreen);
+        c.FillCircle(kCx, kCy - 20, 3.5f, kRed);
+        return;
+    }
+    const auto spots = Spots(n);
+    const float h = n <= 4 ? 20.0f : 13.0f;
+    for (size_t i = 0; i < spots.size(); ++i)
+        Stem(c, spots[i].first, spots[i].second, h, (n >= 5 && i == spots.size() / 2) ? kRed : kGreen);
+}
+
+void Blossom(Canvas& c, int petals, Rgba petal, Rgba heart) {
+    c.FillCircle(kCx, kCy, 20, {250, 214, 222, 255});  // the flower family's pink disc
+    c.Line(kCx, kCy + 4, kCx, kCy + 22, 2.5f, kGreen);
+    for (int i = 0; i < petals; ++i) {
+        const float a = 2 * kPi * i / petals - kPi / 2;
+        c.FillCircle(kCx + std::cos(a) * 8, kCy - 3 + std::sin(a) * 8, 6, petal);
+    }
+    c.FillCircle(kCx, kCy - 3, 4.5f, heart);
+}
+
+void Season(Canvas& c, int which) {
+    c.FillCircle(kCx, kCy, 20, {208, 230, 246, 255});  // the season family's sky disc
+    switch (which) {
+    case 0:  // spring rain: a cloud and drops
+        c.FillCircle(kCx - 6, kCy - 5, 7, {120, 136, 160, 255});
+        c.FillCircle(kCx + 5, kCy - 7, 9, {120, 136, 160, 255});
+        for (int i = -1; i <= 1; ++i) c.Line(kCx + i * 7, kCy + 5, kCx + i * 7 - 3, kCy + 14, 2.2f, kBlue);
+        break;
+    case 1:  // summer sun
+        for (int i = 0; i < 8; ++i) {
+            const float a = 2 * kPi * i / 8;
+            c.Line(kCx + std::cos(a) * 11, kCy + std::sin(a) * 11, kCx + std::cos(a) * 17, kCy + std::sin(a) * 17, 2.5f,
+                   {230, 150, 20, 255});
+        }
+        c.FillCircle(kCx, kCy, 9, {246, 196, 40, 255});
+        break;
+    case 2:  // autumn leaf
+        c.FillPolygon({kCx, kCy - 16, kCx + 12, kCy - 2, kCx + 6, kCy + 12, kCx - 6, kCy + 12, kCx - 12, kCy - 2},
+                      {206, 96, 30, 255});
+        c.Line(kCx, kCy - 12, kCx, kCy + 18, 1.8f, {120, 52, 20, 255});
+        break;
+    default:  // winter snowflake
+        for (int i = 0; i < 3; ++i) {
+            const float a = kPi * i / 3;
+            c.Line(kCx - std::cos(a) * 15, kCy - std::sin(a) * 15, kCx + std::cos(a) * 15, kCy + std::sin(a) * 15,
+                   2.4f, {40, 110, 190, 255});
+        }
+        c.FillCircle(kCx, kCy, 3, {40, 110, 190, 255});
+        break;
+    }
+}
+
+void Dragon(Canvas& c, int which) {
+    switch (which) {
+    case 0:
+        c.RingCircle(kCx, kCy, 16, 5, kRed);
+        c.FillCircle(kCx, kCy, 6, kRed);
+        break;
+    case 1:
+        c.FillPolygon({kCx, kCy - 19, kCx + 15, kCy, kCx, kCy + 19, kCx - 15, kCy}, kGreen);
+        c.FillPolygon({kCx, kCy - 9, kCx + 7, kCy, kCx, kCy + 9, kCx - 7, kCy}, kIvory);
+        break;
+    default:
+        c.FillRoundRect(kCx - 15, kCy - 17, 30, 34, 4, kBlue);
+        c.FillRoundRect(kCx - 9, kCy - 11, 18, 22, 2, kIvory);
+        c.FillRoundRect(kCx - 4, kCy - 6, 8, 12, 1, kBlue);
+        break;
+    }
+}
+
+void Star(Canvas& c, float r, Rgba col) {
+    std::vector<float> xy;
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi * i / 5 - kPi / 2, rr = i % 2 ? r * 0.45f : r;
+        xy.push_back(kCx + std::cos(a) * rr);
+        xy.push_back(kCy + std::sin(a) * rr);
+    }
+    c.FillPolygon(xy, col);
+}
+
+void Arrow(Canvas& c, float x0, float y0, float x1, float y1, Rgba col) {
+    c.Line(x0, y0, x1, y1, 4, col);
+    const float a = std::atan2(y1 - y0, x1 - x0);
+    c.FillPolygon({x1 + std::cos(a) * 6, y1 + std::sin(a) * 6, x1 + std::cos(a + 2.2f) * 8, y1 + std::sin(a + 2.2f) * 8,
+                   x1 + std::cos(a - 2.2f) * 8, y1 + std::sin(a - 2.2f) * 8},
+                  col);
+}
+
+void Special(Canvas& c, int type) {
+    const Rgba purple{120, 60, 170, 255}, orange{222, 120, 20, 255};
+    switch (type) {
+    case 1:  // swap: two arrows crossing over
+        Arrow(c, kCx - 12, kCy - 8, kCx + 10, kCy - 8, purple);
+        Arrow(c, kCx + 12, kCy + 8, kCx - 10, kCy + 8, purple);
+        break;
+    case 2:  // change: a turning arrow
+        c.RingCircle(kCx, kCy, 13, 4, orange);
+        c.FillRect(int(kCx) - 2, int(kCy) - 16, 14, 8, {0, 0, 0, 0});
+        c.FillPolygon({kCx + 2, kCy - 20, kCx + 12, kCy - 13, kCx + 2, kCy - 6}, orange);
+        c.FillCircle(kCx, kCy, 4, orange);
+        break;
+    case 3:  // plain: a quiet tile with a small grey ring
+        c.RingCircle(kCx, kCy, 8, 2, {150, 150, 150, 255});
+        break;
+    case 4:  // remover: a lightning bolt
+        c.FillPolygon({kCx + 4, kCy - 22, kCx - 10, kCy + 3, kCx - 1, kCy + 3, kCx - 5, kCy + 22, kCx + 10, kCy - 4,
+                       kCx + 1, kCy - 4},
+                      {246, 196, 40, 255});
+        break;
+    case 5:  // timer: a clock
+        c.FillCircle(kCx, kCy, 17, kInk);
+        c.FillCircle(kCx, kCy, 14, {250, 250, 250, 255});
+        c.Line(kCx, kCy, kCx, kCy - 10, 2.5f, kInk);
+        c.Line(kCx, kCy, kCx + 7, kCy + 3, 2.5f, kRed);
+        break;
+    case 6:  // goal: a gold star on red
+        c.FillCircle(kCx, kCy, 20, kRed);
+        Star(c, 16, kGold);
+        break;
+    case 7:  // wall: bricks over the whole face
+        for (int row = 0; row < 6; ++row)
+            for (int col = -1; col < 4; ++col) {
+                const float x = kFaceX + 3 + col * 15 + (row % 2) * 7, y = kFaceY + 4 + row * 9;
+                const float x0 = std::max(x, kFaceX + 3), x1 = std::min(x + 13, kFaceX + kFaceW - 3);
+                if (x1 > x0) c.FillRoundRect(x0, y, x1 - x0, 7, 1.5f, {168, 84, 56, 255});
+            }
+        break;
+    case 16:  // goal-to-be: the star's outline, still grey
+        Star(c, 17, {120, 120, 120, 255});
+        Star(c, 12, {236, 236, 236, 255});
+        break;
+    default:
+        if (type >= 8 && type <= 14) {  // rainbow colours
+            const Rgba colours[7] = {{214, 40, 40, 255},  {236, 128, 24, 255}, {238, 206, 32, 255}, {48, 160, 64, 255},
+                                     {40, 180, 200, 255}, {40, 80, 190, 255},  {130, 60, 180, 255}};
+            const Rgba col = colours[type - 8];
+            c.FillCircle(kCx, kCy, 18, col);
+            c.FillCircle(kCx - 5, kCy - 6, 6, Mix(col, {255, 255, 255, 255}, 0.5f));
+        }
+        break;
+    }
+}
+
+const char* const kWinds[4] = {"N", "E", "S", "W"};
+const int kSpecialTypes[15] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16};
+
+void DrawFace(Canvas& c, TextPen& pen, int face) {
+    if (face <= 9) return Dots(c, face);
+    if (face <= 18) return Bamboo(c, face - 9);
+    if (face <= 27) {  // characters: a numeral and a red seal
+        pen.Draw(c, std::to_string(face - 18), kCx, kCy - 6, 28, kInk);
+        c.FillRoundRect(kCx - 7, kCy + 14, 14, 9, 2, kRed);
+        return;
+    }
+    if (face <= 31) {
+        const Rgba petals[4] = {{226, 72, 120, 255}, {246, 150, 40, 255}, {170, 80, 200, 255}, {220, 40, 60, 255}};
+        return Blossom(c, 4 + (face - 28), petals[face - 28], {250, 210, 60, 255});
+    }
+    if (face <= 35) return pen.Draw(c, kWinds[face - 32], kCx, kCy, 32, kInk);
+    if (face <= 39) return Season(c, face - 36);
+    if (face <= 42) return Dragon(c, face - 40);
+    if (face == 43) return Star(c, 15, kGold);
+    if (face == 44) {
+        c.FillCircle(kCx, kCy, 15, kInk);
+        c.FillCircle(kCx + 6, kCy - 4, 13, {0, 0, 0, 0});
+        return;
+    }
+    Special(c, kSpecialTypes[face - 45]);
+}
+
+Canvas Tile(const Look& look, TextPen& pen, int face) {
+    Canvas tile(kTileW, kTileH);
+    tile.FillRoundRect(0, 7, kFaceW, kFaceH, 7, {0, 0, 0, 70});  // shadow
+    tile.FillRoundRect(4, 4, kFaceW + 1, kFaceH + 1, 7, look.side);
+    Canvas body(kTileW, kTileH);
+    body.FillRoundRect(kFaceX, kFaceY, kFaceW, kFaceH, 6, look.rim);
+    Canvas inner(kTileW, kTileH);
+    inner.FillRoundRect(kFaceX + 1.5f, kFaceY + 1.5f, kFaceW - 3, kFaceH - 3, 5, {255, 255, 255, 255});
+    for (int y = 0; y < kTileH; ++y)
+        for (int x = 0; x < kTileW; ++x) {
+            const float cover = inner.Get(x, y).a / 255.0f;
+            if (cover > 0) body.Blend(x, y, Mix(look.faceTop, look.faceBottom, (y - kFaceY) / kFaceH), cover);
+        }
+    // The symbol is drawn on a clear layer, then clipped to the face.
+    Canvas symbol(kTileW, kTileH);
+    DrawFace(symbol, pen, face);
+    for (int y = 0; y < kTileH; ++y)
+        for (int x = 0; x < kTileW; ++x) {
+            const Rgba s = symbol.Get(x, y);
+            if (s.a > 0) body.Blend(x, y, {s.r, s.g, s.b, 255}, s.a / 255.0f * inner.Get(x, y).a / 255.0f);
+        }
+    tile.Draw(body, 0, 0);
+    return tile;
+}
+
+std::string FaceName(int face) {
+    char name[8];
+    std::snprintf(name, sizeof(name), "f%02d", face);
+    return name;
+}
+
+void GenerateTiles(const std::string& assets) {
+    TextPen pen;
+    for (const Look& look : kLooks) {
+        const std::string folder = assets + "/tilesets/" + look.name + "/";
+        std::vector<Canvas> tiles;
+        for (int face = 1; face <= kFaceCount; ++face) {
+            tiles.push_back(Tile(look, pen, face));
+            tiles.back().SavePng(folder + FaceName(face) + ".png");
+        }
+        // The chooser's preview: a dot, a bamboo, a character and a dragon side by side.
+        Canvas preview(48 * 3 + kTileW, kTileH);
+        const int shown[4] = {5, 13, 21, 40};
+        for (int i = 3; i >= 0; --i) preview.Draw(tiles[size_t(shown[i] - 1)], i * 48, 0);
+        preview.SavePng(folder + "preview.png");
+    }
+
+    // The hover and selection mark: a gold glow around the face.
+    Canvas over(kTileW, kTileH);
+    over.FillRoundRect(kFaceX - 2, kFaceY - 2, kFaceW + 4, kFaceH + 4, 8, {kGold.r, kGold.g, kGold.b, 120});
+    Canvas hole(kTileW, kTileH);
+    hole.FillRoundRect(kFaceX + 3, kFaceY + 3, kFaceW - 6, kFaceH - 6, 5, {255, 255, 255, 255});
+    for (int y = 0; y < kTileH; ++y)
+        for (int x = 0; x < kTileW; ++x) {
+            Rgba p = over.Get(x, y);
+            p.a = uint8_t(p.a * (1.0f - 0.75f * hole.Get(x, y).a / 255.0f));
+            over.Set(x, y, p);
+        }
+    over.SavePng(assets + "/textures/over.png");
+
+    // The grey veil over blocked tiles.
+    Canvas grey(kTileW, kTileH);
+    grey.FillRoundRect(kFaceX, kFaceY, kFaceW, kFaceH, 6, {40, 44, 52, 110});
+    grey.SavePng(assets + "/textures/collgrey.png");
+
+    // The shuffle sprite: a four-armed gold swirl.
+    Canvas swirl(64, 64);
+    for (int arm = 0; arm < 4; ++arm)
+        for (int i = 0; i < 40; ++i) {
+            const float t = i / 40.0f, a = arm * kPi / 2 + t * 2.4f, r = 4 + t * 26;
+            swirl.FillCircle(32 + std::cos(a) * r, 32 + std::sin(a) * r, 4.5f * (1 - t) + 1,
+                             Mix(kGold, {255, 255, 255, 255}, t * 0.6f));
+        }
+    swirl.FillCircle(32, 32, 6, {255, 248, 220, 255});
+    swirl.SavePng(assets + "/textures/effect/shuffle.png");
+}
+
+assetgen::Registrar reg("tiles", &GenerateTiles);
+
+}  // namespace
