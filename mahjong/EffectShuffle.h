@@ -6,7 +6,7 @@
 
 #include "graphics/DrawObject.h"
 #include "graphics/StaticImage.h"
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 
 class EffectShuffle : public DrawObject {
 public:

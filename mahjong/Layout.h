@@ -12,7 +12,7 @@
 
 #include "graphics/AnimObject2.h"
 #include "graphics/StaticImage.h"
-#include "graphics/ValueAnimators.h"
+#include "core/ValueAnimators.h"
 #include "mahjong/LayoutListener.h"
 #include "scene/Object.h"
 

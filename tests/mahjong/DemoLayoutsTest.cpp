@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(canvas.Ok());
         testsupport::UseGameIdentity();
+        DestroyLog();  // this test reads only its own lines
         char buffer[4096];
         ASSERT_NE(getcwd(buffer, sizeof(buffer)), nullptr);
         oldDir = buffer;

@@ -132,7 +132,7 @@ TEST_F(LayoutTest, SavedStateRoundTripWithUndoHistoryOnAFullLayout) {
         layout.RemoveSelectedPair();
         ++taken;
     }
-    layout.SetTileFace(499, 44);  // a face index beyond anything dealt
+    layout.SetTileFace(499, 300);  // a face number beyond one byte (and beyond the tileset)
     layout.mCurrentStep.clear();
     layout.RemoveTile(480, kUndoFace, true, true);
     layout.RemoveTile(300, kUndoKindChain, true, true);

@@ -69,6 +69,7 @@ class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::UseGameIdentity();
+        DestroyLog();  // each test reads only its own lines
         work.Write("assets/tilesets/test.xml", TilesetXml());
         work.Write("assets/tilesets/tilesets.xml", "<tilesets><tileset name=\"test\" path=\"tilesets/test.xml\"/></tilesets>");
         gTilesetCatalog.Clear();

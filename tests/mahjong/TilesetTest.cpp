@@ -14,6 +14,7 @@ protected:
     void SetUp() override {
         DrawingTest::SetUp();
         UseGameIdentity();
+        DestroyLog();  // each test reads only its own lines
         gTilesetCatalog.Clear();
     }
     void TearDown() override { gTilesetCatalog.Clear(); }
