@@ -120,11 +120,26 @@ public:
     bool Update(float dt) override;
     // Every grid cell empty; every slot's cells reset.
     void Init() override;
-    int32_t GetType() const { return 3; }
+    int32_t GetType() const override { return 3; }
+    // Without a tool, the press of any scene object; a goal-to-be tile under an accepted
+    // tool becomes a goal tile.
+    bool OnMouseDown(const SceneMouseEvent& event) override;
+    bool OnMouseMove(const SceneMouseEvent& event, bool& hoveredAlready) override;
+    bool OnMouseUp(const SceneMouseEvent& event) override;
+    void LoadState(TBaseBuffer& buffer) override;
+    // The scene object's attributes, then the INI layout named by "layout", dealt.
+    void Load(const TiXmlElement* element, const std::string& folder) override;
+    void SaveState(TBaseBuffer& buffer) override;
+    // A tile under the point, when the layout is shown (and not locked, when asked).
+    bool HitTest(int32_t x, int32_t y, bool respectLock) override;
+    void DrawTree() override { DrawLayout(); }
+    // Every tile on the board loses its attached effect and leaves; no tile is in use.
+    void Clear() override { ClearTiles(); }
+
     // The tiles in drawing order with the marks and the grey shade.
     void DrawLayout();
-    // Every tile on the board loses its attached effect and leaves; no tile is in use.
     void ClearTiles();
+    // The layout's part of the saved state, after the scene object's record.
     void SaveLayoutState(TBaseBuffer& buffer) const;
     // The layout file must have been read first: positions are not saved.
     void LoadLayoutState(TBaseBuffer& buffer);

@@ -252,3 +252,19 @@ void Layout_t::LoadLayoutState(TBaseBuffer& buffer) {
     RebuildGrid();
     Recount();
 }
+
+void Layout_t::SaveState(TBaseBuffer& buffer) {
+    TObject::SaveState(buffer);
+    SaveLayoutState(buffer);
+}
+
+void Layout_t::LoadState(TBaseBuffer& buffer) {
+    TObject::LoadState(buffer);
+    LoadLayoutState(buffer);
+}
+
+void Layout_t::Load(const TiXmlElement* element, const std::string& folder) {
+    TObject::Load(element, folder);
+    const std::string path = GetXmlString(element, "layout", "");
+    if (LoadIni(path)) Deal(true);
+}

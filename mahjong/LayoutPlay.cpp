@@ -1,6 +1,7 @@
 // Play on a layout: hover, the click rule, pair removal with combos and the time bonus,
 // the special tiles' bonuses (swap, change, remover, timer) and undo.
 #include "mahjong/Layout.h"
+#include "scene/Tool.h"
 
 namespace {
 
@@ -266,4 +267,40 @@ void Layout_t::ResetPlayState() {
     mTimeBonusActive = false;
     mHovered = mSelected = mPointed = mBonusTile = -1;
     DeleteAttachedEffects();
+}
+
+bool Layout_t::HitTest(int32_t x, int32_t y, bool respectLock) {
+    bool hit = false;
+    if (IsVisible() && !(respectLock && IsLocked()))
+        hit = TileAt(static_cast<float>(x), static_cast<float>(y)) >= 0;
+    mLastHit = hit ? 1 : 0;
+    return hit;
+}
+
+bool Layout_t::OnMouseMove(const SceneMouseEvent& event, bool&) {
+    return OnPointerMove(static_cast<float>(event.mX), static_cast<float>(event.mY));
+}
+
+bool Layout_t::OnMouseUp(const SceneMouseEvent&) { return OnPointerUp(); }
+
+bool Layout_t::OnMouseDown(const SceneMouseEvent& event) {
+    if (!event.mTool) return TObject::OnMouseDown(event);
+    // The tool's hit point, not the pointer, decides what lies under it.
+    const float x = static_cast<float>(event.mX + event.mTool->mHitOffsetX);
+    const float y = static_cast<float>(event.mY + event.mTool->mHitOffsetY);
+    if (!AcceptsTools() || !AcceptsTool(event.mTool)) {
+        mWrongClick = 1;
+        return false;
+    }
+    if (!AdvanceStep(mToolStep, mMaxClicksTool)) return false;
+    const int32_t tile = TileAt(x, y);
+    if (tile < 0 || KindOf(tile) != kTileGoalToBe) return false;
+    const int32_t face = FindFaceByType(kTileGoal) + 1;
+    for (TileQuarter& quarter : mTileSlots[tile].q) {
+        quarter.mTileKind = kTileGoal;
+        quarter.mFace = face;
+    }
+    RefreshSpecialFaces();
+    ToolAction(event);
+    return true;
 }
