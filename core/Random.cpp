@@ -17,3 +17,8 @@ int32_t RandomInt(int32_t a, int32_t b) {
     if (span <= 0) return a;  // a reversed range is a caller error; keep it harmless
     return static_cast<int32_t>(a + r % span);
 }
+
+float RandomFloat(float a, float b) {
+    const float fraction = static_cast<float>(Rand() % 100000) / 100000.0f;
+    return a + fraction * (b - a);
+}

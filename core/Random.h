@@ -16,6 +16,9 @@ int Rand();
 void SRand(uint32_t seed);
 // a + (Rand() mod (b - a + 1)); draws exactly one value. Callers pass b >= a.
 int32_t RandomInt(int32_t a, int32_t b);
+// a + (Rand() mod 100000) / 100000 x (b - a): draws exactly one value, and its fraction
+// never exceeds 0.32767 since Rand() stops at 32767.
+float RandomFloat(float a, float b);
 // One step of the same generator on a caller's own state: lets a table be filled from a
 // known state without moving the shared sequence. Rand() is this step on the shared state.
 int RandStep(uint32_t& state);

@@ -40,3 +40,11 @@ TEST(Random, StepOnOwnStateRepeatsTheSequenceWithoutMovingTheSharedOne) {
     EXPECT_EQ(RandStep(state), 18467);
     EXPECT_EQ(Rand(), shared);  // the shared generator did not move
 }
+
+TEST(Random, RandomFloatTakesItsFractionFromOneDraw) {
+    // From state 1 the draws are 41 and 18467: fractions 0.00041 and 0.18467.
+    SRand(1);
+    EXPECT_FLOAT_EQ(RandomFloat(-2.0f, 2.0f), -2.0f + 0.00041f * 4.0f);
+    EXPECT_FLOAT_EQ(RandomFloat(10.0f, 20.0f), 10.0f + 1.8467f);
+    EXPECT_EQ(Rand(), 6334);
+}
