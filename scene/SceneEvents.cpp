@@ -13,6 +13,10 @@ EventRecord::EventRecord(const std::string& name, uint32_t delayMs, const std::s
     mParams[0] = parameter;
 }
 
+EventRecord::EventRecord(const FlagRecord& flag)
+    // A negative number from a description would wrap to a wait of weeks: it delivers at once.
+    : EventRecord(flag.mName, flag.mValue > 0 ? static_cast<uint32_t>(flag.mValue) : 0u, flag.mText) {}
+
 bool IsEventBlocked(const std::string& name) {
     return std::find(gBlockedEventNames.begin(), gBlockedEventNames.end(), name) != gBlockedEventNames.end();
 }

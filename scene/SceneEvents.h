@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "scene/StepValues.h"
+
 class TObject;
 
 struct EventRecord {
     EventRecord() = default;
     // Stamped with the current tick count; index -1, no source.
     EventRecord(const std::string& name, uint32_t delayMs, const std::string& parameter);
+    // A raised flag: its name, its number as the delay in milliseconds, its text as the
+    // parameter.
+    explicit EventRecord(const FlagRecord& flag);
 
     std::string mName;
     int32_t mIndex = -1;

@@ -4,11 +4,13 @@
 
 #include "core/Xml.h"
 #include "scene/GhostCatcherTool.h"
+#include "scene/Object.h"
 #include "scene/Tool.h"
 
 TToolFactory* gToolFactory = nullptr;
 ToolList gToolList;
 ToolList* gToolListPtr = nullptr;
+std::vector<ToolUseRecord> gUsedToolList;
 
 ToolList::~ToolList() { Clear(); }
 
@@ -60,4 +62,7 @@ void LoadToolList(ToolList& list, const TiXmlElement* element, bool roomTools, c
     }
 }
 
-void DestroyToolLists() { gToolList.Clear(); }
+void DestroyToolLists() {
+    gToolList.Clear();
+    std::vector<ToolUseRecord>().swap(gUsedToolList);
+}

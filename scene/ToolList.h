@@ -7,6 +7,7 @@
 
 class TTool;
 class TiXmlElement;
+struct ToolUseRecord;
 
 // An ordered list of tools that owns them.
 class ToolList {
@@ -47,6 +48,8 @@ extern TToolFactory* gToolFactory;
 
 // The tools of every room loaded so far; objects, rooms and puzzles look tools up here.
 extern ToolList gToolList;
+// Copies of the records of tools used on objects and of the items found in item lists.
+extern std::vector<ToolUseRecord> gUsedToolList;
 // A list an embedding game may designate for the hint test; unset in this game.
 extern ToolList* gToolListPtr;
 
@@ -56,6 +59,6 @@ TTool* CreateTool(const std::string& type);
 // id the list already has is dropped. With roomTools the new tools are marked as the room
 // tools of owner.
 void LoadToolList(ToolList& list, const TiXmlElement* element, bool roomTools, const std::string& owner);
-// Deletes the tools left in the global lists; the application calls it before the
+// Deletes the tools left in the global list and empties the used-tool records; the application calls it before the
 // renderer and the sound system shut down, so no texture or sound outlives them.
 void DestroyToolLists();

@@ -49,6 +49,22 @@ TEST_F(SceneEventsTest, RecordStartsWithItsParameterAndTheTickCount) {
     EXPECT_EQ(record.mSource, nullptr);
 }
 
+TEST_F(SceneEventsTest, AFlagBecomesARecordOfItsNameNumberAndText) {
+    struct Case {
+        FlagRecord flag;
+        uint32_t delay;
+    } cases[] = {{{"door", 7, "open"}, 7u}, {{"door", 0, ""}, 0u}, {{"door", -5, "x"}, 0u}};
+    for (const Case& c : cases) {
+        const EventRecord record(c.flag);
+        EXPECT_EQ(record.mName, "door");
+        EXPECT_EQ(record.mDelay, c.delay) << c.flag.mValue;
+        EXPECT_EQ(record.mParams[0], c.flag.mText);
+        EXPECT_EQ(record.mIndex, -1);
+        EXPECT_EQ(record.mCreated, 1000u);
+        EXPECT_EQ(record.mSource, nullptr);
+    }
+}
+
 TEST_F(SceneEventsTest, DelayedPostsWaitAndFilteredRepeatsOfAPendingNameAreDropped) {
     struct Case {
         bool unfiltered;
