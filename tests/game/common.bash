@@ -6,6 +6,15 @@ run_game() {
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null XDG_DATA_HOME="$data" \
         "$game" > "$data/stdout.txt" 2>&1 &
     local pid=$!
+    # SIGTERM only becomes a quit event once start-up is through: wait for its last log
+    # line (start-up takes seconds under the sanitizers on a busy machine), then let the
+    # game run its frames for a while.
+    local log="$data/Orvane Games/KelvaraMahjong/log.txt"
+    for _ in $(seq 600); do
+        grep -q "int complete" "$log" 2>/dev/null && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
     sleep "${KM_RUN_SECONDS:-3}"
     kill -TERM "$pid"
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
