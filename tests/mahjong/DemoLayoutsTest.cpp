@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "LayoutFixture.h"
@@ -127,4 +128,26 @@ TEST_F(DemoLayoutsTest, SpecialTilesOfTheDemoLayouts) {
     for (int i = 0; i < gate.mTileCount; ++i)
         if (gate.IsOnBoard(i) && gate.KindOf(i) == kTileOrdinary) ++ordinaryLeft;
     EXPECT_GT(ordinaryLeft, 0);  // the goals decide, not the ordinary tiles
+}
+
+// Every shipped layout file (the other game types' too) reads without a complaint and fits
+// the screen: no tile below the canvas's bottom edge.
+TEST_F(DemoLayoutsTest, EveryShippedLayoutReadsCleanly) {
+    ASSERT_TRUE(gTilesetCatalog.SelectByName("classic"));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("assets/layouts")) {
+        const std::string path = "layouts/" + entry.path().filename().string();
+        Layout_t layout;
+        ASSERT_TRUE(Read(layout, path)) << path;
+        EXPECT_EQ(layout.mRemainingTiles, layout.mTileCount) << path;
+        for (int i = 0; i < layout.mTileCount; ++i) EXPECT_LE(layout.First(i).mImageY + 35, 768.0f) << path;
+        layout.Deal(true);
+        EXPECT_FALSE(layout.mMoves.empty()) << path;
+        ++files;
+    }
+    EXPECT_GE(files, 16);
+    const std::string log = Log();
+    for (const char* complaint : {"File not found", "outside the grid", "out of range", "not in the tileset",
+                                  "could not be read", "missing", "holds no tile"})
+        EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
 }
