@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "core/Log.h"
 #include "core/Xml.h"
 #include "scene/GhostCatcherTool.h"
 #include "scene/Object.h"
@@ -55,6 +56,7 @@ void LoadToolList(ToolList& list, const TiXmlElement* element, bool roomTools, c
             tool->mOwner = owner;
         }
         if (list.FindById(tool->mId)) {
+            DebugLog("duplicate tool %s", tool->mId.c_str());
             delete tool;  // the first tool of an id wins
             continue;
         }
