@@ -40,6 +40,10 @@ TObject* MakeObjectByType(const std::string& type) {
 }
 
 void RegisterFrameworkObjects() {
+    RegisterObjectClass<TSwitcherObject>("switcher");
+    RegisterObjectClass<THiddenObject>("hidden");
     RegisterObjectClass<TDoubleScoreObject>("doublescore");
+    RegisterObjectClass<TSoundObject>("sound_obj");
+    RegisterObjectClass<TDialogObject>("dialog_obj");
     RegisterObjectClass<TTransparentObject>("transp");
 }

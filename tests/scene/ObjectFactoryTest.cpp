@@ -21,7 +21,8 @@ TEST(ObjectFactory, FrameworkNamesEmptyNameAndUnknownNames) {
         const char* type;
         int kind;  // -1: no object
     } cases[] = {
-        {"", 0}, {"doublescore", 67}, {"transp", 40},
+        {"", 0}, {"switcher", 2}, {"hidden", 1}, {"doublescore", 67}, {"transp", 40},
+        {"sound_obj", 54}, {"dialog_obj", 56},
         {"Switcher", -1}, {"box", -1}, {"transp ", -1}, {"labyrinth_object", -1},
     };
     for (const Case& c : cases) {

@@ -106,6 +106,11 @@ TEST(ObjectInput, ToolsAreAcceptedRefusedOrSentToTheRoom) {
 
     auto door = Box("tool='key' uat='a'", &r);
     EXPECT_EQ(door->mMaxClicksTool, 1);
+    TTool halfKey;  // one part of one still missing
+    halfKey.mId = "key";
+    EXPECT_TRUE(door->OnMouseDown(At(1, 1, &halfKey)));
+    EXPECT_EQ(r.Take(), "down");
+    EXPECT_EQ(door->mToolStep, -1);
     door->OnMouseDown(At(1, 1));  // no tool: no click action for an object that needs one
     EXPECT_EQ(r.Take(), "down");
     EXPECT_TRUE(door->OnMouseDown(At(1, 1, &coin)));
