@@ -67,7 +67,7 @@ fuzz_one() {
     echo "== fuzzing $name for $seconds s (log: $build/fuzz-$name.log)"
     local status=0
     "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" \
+        -max_len=65536 -use_value_profile=1 -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" \
         "$corpus" "$PWD/tests/fuzz/corpus/$name" >"$build/fuzz-$name.log" 2>&1 || status=$?
     tail -n 12 "$build/fuzz-$name.log" | grep -E "stat::number_of_executed_runs|cov:|SUMMARY|ERROR|Test unit written" || true
     if [ "$status" -ne 0 ]; then

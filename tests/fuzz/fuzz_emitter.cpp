@@ -13,10 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Input input(data, size);
     IniParticleEmitter emitter(input.Write("fuzz/emitter.ini"), mask);
     emitter.Start(680.0f, 384.0f);
-    for (int step = 0; step < 125; ++step) {
+    // A second and a half of 16 ms updates; drawing every tenth is enough to reach every
+    // drawing path without making the drawing the whole cost of an input.
+    for (int step = 0; step < 90; ++step) {
         emitter.Spawn(0.016f);
         emitter.Update(0.016f);
-        if (step % 4 == 0) emitter.Draw(0.0f, 0.0f);
+        if (step % 10 == 0) emitter.Draw(0.0f, 0.0f);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // Path-set files: the binary paths are read, measured, and a mover travels each of them
 // to its end, as the movers of an effect do.
+// fuzz-dict: binary.dict
 #include "FuzzSupport.h"
 #include "graphics/particles/MoveObj.h"
 #include "graphics/particles/SplinePath.h"

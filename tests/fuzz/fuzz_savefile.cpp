@@ -1,5 +1,6 @@
 // A binary save as it lies on disk: checksum, then the bytes, read back through every
 // typed reader of the buffer in an order the input picks.
+// fuzz-dict: binary.dict
 #include "FuzzSupport.h"
 #include "core/BufferBin.h"
 

@@ -1,6 +1,7 @@
 // "user:settings.dat": the options and the profile list. The fuzzer's bytes become the
 // payload of a save with a valid checksum (the checksum alone would stop nearly every
 // input); the loaded list is then walked as the profile screen does.
+// fuzz-dict: binary.dict
 #include <vector>
 
 #include "FuzzSupport.h"

@@ -2,6 +2,7 @@
 // key tracks and the sound entry's delay timer. The first byte picks the kind, the rest is
 // the saved bytes; the object is then run on, since a state that loads but does not fit
 // shows its fault only in the updates after it.
+// fuzz-dict: binary.dict
 #include <tinyxml.h>
 
 #include "FuzzSupport.h"
