@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/BufferBin.h"
@@ -57,11 +58,14 @@ void Layout_t::BeginRead() {
 }
 
 bool Layout_t::PlaceTile(int32_t slotIndex, const int32_t entry[5], const std::string& path) {
-    const int32_t layer = entry[0], row = entry[1], col = entry[2], kind = entry[3] - 1, section = entry[4];
+    const int32_t layer = entry[0], row = entry[1], col = entry[2], section = entry[4];
+    // The file stores kind + 1; the lowest integer has no kind below it.
+    const int32_t kind = entry[3] == std::numeric_limits<int32_t>::min() ? entry[3] : entry[3] - 1;
     LayoutTile& slot = mTileSlots[slotIndex];
     mUsedSlots = std::max(mUsedSlots, slotIndex + 1);
-    if (layer < 0 || layer >= kLayoutLayers || row < 0 || row + 1 >= kLayoutRows || col < 0 ||
-        col + 1 >= kLayoutCols) {
+    // A tile covers its row and column and the next ones.
+    if (layer < 0 || layer >= kLayoutLayers || row < 0 || row >= kLayoutRows - 1 || col < 0 ||
+        col >= kLayoutCols - 1) {
         GetLog()->Write("layout %s: tile %d at layer %d row %d column %d lies outside the grid", path.c_str(),
                         slotIndex, layer, row, col);
         for (TileQuarter& quarter : slot.q) quarter.mLayer = -1;
