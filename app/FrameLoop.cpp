@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "app/GameApp.h"
+#include "app/FramePacer.h"
 #include "core/AppState.h"
 #include "core/Display.h"
 #include "core/InputEvent.h"
@@ -14,10 +15,43 @@
 #include "ui/MessageManager.h"
 #include "ui/WindowManager.h"
 
+namespace {
+
+// While nothing can be seen, frames are not drawn and the loop sleeps until an event
+// comes, or this long, so sound and timers still move on.
+constexpr int kHiddenWaitMs = 100;
+
+// Paced to the refresh of the display the window is on, read when the first frame is drawn
+// and again whenever the window changes size (a new mode may bring a new refresh rate).
+TFramePacer& GetFramePacer(SDL_Window* window) {
+    static TFramePacer pacer;
+    static bool periodRead = false;
+    if (!periodRead && window) {
+        pacer.SetPeriod(RefreshPeriodOf(window));
+        periodRead = true;
+    }
+    return pacer;
+}
+
+bool WindowIsShown(SDL_Window* window) {
+    return !window || !(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+}  // namespace
+
 void RunFrame() {
+    SDL_Window* window = gAppState.mWindow;
+    if (!WindowIsShown(window)) {
+        SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
+        GetFramePacer(window).Reset();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) gAppState.mQuit = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            FitCanvasToWindow(window);
+            GetFramePacer(window).SetPeriod(RefreshPeriodOf(window));
+        }
         InputEvent input;
         if (TranslateSdlEvent(event, input) && !input.Dispatch()) {
             gAppState.mQuit = true;
@@ -29,10 +63,11 @@ void RunFrame() {
     if (now != gAppState.mLastTicks) UpdateFrame(static_cast<float>(now - gAppState.mLastTicks) / 1000.0f);
     gAppState.mLastTicks = now;
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
-    if (!renderer) return;
+    if (!renderer || !WindowIsShown(window)) return;
     SDL_RenderClear(renderer);
     DrawFrame();
     SDL_RenderPresent(renderer);
+    GetFramePacer(window).EndFrame();
 }
 
 bool InputEvent::Dispatch() const {

@@ -120,18 +120,37 @@ DisplaySize ComputeDisplayMode(bool fullscreen, bool apply) {
     }
     DisplaySize size = fullscreen ? DisplaySize{mRealResolutionWidth, mRealResolutionHeight}
                                   : DisplaySize{mWindowedResolutionWidth, mWindowedResolutionHeight};
-    if (apply) {
-        gCanvasOffsetX = 0;
-        float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
-        gScaleX = w / static_cast<float>(gVirtualWidth);
-        float aspect = std::min(w, h) > 0 ? std::max(w, h) / std::min(w, h) : 0.0f;
-        if (aspect == 4.0f / 3.0f && (!fullscreen || mWidthBeforeStart <= 1024)) {
-            gScaleX = w / 1024.0f;
-            gCanvasOffsetX = -168;
-        }
-        gScaleY = h / static_cast<float>(gVirtualHeight);
-    }
+    if (apply) SetCanvasScale(size.width, size.height, fullscreen);
     return size;
+}
+
+void SetCanvasScale(int width, int height, bool fullscreen) {
+    gCanvasOffsetX = 0;
+    float w = static_cast<float>(width), h = static_cast<float>(height);
+    gScaleX = w / static_cast<float>(gVirtualWidth);
+    float aspect = std::min(w, h) > 0 ? std::max(w, h) / std::min(w, h) : 0.0f;
+    if (aspect == 4.0f / 3.0f && (!fullscreen || mWidthBeforeStart <= 1024)) {
+        gScaleX = w / 1024.0f;
+        gCanvasOffsetX = -168;
+    }
+    gScaleY = h / static_cast<float>(gVirtualHeight);
+}
+
+bool FitCanvasToWindow(SDL_Window* window) {
+    if (!window) return false;
+    int w = 0, h = 0;
+    // The renderer's output is what the scales map onto; without one, the window itself.
+    if (!gRenderer || !gRenderer->GetRenderer() || SDL_GetRendererOutputSize(gRenderer->GetRenderer(), &w, &h) != 0)
+        SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const float scaleX = gScaleX, scaleY = gScaleY;
+    const int offsetX = gCanvasOffsetX;
+    SetCanvasScale(w, h, fullscreen);
+    if (scaleX == gScaleX && scaleY == gScaleY && offsetX == gCanvasOffsetX) return false;
+    GetLog()->Write("window is %dx%d%s: scalex=%f scaley=%f offsetx = %d", w, h, fullscreen ? " fullscreen" : "",
+                    gScaleX, gScaleY, gCanvasOffsetX);
+    return true;
 }
 
 void LogDisplayMode(bool fullscreen) {

@@ -73,6 +73,15 @@ struct DisplaySize {
     int height;
 };
 DisplaySize ComputeDisplayMode(bool fullscreen, bool apply);
+// The scales and the canvas offset for a window of that size: one scale per axis, or the
+// 4:3 crop that shows the middle 1024 canvas columns (windowed, or fullscreen on a desktop
+// at most 1024 wide).
+void SetCanvasScale(int width, int height, bool fullscreen);
+// Window systems do not always give the size asked for (a fullscreen request without a
+// window manager, a mode the display lacks, a window the user resized): this sets the
+// scales and the offset for the size the renderer really draws at and whether the window
+// really is fullscreen, so that drawing and pointer positions agree. True when they changed.
+bool FitCanvasToWindow(SDL_Window* window);
 // The two log lines written after every display mode computation.
 void LogDisplayMode(bool fullscreen);
 

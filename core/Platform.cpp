@@ -15,6 +15,7 @@
 
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/WindowSystem.h"
 
 extern char** environ;
 
@@ -26,7 +27,10 @@ TPlatform* GetPlatform() {
     return gPlatform;
 }
 
-void DestroyPlatform() { delete gPlatform; }
+void DestroyPlatform() {
+    delete gPlatform;
+    gPlatform = nullptr;
+}
 
 TPlatform::TPlatform() = default;
 
@@ -132,6 +136,12 @@ void TPlatform::SetDisplayMode(int width, int height, bool fullscreen, int, int)
     SDL_Window* window = mWindow;
     SDL_ClearError();
     if (!window) return;
+    // SDL would mark the window fullscreen at the asked size although it stays as it was,
+    // and then draw for a window that does not exist: leave it windowed and as it is.
+    if (fullscreen && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) && !WindowSystemShowsFullscreen(window)) {
+        GetLog()->Write("the window system shows no fullscreen windows: the window stays windowed");
+        return;
+    }
     SDL_DisplayMode mode = {SDL_PIXELFORMAT_RGB888, width, height, 0, nullptr};
     if (SDL_SetWindowDisplayMode(window, &mode) != 0) GetLog()->Write("ERROR SET DISPLAY MODE: %s", SDL_GetError());
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)

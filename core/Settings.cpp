@@ -191,10 +191,19 @@ bool TMySettings::SaveSettings() {
 }
 
 void TMySettings::SetDisplayMode(bool fullscreen, bool apply) {
-    ChooseRealResolution();
+    DisplayModeList modes;
+    ListDisplayModes(modes);
+    SetDisplayModeFrom(modes, fullscreen, apply);
+}
+
+void TMySettings::SetDisplayModeFrom(const DisplayModeList& modes, bool fullscreen, bool apply) {
+    ChooseRealResolutionFrom(modes);
     GetLog()->Write("mWidthBeforeStart %d  mHeightBeforeStart %d", mWidthBeforeStart, mHeightBeforeStart);
     DisplaySize size = ComputeDisplayMode(fullscreen, apply);
-    if (apply) GetPlatform()->SetDisplayMode(size.width, size.height, fullscreen);
+    if (apply) {
+        GetPlatform()->SetDisplayMode(size.width, size.height, fullscreen);
+        FitCanvasToWindow(GetPlatform()->GetWindow());
+    }
     LogDisplayMode(fullscreen);
     if (apply) ReadFullscreen();
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class DisplayModeList;
+
 class TSettings {
 public:
     virtual ~TSettings() = default;
@@ -72,6 +74,8 @@ public:
     bool SaveSettings() override;
     void Save() override { SaveProfile(); }
     void SetDisplayMode(bool fullscreen, bool apply) override;
+    // The same over a given list of the display's modes in place of the ones SDL lists.
+    void SetDisplayModeFrom(const DisplayModeList& modes, bool fullscreen, bool apply);
 
     const std::vector<ProfileRecord>& Profiles() const { return mProfiles; }
     int32_t GetIdCounter() const { return mIdCounter; }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev
           libsdl2-dev libsdl2-image-dev libopenal-dev libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev
           libfreetype-dev fonts-dejavu-core
-          xvfb xauth xdotool x11-apps imagemagick)
+          xvfb xauth xdotool x11-apps x11-utils imagemagick openbox libx11-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,8 +10,8 @@ cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON
 cmake --build build-tests -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-tests --output-on-failure -j"$jobs" -LE e2e
-# A real X window: the GL path's driver allocations are not ours to leak-check.
+# Real X windows: each desktop test starts its own virtual display (Xvfb) of the size it
+# needs, so they run side by side.
 if ctest --test-dir build-tests -N -L e2e | grep -q "Total Tests: [1-9]"; then
-    ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1360x768x24" \
-        ctest --test-dir build-tests --output-on-failure -L e2e
+    ctest --test-dir build-tests --output-on-failure -j"$jobs" -L e2e
 fi

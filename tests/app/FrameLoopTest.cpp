@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <memory>
+
 #include "ImageFixtures.h"
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
@@ -22,6 +25,11 @@ using namespace testsupport;
 namespace {
 
 uint32_t gNow = 0;
+
+struct CountingWindow : TMyWindow {
+    void Draw() override { ++draws; }
+    int draws = 0;
+};
 
 struct RecordingWindow : TMyWindow {
     bool Update(float dt) override {
@@ -193,4 +201,61 @@ TEST_F(FrameLoopTest, CursorRestsWhileThePointerIsOutsideTheWindow) {
     DrawFrame();
     EXPECT_EQ(canvas.At(200, 100), (Rgba{255, 0, 0, 255}));
     DestroyGameCursors();
+}
+
+TEST_F(FrameLoopTest, HiddenWindowIsNotDrawnAndShownFramesArePaced) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    SDL_Window* window = SDL_CreateWindow("paced", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    auto renderer = std::make_unique<TRenderer>(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    ASSERT_NE(renderer->GetRenderer(), nullptr);
+    gRenderer = renderer.get();
+    gAppState.mWindow = window;
+    auto* screen = new CountingWindow();
+    GetWindowManager()->PushWindow(screen, false, 0);
+    gAppState.mGameApp = new TGameApp();
+
+    gNow = 100;
+    RunFrame();  // hidden: waits for an event (or a short while), updates, draws nothing
+    RunFrame();
+    EXPECT_EQ(screen->draws, 0);
+    EXPECT_NE(gAppState.mGameApp->GetTask(), nullptr);  // time still moves on
+
+    SDL_ShowWindow(window);
+    RunFrame();
+    const auto firstEnd = std::chrono::steady_clock::now();
+    RunFrame();
+    const auto secondEnd = std::chrono::steady_clock::now();
+    EXPECT_EQ(screen->draws, 2);
+    // The software renderer presents at once; the frame loop waits out the rest of a
+    // 60 Hz frame (the dummy display reports no refresh rate).
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(secondEnd - firstEnd).count(), 15000);
+
+    SDL_MinimizeWindow(window);
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
+        RunFrame();
+        EXPECT_EQ(screen->draws, 2);
+    }
+    gRenderer = nullptr;
+    renderer.reset();
+    gAppState.mWindow = nullptr;
+    SDL_DestroyWindow(window);
+}
+
+TEST_F(FrameLoopTest, AResizedWindowGetsTheScalesOfItsNewSize) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    SDL_Window* window = SDL_CreateWindow("resized", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    gAppState.mWindow = window;
+    SetCanvasScale(800, 600, false);
+    EXPECT_EQ(gCanvasOffsetX, -168);
+    SDL_SetWindowSize(window, 1360, 768);  // reported as a size change event
+    RunFrame();
+    EXPECT_FLOAT_EQ(gScaleX, 1.0f);
+    EXPECT_FLOAT_EQ(gScaleY, 1.0f);
+    EXPECT_EQ(gCanvasOffsetX, 0);
+    gAppState.mWindow = nullptr;
+    SDL_DestroyWindow(window);
 }

@@ -6,8 +6,10 @@
 
 #include "TestSupport.h"
 #include "core/Display.h"
+#include "core/InputEvent.h"
 #include "core/Log.h"
 #include "core/Platform.h"
+#include "core/Settings.h"
 
 using namespace testsupport;
 
@@ -132,4 +134,43 @@ TEST(DisplayMode, RectOutlineSkipsBandsOffTheLeftEdge) {
     EXPECT_EQ(pixel(5, 2), 0);     // no top band: x < 0
     EXPECT_EQ(pixel(0, 5), 0);     // no left band
     gRenderer = nullptr;
+}
+
+TEST(DisplayMode, ScalesFollowTheSizeTheWindowReallyGot) {
+    UseGameIdentity();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    SDL_Window* window = SDL_CreateWindow("display", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    GetPlatform()->SetWindow(window);
+    // The game believes in a 1360 x 768 desktop; the dummy display has only 1024 x 768, so
+    // the fullscreen window gets that instead of the size asked for.
+    mWidthBeforeStart = 1360;
+    mHeightBeforeStart = 768;
+    TMySettings settings;
+    settings.SetDisplayMode(true, true);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    ASSERT_NE(w, 1360);
+    EXPECT_TRUE(settings.IsFullscreen());
+    EXPECT_FLOAT_EQ(gScaleX, static_cast<float>(w) / 1360.0f);
+    EXPECT_FLOAT_EQ(gScaleY, static_cast<float>(h) / 768.0f);
+    EXPECT_EQ(gCanvasOffsetX, 0);  // 4:3, but fullscreen on a desktop wider than 1024
+    // The pointer at the window's far corner is the canvas' far corner.
+    int32_t x = 0, y = 0;
+    WindowToCanvas(w - 1, h - 1, x, y);
+    EXPECT_NEAR(x, 1359, 1);
+    EXPECT_NEAR(y, 767, 1);
+
+    // Windowed again at the 800 x 600 it asks for: the 4:3 crop.
+    settings.SetDisplayMode(false, true);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_FLOAT_EQ(gScaleX, 800.0f / 1024.0f);
+    EXPECT_EQ(gCanvasOffsetX, -168);
+    GetPlatform()->SetWindow(nullptr);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    DestroyLog();
 }

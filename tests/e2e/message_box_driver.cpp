@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr uint32_t kTimeLimitMs = 60000;
+// A stop for a driver left alone; the test script ends it long before.
+constexpr uint32_t kTimeLimitMs = 600000;
 
 int ToWindowX(int canvasX) { return static_cast<int>((canvasX + gCanvasOffsetX) * gScaleX); }
 int ToWindowY(int canvasY) { return static_cast<int>((canvasY + gCanvasOffsetY) * gScaleY); }
@@ -45,9 +46,6 @@ struct BoxWatcher : TFlyWindowListener {
 
 int main() {
     if (!StartApplication(nullptr)) return 1;
-    // Without a window manager a fullscreen request never takes effect; windowed, the
-    // window's size and the pointer mapping agree.
-    if (gAppState.mSettings->IsFullscreen()) gAppState.mSettings->SetDisplayMode(false, true);
     BoxWatcher watcher;
     GetWindowManager()->ShowPopup(new TMessageBoxOkCancelWindow(&watcher, "quit", "sureexit", 20));
     const uint32_t start = SDL_GetTicks();
