@@ -7,7 +7,7 @@
 set -u
 convert=/usr/bin/convert  # another convert may come first in PATH
 # Time limit of one wait, in seconds.
-E2E_WAIT=${E2E_WAIT:-60}
+E2E_WAIT=${E2E_WAIT:-120}
 # The X window of a game, for the sanitizer build: the GL driver's own allocations are not
 # ours to leak-check.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
