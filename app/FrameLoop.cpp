@@ -1,8 +1,8 @@
 // One frame of the game: drain and route input, advance time, draw.
 #include <SDL.h>
 
-#include "app/GameApp.h"
 #include "app/FramePacer.h"
+#include "app/GameApp.h"
 #include "core/AppState.h"
 #include "core/Display.h"
 #include "core/InputEvent.h"
