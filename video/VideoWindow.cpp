@@ -191,6 +191,17 @@ bool TVideoWindow::ReadHeaders() {
         if (ogg_page_serialno(&mPage) == mStream.serialno) ogg_stream_pagein(&mStream, &mPage);
     }
 
+    // The header alone decides how much the decoder allocates: a damaged one must not ask
+    // for gigabytes.
+    if (mInfo.frame_width > kMaxVideoFrameSide || mInfo.frame_height > kMaxVideoFrameSide) {
+        GetLog()->Write("Video %s has a frame of %ux%u, larger than %ux%u", mFileName.c_str(),
+                        static_cast<unsigned>(mInfo.frame_width), static_cast<unsigned>(mInfo.frame_height),
+                        static_cast<unsigned>(kMaxVideoFrameSide), static_cast<unsigned>(kMaxVideoFrameSide));
+        th_setup_free(mSetup);
+        mSetup = nullptr;
+        mReady = false;
+        return false;
+    }
     mDecoder = th_decode_alloc(&mInfo, mSetup);
     th_setup_free(mSetup);
     mSetup = nullptr;

@@ -17,6 +17,8 @@ class TTexture;
 
 // Clips are read whole into memory; anything larger than this is refused.
 constexpr int64_t kMaxVideoClipBytes = int64_t{256} << 20;
+// The decoder allocates its frames from the header's sizes; larger coded frames are refused.
+constexpr uint32_t kMaxVideoFrameSide = 4096;
 
 // The player's own Y'CbCr -> ARGB conversion, 13-bit fixed point: an opaque texel.
 uint32_t VideoYCbCrToArgb(int y, int cb, int cr);

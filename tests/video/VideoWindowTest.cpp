@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include <vector>
 
@@ -228,6 +230,30 @@ TEST_F(VideoWindowTest, ClipAboveTheSizeBoundIsRefusedWithALogLine) {
     ASSERT_EQ(truncate(Asset("huge.ogv").c_str(), 1 << 20), 0);
     TVideoWindow fits;
     EXPECT_FLOAT_EQ(fits.Open("huge.ogv"), 24.0f);
+}
+
+TEST_F(VideoWindowTest, HeaderAskingForHugeFramesIsRefused) {
+    UseGameIdentity();
+    std::string clip = MakeFlatTheora(Spec(2), YCbCr{});
+    // The identification header sits alone on the first page: claim 8192 x 8192 pixels
+    // (512 macroblocks each way) and seal the page again.
+    const size_t headerLength = 27 + static_cast<unsigned char>(clip[26]);
+    unsigned char* page = reinterpret_cast<unsigned char*>(&clip[0]);
+    unsigned char* ident = page + headerLength;
+    ASSERT_EQ(std::string(reinterpret_cast<char*>(ident) + 1, 6), "theora");
+    const unsigned char sizes[] = {0x02, 0x00, 0x02, 0x00, 0x00, 0x20, 0x00, 0x00, 0x20, 0x00};
+    std::copy(std::begin(sizes), std::end(sizes), ident + 10);
+    ogg_page sealed;
+    sealed.header = page;
+    sealed.header_len = static_cast<long>(headerLength);
+    sealed.body = ident;
+    sealed.body_len = static_cast<long>(ident[-1]);
+    ogg_page_checksum_set(&sealed);
+    EXPECT_EQ(OpenClip(clip, "huge-frames.ogv"), 0.0f);
+    EXPECT_FALSE(player.DecodeTo(0.0f));
+    DestroyLog();
+    EXPECT_NE(ReadFile(UserFolder() + "/log.txt").find("Video huge-frames.ogv has a frame of 8192x8192"),
+              std::string::npos);
 }
 
 TEST_F(VideoWindowTest, DecodeToStopsAtTheFrameCoveringTheTime) {
