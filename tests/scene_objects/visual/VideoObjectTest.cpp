@@ -8,6 +8,7 @@
 #include "XmlFixture.h"
 #include "core/BufferBin.h"
 #include "core/Log.h"
+#include "scene/ObjectFactory.h"
 #include "scene/ObjectListener.h"
 #include "scene/SceneEvents.h"
 #include "scene_objects/visual/VideoObject.h"
@@ -353,4 +354,21 @@ TEST_F(VideoObjectTest, WrapperWithoutAVideoFirstIsIgnored) {
     other.Activate(0, 0, 0);
     other.Update(kFrame);
     EXPECT_EQ(other.mFinished, 0);
+}
+
+TEST(VideoObjectFactory, TypeNamesMakeTheVideoClasses) {
+    struct Case {
+        const char* type;
+        int32_t kind;
+    };
+    for (const Case& c : {Case{"video", 10}, Case{"finish_video_wrapper", 78}}) {
+        SCOPED_TRACE(c.type);
+        TObject* object = MakeObjectByType(c.type);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetType(), c.kind);
+        delete object;
+    }
+    TObject* video = MakeObjectByType("video");
+    EXPECT_NE(dynamic_cast<TVideoObject*>(video), nullptr);
+    delete video;
 }
