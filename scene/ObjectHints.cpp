@@ -3,6 +3,8 @@
 #include "scene/Executer.h"
 #include "scene/HopaProfile.h"
 #include "scene/Object.h"
+#include "scene/Tool.h"
+#include "scene/ToolList.h"
 
 bool TObject::CanShowXoHint() const {
     THopaBaseUserInfo* profile = GetHopaUserInfo();
@@ -33,9 +35,16 @@ bool TObject::IsHintable() {
     if (GetType() == 22) return false;  // ghosts: only for a hidden-object profile that asks for them
     if (mHintMode == kHintModeNoHint) return false;
     if (mHintMode == kHintModeShowHint) return true;
-    // TODO(scenebase): needed tools held complete in the tool list, pocket and mini-game
-    // targets with hints, once tools and rooms exist.
-    if (!mNeededTools.empty()) return false;
+    if (!mNeededTools.empty()) {
+        // A hint only once one of the needed tools is complete in the designated list.
+        if (!gToolListPtr) return false;
+        for (const std::string& id : mNeededTools) {
+            const TTool* tool = gToolListPtr->FindById(id);
+            if (tool && tool->IsComplete()) return true;
+        }
+        return false;
+    }
+    // TODO(scenebase): pocket and mini-game targets that have hints, once rooms exist.
     if (!mTools.empty()) return true;
     return !mRoomXoTarget.empty() || !mDialogTarget.empty() || !mDialog2Target.empty();
 }
