@@ -106,9 +106,9 @@ void TVideoObject::OpenPlayer(const std::string& fileName, bool stretch, int32_t
     mLoops = loops;
     float rate = mPlayer->Open(fileName);
     // A clip that failed to open stays shut whatever the description's rate says; a rate
-    // that is not a positive number (no frame-rate information) counts as a failure too.
-    if (rate > 0.0f && mFps != 0.0f) rate = mFps;
-    if (!(rate > 0.0f) || !std::isfinite(rate)) return;
+    // that is not a number (no frame-rate information) counts as 0.
+    if (rate != 0.0f && mFps != 0.0f) rate = mFps;
+    if (rate == 0.0f || !std::isfinite(rate)) return;
     mFrameInterval = 1.0f / rate;
     const int32_t frameWidth = mPlayer->GetFrameWidth(), frameHeight = mPlayer->GetFrameHeight();
     if (mWidth == 0.0f) mWidth = static_cast<float>(frameWidth);

@@ -127,6 +127,11 @@ TEST_F(VideoObjectTest, LoadReadsTheAttributesAndTheirDefaults) {
     EXPECT_EQ(set.mTestAlpha, 63);
     EXPECT_FLOAT_EQ(set.mFps, 12.5f);
     EXPECT_EQ(set.mMaxCountActive, 3);
+    // A rate from the description replaces the stream's 8 frames per second.
+    set.LoadTextures();
+    EXPECT_FLOAT_EQ(set.mFrameInterval, 0.08f);
+    plain.LoadTextures();
+    EXPECT_FLOAT_EQ(plain.mFrameInterval, 0.125f);
 }
 
 TEST_F(VideoObjectTest, PlaysDrawsAndEndsLikeAClick) {
