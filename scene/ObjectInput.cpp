@@ -7,6 +7,7 @@
 #include "scene/Executer.h"
 #include "scene/Object.h"
 #include "scene/Tool.h"
+#include "scene/ToolList.h"
 
 bool TObject::PointInside(int32_t x, int32_t y) {
     if (!mVisible || mAlpha <= 0.0f) return false;
@@ -187,7 +188,7 @@ bool TObject::MarkToolUsed(int32_t index, std::vector<ToolUseRecord>& records) {
     record.mUsed = 1;
     std::vector<ToolUseRecord> given;
     if (record.mMode == 0) given.push_back(record);
-    // TODO(scenebase): append a copy to the used-tool list once it exists.
+    gUsedToolList.push_back(record);
     if (!given.empty() && mListener) mListener->OnToolsGiven(given, this, 0.1f);
     if (mListener) mListener->OnObjectClicked(this);
     return true;

@@ -6,6 +6,7 @@
 #include "scene/Object.h"
 #include "scene/SceneEvents.h"
 #include "scene/Tool.h"
+#include "scene/ToolList.h"
 
 using testsupport::XmlElement;
 
@@ -191,8 +192,12 @@ TEST(ObjectInput, EventListsFlagsAndToolRecords) {
     EXPECT_EQ(r.Take(), "");
     EXPECT_TRUE(o->MarkToolUsed(1, o->mTools));  // mode 1: not a gift
     EXPECT_EQ(r.Take(), "clicked");
+    gUsedToolList.clear();
     EXPECT_TRUE(o->MarkToolUsed(0, o->mTools));
     EXPECT_EQ(r.Take(), "given key; clicked");
+    ASSERT_EQ(gUsedToolList.size(), 1u);
+    EXPECT_EQ(gUsedToolList[0].mToolId, "key");
+    gUsedToolList.clear();
     EXPECT_TRUE(o->WasToolUsed("gem"));
     EXPECT_TRUE(o->AllToolsUsed());
 }
