@@ -19,10 +19,10 @@
 #include "graphics/fonts/FontManager.h"
 #include "graphics/particles/IniParticleEmitter.h"
 #include "mahjong/BoardMahjong.h"
-#include "mahjong/Catalogues.h"
 #include "mahjong/Layout.h"
 #include "mahjong/Tileset.h"
 #include "mahjong/MahjongSettings.h"
+#include "mahjong/StageCatalog.h"
 #include "scene/Factories.h"
 #include "scene/SceneEvents.h"
 #include "scene/ToolList.h"
@@ -129,9 +129,7 @@ bool InitApplication() {
 
     GetWindowManager()->AddFader(new TFaderShadow());
 
-    if (TiXmlElement* root = LoadXml("settings.xml")) GetMahjongSettingsTable()->LoadFromXml(root);
-    ReleaseSharedXml();
-    log->Write("load settings complete");
+    LoadMahjongSettings();
 
     LoadXmlDocument("main.xml", gAppState.mMainXmlDocument);
 

@@ -1,3 +1,0 @@
-#include "mahjong/Catalogues.h"
-
-void LoadStages() {}

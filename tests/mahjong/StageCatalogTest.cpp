@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "TestSupport.h"
+#include "XmlFixture.h"
+#include "mahjong/MahjongSettings.h"
+#include "mahjong/StageCatalog.h"
+
+using namespace testsupport;
+
+namespace {
+
+class StageCatalogTest : public ::testing::Test {
+protected:
+    void SetUp() override { gStageCatalog.Clear(); }
+    void TearDown() override { gStageCatalog.Clear(); }
+};
+
+TLevelInfoMahjong* AsMahjong(TLevelInfo* level) { return dynamic_cast<TLevelInfoMahjong*>(level); }
+
+}  // namespace
+
+TEST_F(StageCatalogTest, LevelEntriesFollowTheirTypeAndDefaults) {
+    XmlElement xml(
+        "<stages folder='levels/'>"
+        "  <stage mapimage='m' slideshow='s' templeinfo='t'>"
+        "    <level filename='a.xml'/>"
+        "    <level type='Mahjong' filename='skipped1.xml'/>"
+        "    <level type='mahjong' filename='sub/dir.v2/b.ini' laytype='11' time='95.5' name='Wall' tileset='jade'/>"
+        "    <level type=' xo' filename='skipped2.xml'/>"
+        "    <level type='xo' filename='c'/>"
+        "    <level type='click'/>"
+        "    <level type='m3' filename='d.xml' laytype='4' name='ignored'/>"
+        "    <level laytype='x' time='soon' filename='e\\f.g'/>"
+        "  </stage>"
+        "</stages>");
+    ParseStagesElement(xml.get());
+    ASSERT_EQ(gStageCatalog.StageCount(), 1);
+    const StageInfo* stage = gStageCatalog.mStages[0];
+    EXPECT_EQ(stage->mMapImage, "m");
+    EXPECT_EQ(stage->mSlideShow, "s");
+    EXPECT_EQ(stage->mTempleInfo, "t");
+    const struct {
+        int kind;
+        const char* file;
+        int layType;  // -1: not a mahjong entry
+        float time;
+        const char* baseName;
+        const char* name;
+        const char* tileset;
+    } expected[] = {
+        {3, "levels/a.xml", 0, 20.0f, "a", "", ""},
+        {3, "levels/sub/dir.v2/b.ini", 11, 95.5f, "b", "Wall", "jade"},
+        {1, "levels/c", -1, 0, "", "", ""},
+        {2, "levels/", -1, 0, "", "", ""},
+        {0, "levels/d.xml", -1, 0, "", "", ""},
+        {3, "levels/e\\f.g", 0, 0.0f, "f", "", ""},
+    };
+    ASSERT_EQ(stage->mLevels.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        TLevelInfo* level = stage->mLevels[i];
+        const auto& e = expected[i];
+        EXPECT_EQ(level->mKind, e.kind) << i;
+        EXPECT_EQ(level->mFileName, e.file) << i;
+        EXPECT_EQ(level->mName, e.name) << i;
+        EXPECT_EQ(level->mTilesetName, e.tileset) << i;
+        TLevelInfoMahjong* mahjong = AsMahjong(level);
+        ASSERT_EQ(mahjong != nullptr, e.layType >= 0) << i;
+        if (!mahjong) continue;
+        EXPECT_EQ(mahjong->mLayType, e.layType) << i;
+        EXPECT_FLOAT_EQ(mahjong->mLevelTime, e.time) << i;
+        EXPECT_EQ(mahjong->mBaseName, e.baseName) << i;
+    }
+}
+
+TEST_F(StageCatalogTest, GlobalLevelIndicesWalkTheStagesBothWays) {
+    XmlElement xml(
+        "<stages>"
+        "  <stage><level/><level/><level/><level/></stage>"
+        "  <stage/>"
+        "  <stage><level/><level/><level/><level/><level/></stage>"
+        "</stages>");
+    ParseStagesElement(xml.get());
+    const StageList& stages = gStageCatalog.mStages;
+    EXPECT_EQ(CountAllLevels(stages), 9);
+    EXPECT_EQ(GetLevelByIndex(4, stages), stages[2]->mLevels[0]);
+    EXPECT_EQ(GetLevelByIndex(8, stages), stages[2]->mLevels[4]);
+    EXPECT_EQ(GetLevelByIndex(3, stages), stages[0]->mLevels[3]);
+    EXPECT_EQ(GetLevelByIndex(9, stages), nullptr);
+    EXPECT_EQ(GetLevelByIndex(-1, stages), nullptr);
+    const struct {
+        int stage, level, global;
+    } cases[] = {{0, 0, 0}, {0, 3, 3}, {1, 0, 4}, {2, 1, 5}, {2, 4, 8}, {3, 1, 9}, {7, 0, 9}};
+    for (const auto& c : cases) EXPECT_EQ(GetGlobalLevelIndex(c.stage, c.level, stages), c.global) << c.stage;
+    EXPECT_EQ(gStageCatalog.LevelCount(2), 5);
+    EXPECT_EQ(gStageCatalog.LevelCount(3), 0);
+    EXPECT_EQ(gStageCatalog.LevelCount(-1), 0);
+    EXPECT_EQ(gStageCatalog.GetStage(3), nullptr);
+    EXPECT_EQ(CountAllLevels(StageList()), 0);
+    EXPECT_EQ(GetLevelByIndex(0, StageList()), nullptr);
+}
+
+TEST_F(StageCatalogTest, BackgroundsAndTilesetRules) {
+    XmlElement xml(
+        "<stages>"
+        "  <back back='b1'/><back/><back back='b3'/>"
+        "  <tilesets gametype='4' canchange='1' needreshuffle='true' tilesets='jade, paper ,'/>"
+        "  <tilesets gametype='4' tilesets='other'/>"
+        "  <tilesets tilesets=''/>"
+        "</stages>");
+    ParseStagesElement(xml.get());
+    EXPECT_EQ(gStageCatalog.mBacks, (std::vector<std::string>{"b1", "", "b3"}));
+    const GameTypeTilesets* rule = FindGameTypeTilesets(4);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_TRUE(rule->mCanChange);
+    EXPECT_TRUE(rule->mNeedReshuffle);
+    EXPECT_EQ(rule->mTilesetNames, (std::vector<std::string>{"jade", "paper"}));
+    const GameTypeTilesets* usual = FindGameTypeTilesets(0);
+    ASSERT_NE(usual, nullptr);
+    EXPECT_FALSE(usual->mCanChange);
+    EXPECT_TRUE(usual->mTilesetNames.empty());
+    EXPECT_EQ(FindGameTypeTilesets(14), nullptr);
+}
+
+TEST_F(StageCatalogTest, MissingOrRootlessFileLeavesTheCatalogueEmpty) {
+    ScopedWorkDir work;
+    LoadStages();
+    EXPECT_EQ(gStageCatalog.StageCount(), 0);
+    work.Write("assets/stages.xml", "<list><stage><level/></stage></list>");
+    LoadStages();
+    EXPECT_EQ(gStageCatalog.StageCount(), 0);
+    ParseStagesElement(nullptr);
+    EXPECT_EQ(gStageCatalog.StageCount(), 0);
+}
+
+TEST_F(StageCatalogTest, DemoCatalogueHasEveryGameTypeOnTheFirstStage) {
+    ScopedWorkDir work;
+    work.Write("assets/stages.xml", ReadFile(SourceDir() + "/assets/stages.xml"));
+    LoadStages();
+    const StageList& stages = gStageCatalog.mStages;
+    ASSERT_GE(stages.size(), 2u);
+    ASSERT_LE(stages.size(), 3u);
+    for (int type : kGameTypeCodes) {
+        int onFirstStage = 0;
+        for (TLevelInfo* level : stages[0]->mLevels) {
+            TLevelInfoMahjong* mahjong = AsMahjong(level);
+            ASSERT_NE(mahjong, nullptr);
+            if (mahjong->mLayType == type) ++onFirstStage;
+        }
+        EXPECT_GE(onFirstStage, 2) << "game type " << type;
+        const GameTypeTilesets* rule = FindGameTypeTilesets(type);
+        ASSERT_NE(rule, nullptr) << type;
+        EXPECT_FALSE(rule->mTilesetNames.empty()) << type;
+    }
+    const GameTypeTilesets* usual = FindGameTypeTilesets(0);
+    EXPECT_TRUE(usual->mCanChange);
+    EXPECT_EQ(usual->mTilesetNames.size(), 2u);
+    EXPECT_GE(gStageCatalog.mBacks.size(), 1u);
+
+    // Every level is reached by its global index and gives that index back.
+    int total = CountAllLevels(stages);
+    int global = 0;
+    for (size_t s = 0; s < stages.size(); ++s) {
+        for (size_t l = 0; l < stages[s]->mLevels.size(); ++l, ++global) {
+            EXPECT_EQ(GetGlobalLevelIndex(static_cast<int>(s), static_cast<int>(l), stages), global);
+            EXPECT_EQ(GetLevelByIndex(global, stages), stages[s]->mLevels[l]);
+            TLevelInfoMahjong* mahjong = AsMahjong(stages[s]->mLevels[l]);
+            EXPECT_EQ(mahjong->mFileName.rfind("layouts/", 0), 0u) << mahjong->mFileName;
+            EXPECT_GT(mahjong->mLevelTime, 0.0f);
+        }
+    }
+    EXPECT_EQ(global, total);
+    EXPECT_EQ(GetLevelByIndex(total, stages), nullptr);
+}
