@@ -164,7 +164,7 @@ bool InitApplication() {
     LayoutsInit();
     log->Write("LayoutsInit complete");
 
-    TRewardConnector::ResetRunCounters();
+    gRewardConnector.ResetRunCounters();
     log->Write("int complete");
 
     TMyWindow* first;

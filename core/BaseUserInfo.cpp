@@ -1,12 +1,125 @@
 #include "core/BaseUserInfo.h"
 
+#include "core/BufferBin.h"
+#include "core/Log.h"
+
 static TProfileProvider* gProfileProvider = nullptr;
+
+bool TBaseUserInfo::Load(const std::string& path) {
+    TBufferBin buffer;
+    if (!buffer.LoadFromFile(path, true, 0)) return false;
+    buffer.ReadInt();  // the header, read and ignored
+
+    // A damaged file loads as a fresh profile: the base block goes back to what it held.
+    const uint8_t flagByte = mFlagByte;
+    const std::vector<UserValue> values = mValues;
+    const float music = mMusicVolume, sound = mSoundVolume, voice = mVoiceVolume;
+    const bool spareFlag = mSpareFlag;
+    const int32_t points = mPoints;
+    if (!ReadFields(buffer) || !ReadExtra(buffer)) {
+        GetLog()->Write("damaged profile %s: its counts do not fit in it, loaded as a new profile", path.c_str());
+        mFlagByte = flagByte;
+        mValues = values;
+        mMusicVolume = music;
+        mSoundVolume = sound;
+        mVoiceVolume = voice;
+        mSpareFlag = spareFlag;
+        mPoints = points;
+        OnDamagedFile();
+        return false;
+    }
+    return buffer.AtEnd();
+}
+
+bool TBaseUserInfo::Save(const std::string& path) {
+    TBufferBin buffer;
+    buffer.WriteInt(kProfileFileHeader);
+    WriteFields(buffer);
+    WriteExtra(buffer);
+    if (buffer.SaveToFile(path, true, 0)) return true;
+    GetLog()->Write("could not save the profile %s", path.c_str());
+    return false;
+}
+
+bool TBaseUserInfo::HasKey(const std::string& name) const {
+    for (const UserValue& pair : mValues)
+        if (pair.mName == name) return true;
+    return false;
+}
+
+bool TBaseUserInfo::HasPair(const std::string& name, const std::string& value) const {
+    for (const UserValue& pair : mValues)
+        if (pair.mName == name && pair.mValue == value) return true;
+    return false;
+}
+
+void TBaseUserInfo::SetValue(const std::string& name, const std::string& value) {
+    for (UserValue& pair : mValues) {
+        if (pair.mName != name) continue;
+        if (pair.mValue == value) return;
+        pair.mValue = value;
+        if (mListener) mListener->OnUserValueChanged(name, value);
+        return;
+    }
+    AddValue(name, value);
+}
+
+void TBaseUserInfo::AddValue(const std::string& name, const std::string& value) {
+    if (HasPair(name, value)) return;
+    mValues.push_back(UserValue{name, value});
+    if (mListener) mListener->OnUserValueAdded(name, value);
+}
 
 void TBaseUserInfo::Reset() {
     mMusicVolume = 0.4f;
     mSoundVolume = 0.5f;
     mVoiceVolume = 0.5f;
     mExtraVolume = 0.5f;
+    mPoints = 0;
+    mValues.clear();
+    mFlagByte = 0;
+    mSpareFlag = false;
+}
+
+void TBaseUserInfo::AddCounter(int32_t delta) {
+    int64_t points = int64_t(mPoints) + delta;
+    mPoints = points < 0 ? 0 : points > INT32_MAX ? INT32_MAX : static_cast<int32_t>(points);
+}
+
+bool TBaseUserInfo::ReadFields(TBaseBuffer& buffer) {
+    mMusicVolume = buffer.ReadFixed();
+    mVoiceVolume = buffer.ReadFixed();
+    mSoundVolume = buffer.ReadFixed();
+    mPoints = buffer.ReadInt();
+    mFlagByte = buffer.GetByte();
+    mSpareFlag = buffer.ReadBool();
+    const size_t count = static_cast<uint16_t>(buffer.ReadShort());
+    // Each pair takes at least its two string lengths.
+    if (count > buffer.Remaining() / 4) return false;
+    mValues.clear();
+    mValues.resize(count);
+    for (UserValue& pair : mValues) {
+        pair.mName = buffer.ReadString();
+        pair.mValue = buffer.ReadString();
+        if (buffer.ReadFailed()) return false;
+    }
+    return true;
+}
+
+void TBaseUserInfo::WriteFields(TBaseBuffer& buffer) const {
+    buffer.WriteFixed(mMusicVolume);
+    buffer.WriteFixed(mVoiceVolume);
+    buffer.WriteFixed(mSoundVolume);
+    buffer.WriteInt(mPoints);
+    buffer.PutByte(mFlagByte);
+    buffer.WriteBool(mSpareFlag);
+    // The count is 16 bits wide: pairs past 65535 are not stored.
+    const size_t count = mValues.size() < 0xFFFF ? mValues.size() : 0xFFFF;
+    buffer.WriteShort(static_cast<int32_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        buffer.WriteString(mValues[i].mName);
+        buffer.WriteString(mValues[i].mValue);
+    }
 }
 
 void SetProfileProvider(TProfileProvider* provider) { gProfileProvider = provider; }

@@ -1,25 +1,79 @@
-// The player profile as the engine sees it: the file frame the settings load and save
-// through, and the volumes. The game's profile (screens/UserInfo) derives from it and is
-// reached through the profile provider the game installs at start-up.
+// The player profile as the engine sees it: volumes, named flags, a points counter and the
+// frame of the profile file ("user:user<id>", a checksummed binary buffer) that the
+// settings load and save through. The game's profile (screens/UserInfo) derives from it,
+// adds its own block to the file and is reached through the profile provider the game
+// installs at start-up.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+class TBaseBuffer;
+
+// Told about changes of the profile; every operation does nothing by default.
+class TBaseUserInfoListener {
+public:
+    virtual ~TBaseUserInfoListener() = default;
+    virtual void OnUserValueAdded(const std::string& name, const std::string& value) {}
+    virtual void OnUserValueChanged(const std::string& name, const std::string& value) {}
+    virtual void OnMahjongSettingsChanged() {}
+};
+
+struct UserValue {
+    std::string mName;
+    std::string mValue;
+};
 
 class TBaseUserInfo {
 public:
     TBaseUserInfo() { TBaseUserInfo::Reset(); }
     virtual ~TBaseUserInfo() = default;
-    // Reads the profile file ("user:user%d"); false leaves the profile as it was.
-    virtual bool Load(const std::string& path) { return false; }
-    virtual bool Save(const std::string& path) { return true; }
-    // Back to the defaults of a new player.
-    virtual void Reset();
 
+    // Reads the profile file. False for a missing file, a bad checksum or a file too short
+    // for its checksum (the profile is left as it was), for a file whose counts do not fit
+    // in it (the profile becomes a fresh one and the file stays as it is until the next
+    // save), and for a file with bytes left over after the last field (every field read).
+    virtual bool Load(const std::string& path);
+    // Writes the file through a temporary file renamed into place; false when it could
+    // not be written (the old file then stays whole).
+    virtual bool Save(const std::string& path);
+    virtual bool HasKey(const std::string& name) const;
+    virtual bool HasPair(const std::string& name, const std::string& value) const;
+    // Changes the first pair of that name, or adds one when there is none.
+    virtual void SetValue(const std::string& name, const std::string& value);
+    // Appends the pair unless that exact pair is held; a pair of the same name and another
+    // value stays.
+    virtual void AddValue(const std::string& name, const std::string& value);
+    virtual void ResetAll() { Reset(); }
+    // Back to the defaults of a new player: volumes, points, flags and named values.
+    virtual void Reset();
+    // Points += delta, never below 0.
+    virtual void AddCounter(int32_t delta);
+    virtual void SetFlagByte() { mFlagByte = 1; }
+    // The base block of the file, after its header. Read answers false when a count in it
+    // does not fit in what is left of the data.
+    virtual bool ReadFields(TBaseBuffer& buffer);
+    virtual void WriteFields(TBaseBuffer& buffer) const;
+    // The block of the game's profile after the base block; empty here.
+    virtual bool ReadExtra(TBaseBuffer& buffer) { return true; }
+    virtual void WriteExtra(TBaseBuffer& buffer) const {}
+    // Called when a file's counts do not fit in it: the profile is to become a fresh one.
+    virtual void OnDamagedFile() {}
+
+    uint8_t mFlagByte = 0;
+    TBaseUserInfoListener* mListener = nullptr;  // not owned
+    std::vector<UserValue> mValues;
     float mMusicVolume = 0.4f;
     float mSoundVolume = 0.5f;
     float mVoiceVolume = 0.5f;
-    float mExtraVolume = 0.5f;
+    float mExtraVolume = 0.5f;  // not saved
+    bool mSpareFlag = false;
+    int32_t mPoints = 0;
 };
+
+// The number a profile file starts with.
+constexpr int32_t kProfileFileHeader = 1000;
 
 // What the engine needs of the game's profile layer.
 class TProfileProvider {

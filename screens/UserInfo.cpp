@@ -1,23 +1,177 @@
 #include "screens/UserInfo.h"
 
+#include "core/BufferBin.h"
+#include "core/Log.h"
+#include "mahjong/MahjongSettings.h"
+#include "mahjong/StageCatalog.h"
 #include "screens/Rewards.h"
 
+namespace {
 // The profile object lives for the whole run and is never deleted.
-static TUserInfo* gUserInfo = nullptr;
+TUserInfo* gUserInfo = nullptr;
+
+int32_t ClampToInt32(int64_t value) {
+    return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+}
+
+// Clears the rewards' flags and every statistics counter: what a new player starts with.
+void ClearRewardsAndStatistics() {
+    for (TReward* reward : gRewardList) reward->ClearNew();
+    gRewardConnector.ResetAll();
+}
+}  // namespace
+
+TUserInfo::TUserInfo() : mMahjongSettings(new TBaseMahjongSettings()) { TUserInfo::Reset(); }
+
+TUserInfo::~TUserInfo() = default;
+
+void TUserInfo::Reset() {
+    mDifficultyMode = kNoDifficultyChosen;
+    mCurrent = 0;
+    const size_t levels = static_cast<size_t>(CountAllLevels(gStageCatalog.mStages));
+    for (UserProgress& record : mProgress) {
+        record = UserProgress();
+        record.mLevelResults.assign(levels, LevelResult());
+    }
+}
+
+bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
+    mDifficultyMode = buffer.GetByte();
+    UserProgress& record = mProgress[0];
+    record.mStage = buffer.ReadInt();
+    record.mLevel = buffer.ReadInt();
+    record.mLevelScore = buffer.ReadInt();
+    record.mScore = buffer.ReadInt();
+    record.mReserved = buffer.ReadInt();
+    record.mSpare = buffer.ReadBool();
+    record.mHideNoMovesBox = buffer.ReadBool();
+    record.mStarted = buffer.ReadBool();
+    record.mLevelInProgress = buffer.ReadBool();
+    record.mShowFreeTiles = buffer.ReadBool();
+    for (bool& shown : record.mTipShown) shown = buffer.ReadBool();
+
+    const int32_t results = buffer.ReadInt();
+    if (results < 0 || static_cast<size_t>(results) > buffer.Remaining() / 12) return false;
+    record.mLevelResults.assign(static_cast<size_t>(results), LevelResult());
+    for (LevelResult& result : record.mLevelResults) {
+        result.mTime = buffer.ReadInt();
+        result.mBestScore = buffer.ReadInt();
+        result.mBestStars = buffer.ReadInt();
+    }
+    // One got flag per reward of the list, without a count of its own.
+    if (gRewardList.size() > buffer.Remaining()) return false;
+    for (TReward* reward : gRewardList) reward->LoadState(buffer);
+    gRewardConnector.Load(buffer);
+    mMahjongSettings->Read(buffer);
+
+    // Indices the screens look things up with are brought inside what exists now.
+    if (mDifficultyMode > kNoDifficultyChosen) {
+        GetLog()->Write("profile difficulty %d unknown, none chosen", mDifficultyMode);
+        mDifficultyMode = kNoDifficultyChosen;
+    }
+    if (gStageCatalog.StageCount() > 0) {
+        if (record.mStage < 0 || record.mStage >= gStageCatalog.StageCount()) {
+            GetLog()->Write("profile stage %d not in the stage list, back to the first", record.mStage);
+            record.mStage = 0;
+            record.mLevel = -1;
+        }
+        if (record.mLevel < -1 || record.mLevel >= gStageCatalog.LevelCount(record.mStage)) {
+            GetLog()->Write("profile level %d not in stage %d, back to its start", record.mLevel, record.mStage);
+            record.mLevel = -1;
+        }
+    }
+    // A catalogue that grew since the file was saved: the new levels have no result yet.
+    const size_t levels = static_cast<size_t>(CountAllLevels(gStageCatalog.mStages));
+    if (record.mLevelResults.size() < levels) record.mLevelResults.resize(levels);
+    return true;
+}
+
+void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
+    buffer.PutByte(mDifficultyMode);
+    const UserProgress& record = mProgress[0];
+    buffer.WriteInt(record.mStage);
+    buffer.WriteInt(record.mLevel);
+    buffer.WriteInt(record.mLevelScore);
+    buffer.WriteInt(record.mScore);
+    buffer.WriteInt(record.mReserved);
+    buffer.WriteBool(record.mSpare);
+    buffer.WriteBool(record.mHideNoMovesBox);
+    buffer.WriteBool(record.mStarted);
+    buffer.WriteBool(record.mLevelInProgress);
+    buffer.WriteBool(record.mShowFreeTiles);
+    for (bool shown : record.mTipShown) buffer.WriteBool(shown);
+    buffer.WriteInt(static_cast<int32_t>(record.mLevelResults.size()));
+    for (const LevelResult& result : record.mLevelResults) {
+        buffer.WriteInt(result.mTime);
+        buffer.WriteInt(result.mBestScore);
+        buffer.WriteInt(result.mBestStars);
+    }
+    for (const TReward* reward : gRewardList) reward->SaveState(buffer);
+    gRewardConnector.Save(buffer);
+    mMahjongSettings->Write(buffer);
+}
+
+void TUserInfo::OnDamagedFile() {
+    Reset();
+    ClearRewardsAndStatistics();
+}
+
+void TUserInfo::AddScore(int32_t delta) {
+    UserProgress& record = GetCurrentProgress();
+    record.mScore = ClampToInt32(int64_t(record.mScore) + delta);
+    if (record.mScore < 0) record.mScore = 0;
+    gRewardConnector.mTotalScore = record.mScore;
+}
+
+int TUserInfo::AdvanceStage() {
+    UserProgress& record = GetCurrentProgress();
+    if (int64_t(record.mLevel) + 1 != gStageCatalog.LevelCount(record.mStage)) return 1;
+    record.mLevel = -1;
+    if (int64_t(record.mStage) + 1 < gStageCatalog.StageCount()) {
+        ++record.mStage;
+        return 0;
+    }
+    record.mStage = 0;
+    return 2;
+}
+
+bool TUserInfo::HasFiveLevelsDone(const UserProgress& record) const {
+    const size_t firstStage = static_cast<size_t>(gStageCatalog.LevelCount(0));
+    int done = 0;
+    for (size_t i = 0; i < firstStage && i < record.mLevelResults.size(); ++i)
+        if (record.mLevelResults[i].mBestScore > 0) ++done;
+    return done >= 5;
+}
+
+void TUserInfo::SetMahjongSettings(const TBaseMahjongSettings& preset) {
+    *mMahjongSettings = preset;
+    if (mListener) mListener->OnMahjongSettingsChanged();
+}
+
+LevelResult* TUserInfo::GetLevelResult(int globalIndex) {
+    if (globalIndex < 0) return nullptr;
+    std::vector<LevelResult>& results = GetCurrentProgress().mLevelResults;
+    if (static_cast<size_t>(globalIndex) >= results.size()) {
+        // Grown only as far as the stage catalogue reaches.
+        const int levels = CountAllLevels(gStageCatalog.mStages);
+        if (globalIndex >= levels) return nullptr;
+        results.resize(static_cast<size_t>(levels));
+    }
+    return &results[static_cast<size_t>(globalIndex)];
+}
 
 TUserInfo* GetUserInfo() {
     if (!gUserInfo) gUserInfo = new TUserInfo();
     return gUserInfo;
 }
 
+UserProgress* GetModeProgress() { return &GetUserInfo()->GetCurrentProgress(); }
+
 namespace {
 class TGameProfileProvider : public TProfileProvider {
 public:
     TBaseUserInfo* GetProfile() override { return GetUserInfo(); }
-    void OnProgressReset() override {
-        for (TReward* reward : gRewardList) reward->ClearNew();
-        TRewardConnector::ResetAllCounters();
-    }
+    void OnProgressReset() override { ClearRewardsAndStatistics(); }
 };
 }  // namespace
 

@@ -1,10 +1,79 @@
-// The player's profile: progress, options and volumes.
+// The player's profile: the base block (volumes, flags, points) plus the progress records,
+// the chosen difficulty and the rule preset in force. One object for the whole run; the
+// rewards' got flags and the lasting statistics travel in its file too.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/BaseUserInfo.h"
 
-class TUserInfo : public TBaseUserInfo {};
+class TBaseMahjongSettings;
+
+constexpr int kTipCount = 13;
+// Difficulty modes: 0 casual, 1 normal, 2 expert, 3 custom, 4 none chosen yet.
+constexpr uint8_t kNoDifficultyChosen = 4;
+
+struct LevelResult {
+    int32_t mReserved = 0;   // not saved
+    int32_t mTime = 0;       // play time of the last completion, whole seconds
+    int32_t mBestScore = 0;  // above 0: the level was completed
+    int32_t mBestStars = 0;  // 0..3
+};
+
+struct UserProgress {
+    int32_t mStage = 0;
+    int32_t mLevel = -1;  // -1 before the first level of the stage
+    int32_t mLevelScore = 0;
+    int32_t mScore = 0;
+    int32_t mReserved = 0;
+    bool mLevelInProgress = false;
+    bool mShowFreeTiles = true;
+    bool mStarted = false;
+    bool mSpare = false;
+    bool mHideNoMovesBox = false;
+    bool mTipShown[kTipCount] = {};
+    // Indexed by the global level index of the stage catalogue.
+    std::vector<LevelResult> mLevelResults;
+};
+
+class TUserInfo : public TBaseUserInfo {
+public:
+    TUserInfo();
+    ~TUserInfo() override;
+
+    // Only the progress part: difficulty, both records, level results sized to the stage
+    // catalogue. Volumes, values, points and the base flags stay.
+    void Reset() override;
+    bool ReadExtra(TBaseBuffer& buffer) override;
+    void WriteExtra(TBaseBuffer& buffer) const override;
+    // A damaged file: the progress part, the rewards and the lasting statistics start afresh.
+    void OnDamagedFile() override;
+
+    // Total score of the current record += delta, never below 0; mirrored into the statistics.
+    void AddScore(int32_t delta);
+    // After a completed level: 1 when the stage has further levels (nothing changes), 0 when
+    // it moved to the next stage, 2 when the last stage was done (back to the first).
+    int AdvanceStage();
+    // Five or more levels of the first stage completed in the record.
+    bool HasFiveLevelsDone(const UserProgress& record) const;
+    // Copies the whole preset (pair times included) and tells the listener.
+    void SetMahjongSettings(const TBaseMahjongSettings& preset);
+    TBaseMahjongSettings& GetMahjongSettings() { return *mMahjongSettings; }
+    UserProgress& GetCurrentProgress() { return mProgress[mCurrent]; }
+    // The result of a level by global index, the list grown to the stage catalogue's size
+    // when it is shorter; null for an index outside both.
+    LevelResult* GetLevelResult(int globalIndex);
+
+    UserProgress mProgress[2];
+    int32_t mCurrent = 0;  // always 0: only record 0 is used and saved
+    std::unique_ptr<TBaseMahjongSettings> mMahjongSettings;
+    uint8_t mDifficultyMode = kNoDifficultyChosen;
+};
 
 TUserInfo* GetUserInfo();
+// The current progress record of the profile (created on first use).
+UserProgress* GetModeProgress();
 // Makes the game's profile and rewards the ones the engine's settings work on.
 void InstallProfileProvider();

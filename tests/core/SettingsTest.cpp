@@ -216,5 +216,10 @@ TEST(SettingsKinds, WithoutAProviderTheStandInProfileIsUsed) {
     settings.AddProfile("Solo");
     EXPECT_EQ(GetProfile(), GetProfile());
     EXPECT_FLOAT_EQ(GetProfile()->mMusicVolume, 0.4f);
-    EXPECT_FALSE(settings.LoadProfile());  // the base profile reads nothing
+    GetProfile()->mMusicVolume = 0.8f;
+    ASSERT_TRUE(settings.SaveProfile());
+    GetProfile()->mMusicVolume = 0.1f;
+    EXPECT_TRUE(settings.LoadProfile());  // the base profile reads back its own block
+    EXPECT_FLOAT_EQ(GetProfile()->mMusicVolume, 0.8f);
+    GetProfile()->Reset();
 }

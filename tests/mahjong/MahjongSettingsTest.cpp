@@ -168,7 +168,7 @@ TEST(RulePresetTable, AMissingPresetGivesTheDefaultsWithALogLine) {
 
 TEST(RulePresetTable, DemoPresetsAreCasualNormalExpertAndCustom) {
     ScopedWorkDir work;
-    work.Write("assets/settings.xml", ReadFile(SourceDir() + "/assets/settings.xml"));
+    work.Write("assets/settings.xml", ReadFile(BuildDir() + "/assets/settings.xml"));
     DestroyMahjongSettingsTable();
     LoadMahjongSettings();
     const MahjongSettingsTable* table = GetMahjongSettingsTable();

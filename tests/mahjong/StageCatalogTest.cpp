@@ -137,7 +137,7 @@ TEST_F(StageCatalogTest, MissingOrRootlessFileLeavesTheCatalogueEmpty) {
 
 TEST_F(StageCatalogTest, DemoCatalogueHasEveryGameTypeOnTheFirstStage) {
     ScopedWorkDir work;
-    work.Write("assets/stages.xml", ReadFile(SourceDir() + "/assets/stages.xml"));
+    work.Write("assets/stages.xml", ReadFile(BuildDir() + "/assets/stages.xml"));
     LoadStages();
     const StageList& stages = gStageCatalog.mStages;
     ASSERT_GE(stages.size(), 2u);

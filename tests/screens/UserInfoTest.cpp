@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "XmlFixture.h"
+#include "core/BufferBin.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "mahjong/MahjongSettings.h"
+#include "mahjong/StageCatalog.h"
+#include "screens/Rewards.h"
+#include "screens/UserInfo.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Three stages of 2, 0 and 1 levels, and two rewards.
+const char* kStages = "<stages><stage><level/><level/></stage><stage/><stage><level/></stage></stages>";
+const char* kRewards = "<rewards><reward type='scores' value='100'/><reward type='3stars' value='1'/></rewards>";
+
+// The file of a fresh profile with that catalogue and those rewards, byte by byte.
+const char kFreshData[] =
+    "\xE8\x03\x00\x00"                  // header 1000
+    "\x90\x01\x00\x00"                  // music volume 0.4
+    "\xF4\x01\x00\x00"                  // voice volume 0.5
+    "\xF4\x01\x00\x00"                  // sound volume 0.5
+    "\x00\x00\x00\x00"                  // points
+    "\x00"                              // flag byte
+    "\x00"                              // spare flag
+    "\x00\x00"                          // no named values
+    "\x04"                              // no difficulty chosen
+    "\x00\x00\x00\x00"                  // stage 0
+    "\xFF\xFF\xFF\xFF"                  // level -1
+    "\x00\x00\x00\x00"                  // level score
+    "\x00\x00\x00\x00"                  // score
+    "\x00\x00\x00\x00"                  // reserved
+    "\x00\x00\x00\x00\x01"              // spare, no-moves box, started, in progress, free tiles
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"  // thirteen tips
+    "\x03\x00\x00\x00"                  // three level results
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00"                          // two reward flags
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"  // six statistics counters
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x1E\x00\x00\x00"                  // preset: shuffle recharge 30
+    "\x1E\x00\x00\x00"                  // hint recharge 30
+    "\x03\x00\x00\x00"                  // glitter recharge 3
+    "\x00\x01\x01"                      // timer, free tiles, bonus time
+    "\x88\x13\x00\x00\x00\x00\x00\x00"  // seven pair times of 5.0 s, game type 0
+    "\x88\x13\x00\x00\x00\x00\x00\x00"
+    "\x88\x13\x00\x00\x00\x00\x00\x00"
+    "\x88\x13\x00\x00\x00\x00\x00\x00"
+    "\x88\x13\x00\x00\x00\x00\x00\x00"
+    "\x88\x13\x00\x00\x00\x00\x00\x00"
+    "\x88\x13\x00\x00\x00\x00\x00\x00";
+
+std::string WithChecksum(const std::string& data) {
+    uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0);
+    std::string head{char(crc), char(crc >> 8), char(crc >> 16), char(crc >> 24)};
+    return head + data;
+}
+
+std::string LogText() {
+    DestroyLog();
+    return ReadFile(UserFolder() + "/log.txt");
+}
+
+class RecordingListener : public TBaseUserInfoListener {
+public:
+    void OnUserValueAdded(const std::string& name, const std::string& value) override {
+        calls.push_back("added " + name + "=" + value);
+    }
+    void OnUserValueChanged(const std::string& name, const std::string& value) override {
+        calls.push_back("changed " + name + "=" + value);
+    }
+    void OnMahjongSettingsChanged() override { calls.push_back("preset"); }
+    std::vector<std::string> calls;
+};
+
+class UserInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseGameIdentity();
+        gStageCatalog.Clear();
+        DeleteRewards();
+        gRewardConnector.ResetAll();
+        XmlElement stages(kStages);
+        ParseStagesElement(stages.get());
+        XmlElement rewards(kRewards);
+        ReadRewardList(rewards.get());
+    }
+    void TearDown() override {
+        gStageCatalog.Clear();
+        DeleteRewards();
+        gRewardConnector.ResetAll();
+    }
+    static std::string UserFile(const std::string& name) { return UserFolder() + "/" + name; }
+
+    // A profile with something in every field of the file.
+    static void FillIn(TUserInfo& profile) {
+        profile.mMusicVolume = 0.4567f;
+        profile.mVoiceVolume = 0.25f;
+        profile.mSoundVolume = 1.0f;
+        profile.mPoints = 77;
+        profile.SetFlagByte();
+        profile.mSpareFlag = true;
+        profile.AddValue("NewGame", "true");
+        profile.AddValue("T", "");
+        profile.mDifficultyMode = 2;
+        UserProgress& record = profile.GetCurrentProgress();
+        record.mStage = 2;
+        record.mLevel = 0;
+        record.mLevelScore = 15;
+        record.mScore = 1234;
+        record.mReserved = 9;
+        record.mHideNoMovesBox = true;
+        record.mStarted = true;
+        record.mShowFreeTiles = false;
+        record.mTipShown[0] = record.mTipShown[12] = true;
+        record.mLevelResults[1] = LevelResult{0, 61, 900, 3};
+        gRewardList[1]->mGot = true;
+        gRewardConnector.mTotalScore = 1234;
+        gRewardConnector.m3StarLevels = 1;
+        gRewardConnector.mRemovedColls = 40;
+        TBaseMahjongSettings preset;
+        preset.mHintRecharge = 12;
+        preset.mUseTimer = true;
+        preset.NormalisePairTimes();
+        preset.mPairTimes[3].mTime = 2.5f;
+        profile.SetMahjongSettings(preset);
+    }
+};
+
+}  // namespace
+
+TEST_F(UserInfoTest, FreshProfileSavesAsTheFileLayoutAndLoadsBackEqual) {
+    TUserInfo fresh;
+    ASSERT_TRUE(fresh.Save("user:user1"));
+    const std::string golden = WithChecksum(std::string(kFreshData, sizeof(kFreshData) - 1));
+    EXPECT_EQ(ReadFile(UserFile("user1")), golden);
+    EXPECT_FALSE(PathExists(UserFile("user1.tmp")));
+
+    TUserInfo filled;
+    FillIn(filled);
+    ASSERT_TRUE(filled.Save("user:user2"));
+    gRewardList[1]->mGot = false;
+    gRewardConnector.ResetAll();
+
+    TUserInfo back;
+    EXPECT_TRUE(back.Load("user:user2"));
+    EXPECT_FLOAT_EQ(back.mMusicVolume, 0.456f);  // thousandths, truncated
+    EXPECT_FLOAT_EQ(back.mVoiceVolume, 0.25f);
+    EXPECT_FLOAT_EQ(back.mSoundVolume, 1.0f);
+    EXPECT_EQ(back.mPoints, 77);
+    EXPECT_EQ(back.mFlagByte, 1);
+    EXPECT_TRUE(back.mSpareFlag);
+    ASSERT_EQ(back.mValues.size(), 2u);
+    EXPECT_EQ(back.mValues[0].mName, "NewGame");
+    EXPECT_EQ(back.mValues[1].mValue, "");
+    EXPECT_EQ(back.mDifficultyMode, 2);
+    const UserProgress& record = back.mProgress[0];
+    EXPECT_EQ(record.mStage, 2);
+    EXPECT_EQ(record.mLevel, 0);
+    EXPECT_EQ(record.mLevelScore, 15);
+    EXPECT_EQ(record.mScore, 1234);
+    EXPECT_EQ(record.mReserved, 9);
+    EXPECT_TRUE(record.mHideNoMovesBox);
+    EXPECT_TRUE(record.mStarted);
+    EXPECT_FALSE(record.mLevelInProgress);
+    EXPECT_FALSE(record.mShowFreeTiles);
+    EXPECT_TRUE(record.mTipShown[0]);
+    EXPECT_FALSE(record.mTipShown[1]);
+    EXPECT_TRUE(record.mTipShown[12]);
+    ASSERT_EQ(record.mLevelResults.size(), 3u);
+    EXPECT_EQ(record.mLevelResults[1].mTime, 61);
+    EXPECT_EQ(record.mLevelResults[1].mBestScore, 900);
+    EXPECT_EQ(record.mLevelResults[1].mBestStars, 3);
+    EXPECT_FALSE(gRewardList[0]->mGot);
+    EXPECT_TRUE(gRewardList[1]->mGot);
+    EXPECT_FALSE(gRewardList[1]->mNew);
+    EXPECT_EQ(gRewardConnector.mTotalScore, 1234);
+    EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
+    EXPECT_EQ(gRewardConnector.m3StarLevels, 1);
+    EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, 12);
+    EXPECT_TRUE(back.GetMahjongSettings().mUseTimer);
+    EXPECT_FLOAT_EQ(back.GetMahjongSettings().mPairTimes[3].mTime, 2.5f);
+    EXPECT_EQ(back.GetMahjongSettings().mPairTimes[3].mGameType, 9);
+
+    // Saved again, the loaded profile gives the same file.
+    ASSERT_TRUE(back.Save("user:user3"));
+    EXPECT_EQ(ReadFile(UserFile("user3")), ReadFile(UserFile("user2")));
+}
+
+TEST_F(UserInfoTest, DamagedFilesNeverCrashAndStayInPlace) {
+    TUserInfo source;
+    FillIn(source);
+    ASSERT_TRUE(source.Save("user:user1"));
+    const std::string good = ReadFile(UserFile("user1"));
+    const std::string data = good.substr(4);
+
+    struct Variant {
+        std::string name, bytes;
+        bool checksumOk;
+    };
+    std::vector<Variant> variants = {{"empty", "", false}, {"checksum only", "\0\0\0\0", true}};
+    variants[1].bytes.assign(4, '\0');
+    for (size_t cut = 1; cut < good.size(); ++cut)
+        variants.push_back({"cut to " + std::to_string(cut), good.substr(0, cut), false});
+    for (size_t i = 0; i < good.size(); ++i) {
+        std::string flipped = good;
+        flipped[i] = static_cast<char>(~flipped[i]);
+        variants.push_back({"byte " + std::to_string(i) + " flipped", flipped, false});
+        if (i < 4) continue;
+        // The same flip behind a matching checksum reaches the reader itself.
+        variants.push_back({"byte " + std::to_string(i) + " flipped, checksum fixed", WithChecksum(flipped.substr(4)), true});
+    }
+    for (size_t cut = 0; cut < data.size(); ++cut)
+        variants.push_back({"data cut to " + std::to_string(cut) + ", checksum fixed", WithChecksum(data.substr(0, cut)), true});
+
+    for (const Variant& v : variants) {
+        ASSERT_TRUE(WriteFile(UserFile("user5"), v.bytes));
+        TUserInfo profile;
+        profile.mMusicVolume = 0.75f;
+        profile.AddValue("kept", "yes");
+        profile.GetCurrentProgress().mScore = 55;
+        bool loaded = profile.Load("user:user5");
+        EXPECT_EQ(ReadFile(UserFile("user5")), v.bytes) << v.name;
+        EXPECT_LE(profile.mDifficultyMode, 4) << v.name;
+        EXPECT_EQ(profile.mProgress[0].mLevelResults.size() >= 3, true) << v.name;
+        if (!v.checksumOk) {
+            EXPECT_FALSE(loaded) << v.name;
+            EXPECT_FLOAT_EQ(profile.mMusicVolume, 0.75f) << v.name;
+            EXPECT_TRUE(profile.HasPair("kept", "yes")) << v.name;
+            EXPECT_EQ(profile.GetCurrentProgress().mScore, 55) << v.name;
+        }
+        // Whatever was read, the profile saves a file that loads back whole.
+        ASSERT_TRUE(profile.Save("user:user6")) << v.name;
+        TUserInfo again;
+        EXPECT_TRUE(again.Load("user:user6")) << v.name;
+    }
+}
+
+TEST_F(UserInfoTest, CountsThatDoNotFitLoadAFreshProfileAndKeepTheFile) {
+    const std::string data = std::string(kFreshData, sizeof(kFreshData) - 1);
+    // Offsets in the data: the pair count, the level-result count and the reward flags.
+    const size_t kPairCount = 22, kResultCount = 63, kRewardFlags = 67 + 36;
+    struct Case {
+        const char* name;
+        std::string data;
+    };
+    std::vector<Case> cases;
+    std::string pairs = data;
+    pairs[kPairCount] = '\xFF';
+    pairs[kPairCount + 1] = '\xFF';
+    cases.push_back({"65535 named values", pairs});
+    std::string longString = data.substr(0, kPairCount) + std::string("\x01\x00\x00\x30", 4) + "ab" +
+                             data.substr(kPairCount + 2);
+    cases.push_back({"a name longer than the file", longString});
+    for (const char* count : {"\x0C\x00\x00\x00", "\xFF\xFF\xFF\x7F", "\xFF\xFF\xFF\xFF", "\x00\x00\x00\x80"}) {
+        std::string results = data;
+        results.replace(kResultCount, 4, count, 4);
+        cases.push_back({"level results", results});
+    }
+    cases.push_back({"no room for the reward flags", data.substr(0, kRewardFlags + 1)});
+
+    for (const Case& c : cases) {
+        const std::string file = WithChecksum(c.data);
+        ASSERT_TRUE(WriteFile(UserFile("user4"), file));
+        TUserInfo profile;
+        FillIn(profile);
+        EXPECT_FALSE(profile.Load("user:user4")) << c.name;
+        // The player's volumes and values stay; progress, rewards and statistics start afresh.
+        EXPECT_FLOAT_EQ(profile.mMusicVolume, 0.4567f) << c.name;
+        EXPECT_TRUE(profile.HasPair("NewGame", "true")) << c.name;
+        EXPECT_EQ(profile.mDifficultyMode, 4) << c.name;
+        EXPECT_EQ(profile.mProgress[0].mScore, 0) << c.name;
+        EXPECT_EQ(profile.mProgress[0].mLevel, -1) << c.name;
+        EXPECT_EQ(profile.mProgress[0].mLevelResults.size(), 3u) << c.name;
+        EXPECT_EQ(profile.mProgress[0].mLevelResults[1].mBestScore, 0) << c.name;
+        EXPECT_FALSE(gRewardList[1]->mGot) << c.name;
+        EXPECT_EQ(gRewardConnector.mTotalScore, 0) << c.name;
+        EXPECT_EQ(ReadFile(UserFile("user4")), file) << c.name;
+    }
+    EXPECT_NE(LogText().find("damaged profile user:user4: its counts do not fit in it, loaded as a new profile"),
+              std::string::npos);
+}
+
+TEST_F(UserInfoTest, SettingsSelectingADamagedProfileKeepItsFileAndTheList) {
+    InstallProfileProvider();
+    TMySettings settings;
+    settings.AddProfile("Anna");
+    settings.AddProfile("Ben");
+    FillIn(*GetUserInfo());
+    settings.SaveProfile();
+    const std::string data = std::string(kFreshData, sizeof(kFreshData) - 1);
+    std::string damaged = data;
+    damaged.replace(63, 4, "\x00\x00\x00\x10", 4);
+    ASSERT_TRUE(WriteFile(UserFile("user1"), WithChecksum(damaged)));
+    settings.SelectProfile(0);
+    EXPECT_EQ(GetUserInfo()->mProgress[0].mScore, 0);
+    EXPECT_EQ(ReadFile(UserFile("user1")), WithChecksum(damaged));
+    EXPECT_EQ(settings.GetProfileCount(), 2);
+    EXPECT_EQ(settings.GetProfileName(), "Anna");
+    settings.SelectProfile(1);
+    EXPECT_EQ(GetUserInfo()->mProgress[0].mScore, 1234);  // the other player is untouched
+    SetProfileProvider(nullptr);
+}
+
+TEST_F(UserInfoTest, LoadFollowsTheStageCatalogue) {
+    TUserInfo source;
+    FillIn(source);
+    source.mDifficultyMode = 3;
+    ASSERT_TRUE(source.Save("user:user1"));
+
+    // Two more levels since the file was saved: they start without a result.
+    XmlElement more("<stages><stage><level/><level/></stage></stages>");
+    ParseStagesElement(more.get());
+    TUserInfo grown;
+    EXPECT_TRUE(grown.Load("user:user1"));
+    ASSERT_EQ(grown.mProgress[0].mLevelResults.size(), 5u);
+    EXPECT_EQ(grown.mProgress[0].mLevelResults[1].mBestScore, 900);
+    EXPECT_EQ(grown.mProgress[0].mLevelResults[4].mBestScore, 0);
+
+    // Stage and level indices outside the catalogue go back to a start.
+    const struct {
+        int32_t stage, level, expectStage, expectLevel;
+        int mode, expectMode;
+    } cases[] = {{3, 1, 3, 1, 3, 3}, {4, 0, 0, -1, 9, 4}, {-1, 0, 0, -1, 255, 4}, {0, 2, 0, -1, 0, 0}, {1, 0, 1, -1, 1, 1}};
+    for (const auto& c : cases) {
+        source.mProgress[0].mStage = c.stage;
+        source.mProgress[0].mLevel = c.level;
+        source.mDifficultyMode = static_cast<uint8_t>(c.mode);
+        ASSERT_TRUE(source.Save("user:user1"));
+        TUserInfo back;
+        back.Load("user:user1");
+        EXPECT_EQ(back.mProgress[0].mStage, c.expectStage) << c.stage << "/" << c.level;
+        EXPECT_EQ(back.mProgress[0].mLevel, c.expectLevel) << c.stage << "/" << c.level;
+        EXPECT_EQ(back.mDifficultyMode, c.expectMode) << c.mode;
+    }
+    // A file with bytes after the last field is read whole and reported.
+    TBufferBin buffer;
+    ASSERT_TRUE(buffer.LoadFromFile("user:user1", true, 0));
+    buffer.PutByte(0);
+    ASSERT_TRUE(buffer.SaveToFile("user:user1", true, 0));
+    TUserInfo surplus;
+    EXPECT_FALSE(surplus.Load("user:user1"));
+    EXPECT_EQ(surplus.mDifficultyMode, 1);
+}
+
+TEST_F(UserInfoTest, NamedValuesAndTheListener) {
+    TUserInfo profile;
+    RecordingListener listener;
+    profile.mListener = &listener;
+    profile.AddValue("A", "1");
+    profile.AddValue("A", "1");
+    profile.AddValue("A", "2");
+    profile.SetValue("A", "3");
+    profile.SetValue("A", "3");
+    profile.SetValue("B", "x");
+    EXPECT_TRUE(profile.HasPair("A", "2"));
+    EXPECT_TRUE(profile.HasPair("A", "3"));
+    EXPECT_FALSE(profile.HasPair("A", "1"));
+    EXPECT_TRUE(profile.HasKey("B"));
+    EXPECT_FALSE(profile.HasKey("b"));
+    TBaseMahjongSettings preset;
+    preset.mPairTimes.resize(2);
+    preset.mShuffleRecharge = 5;
+    profile.SetMahjongSettings(preset);
+    EXPECT_EQ(profile.GetMahjongSettings().mPairTimes.size(), 2u);
+    EXPECT_EQ(profile.GetMahjongSettings().mShuffleRecharge, 5);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"added A=1", "added A=2", "changed A=3", "added B=x", "preset"}));
+
+    // The progress reset leaves the player's values, volumes and points alone.
+    profile.mMusicVolume = 0.9f;
+    profile.AddCounter(10);
+    profile.AddCounter(-25);
+    EXPECT_EQ(profile.mPoints, 0);
+    profile.AddCounter(4);
+    profile.GetCurrentProgress().mStarted = true;
+    profile.mDifficultyMode = 0;
+    profile.Reset();
+    EXPECT_FALSE(profile.GetCurrentProgress().mStarted);
+    EXPECT_EQ(profile.mDifficultyMode, 4);
+    EXPECT_EQ(profile.mPoints, 4);
+    EXPECT_FLOAT_EQ(profile.mMusicVolume, 0.9f);
+    EXPECT_TRUE(profile.HasKey("B"));
+    profile.ResetAll();  // through the same slot
+    EXPECT_TRUE(profile.HasKey("B"));
+}
+
+TEST_F(UserInfoTest, ScoreStagesAndFirstStageProgress) {
+    TUserInfo profile;
+    profile.AddScore(30);
+    profile.AddScore(-50);
+    EXPECT_EQ(profile.GetCurrentProgress().mScore, 0);
+    EXPECT_EQ(gRewardConnector.mTotalScore, 0);
+    profile.AddScore(120);
+    EXPECT_EQ(gRewardConnector.mTotalScore, 120);
+
+    // Stages of 2, 0 and 1 levels.
+    const struct {
+        int32_t stage, level;
+        int result;
+        int32_t stageAfter, levelAfter;
+    } cases[] = {
+        {0, 0, 1, 0, 0},    // more levels in the stage: nothing changes
+        {0, -1, 1, 0, -1},
+        {0, 1, 0, 1, -1},   // last level of the first stage
+        {1, -1, 0, 2, -1},  // an empty stage is done at once
+        {2, 0, 2, 0, -1},   // last level of the last stage
+        {7, -1, 2, 0, -1},  // a stage past the list has no levels
+    };
+    for (const auto& c : cases) {
+        profile.GetCurrentProgress().mStage = c.stage;
+        profile.GetCurrentProgress().mLevel = c.level;
+        EXPECT_EQ(profile.AdvanceStage(), c.result) << c.stage << "/" << c.level;
+        EXPECT_EQ(profile.GetCurrentProgress().mStage, c.stageAfter) << c.stage << "/" << c.level;
+        EXPECT_EQ(profile.GetCurrentProgress().mLevel, c.levelAfter) << c.stage << "/" << c.level;
+    }
+
+    EXPECT_EQ(profile.GetLevelResult(3), nullptr);
+    EXPECT_EQ(profile.GetLevelResult(-1), nullptr);
+    profile.GetCurrentProgress().mLevelResults.clear();
+    ASSERT_NE(profile.GetLevelResult(2), nullptr);
+    EXPECT_EQ(profile.GetCurrentProgress().mLevelResults.size(), 3u);
+
+    // Five completed levels among the first stage's: a first stage of seven levels.
+    gStageCatalog.Clear();
+    XmlElement seven("<stages><stage><level/><level/><level/><level/><level/><level/><level/></stage>"
+                     "<stage><level/></stage></stages>");
+    ParseStagesElement(seven.get());
+    UserProgress record;
+    EXPECT_FALSE(profile.HasFiveLevelsDone(record));
+    record.mLevelResults.resize(8);
+    for (int i : {0, 2, 3, 6}) record.mLevelResults[static_cast<size_t>(i)].mBestScore = 1;
+    record.mLevelResults[7].mBestScore = 5;  // second stage: does not count
+    EXPECT_FALSE(profile.HasFiveLevelsDone(record));
+    record.mLevelResults[5].mBestScore = 1;
+    EXPECT_TRUE(profile.HasFiveLevelsDone(record));
+    record.mLevelResults.resize(5);  // shorter than the first stage
+    EXPECT_FALSE(profile.HasFiveLevelsDone(record));
+    EXPECT_EQ(GetModeProgress(), &GetUserInfo()->mProgress[0]);
+}
