@@ -158,6 +158,9 @@ bool InitApplication() {
 
     LoadRewards("rewards.xml");
     log->Write("load rewards complete");
+    // The profile was read before the rewards existed, so its reward flags, statistics and
+    // rule preset were taken from the wrong bytes; read it again now that they do.
+    settings->LoadProfile();
     LoadTilesets("tilesets/tilesets.xml");
     log->Write("load tilesets complete");
     SelectTileset(0);
