@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <set>
 #include <string>
@@ -173,4 +174,18 @@ TEST_F(StageCatalogTest, DemoCatalogueHasEveryGameTypeOnTheFirstStage) {
     }
     EXPECT_EQ(global, total);
     EXPECT_EQ(GetLevelByIndex(total, stages), nullptr);
+
+    // The usual levels name layouts the demo set has, and the rules name its tilesets.
+    for (int i = 0; i < total; ++i) {
+        TLevelInfoMahjong* level = AsMahjong(GetLevelByIndex(i, stages));
+        if (level->mLayType == 0)
+            EXPECT_TRUE(PathExists(BuildDir() + "/assets/" + level->mFileName)) << level->mFileName;
+    }
+    TiXmlDocument tilesets;
+    ASSERT_TRUE(tilesets.LoadFile(BuildDir() + "/assets/tilesets/tilesets.xml"));
+    std::set<std::string> names;
+    for (TiXmlElement* e = tilesets.RootElement()->FirstChildElement("tileset"); e; e = e->NextSiblingElement("tileset"))
+        names.insert(e->Attribute("name") ? e->Attribute("name") : "");
+    for (const GameTypeTilesets& rule : gStageCatalog.mGameTypeTilesets)
+        for (const std::string& name : rule.mTilesetNames) EXPECT_EQ(names.count(name), 1u) << name;
 }
