@@ -175,11 +175,10 @@ TEST_F(StageCatalogTest, DemoCatalogueHasEveryGameTypeOnTheFirstStage) {
     EXPECT_EQ(global, total);
     EXPECT_EQ(GetLevelByIndex(total, stages), nullptr);
 
-    // The usual levels name layouts the demo set has, and the rules name its tilesets.
+    // Every level names a layout the demo set has, and the rules name its tilesets.
     for (int i = 0; i < total; ++i) {
-        TLevelInfoMahjong* level = AsMahjong(GetLevelByIndex(i, stages));
-        if (level->mLayType == 0)
-            EXPECT_TRUE(PathExists(BuildDir() + "/assets/" + level->mFileName)) << level->mFileName;
+        const std::string& file = GetLevelByIndex(i, stages)->mFileName;
+        EXPECT_TRUE(PathExists(BuildDir() + "/assets/" + file)) << file;
     }
     TiXmlDocument tilesets;
     ASSERT_TRUE(tilesets.LoadFile(BuildDir() + "/assets/tilesets/tilesets.xml"));
