@@ -126,7 +126,12 @@ void TCadrImage::ApplySavedState(const SavedState& s) {
     mElapsed = s.elapsed > 0.0f ? s.elapsed : 0.0f;
     mCurrentFrame = ClampIndex(s.frame, mFrameCount);
     mLoops = s.loops;
-    mLoopCounter = s.loopCounter < 0 ? 0 : s.loopCounter;
+    // The counter only decides whether the next wrap is the last: a count at or past the
+    // passes is the last pass, kept one below them so that counting on cannot overflow.
+    if (s.loopCounter < 0 || mLoops <= 0)
+        mLoopCounter = 0;
+    else
+        mLoopCounter = s.loopCounter < mLoops ? s.loopCounter : mLoops - 1;
     if (mPlaying) SetFrame(mCurrentFrame);
 }
 
@@ -206,7 +211,8 @@ void TTimeCadrImage::LoadState(TBaseBuffer& stream) {
     ApplySavedState(base);
 
     mFrameIndex = ClampIndex(frameIndex, static_cast<int32_t>(mFrameRects.size()));
-    mLoopsLeft = loopsLeft;
+    // Below -1 the count would only run down towards the integer's end: that is endless.
+    mLoopsLeft = loopsLeft < -1 ? -1 : loopsLeft;
     mCursor = ClampIndex(cursor, static_cast<int32_t>(mDurations.size()));
     // Without durations there is nothing to time.
     mTimePlaying = playing && !mDurations.empty() ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "ImageFixtures.h"
@@ -202,6 +203,50 @@ TEST_F(CadrImageTest, DamagedSavedStateIsClampedIntoTheStrip) {
     EXPECT_TRUE(kept.IsPlaying());
     EXPECT_EQ(kept.GetFrame(), 1);
     EXPECT_EQ(kept.mLoops, 3);
+}
+
+// Saved counters at the ends of the integer range: the strip still ends or loops as the
+// count says, and counting on never overflows (the sanitizer build stops on that).
+TEST_F(CadrImageTest, SavedLoopCountsAtTheIntegerEndsStillEndOrLoop) {
+    const struct {
+        int32_t loopCounter, loops;
+        bool playsOn;  // after one more pass
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, false}, {INT32_MAX, 2, false}, {INT32_MAX - 1, INT32_MAX, false},
+        {0, INT32_MAX, true},          {INT32_MAX, -1, true}, {INT32_MAX, INT32_MIN, false},
+    };
+    for (const auto& c : cases) {
+        TBufferBin buffer;
+        buffer.WriteBool(true);
+        buffer.WriteInt(0);
+        buffer.WriteInt(2);  // the last frame: the next step wraps
+        buffer.WriteInt(c.loopCounter);
+        buffer.WriteInt(c.loops);
+        TCadrImage strip;
+        MakeStrip(strip);
+        strip.LoadState(buffer);
+        strip.Update(0.1f);
+        EXPECT_EQ(strip.IsPlaying(), c.playsOn) << c.loopCounter << " of " << c.loops;
+    }
+
+    // A timed strip's loops left below -1 play on for ever instead of running down.
+    TiXmlElement element("anim");
+    element.SetAttribute("ctime", "0.1,0.1,0.1");
+    for (int32_t loopsLeft : {INT32_MIN, -2}) {
+        TBufferBin buffer;
+        TCadrImage().SaveState(buffer);
+        buffer.WriteInt(2);
+        buffer.WriteInt(loopsLeft);
+        buffer.WriteBool(true);
+        buffer.WriteInt(2);
+        TTimeCadrImage strip;
+        MakeStrip(strip);
+        strip.ReadTimes(&element);
+        strip.LoadState(buffer);
+        for (int i = 0; i < 10; ++i) strip.Update(0.1f);
+        EXPECT_TRUE(strip.IsPlaying()) << loopsLeft;
+        EXPECT_EQ(strip.mLoopsLeft, -1) << loopsLeft;
+    }
 }
 
 TEST_F(CadrImageTest, SheetNarrowerThanAFrameDrawsNothing) {
