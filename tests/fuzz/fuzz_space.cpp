@@ -1,0 +1,95 @@
+// Game spaces read from a space file: the Common element's keys, scripts and music keys,
+// the nested `object` elements of Objects (made by the object factory), the `sound`
+// children of sounds and the `itemtofind` children of items; then the space's resources
+// are loaded, it is shown, updated, drawn by layer, given mouse events, its cursor names
+// asked, its saved state read back into a second copy, hidden and unloaded.
+// fuzz-dict: object.dict
+#include <tinyxml.h>
+
+#include "FakeSoundBackend.h"
+#include "FuzzSupport.h"
+#include "core/BufferBin.h"
+#include "core/Xml.h"
+#include "core/sound/SoundManager.h"
+#include "scene/GameSpace.h"
+#include "scene/Object.h"
+
+namespace {
+
+void StartUp() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    fuzzsupport::UseRenderer();
+    // Kept for the whole process: the audio thread still calls it while the process ends.
+    new testsupport::FakeSoundBackend();
+    GetSoundManager()->LoadSounds("sounds.xml");
+}
+
+// Cleans its objects up the way a room does.
+struct Space : TGameSpace {
+    ~Space() override { ClearObjects(true); }
+    int32_t GetKind() const override { return mKind; }
+    int32_t mKind = 1;
+};
+
+void Load(Space& space, const TiXmlElement* root) {
+    space.LoadSettings(root->FirstChildElement("Common"));
+    space.LoadObjects(root->FirstChildElement("Objects"), nullptr);
+    space.LoadSounds(root->FirstChildElement("sounds"));
+    space.LoadItemsToFind(root->FirstChildElement("items"));
+    space.SetObjectsListener(&space);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartUp();
+    fuzzsupport::Input input(data, size);
+    const std::string path = input.Write("fuzz/space.xml");
+    const TiXmlElement* root = LoadXml(path);
+    if (!root) return 0;
+    Space space;
+    Space copy;
+    Load(space, root);
+    Load(copy, root);
+    ReleaseSharedXml();
+    space.mKind = static_cast<int32_t>(size % 3 == 0 ? 1 : size % 3 == 1 ? 8 : 0);
+
+    space.LoadResources();
+    for (int showing = 0; showing < 2; ++showing) {
+        space.Show();
+        space.ApplyMusicOnShow();
+        for (int frame = 0; frame < 6; ++frame) {
+            space.UpdateSpace(frame % 3 == 0 ? 0.5f : 0.016f);
+            space.DrawLayer0();
+            space.DrawLayer1();
+            space.DrawLayer2();
+            space.DrawTopImage();
+        }
+        for (TObject* object : space.GetObjects()) {
+            SceneMouseEvent event;
+            event.mX = static_cast<int32_t>(object->GetX()) + 1;
+            event.mY = static_cast<int32_t>(object->GetY()) + 1;
+            space.OnMouseMove(event);
+            space.OnMouseDown(event);
+            space.OnMouseUp(event);
+            std::string cursor;
+            space.GetCursorName(event.mX, event.mY, cursor);
+            space.GetHoveredObject();
+        }
+        std::vector<TObject*> hints;
+        std::vector<TObject*> targets;
+        space.CollectHintObjects(hints);
+        space.FindToolTargets(hints, targets);
+        space.Hide();
+    }
+    TBufferBin state;
+    space.SaveState(state);
+    copy.LoadState(state);
+    TBufferBin empty;
+    copy.LoadState(empty);
+    space.UnloadResources();
+    space.CloseMinigame();
+    return 0;
+}
