@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Log.h"
 
@@ -183,7 +184,12 @@ void TRenderer::FillRect(const SDL_Rect& rect, const float color[4]) {
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawColor(mRenderer, &r, &g, &b, &a);
     float saved[4] = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
-    auto byte = [](float f) { return static_cast<Uint8>(static_cast<int>(f * 255.0f) & 0xFF); };
+    // Colours come from description files: anything outside 0..1 (or not a number) is
+    // clamped before the conversion, which would otherwise overflow or wrap around.
+    auto byte = [](float f) {
+        const float unit = std::isnan(f) ? 0.0f : std::min(std::max(f, 0.0f), 1.0f);
+        return static_cast<Uint8>(static_cast<int>(unit * 255.0f));
+    };
     SDL_SetRenderDrawColor(mRenderer, byte(color[0]), byte(color[1]), byte(color[2]), byte(color[3]));
     SDL_RenderFillRect(mRenderer, &rect);
     SDL_SetRenderDrawColor(mRenderer, byte(saved[0]), byte(saved[1]), byte(saved[2]), byte(saved[3]));

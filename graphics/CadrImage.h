@@ -34,8 +34,8 @@ public:
     void SetScale(float s) override { mImage.SetScale(s); }
     void SetScale(float sx, float sy) override { mImage.SetScale(sx, sy); }
 
-    // A state that does not fit this strip (frame out of range, negative counts) is
-    // clamped into it; a truncated one leaves the strip as it was.
+    // A state that does not fit this strip (frame out of range, a loop counter below 0 or
+    // past the loop count) is clamped into it; a truncated one leaves the strip as it was.
     virtual void LoadState(TBaseBuffer& stream);
     // Starts from frame 0, or resumes where it stood when the owner set paused.
     virtual void Play(int32_t loops);

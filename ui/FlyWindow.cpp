@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Display.h"
+#include "core/ValueTypes.h"
 #include "core/sound/SoundManager.h"
 #include "ui/UIBaseBox.h"
 #include "ui/UIInfoHolder.h"
@@ -12,6 +13,13 @@ namespace {
 void PlayIfNamed(const std::string& name) {
     if (!name.empty()) GetSoundManager()->PlaySound(name);
 }
+
+// Times come from the description: an infinite one would never arrive and a NaN one would
+// make the tweens' positions NaN, so both count as 0 (no flight, no fade).
+float FiniteOrZero(float seconds) { return std::isfinite(seconds) ? seconds : 0.0f; }
+
+// Each of the two flights (in, out) takes half the window's time.
+float FlightSeconds(const TUIFlyWindow& info) { return std::fabs(FiniteOrZero(info.mTime) * 0.5f); }
 
 }  // namespace
 
@@ -29,7 +37,7 @@ void TFlyWindow::LoadDescription(const std::string& path, bool loadBase) {
     if (mFlyInfo) {
         const float targetX = mFlyInfo->mFlyX == -1 ? gVirtualWidth * 0.5f : static_cast<float>(mFlyInfo->mFlyX);
         const float targetY = mFlyInfo->mFlyY == -1 ? gVirtualHeight * 0.5f : static_cast<float>(mFlyInfo->mFlyY);
-        const float flight = std::fabs(mFlyInfo->mTime * 0.5f);
+        const float flight = FlightSeconds(*mFlyInfo);
         mTweenX.Start(static_cast<float>(mFlyInfo->mX1), targetX, flight);
         mTweenY.Start(static_cast<float>(mFlyInfo->mY1), targetY, flight);
         mBackground.SetPosition(static_cast<float>(mFlyInfo->mX1), static_cast<float>(mFlyInfo->mY1), true);
@@ -44,7 +52,7 @@ void TFlyWindow::LoadDescription(const std::string& path, bool loadBase) {
     FitToInfo(mFlyInfo);
     // Decided here rather than only at construction, so that a window whose owner loads
     // the file later (to give it a holder of its own) flies in as well.
-    mState = mFlyInfo && mFlyInfo->mTime > 0.0f ? kSetUp : kShown;
+    mState = mFlyInfo && FiniteOrZero(mFlyInfo->mTime) > 0.0f ? kSetUp : kShown;
 }
 
 TUIInfoHolder* TFlyWindow::CreateInfoHolder() {
@@ -97,10 +105,10 @@ void TFlyWindow::StartFlyOut() {
     mState = kFlyingOut;
     if (mFlyInfo) {
         PlayIfNamed(mFlyOutSound);
-        const float flight = std::fabs(mFlyInfo->mTime * 0.5f);
+        const float flight = FlightSeconds(*mFlyInfo);
         mTweenX.Start(mTweenX.GetValue(), static_cast<float>(mFlyInfo->mX2), flight);
         mTweenY.Start(mTweenY.GetValue(), static_cast<float>(mFlyInfo->mY2), flight);
-        if (mFlyInfo->mFade) mFade.Start(mAlpha, 0.0f, std::fabs(mFlyInfo->mAlphaTime * mAlpha));
+        if (mFlyInfo->mFade) mFade.Start(mAlpha, 0.0f, std::fabs(FiniteOrZero(mFlyInfo->mAlphaTime) * mAlpha));
     } else {
         // No end point to fly to: stand still, so the next update closes the window.
         mTweenX.Set(mTweenX.GetValue());
@@ -113,7 +121,9 @@ void TFlyWindow::StartFlyOut() {
 void TFlyWindow::PlaceOnTween() {
     const float x = mTweenX.GetValue(), y = mTweenY.GetValue();
     mBackground.SetPosition(x, y, true);
-    SetPosition(static_cast<int>(std::trunc(x)) - mW / 2, static_cast<int>(std::trunc(y)) - mH / 2);
+    // Saturating: the end points come from the description and may lie at the int limits.
+    SetPosition(TruncToInt32(std::trunc(static_cast<double>(x)) - mW / 2),
+                TruncToInt32(std::trunc(static_cast<double>(y)) - mH / 2));
 }
 
 bool TFlyWindow::IsInteractive() const { return mVisible && mAlpha > 0.0f && mState == kShown; }

@@ -91,14 +91,14 @@ void TMyWindowManager::Draw() {
 }
 
 void TMyWindowManager::ShowPopup(TMyWindow* window) {
-    if (!window) return;
+    // A window sits in one list only: the lists own their windows and each deletes its own
+    // at shutdown, so a second listing would delete the window twice.
+    if (!window || IsListed(window)) return;
     if (window->IsDelayOver()) {
-        if (Listed(mPopups, window)) return;
         window->Show();
         mPopups.push_back(window);
         if (TMyWindowListener* listener = window->GetListener()) listener->OnWindowShown(window);
     } else {
-        if (Listed(mDelayedPopups, window)) return;
         mDelayedPopups.push_back(window);
     }
 }
@@ -108,7 +108,7 @@ void TMyWindowManager::AddFader(TFader* fader) {
 }
 
 void TMyWindowManager::PushWindow(TMyWindow* window, bool hideBelow, int fader) {
-    if (!window || Listed(mStack, window)) return;
+    if (!window || IsListed(window)) return;
     // A number with no fader behind it pushes without a fade rather than losing the window.
     if (fader <= 0 || static_cast<size_t>(fader) > mFaders.size()) {
         if (hideBelow && !mStack.empty()) Remove(mStack.back());
@@ -134,7 +134,8 @@ void TMyWindowManager::OnFaderMiddle(TFader*) {
     TMyWindow* oldTop = mOldTop;
     mPending = nullptr;
     mOldTop = nullptr;
-    if (pending && !Listed(mStack, pending)) mStack.push_back(pending);
+    // A pending screen shown or pushed meanwhile stays where it is already listed.
+    if (pending && !IsListed(pending)) mStack.push_back(pending);
     if (oldTop) oldTop->Hide();
     if (pending) pending->Show();
     if (oldTop) {

@@ -33,10 +33,12 @@ public:
     virtual void OnTextInput(int32_t code);
     virtual void HandleEvent(const InputEvent& event);
     // A window with a show delay waits in the delayed list until the delay has run out.
+    // A window already on the stack or among the popups (or waiting) is not listed again.
     virtual void ShowPopup(TMyWindow* window);
     // Takes ownership; fader number n is the n-th added.
     virtual void AddFader(TFader* fader);
-    // Fader 0 pushes at once; fader n swaps the screens at the n-th fader's middle.
+    // Fader 0 pushes at once; fader n swaps the screens at the n-th fader's middle. A window
+    // listed already (also by the time the middle comes) is not pushed.
     virtual void PushWindow(TMyWindow* window, bool hideBelow, int fader);
     // Takes the window out without deleting it; the caller deletes it.
     virtual TMyWindow* CloseWindow(int id);

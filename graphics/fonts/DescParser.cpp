@@ -1,5 +1,6 @@
 #include "graphics/fonts/DescParser.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/File.h"
@@ -7,9 +8,6 @@
 #include "core/TextUtils.h"
 
 namespace {
-
-// Lists nest by recursion; a file of nothing but '(' must not exhaust the stack.
-constexpr int kMaxListDepth = 64;
 
 bool IsQuote(char16_t c) { return c == u'\'' || c == u'"'; }
 
@@ -63,6 +61,14 @@ std::u16string DataElementToText(const DataElement* element) {
     }
     out += u")";
     return out;
+}
+
+int NestingDepth(const DataElement* element) {
+    if (!element || !element->IsList()) return 0;
+    int deepest = 0;
+    for (const DataElement* item : static_cast<const ListDataElement*>(element)->mItems)
+        deepest = std::max(deepest, NestingDepth(item));
+    return deepest + 1;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -292,7 +298,7 @@ bool DescParserW::Tokenize(const std::u16string& text, ListDataElement& target, 
             return Error(u"Unexpected List End");
         }
         if (ch == u'(') {
-            if (token || depth >= kMaxListDepth) return Error(u"Unexpected List Start");
+            if (token || depth >= kMaxNesting) return Error(u"Unexpected List Start");
             auto* list = new ListDataElement();
             if (!Tokenize(text, *list, true, &pos)) {
                 delete list;

@@ -54,6 +54,8 @@ bool IsLiteralToken(const std::u16string& token);
 std::u16string Unquote(const std::u16string& token);
 // A single element as stored, a list as "(a, b, ...)".
 std::u16string DataElementToText(const DataElement* element);
+// How many list levels element holds: 0 for a single value, 1 for a flat list.
+int NestingDepth(const DataElement* element);
 
 class DescParserW {
 public:
@@ -61,6 +63,11 @@ public:
         kSemicolonEndsCommand = 1,
         kFirstColumnEndsCommand = 2,
     };
+
+    // Lists nest by recursion (reading, copying, deleting): a file of nothing but '(' or a
+    // chain of definitions that each wrap the previous one must not exhaust the stack. Neither
+    // a command's lists nor a stored definition go deeper than this.
+    static constexpr int kMaxNesting = 64;
 
     DescParserW() = default;
     virtual ~DescParserW();

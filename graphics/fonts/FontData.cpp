@@ -249,6 +249,12 @@ bool FontData::CmdDefine(const Args& a) {
     } else {
         value = a[2]->Duplicate();
     }
+    // A list naming a definition holds a copy of it, so each such definition can be deeper
+    // than the last; past the bound, copying or deleting one would run out of stack.
+    if (NestingDepth(value) > kMaxNesting) {
+        delete value;
+        return Error(u"Definition Nested Too Deeply");
+    }
     SetDefine(name->mText, value);
     return true;
 }

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
+#include "SoftwareCanvas.h"
 #include "TestSupport.h"
 #include "core/Display.h"
 #include "core/InputEvent.h"
@@ -173,4 +176,20 @@ TEST(DisplayMode, ScalesFollowTheSizeTheWindowReallyGot) {
     SDL_DestroyWindow(window);
     SDL_Quit();
     DestroyLog();
+}
+
+// Fill colours come from description files: out-of-range and non-numeric components are
+// clamped to 0..1 rather than overflowing or wrapping, and the draw colour is put back.
+TEST(DisplayMode, FillRectClampsDescriptionColours) {
+    SoftwareCanvas canvas(8, 8);
+    ASSERT_TRUE(canvas.Ok());
+    canvas.Clear(kClear);
+    SDL_SetRenderDrawColor(canvas.Renderer(), 0, 0, 255, 255);
+    const float colour[4] = {2147483647.0f, -3.0f, std::nanf(""), 1.5f};
+    gRenderer->FillRect(SDL_Rect{0, 0, 4, 4}, colour);
+    EXPECT_EQ(canvas.At(1, 1), kRed) << ToString(canvas.At(1, 1));
+    EXPECT_EQ(canvas.At(6, 6), kClear);
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(canvas.Renderer(), &r, &g, &b, &a);
+    EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{0, 0, 255, 255}));
 }

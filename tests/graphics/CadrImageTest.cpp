@@ -387,3 +387,51 @@ TEST_F(CadrImageTest, ClippingImageDrawsInsideItsRectangleAndClearsTheClip) {
     EXPECT_EQ(std::vector<int>({l, t, r, b}), std::vector<int>({60, 70, 79, 79}));
     EXPECT_FALSE(SDL_RenderIsClipEnabled(canvas.Renderer()));
 }
+
+// Saved counters at the int limits: the loop counter is clamped below the loop count (one
+// of INT32_MAX overflowed at the next wrap), and a timed strip's loops left below -1 plays
+// endlessly, as it would have, without counting down past the int range.
+TEST_F(CadrImageTest, SavedLoopCountersAtTheIntLimitsPlayOnSafely) {
+    struct Case {
+        int32_t counter, loops;
+        int32_t loadedCounter;
+        bool playingAfterWrap;
+    };
+    const Case cases[] = {
+        {INT32_MAX, 2, 1, false},      // the last pass: the wrap ends it
+        {INT32_MAX, -1, 0, true},      // endless
+        {INT32_MAX, INT32_MIN, 0, false},
+        {1, 3, 1, true},               // a counter that fits is kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.counter << " of " << c.loops);
+        TBufferBin buffer;
+        buffer.WriteBool(true);
+        buffer.WriteInt(0);
+        buffer.WriteInt(2);  // the last frame: the next step wraps
+        buffer.WriteInt(c.counter);
+        buffer.WriteInt(c.loops);
+        TCadrImage strip;
+        MakeStrip(strip);
+        strip.LoadState(buffer);
+        EXPECT_EQ(strip.GetLoopCounter(), c.loadedCounter);
+        strip.Update(0.1f);
+        EXPECT_EQ(strip.IsPlaying(), c.playingAfterWrap);
+    }
+
+    TiXmlElement element("anim");
+    element.SetAttribute("ctime", "0,0,0");
+    TBufferBin timed;
+    TCadrImage().SaveState(timed);
+    timed.WriteInt(2);
+    timed.WriteInt(INT32_MIN);  // loops left
+    timed.WriteBool(true);
+    timed.WriteInt(2);  // the last duration: the next update wraps
+    TTimeCadrImage strip;
+    MakeStrip(strip);
+    strip.ReadTimes(&element);
+    strip.LoadState(timed);
+    EXPECT_EQ(strip.mLoopsLeft, -1);
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(strip.Update(0.1f));
+    EXPECT_TRUE(strip.IsPlaying());
+}

@@ -3,6 +3,7 @@
 // Close, the fade that holds the close back, the listener's calls in order, and the sounds.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -326,4 +327,33 @@ TEST_F(FlyWindowTest, NewHolderDropsTheOldFlyDescription) {
     window.TClassicWindow::LoadDescription("ui/other.xml", true);
     EXPECT_EQ(window.GetFlyInfo(), nullptr);
     for (int i = 0; i < 200; ++i) window.Update(0.01f);
+}
+
+// A time that is not a finite number flies like a time of 0: shown at once, flying out
+// after the stay and closing, where an infinite time never arrived and a NaN one gave the
+// window a NaN position.
+TEST_F(FlyWindowTest, NonFiniteTimeFliesLikeNoTime) {
+    auto trace = [&](const std::string& time) {
+        TFlyWindow window(nullptr, true,
+                          Describe("x1='0' y1='384' x='680' y='384' x2='0' y2='100' stay='0.5' fade='1' alphatime='" +
+                                   time + "' time='" + time + "'"));
+        std::vector<std::string> steps;
+        for (int i = 0; i < 6; ++i) {
+            const bool done = window.Update(0.3f);
+            steps.push_back(std::to_string(window.GetState()) + " " + std::to_string(CentreX(window)) + "," +
+                            std::to_string(CentreY(window)) + (done ? " done" : ""));
+            if (done) break;
+        }
+        return steps;
+    };
+    const std::vector<std::string> none = trace("0");
+    ASSERT_NE(none.back().find("done"), std::string::npos);
+    for (const char* time : {"inf", "-inf", "nan"}) {
+        SCOPED_TRACE(time);
+        EXPECT_EQ(trace(time), none);
+    }
+    // A start point at the int limit places the window's corner there, without overflowing.
+    TFlyWindow edge(nullptr, true, Describe("x1='-2147483648' y1='384' x='680' y='384' time='1' stay='-1'"));
+    edge.Update(0.01f);
+    EXPECT_EQ(edge.GetX(), INT32_MIN);
 }

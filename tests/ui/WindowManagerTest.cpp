@@ -1,6 +1,7 @@
 // The window manager driven by the same input records the frame loop makes; no display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
@@ -487,4 +488,46 @@ TEST_F(WindowManagerTest, ScreenChangeThroughTheShadowFaderSwapsAtHalfASecond) {
     EXPECT_NE(wm->GetCurrentFader(), nullptr);  // holding
     wm->Update(0.2f);
     EXPECT_EQ(wm->GetCurrentFader(), nullptr);
+}
+
+// Every list deletes its windows at shutdown, so a window must sit in one list only: one
+// listed twice was deleted twice (AddressSanitizer reports the double delete).
+TEST_F(WindowManagerTest, WindowAlreadyListedIsNotListedAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(TMyWindowManager*, TMyWindow*, ScriptedFader*)> steps;
+    };
+    const Case cases[] = {
+        {"faded push, popup, middle",
+         [](TMyWindowManager* m, TMyWindow* w, ScriptedFader* f) {
+             m->PushWindow(w, true, 1);
+             m->ShowPopup(w);
+             f->Middle();
+         }},
+        {"popup, push", [](TMyWindowManager* m, TMyWindow* w, ScriptedFader*) { m->ShowPopup(w); m->PushWindow(w, false, 0); }},
+        {"push, popup", [](TMyWindowManager* m, TMyWindow* w, ScriptedFader*) { m->PushWindow(w, false, 0); m->ShowPopup(w); }},
+        {"delayed popup, push, delay over",
+         [](TMyWindowManager* m, TMyWindow* w, ScriptedFader*) {
+             w->mShowDelay = 0.5f;
+             m->ShowPopup(w);
+             m->PushWindow(w, false, 0);
+             m->Update(1.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* fader = new ScriptedFader();
+        wm->AddFader(fader);
+        bool deleted = false;
+        auto* window = new Probe("window", 0, 0, 10, 10, &deleted);
+        window->mAutoDelete = true;
+        c.steps(wm, window, fader);
+        size_t listings = 0;
+        for (const auto* list : {&wm->Stack(), &wm->Popups(), &wm->DelayedPopups()})
+            listings += static_cast<size_t>(std::count(list->begin(), list->end(), window));
+        EXPECT_EQ(listings, 1u);
+        DestroyWindowManager();
+        EXPECT_TRUE(deleted);
+        wm = GetWindowManager();
+    }
 }

@@ -318,3 +318,27 @@ TEST(FontDataTest, LoadRunsTheDescriptorOnce) {
     EXPECT_FALSE(g.Load("g.txt"));
     EXPECT_EQ(g.mLayers.size(), 1u);
 }
+
+// A list naming a definition copies it, so a chain of definitions that each wrap the last
+// in more lists grew without bound, and copying one ran out of stack. A stored definition
+// may be as deep as a list written out in one command, no deeper.
+TEST(FontDataTest, DefinitionsNestOnlyAsDeepAsTheBound) {
+    auto wrap = [](int levels, const std::string& inner) {
+        return std::string(static_cast<size_t>(levels), '(') + inner + std::string(static_cast<size_t>(levels), ')');
+    };
+    RecordingFontData f;
+    ASSERT_TRUE(f.Run("Define A " + wrap(32, "1") + ";Define B " + wrap(32, "A")));
+    EXPECT_EQ(f.Define("B"), wrap(64, "1"));
+    EXPECT_FALSE(f.Run("Define C (B)"));
+    EXPECT_EQ(f.Messages(), "Definition Nested Too Deeply");
+    EXPECT_EQ(f.Define("C"), "<none>");
+    EXPECT_EQ(f.Define("B"), wrap(64, "1"));  // the earlier definitions stay
+
+    // The chain that used to exhaust the stack: 500 definitions of 62 levels each.
+    RecordingFontData chain;
+    EXPECT_TRUE(chain.Run("Define D0 " + wrap(62, "1")));
+    for (int i = 1; i < 500; ++i) chain.Run("Define D" + std::to_string(i) + " " + wrap(62, "D" + std::to_string(i - 1)));
+    EXPECT_EQ(chain.Define("D0"), wrap(62, "1"));
+    EXPECT_EQ(chain.Define("D1"), "<none>");
+    EXPECT_EQ(chain.Define("D499"), "<none>");
+}
