@@ -318,13 +318,14 @@ void TTexture::Draw(const DrawParams& params) {
     }
     SDL_SetTextureBlendMode(mTexture, mode);
     SDL_SetTextureAlphaMod(mTexture, ToModByte(params.alpha));
-    RenderCopyExFloat(mTexture, srcX, srcY, srcW, srcH, m[2][0], m[2][1], sx, sy, params.angle, cx, cy, flip);
+    RenderCopyExFloat(mTexture, srcX, srcY, srcW, srcH, m[2][0], m[2][1], sx, sy, params.angle, cx, cy, flip,
+                      (params.flags & kDrawAsQuad) != 0);
 }
 
 // --- The draw primitive --------------------------------------------------------------
 
 void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH, float dx, float dy,
-                       float sx, float sy, double angle, float cx, float cy, int flip) {
+                       float sx, float sy, double angle, float cx, float cy, int flip, bool asQuad) {
     SDL_Renderer* renderer = CurrentRenderer();
     if (!renderer || !texture) return;
     if (!(srcW > 0.0f) || !(srcH > 0.0f) || !(sx > 0.0f) || !(sy > 0.0f)) return;
@@ -332,7 +333,7 @@ void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW,
     const bool wholePixels = srcX == std::floor(srcX) && srcY == std::floor(srcY) && srcW == std::floor(srcW) &&
                              srcH == std::floor(srcH) && std::fabs(srcX) < 1e9f && std::fabs(srcY) < 1e9f &&
                              srcW < 1e9f && srcH < 1e9f;
-    if (wholePixels) {
+    if (wholePixels && !asQuad) {
         SDL_Rect src{static_cast<int>(srcX), static_cast<int>(srcY), static_cast<int>(srcW), static_cast<int>(srcH)};
         SDL_FRect dst{dx, dy, w, h};
         SDL_FPoint centre{cx * sx, cy * sy};
@@ -341,8 +342,8 @@ void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW,
         return;
     }
 
-    // SDL2 copies only whole-pixel source rectangles: a fractional one becomes a textured
-    // quad whose corners are flipped and turned here.
+    // SDL2 copies only whole-pixel source rectangles: a fractional one (or one asked for as
+    // a quad) becomes a textured quad whose corners are flipped and turned here.
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
     float u0 = srcX / static_cast<float>(tw), u1 = (srcX + srcW) / static_cast<float>(tw);

@@ -42,6 +42,10 @@ enum DrawFlags : int32_t {
     kDrawFlipY = 2,
     kDrawSourceRect = 4,
     kDrawCentre = 8,
+    // Drawn as a textured quad, never as a copy: the renderer turns or stretches a copy by
+    // making the whole drawn picture first (the software renderer slowly), where a quad costs
+    // only the pixels it covers.
+    kDrawAsQuad = 16,
 };
 
 enum BlendMode : int32_t {
@@ -157,5 +161,6 @@ RefPtr<TTexture> CreateTexture(int32_t width, int32_t height, int32_t kind);
 // Draws the source rectangle with its top-left corner at (dx, dy), stretched by sx and sy,
 // turned by angle radians clockwise about (dx + cx * sx, dy + cy * sy), mirrored by flip
 // (1 horizontal, 2 vertical). Colour, alpha and blend come from the texture's settings.
+// asQuad draws a textured quad even where a copy could be made.
 void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH, float dx, float dy,
-                       float sx, float sy, double angle, float cx, float cy, int flip);
+                       float sx, float sy, double angle, float cx, float cy, int flip, bool asQuad = false);

@@ -1,5 +1,6 @@
 #include "graphics/particles/ParticlesFX.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -334,10 +335,12 @@ void ParticlesFX::Draw() {
 }
 
 void ParticlesFX::DrawParticle(const FxParticle& p) {
+    const float side = static_cast<float>(std::max(mDesc.rectW, mDesc.rectH));
+    const float size = side > 0.0f && p.size * side > kMaxDrawnSide ? kMaxDrawnSide / side : p.size;
     DrawParams params;
     params.Init(PointF{0.0f, 0.0f}, 1.0f, 1.0f, 0);
     params.transform.SetIdentity();
-    params.transform.Scale(p.size);
+    params.transform.Scale(size);
     params.transform.Rotate(p.angle);
     // The top-left corner of the source rectangle lands on the particle.
     const float tx = p.x + static_cast<float>(gCanvasOffsetX);
@@ -348,9 +351,9 @@ void ParticlesFX::DrawParticle(const FxParticle& p) {
         // keeps its unscaled distance on screen.
         float cx = static_cast<float>(mDesc.pivotX);
         float cy = static_cast<float>(mDesc.pivotY);
-        if (!mDesc.fixSize && p.size > 0.0f) {
-            cx /= p.size;
-            cy /= p.size;
+        if (!mDesc.fixSize && size > 0.0f) {
+            cx /= size;
+            cy /= size;
         }
         params.SetCentre(cx, cy);
     }
@@ -366,13 +369,14 @@ void ParticlesFX::DrawParticle(const FxParticle& p) {
     params.SetSourceRect(static_cast<float>(mDesc.rectX), static_cast<float>(mDesc.rectY),
                          static_cast<float>(mDesc.rectW), static_cast<float>(mDesc.rectH));
     params.blend = mDesc.drawAdditive ? kBlendAdd : kBlendAlpha;
+    if (size * side > kQuadFromSide) params.flags |= kDrawAsQuad;
     mDesc.texture->Draw(params);
 
     if (mDesc.intense) {
         // A smaller additive pass in white brightens the core of the particle.
         Rand();  // drawn for a size jitter that was never used; keeps the sequence in place
         params.transform.SetIdentity();
-        params.transform.Scale(p.size * 0.4f);
+        params.transform.Scale(size * 0.4f);
         params.transform.Rotate(p.angle);
         params.transform.SetTranslation(tx, ty);
         params.colorR = params.colorG = params.colorB = 1.0f;

@@ -70,6 +70,12 @@ public:
     // The most live particles an emitter keeps: a population limit ("NUMBER") above it is
     // bad data, and every particle is an allocation.
     static constexpr int32_t kMaxParticles = 10000;
+    // What one particle may cost to draw: it is drawn at most kMaxDrawnSide pixels across,
+    // and from kQuadFromSide on as a textured quad (the renderer's turned or stretched copy
+    // first makes the whole picture, which made a size graph scaling a sprite thousands of
+    // pixels wide take minutes a frame). The shipped effects stay below both.
+    static constexpr float kMaxDrawnSide = 512.0f;
+    static constexpr float kQuadFromSide = 128.0f;
 
     ParticlesFX();
     virtual ~ParticlesFX() = default;

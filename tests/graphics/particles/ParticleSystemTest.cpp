@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -210,5 +211,41 @@ TEST(ParticleEffects, DemoEffectsDrawParticles) {
         EXPECT_GE(t, e.top) << e.file;
         EXPECT_LE(r, e.right) << e.file;
         EXPECT_LE(b, e.bottom) << e.file;
+    }
+}
+
+
+// A size graph that scales a 32-pixel sprite to 6720 pixels (210 times) used to make one
+// frame take minutes on the software renderer: a particle is drawn at most 512 pixels across,
+// turned or upright, and a sprite below that keeps its size.
+TEST_F(ParticleSystemTest, ParticlesAreDrawnAtMostTheBoundAcross) {
+    ASSERT_TRUE(testsupport::WriteSolidImage(dir.Path() + "/assets/particles/star.png", 32, 32, Rgba{255, 0, 0, 255}));
+    testsupport::SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    const Rgba background{0, 0, 0, 255};
+    const struct {
+        const char* size;
+        const char* angle;
+        int side;
+    } cases[] = {{"SIZE=0,210", "Angle=0", 512}, {"SIZE=0,210", "Angle=0.7", 512}, {"SIZE=0,2", "Angle=0", 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + c.angle);
+        dir.Write("assets/particles/big.ini", Crlf({"[Item1]", "Image=particles/star", c.angle, "Intense=0",
+                                                   "COLOR=0,0xFFFFFF", "NUMBER=0,1", "EMISSION_RANGE=0,1",
+                                                   "LIFE=0,1", c.size}));
+        ParticleSystem effect;  // its textures go before the canvas
+        ASSERT_TRUE(effect.Load("particles/big.ini"));
+        effect.SetPosition(400.0f, 100.0f);
+        effect.Update(kStep);
+        ASSERT_EQ(effect.GetEmitters()[0]->mParticles.size(), 1u);
+        canvas.Clear(background);
+        effect.DrawParticles();
+        int l, t, r, b;
+        ASSERT_TRUE(canvas.Capture().Bounds(background, l, t, r, b));
+        // A turned square is wider than its side: its diagonal spans side * sqrt(2) at most.
+        const int across = std::max(r - l, b - t) + 1;
+        EXPECT_GE(across, c.side - 1);
+        EXPECT_LE(across, static_cast<int>(c.side * 1.42f) + 1);
+        EXPECT_EQ(across == c.side || across == c.side + 1, std::string(c.angle) == "Angle=0") << across;
     }
 }
