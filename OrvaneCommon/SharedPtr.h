@@ -9,14 +9,16 @@
 #include <map>
 
 // A release that the registry cannot match is a programming error: report it the way a
-// failed assertion does and end the process.
-#define SHARED_PTR_CHECK(cond)                                                                              \
-    do {                                                                                                    \
-        if (!(cond)) {                                                                                      \
-            std::fprintf(stderr, "%s:%d: Assertion `%s' failed.\n", "OrvaneCommon/SharedPtr", __LINE__, #cond); \
-            std::fflush(stderr);                                                                            \
-            std::abort();                                                                                   \
-        }                                                                                                   \
+// failed assertion does and end the process. The report names the check by its fixed line
+// number (102 for an unknown address, 103 for a count not above 0), whatever line of this
+// file holds it, so that reports stay comparable.
+#define SHARED_PTR_CHECK(cond, line)                                                                      \
+    do {                                                                                                  \
+        if (!(cond)) {                                                                                    \
+            std::fprintf(stderr, "%s:%d: Assertion `%s' failed.\n", "OrvaneCommon/SharedPtr", line, #cond); \
+            std::fflush(stderr);                                                                          \
+            std::abort();                                                                                 \
+        }                                                                                                 \
     } while (0)
 
 template <typename T>
@@ -58,8 +60,8 @@ public:
 
     static void Release(T* p) {
         auto it = mAllPtrs.find(p);
-        SHARED_PTR_CHECK(it != mAllPtrs.end());
-        SHARED_PTR_CHECK(it->second > 0);
+        SHARED_PTR_CHECK(it != mAllPtrs.end(), 102);
+        SHARED_PTR_CHECK(it->second > 0, 103);
         if (--it->second == 0) {
             mAllPtrs.erase(it);
             delete p;

@@ -97,6 +97,7 @@ int TSimpleTextImage::LayoutWrapped(const Rect& rect, const std::u16string& text
     const int step = mFont->GetLineSpacing();
     int y = mFont->GetAscent() - mFont->GetAscentPadding();
     int lines = 0;
+    bool cutAtBreak = false;  // the last line ended at a space or a line feed
     auto emit = [&](size_t from, size_t to) {
         ++lines;
         if (draw) DrawLine(text, rect.x, rect.y + y, color, rect.w, alignment, true, int(from), int(to - from), true);
@@ -127,6 +128,7 @@ int TSimpleTextImage::LayoutWrapped(const Rect& rect, const std::u16string& text
             continue;
         }
         size_t next;
+        cutAtBreak = hasBreak;
         if (hasBreak) {
             emit(start, brk);
             next = brk + 1;
@@ -146,9 +148,10 @@ int TSimpleTextImage::LayoutWrapped(const Rect& rect, const std::u16string& text
         hasBreak = false;
         start = i = next;
     }
-    // The rest is the last line; a text that ended right at a break adds no empty line,
-    // but an empty text still counts as one line.
-    if (start < n || lines == 0) emit(start, n);
+    // The rest is the last line. It is there also when empty after a break (a text ending in
+    // a line feed, or in a space where the line was full) and counts in the measured height;
+    // an empty text is one line too.
+    if (start < n || cutAtBreak || lines == 0) emit(start, n);
     return mFont->GetDescent() + y - step;
 }
 

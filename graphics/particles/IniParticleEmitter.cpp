@@ -33,9 +33,7 @@ float NextFraction() { return static_cast<float>(NextTableValue()) / 32767.0f; }
 }  // namespace
 
 void FillParticleRandomTable() {
-    if (gTableFilled) return;
-    uint32_t state = 1;
-    for (int32_t& value : ParticleRandomTable) value = RandStep(state);
+    for (int32_t& value : ParticleRandomTable) value = Rand();
     gTableFilled = true;
 }
 
@@ -50,7 +48,7 @@ void IniParticle::Reset() {
 }
 
 IniParticleEmitter::IniParticleEmitter(const std::string& iniPath, const RefPtr<TTexture>& image) {
-    FillParticleRandomTable();
+    if (!gTableFilled) FillParticleRandomTable();
     for (IniParticle& p : mParticles) p.Reset();
     IniFile_t ini;
     ini.Load(iniPath);

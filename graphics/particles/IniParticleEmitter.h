@@ -15,15 +15,16 @@
 
 class IniFile_t;
 
-// The first 65,536 values of the shared generator from its initial state, read in turn
-// through a process-wide cursor by every emitter.
+// 65,536 successive values of the shared generator, taken at start-up before anything
+// reseeds it (so its first values from state 1), read in turn through a process-wide cursor
+// by every emitter.
 constexpr int32_t kParticleRandomTableSize = 65536;
 extern int32_t ParticleRandomTable[kParticleRandomTableSize];
 extern uint16_t ParticleRandomCursor;
 // The turn of the next in-turn texture rectangle, shared by all emitters.
 extern int32_t ParticleRectCounter;
-// Fills the table (once) from a fresh generator state 1, leaving the shared sequence where
-// it is. Start-up calls it; the first emitter does too when start-up has not run.
+// Fills the table with the next 65,536 values of the shared generator, which goes on from
+// there. Start-up calls it once; the first emitter does when nothing has filled it yet.
 void FillParticleRandomTable();
 
 struct IniEmitterInfo {

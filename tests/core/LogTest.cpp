@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <unistd.h>
+
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/Log.h"
@@ -10,7 +15,11 @@ using namespace testsupport;
 
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override { UseGameIdentity(); }
+    // A log opened by an earlier test of the process would keep writing into the file.
+    void SetUp() override {
+        DestroyLog();
+        UseGameIdentity();
+    }
     void TearDown() override { DestroyLog(); }
     static std::string LogText() { return ReadFile(UserFolder() + "/log.txt"); }
 };
@@ -60,8 +69,21 @@ TEST_F(LogTest, WritersOnTwoThreadsDoNotMixLines) {
     EXPECT_EQ(lines, 400u);
 }
 
+// Without a file (its folder does not exist) every message still reaches SDL's log.
 TEST_F(LogTest, WorksWithoutAFile) {
     GetPlatform()->SetGameName("no/such/folder");
-    GetLog()->Write("still fine");
-    SUCCEED();
+    std::vector<std::string> seen;
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction(
+        [](void* data, int, SDL_LogPriority, const char* message) {
+            static_cast<std::vector<std::string>*>(data)->push_back(message);
+        },
+        &seen);
+    GetLog()->Write("still fine %d", 7);
+    GetLog()->Write("%s", "and again");
+    SDL_LogSetOutputFunction(previous, previousData);
+    EXPECT_EQ(seen, (std::vector<std::string>{"still fine 7", "and again"}));
+    EXPECT_EQ(access((GetPlatform()->GetUserFolder() + "/log.txt").c_str(), F_OK), -1);
 }

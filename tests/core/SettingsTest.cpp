@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "FakeSoundBackend.h"
 #include "TestSupport.h"
 #include "constants/GameConstants.h"
 #include "core/AppState.h"
 #include "core/BaseUserInfo.h"
 #include "core/BufferBin.h"
+#include "core/Display.h"
+#include "core/Platform.h"
 #include "core/Settings.h"
+#include "core/sound/SoundManager.h"
 
 using namespace testsupport;
 
@@ -36,7 +42,11 @@ public:
 
 class FakeProvider : public TProfileProvider {
 public:
-    TBaseUserInfo* GetProfile() override { return &profile; }
+    TBaseUserInfo* GetProfile() override {
+        ++profileRequests;
+        return &profile;
+    }
+    int profileRequests = 0;
     void OnProgressReset() override { ++progressResets; }
     FakeProfile profile;
     int progressResets = 0;
@@ -222,4 +232,49 @@ TEST(SettingsKinds, WithoutAProviderTheStandInProfileIsUsed) {
     EXPECT_TRUE(settings.LoadProfile());  // the base profile reads back its own block
     EXPECT_FLOAT_EQ(GetProfile()->mMusicVolume, 0.8f);
     GetProfile()->Reset();
+}
+
+
+// The settings reach the game: the start applies the display mode of the fullscreen option
+// and the profile's volumes; the option then follows what the window became, also when it
+// is toggled or changed behind the settings' back.
+TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionFollowsTheWindow) {
+    FakeSoundBackend sound;
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    SDL_Window* window = SDL_CreateWindow("settings", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    GetPlatform()->SetWindow(window);
+    auto windowSize = [window] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return std::make_pair(w, h);
+    };
+    auto windowFullscreen = [window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; };
+    provider.profile.mMusicVolume = 0.125f;
+    provider.profile.mSoundVolume = 0.25f;
+    provider.profile.mVoiceVolume = 0.75f;
+
+    TMySettings settings;
+    ASSERT_TRUE(settings.IsFullscreen());  // the default option
+    settings.InitGameToSettings();
+    EXPECT_EQ(GetSoundManager()->GetMusicVolume(), 0.125f);
+    EXPECT_EQ(GetSoundManager()->GetSoundVolume(), 0.25f);
+    EXPECT_EQ(GetSoundManager()->GetVoiceVolume(), 0.75f);
+    EXPECT_TRUE(windowFullscreen());
+    EXPECT_TRUE(settings.IsFullscreen());
+
+    EXPECT_TRUE(settings.ToggleFullscreen());
+    EXPECT_FALSE(windowFullscreen());
+    EXPECT_EQ(windowSize(), std::make_pair(mWindowedResolutionWidth, mWindowedResolutionHeight));
+    EXPECT_FALSE(settings.IsFullscreen());
+
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+    settings.ReadFullscreen();
+    EXPECT_TRUE(settings.IsFullscreen());
+    settings.ToggleFullscreen();
+    EXPECT_FALSE(settings.IsFullscreen());
+
+    GetPlatform()->SetWindow(nullptr);
+    SDL_DestroyWindow(window);
+    DestroySoundManager();
 }

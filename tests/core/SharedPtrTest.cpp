@@ -9,6 +9,14 @@ struct Counted {
     int* mDeaths;
 };
 using Ptr = SharedPtr<Counted>;
+// An object holding a handle of another.
+struct Node {
+    explicit Node(int* deaths) : mDeaths(deaths) {}
+    ~Node() { ++*mDeaths; }
+    int* mDeaths;
+    SharedPtr<Node> mChild;
+};
+using NodePtr = SharedPtr<Node>;
 }  // namespace
 
 TEST(SharedPtr, HandlesMadeFromOnePlainPointerShareOneCount) {
@@ -55,6 +63,23 @@ TEST(SharedPtr, AssignmentCountsTheNewPointeeBeforeReleasingTheOld) {
     EXPECT_TRUE(Ptr::mAllPtrs.empty());
 }
 
+// The old pointee may hold the only other handle of the new one: counting the new one
+// first keeps it alive when the old one goes (released first, it went with it).
+TEST(SharedPtr, AssignmentKeepsANewPointeeThatOnlyTheOldOneHeld) {
+    int deaths = 0;
+    Node* parent = new Node(&deaths);
+    Node* child = new Node(&deaths);
+    parent->mChild = child;
+    NodePtr p(parent);
+    p = child;
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(NodePtr::CountOf(child), 1);
+    EXPECT_EQ(p->mDeaths, &deaths);
+    p.Reset();
+    EXPECT_EQ(deaths, 2);
+    EXPECT_TRUE(NodePtr::mAllPtrs.empty());
+}
+
 TEST(SharedPtr, NullHandlesTouchNoRegistry) {
     Ptr empty;
     Ptr fromNull(nullptr);
@@ -66,8 +91,8 @@ TEST(SharedPtr, NullHandlesTouchNoRegistry) {
 TEST(SharedPtrDeathTest, ReleasingAnUnknownPointerEndsTheProcess) {
     int deaths = 0;
     Counted object(&deaths);
-    EXPECT_DEATH(Ptr::Release(&object), "it != mAllPtrs.end\\(\\)");
+    EXPECT_DEATH(Ptr::Release(&object), "OrvaneCommon/SharedPtr:102: Assertion `it != mAllPtrs.end\\(\\)' failed");
     Ptr::mAllPtrs[&object] = 0;
-    EXPECT_DEATH(Ptr::Release(&object), "it->second > 0");
+    EXPECT_DEATH(Ptr::Release(&object), "OrvaneCommon/SharedPtr:103: Assertion `it->second > 0' failed");
     Ptr::mAllPtrs.clear();
 }

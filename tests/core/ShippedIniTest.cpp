@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "TestSupport.h"
 
@@ -31,24 +33,31 @@ size_t FirstBareLineFeed(const std::string& bytes) {
     return 0;
 }
 
-void CheckTree(const std::string& root, int& checked) {
+// Checks every INI file under root; the names checked, relative to root.
+std::set<std::string> CheckTree(const std::string& root) {
+    std::set<std::string> checked;
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) return;
     for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
         if (!entry.is_regular_file()) continue;
         std::string bytes = ReadFile(entry.path().string());
         if (!LooksLikeIni(entry.path(), bytes)) continue;
-        ++checked;
+        checked.insert(fs::relative(entry.path(), root).generic_string());
         EXPECT_EQ(FirstBareLineFeed(bytes), 0u) << entry.path() << " has a line ending without CR";
     }
+    return checked;
 }
 }  // namespace
 
+// Both the hand-written assets and the build's copy of them; each must be found and hold
+// the shipped effects, so that a wrong folder cannot pass by checking nothing.
 TEST(ShippedIniFiles, EndEveryLineWithCrLf) {
-    int checked = 0;
-    CheckTree(SourceDir() + "/assets", checked);
-    CheckTree(BuildDir() + "/assets", checked);
-    std::cout << checked << " INI files checked\n";
+    for (const std::string& root : {SourceDir() + "/assets", BuildDir() + "/assets"}) {
+        SCOPED_TRACE(root);
+        ASSERT_TRUE(fs::is_directory(root));
+        const std::set<std::string> checked = CheckTree(root);
+        for (const char* shipped : {"particles/sparkle.ini", "particles/halo.ini", "fx/twinkle.ini", "fx/glitter.ini"})
+            EXPECT_EQ(checked.count(shipped), 1u) << shipped;
+    }
 }
 
 TEST(ShippedIniFiles, CheckerSpotsBareLineFeeds) {

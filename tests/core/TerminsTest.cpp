@@ -47,6 +47,7 @@ TEST(Termins, LoadsTheFirstWorksheetOfTheSpreadsheet) {
 }
 
 TEST(Termins, MissingSpreadsheetOrTableGivesFalse) {
+    DestroyTermins();  // a fresh table, whatever an earlier test of the process loaded
     ScopedWorkDir work;
     work.Write("assets/notable.xml", "<Workbook><Worksheet/></Workbook>");
     EXPECT_FALSE(GetTermins()->LoadXml("missing.xml"));

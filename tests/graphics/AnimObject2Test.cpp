@@ -262,6 +262,12 @@ TEST(SpriteParticle, DrawsItsFrameCellInItsColourAndAlpha) {
     EXPECT_EQ(particle.mImage.mDrawParams.srcX, 12.0f);
     EXPECT_EQ(canvas.At(100, 100), (Rgba{0, 255, 0, 255}));
 
+    // Half faded: half the green over an opaque black canvas.
+    canvas.Clear(Rgba{0, 0, 0, 255});
+    particle.mParticleAlpha = 0.5f;
+    particle.DrawSprite();
+    EXPECT_TRUE(canvas.At(100, 100).Near(Rgba{0, 127, 0, 255}, 2)) << testsupport::ToString(canvas.At(100, 100));
+
     canvas.Clear(Rgba{0, 0, 0, 0});
     particle.mParticleAlpha = 0.0f;
     particle.DrawSprite();

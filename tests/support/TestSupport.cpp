@@ -84,20 +84,13 @@ std::string UserFolder() {
 }
 
 std::string BuildDir() {
-    if (const char* dir = std::getenv("KM_BUILD_DIR")) return dir;
-    // Run by hand from anywhere: the test binaries live in <build>/tests/.
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path build = exe.parent_path().parent_path();
-        if (std::filesystem::is_directory(build / "assets", ec)) return build.string();
-    }
-    return ".";
+    const char* dir = std::getenv("KM_BUILD_DIR");
+    return dir ? dir : KM_DEFAULT_BUILD_DIR;
 }
 
 std::string SourceDir() {
     const char* dir = std::getenv("KM_SOURCE_DIR");
-    return dir ? dir : "..";
+    return dir ? dir : KM_DEFAULT_SOURCE_DIR;
 }
 
 }  // namespace testsupport

@@ -69,6 +69,17 @@ TEST_F(BonusTextTest, DrawsAtItsFadeAlpha) {
     EXPECT_NEAR(canvas.At(62, 199).a, 153, 2);
 }
 
+// Its own turquoise (5, 248, 234), at the fade's 0.6 over an opaque black canvas.
+TEST_F(BonusTextTest, DrawsInItsColour) {
+    InstallBlockFont("scores");
+    TBonusText text(7, 100, 200);
+    text.Update(0.3f);
+    text.Update(0.01f);
+    canvas.Clear(Rgba{0, 0, 0, 255});
+    text.Draw(1.0f);
+    EXPECT_TRUE(canvas.At(64, 203).Near(Rgba{3, 148, 140, 255}, 2)) << ToString(canvas.At(64, 203));
+}
+
 TEST_F(BonusTextTest, WithoutItsFontItStillRunsOut) {
     ObjectsManager queue(true);
     auto* text = new TBonusText(100, 50, 50);

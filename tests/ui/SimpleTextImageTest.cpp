@@ -99,6 +99,9 @@ TEST_F(TextLabelTest, WrapCases) {
         // A line feed breaks even when both words would fit; spaces after it stay.
         {"ab\n  cd", 200, {"0-7 10-17", "10-17 20-27"}},
         {"ab cd", 200, {"0-7 10-17 25-32 35-42"}},
+        // A text that ends at a break ends with an empty line.
+        {"ab\n", 200, {"0-7 10-17", ""}},
+        {"aaaa ", 40, {"0-7 10-17 20-27 30-37", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -126,6 +129,12 @@ TEST_F(TextLabelTest, WrappedLinesAlignAndCentreVertically) {
     label.SetRect(10, 100, 50, 60);
     label.Draw();
     ExpectBounds(10, 117, 10 + 37, 117 + 23);
+
+    // The empty last line of a text ending in a line feed is centred with the rest.
+    canvas.Clear(Rgba{});
+    label.SetText("ab\n");
+    label.Draw();
+    ExpectBounds(10, 117, 10 + 17, 117 + 9);
 }
 
 TEST_F(TextLabelTest, ColoursHoverAndAlpha) {

@@ -558,6 +558,7 @@ TEST(UIStyle, ButtonMerge) {
 }
 
 TEST(UIStyle, ButtonGivenAnotherStyleClassIsLoggedAndKeepsItsValues) {
+    DestroyLog();  // the log of an earlier test of the process may write to another folder
     UseGameIdentity();
     TUIInfoHolder holder;
     LoadText(holder,

@@ -51,18 +51,30 @@ struct Snapshot {
 
 }  // namespace
 
-TEST_F(IniParticleEmitterTest, RandomTableHoldsTheGeneratorsFirstValuesAndLeavesItAlone) {
-    SRand(9);
-    const int expectedNext = Rand();
-    SRand(9);
-    FillParticleRandomTable();
-    EXPECT_EQ(Rand(), expectedNext);  // the shared generator did not move
+// The table takes 65,536 successive values of the shared generator, which goes on from
+// there: from the initial state the table starts with the sequence's first values and the
+// next value drawn is its 65,537th.
+TEST_F(IniParticleEmitterTest, RandomTableTakesTheSharedSequenceWhichGoesOnFromThere) {
+    for (uint32_t seed : {1u, 9u}) {
+        SCOPED_TRACE(seed);
+        SRand(seed);
+        FillParticleRandomTable();
+        uint32_t state = seed;
+        for (int i = 0; i < kParticleRandomTableSize; ++i) ASSERT_EQ(ParticleRandomTable[i], RandStep(state)) << i;
+        EXPECT_EQ(Rand(), RandStep(state));
+    }
     const int32_t first[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+    SRand(1);
+    FillParticleRandomTable();
     for (int i = 0; i < 8; ++i) EXPECT_EQ(ParticleRandomTable[i], first[i]);
-    uint32_t state = 1;
-    int32_t last = 0;
-    for (int i = 0; i < kParticleRandomTableSize; ++i) last = RandStep(state);
-    EXPECT_EQ(ParticleRandomTable[kParticleRandomTableSize - 1], last);
+    // An emitter made after start-up filled the table leaves the table and the sequence alone.
+    const int32_t kept = ParticleRandomTable[12345];
+    SRand(5);
+    const int expectedNext = Rand();
+    SRand(5);
+    IniParticleEmitter emitter(WriteEmitter({}), RefPtr<TTexture>());
+    EXPECT_EQ(ParticleRandomTable[12345], kept);
+    EXPECT_EQ(Rand(), expectedNext);
 }
 
 TEST_F(IniParticleEmitterTest, FirstParticleTakesItsValuesFromTheTableInOrder) {

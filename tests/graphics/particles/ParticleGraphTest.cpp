@@ -11,6 +11,8 @@ TEST(ParticleGraph, ValueLookups) {
         {"0,0;1,100", 0.5f, 50.0f},
         {"0,0;1,100", 1.0f, 100.0f},
         {"0,0;1,100", 3.0f, 100.0f},   // clamped to 1
+        {"0,0;2,100", 3.0f, 50.0f},    // clamped to 1, half way along a graph reaching to 2
+        {"0,0;2,100", 1.5f, 50.0f},
         {"0,0;1,100", -0.5f, -50.0f},  // no lower clamp
         {"0,7", 0.0f, 7.0f},
         {"0,7", 5.0f, 7.0f},

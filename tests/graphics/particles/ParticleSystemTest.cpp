@@ -7,7 +7,9 @@
 #include "ImageFixtures.h"
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
+#include "core/Random.h"
 #include "core/TextUtils.h"
+#include "graphics/Texture.h"
 #include "graphics/particles/LineBase.h"
 #include "graphics/particles/ParticleSystem.h"
 #include "graphics/particles/ParticlesFX.h"
@@ -247,5 +249,51 @@ TEST_F(ParticleSystemTest, ParticlesAreDrawnAtMostTheBoundAcross) {
         EXPECT_GE(across, c.side - 1);
         EXPECT_LE(across, static_cast<int>(c.side * 1.42f) + 1);
         EXPECT_EQ(across == c.side || across == c.side + 1, std::string(c.angle) == "Angle=0") << across;
+    }
+}
+
+// The draw order (oldest first, or newest first with DrawReverse) decides which of two
+// overlapping sprites shows; the intense pass adds a white core at 0.4 of the size and
+// takes one value of the shared generator per particle.
+TEST(ParticleEffects, DrawOrderAndIntensePass) {
+    testsupport::ScopedWorkDir dir;
+    ASSERT_TRUE(testsupport::WriteSolidImage(dir.Path() + "/assets/particles/dot.png", 20, 20, Rgba{255, 255, 255, 255}));
+    testsupport::SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    const Rgba black{0, 0, 0, 255};
+    auto particle = [](uint32_t colour) {
+        FxParticle p;
+        p.x = 100.0f;
+        p.y = 100.0f;
+        p.colour = colour;
+        return p;
+    };
+    struct Case {
+        bool reverse, intense;
+        Rgba core, edge;
+        int draws;
+    };
+    const Case cases[] = {
+        {false, false, Rgba{0, 0, 255, 255}, Rgba{0, 0, 255, 255}, 0},  // the newer, blue, on top
+        {true, false, Rgba{255, 0, 0, 255}, Rgba{255, 0, 0, 255}, 0},   // the older, red, on top
+        {true, true, Rgba{255, 255, 255, 255}, Rgba{255, 0, 0, 255}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "reverse " << c.reverse << " intense " << c.intense);
+        ParticlesFX fx;
+        fx.mDesc.texture = LoadTexture("particles/dot");
+        ASSERT_TRUE(fx.mDesc.texture.IsValid());
+        fx.mDesc.rectW = fx.mDesc.rectH = 20;
+        fx.mDesc.drawReverse = c.reverse;
+        fx.mDesc.intense = c.intense;
+        fx.mParticles = {particle(0xFFFF0000u), particle(0xFF0000FFu)};
+        canvas.Clear(black);
+        SRand(77);
+        fx.Draw();
+        uint32_t state = 77;
+        for (int i = 0; i < c.draws; ++i) RandStep(state);
+        EXPECT_EQ(Rand(), RandStep(state));
+        EXPECT_EQ(canvas.At(102, 102), c.core) << testsupport::ToString(canvas.At(102, 102));
+        EXPECT_EQ(canvas.At(115, 115), c.edge) << testsupport::ToString(canvas.At(115, 115));
     }
 }

@@ -311,3 +311,47 @@ TEST(ParticleEmitter, FinishesOnceTheLastParticleDies) {
     EXPECT_FALSE(fx->mFinished);
     EXPECT_EQ(fx->mX, 10.0f);
 }
+
+// Every random value of a birth, an ageing step and a motion step, replayed by hand from
+// the generator's restart point: adding, dropping or swapping a draw moves every later
+// effect in the game.
+TEST(ParticleEmitter, RandomDrawsComeInAFixedNumberAndOrder) {
+    auto fx = MakeEmitter({"NUMBER=0,1", "EMISSION_RANGE=0,1", "LIFE=0,1", "LIFE_VAR=0,0.5", "WIDTH=0,20",
+                           "HEIGHT=0,10", "START_SPREAD=0,2", "AngleType=1", "RandomFrame=1", "SIZE=0,1",
+                           "SIZE_VAR=0,0.5", "WEIGHT_VAR=0,1", "MOTION_RAND=0,1"});
+    uint32_t state = ParticlesFX::kSeed;
+    for (int i = 0; i < ParticlesFX::kSeedDraws; ++i) RandStep(state);
+    auto next = [&state] { return RandStep(state); };
+    auto fraction = [&next] { return static_cast<float>(next() % 100000) / 100000.0f; };
+
+    // The population jitter of the update (drawn even without a NUMBER_VAR graph); a birth:
+    // x and y in the 20 x 10 area, the direction within the spread, the sprite's angle, one
+    // unused draw and one for the random frame; then the life; then the ageing's size
+    // jitter (drawn even at age 0).
+    next();
+    const float x = 400.0f + static_cast<float>(-10 + next() % 21);
+    const float y = 300.0f + static_cast<float>(-5 + next() % 11);
+    const float direction = fraction() * 2.0f + (0.0f - 1.5707964f) - 1.0f;
+    const float angle = fraction() * 6.28f;
+    next();
+    next();
+    const float life = -0.25f + fraction() * 0.5f + 1.0f;
+    next();
+    fx->Update(kStep);
+    ASSERT_EQ(fx->mParticles.size(), 1u);
+    const FxParticle& p = fx->mParticles[0];
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+    EXPECT_FLOAT_EQ(p.dirX, std::cos(direction));
+    EXPECT_FLOAT_EQ(p.dirY, std::sin(direction));
+    EXPECT_FLOAT_EQ(p.angle, angle);
+    EXPECT_FLOAT_EQ(p.life, life);
+
+    // Motion: the weight jitter, then the random step's heading.
+    const float weight = -0.5f + fraction();
+    const float heading = static_cast<float>(next()) / 32768.0f * 6.2831855f;
+    fx->Motion(1.0f);
+    EXPECT_FLOAT_EQ(fx->mParticles[0].x, x + std::cos(heading));
+    EXPECT_FLOAT_EQ(fx->mParticles[0].y, y + weight + std::sin(heading));
+    EXPECT_EQ(Rand(), next());  // nothing else was drawn
+}
