@@ -1,6 +1,9 @@
 #include "scene/Factories.h"
 
 #include "scene/Effector.h"
+#include "scene/RandomEffector.h"
+#include "scene/SpecialEffectors.h"
+#include "scene/TrajectoryEffector.h"
 #include "scene/Object.h"
 #include "scene/ObjectFactory.h"
 #include "scene/Room.h"
@@ -27,7 +30,14 @@ TEffector* TEffectorsFactory::Create(const std::string& type) {
 }
 
 TEffector* TEffectorsFactory::CreateEffector(const std::string& type) {
-    return type.empty() ? new TEffector() : nullptr;
+    if (type.empty()) return new TEffector();
+    if (type == "cadr") return new TCadrEffector();
+    if (type == "parent_signal") return new TParentSignalEffector();
+    if (type == "random") return new TRandomEffector();
+    if (type == "randomsv") return new TRandomEffectorOwnSV();
+    if (type == "trajectory") return new TTrajectoryEffector();
+    if (type == "showpocket") return new TShowPocketEffector();
+    return nullptr;
 }
 
 void CreateFactories() {

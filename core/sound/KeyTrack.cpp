@@ -75,23 +75,33 @@ void KeyTrack::Save(TBaseBuffer& buffer) const {
     mValue.Save(buffer);
 }
 
-void KeyTrack::LoadList(TBaseBuffer& buffer, std::vector<float>& list) {
+bool KeyTrack::LoadList(TBaseBuffer& buffer, std::vector<float>& list) {
     list.clear();
-    int32_t count = buffer.ReadInt();
-    // A count beyond what the buffer holds is damage: read no further than its end.
-    size_t fits = buffer.Remaining() / 4;
-    size_t n = count > 0 ? std::min(static_cast<size_t>(count), fits) : 0;
-    for (size_t i = 0; i < n; ++i) list.push_back(buffer.ReadFixed());
+    const int32_t count = buffer.ReadInt();
+    if (buffer.ReadFailed()) return false;
+    if (count <= 0) return true;
+    // A count beyond what the stream holds is damage, not a list to read up to its end.
+    if (static_cast<size_t>(count) > buffer.Remaining() / 4) return false;
+    list.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) list.push_back(buffer.ReadFixed());
+    return true;
 }
 
-void KeyTrack::Load(TBaseBuffer& buffer) {
-    LoadList(buffer, mValues);
-    LoadList(buffer, mTimes);
-    mFinished = buffer.ReadBool();
-    mSegment = buffer.ReadInt();
-    // A saved segment lies within the keys; counting on from anything else would run
-    // past the integer range.
-    if (mSegment < 0 || mSegment >= KeyCount()) mSegment = 0;
-    mLoops = buffer.ReadInt();
-    mValue.Load(buffer);
+bool KeyTrack::Load(TBaseBuffer& buffer) {
+    bool whole = LoadList(buffer, mValues) && LoadList(buffer, mTimes) && mValues.size() == mTimes.size();
+    if (whole) {
+        mFinished = buffer.ReadBool();
+        mSegment = buffer.ReadInt();
+        mLoops = buffer.ReadInt();
+        mValue.Load(buffer);
+        // A segment lies within the keys (the last key once a pass has ended); counting on
+        // from anything else would run past the integer range.
+        const int32_t last = std::max(KeyCount() - 1, 0);
+        whole = !buffer.ReadFailed() && mSegment >= 0 && mSegment <= last;
+    }
+    if (whole) return true;
+    Clear();
+    mSegment = 0;
+    mLoops = 1;
+    return false;
 }

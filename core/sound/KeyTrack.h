@@ -27,7 +27,10 @@ public:
     void Clear();
     // Keys, finished flag, segment, loop count, then the animator's own form.
     void Save(TBaseBuffer& buffer) const;
-    void Load(TBaseBuffer& buffer);
+    // False, with the track left idle and without keys, when the stream does not hold a
+    // whole track: counts that do not fit what is left of it, value and time lists of
+    // different lengths, or a segment beyond the keys.
+    bool Load(TBaseBuffer& buffer);
 
     std::vector<float> mValues;
     std::vector<float> mTimes;  // seconds; only the distance between neighbours matters
@@ -39,5 +42,5 @@ public:
 private:
     // Keys usable as pairs: a stream may bring lists of different lengths.
     int32_t KeyCount() const;
-    static void LoadList(TBaseBuffer& buffer, std::vector<float>& list);
+    static bool LoadList(TBaseBuffer& buffer, std::vector<float>& list);
 };

@@ -175,6 +175,13 @@ void SplinePathSet::Clear() {
     mCount = 0;
 }
 
+void SplinePathSet::CopyFrom(const SplinePathSet& other) {
+    if (&other == this) return;
+    mPaths.clear();
+    for (const auto& path : other.mPaths) mPaths.push_back(std::unique_ptr<SplinePath>(new SplinePath(*path)));
+    mCount = static_cast<int32_t>(mPaths.size());
+}
+
 SplinePath* SplinePathSet::GetPath(int32_t index) const {
     if (index < 0 || index >= mCount) return nullptr;
     return mPaths[index].get();

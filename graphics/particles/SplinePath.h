@@ -88,6 +88,8 @@ public:
     // Builds the closed five-point loop around (x1, y1)-(x2, y2) and appends it.
     SplinePath* CreateLoop(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float bulge);
     void Clear();
+    // Replaces this set's paths by copies of the other set's.
+    void CopyFrom(const SplinePathSet& other);
 
     int32_t GetCount() const { return mCount; }
     SplinePath* GetPath(int32_t index) const;

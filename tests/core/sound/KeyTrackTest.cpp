@@ -154,29 +154,33 @@ TEST(KeyTrack, StreamFormRoundTripsToThousandths) {
     EXPECT_NEAR(loaded.GetValue(), track.GetValue(), 0.001f);
 }
 
-TEST(KeyTrack, DamagedStreamsStayHarmless) {
-    // Value count far beyond any track, then a time list of another length.
+TEST(KeyTrack, DamagedStreamsFailTheLoadAndLeaveAnIdleTrack) {
+    auto expectIdle = [](KeyTrack& track, const char* what) {
+        EXPECT_TRUE(track.mValues.empty()) << what;
+        EXPECT_TRUE(track.mTimes.empty()) << what;
+        EXPECT_TRUE(track.mFinished) << what;
+        EXPECT_FALSE(track.mValue.IsRunning()) << what;
+        EXPECT_EQ(track.mSegment, 0) << what;
+        EXPECT_TRUE(track.Update(0.5f)) << what;
+    };
+
+    // Value count far beyond what the stream holds.
     TBaseBuffer stream;
     stream.WriteInt(0x7FFFFFFF);
     stream.WriteFixed(1.0f);
-    KeyTrack huge;
-    huge.Load(stream);
-    EXPECT_EQ(huge.mValues, (std::vector<float>{1.0f}));
-    EXPECT_TRUE(huge.mTimes.empty());
-    EXPECT_TRUE(stream.ReadFailed());
+    KeyTrack huge = Track({{0, 0}, {1, 1}});
+    EXPECT_FALSE(huge.Load(stream));
+    expectIdle(huge, "huge count");
 
+    // Value and time lists of different lengths.
     TBaseBuffer uneven;
     KeyTrack source = Track({{0, 0}, {1, 1}, {2, 2}});
     source.mTimes.pop_back();
     source.Play(-1);
-    source.mSegment = 7;
     source.Save(uneven);
     KeyTrack loaded;
-    loaded.Load(uneven);
-    for (int i = 0; i < 20; ++i) loaded.Update(0.3f);
-    loaded.SetSegment(2);
-    loaded.Play(1);
-    EXPECT_EQ(Advance(loaded, 0.5f, 10).back(), 1.0f);
+    EXPECT_FALSE(loaded.Load(uneven));
+    expectIdle(loaded, "uneven lists");
 
     // A segment index at the top of the integer range, saved mid-segment.
     TBaseBuffer farSegment;
@@ -185,9 +189,32 @@ TEST(KeyTrack, DamagedStreamsStayHarmless) {
     running.mSegment = 0x7FFFFFFF;
     running.Save(farSegment);
     KeyTrack resumed;
-    resumed.Load(farSegment);
-    EXPECT_EQ(resumed.mSegment, 0);
-    EXPECT_EQ(Advance(resumed, 0.5f, 10).back(), 1.0f);
+    EXPECT_FALSE(resumed.Load(farSegment));
+    expectIdle(resumed, "far segment");
+
+    // Every cut of a whole stream fails; the whole one loads. A finished track's segment
+    // stands on its last key and is no damage.
+    KeyTrack finished = Track({{0, 0}, {1, 1}, {2, 4}});
+    finished.Play(1);
+    while (!finished.Update(0.5f)) {
+    }
+    TBaseBuffer whole;
+    finished.Save(whole);
+    for (size_t cut = 0; cut < whole.Size(); ++cut) {
+        TBaseBuffer part;
+        for (size_t i = 0; i < cut; ++i) part.PutByte(whole.Bytes()[i]);
+        KeyTrack track;
+        EXPECT_FALSE(track.Load(part)) << cut;
+    }
+    KeyTrack copy;
+    EXPECT_TRUE(copy.Load(whole));
+    EXPECT_EQ(copy.mSegment, 2);
+    EXPECT_TRUE(copy.mFinished);
+    EXPECT_FLOAT_EQ(copy.GetValue(), 4.0f);
+    // It plays again from its keys.
+    copy.Play(1);
+    EXPECT_FALSE(copy.Update(0.5f));
+    EXPECT_FLOAT_EQ(copy.GetValue(), 0.0f + 0.5f);
 }
 
 }  // namespace
