@@ -125,7 +125,7 @@ TEST(Effector, TheCoordinateNotAnimatedKeepsItsStoredValue) {
 TEST(Effector, SavedStateResumesEveryChannelMidPass) {
     const char* xml =
         R"(<effector loop="3"><key id="x" time="0" value="0"/><key id="x" time="1" value="100"/><key id="x" time="3" value="40"/>
-           <key id="s" time="0" value="1"/><key id="s" time="0.5" value="2"/></effector>)";
+           <key id="s" time="0" value="1"/><key id="s" time="2" value="2"/></effector>)";
     auto original = LoadEffector(xml);
     TObject a;
     original->SetTarget(&a);

@@ -37,6 +37,7 @@ TEST(ParentSignalEffector, ChannelEndsReachTheParentOnly) {
     RecordingObject parent;
     auto* child = new RecordingObject();
     parent.AddChild(child);
+    child->mParent = &parent;
     RecordingObject topLevel;
     for (RecordingObject* target : {child, &topLevel}) {
         TParentSignalEffector effector;
@@ -62,7 +63,7 @@ TEST(CadrEffector, SetsUpTheStripOfAFrameObjectOnly) {
     EXPECT_EQ(strip.mStrip.GetFrameCount(), 4);
     EXPECT_EQ(strip.mStrip.mSheetWidth, 128);
     EXPECT_FLOAT_EQ(strip.mStrip.mFrameDelay, 0.1f);
-    EXPECT_FLOAT_EQ(strip.mStrip.mImage.GetScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(strip.mStrip.mImage.mImageScaleX, 2.0f);
 
     // Without attributes: -1 for the sizes and the count, no delay; a clone keeps them.
     TCadrEffector bare;
