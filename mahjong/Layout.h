@@ -261,6 +261,33 @@ public:
     std::vector<TileQuarter> mExtraSlots;
 
 protected:
+    // The grid, presence and kinds of the tiles, kept while a deal plays the board out on
+    // the real grid and put back after every attempt.
+    struct BoardSnapshot {
+        explicit BoardSnapshot(Layout_t& layout);
+        void Restore();
+        // Restores, then every tile on the board counts as ordinary for the simulation.
+        void RestoreAllOrdinary();
+        Layout_t& mLayout;
+        int32_t mCount;
+        std::vector<int8_t> mGrid;
+        std::vector<uint8_t> mExists;
+        std::vector<int32_t> mKinds;
+    };
+    // The usual deal on a given pool (shuffled here, counter kept across attempts). Each pair
+    // gets face f and f + secondOffset; keepPicks leaves the selection and hover alone.
+    void DealFromPool(bool retry, std::vector<int32_t> pool, int32_t secondOffset, bool keepPicks);
+    // Extra slots (collectors, foundations, the rainbow bar): pictures owned by the layout,
+    // centred on the given canvas points, all empty.
+    void PlaceExtraSlots(const std::vector<std::pair<float, float>>& centres);
+    // The slot shows the face (1-based) with that tileset entry's picture.
+    void ShowFaceInSlot(TileQuarter& slot, int32_t face);
+    // No face, counters and timer back to 0.
+    static void EmptySlot(TileQuarter& slot);
+    // Every non-empty slot's fade advances.
+    void StepSlotFades(float dt);
+    // Every slot with a face (and not the hidden face, when given) at the layout's fade.
+    void DrawSlots(int32_t hiddenFace[] = nullptr);
     // Shared by both file forms: one tile entry "layer;row;col;kind+1;section" into slot k.
     // Entries outside the grid are refused (false) with a log line.
     bool PlaceTile(int32_t slot, const int32_t entry[5], const std::string& path);

@@ -90,16 +90,50 @@ void Layout_t::CollectPartners(std::vector<TileQuarter*>& out) {
         }
 }
 
+Layout_t::BoardSnapshot::BoardSnapshot(Layout_t& layout)
+    : mLayout(layout),
+      mCount(std::min(layout.mTileCount, kLayoutSlots)),
+      mGrid(reinterpret_cast<int8_t*>(layout.mGrid), reinterpret_cast<int8_t*>(layout.mGrid) + sizeof(layout.mGrid)),
+      mExists(static_cast<size_t>(std::max(mCount, 0))),
+      mKinds(static_cast<size_t>(std::max(mCount, 0))) {
+    for (int32_t i = 0; i < mCount; ++i) {
+        mExists[i] = layout.First(i).mExists ? 1 : 0;
+        mKinds[i] = layout.First(i).mTileKind;
+    }
+}
+
+void Layout_t::BoardSnapshot::Restore() {
+    std::memcpy(mLayout.mGrid, mGrid.data(), sizeof(mLayout.mGrid));
+    for (int32_t i = 0; i < mCount; ++i)
+        for (TileQuarter& quarter : mLayout.mTileSlots[i].q) {
+            quarter.mExists = mExists[i] != 0;
+            quarter.mTileKind = mKinds[i];
+        }
+}
+
+void Layout_t::BoardSnapshot::RestoreAllOrdinary() {
+    Restore();
+    for (int32_t i = 0; i < mCount; ++i)
+        if (mExists[i])
+            for (TileQuarter& quarter : mLayout.mTileSlots[i].q) quarter.mTileKind = kTileOrdinary;
+}
+
 void Layout_t::Deal(bool retry) {
+    std::vector<int32_t> pool;
+    FillFacePool(pool);
+    DealFromPool(retry, pool, 0, false);
+}
+
+void Layout_t::DealFromPool(bool retry, std::vector<int32_t> pool, int32_t secondOffset, bool keepPicks) {
     mComboCount = 0;
     mTimeBonusActive = false;
     mLastPairTime = mClock;
     DeleteAttachedEffects();
-    mHovered = -1;
-    mSelected = -1;
+    if (!keepPicks) {
+        mHovered = -1;
+        mSelected = -1;
+    }
 
-    std::vector<int32_t> pool;
-    FillFacePool(pool);
     RandomShuffle(pool);
     const size_t poolSize = pool.size();
     if (poolSize == 0) return;
@@ -107,29 +141,10 @@ void Layout_t::Deal(bool retry) {
 
     // The deal works on the real grid and slots and puts them back after every attempt;
     // only the grid, the presence and the kinds change while it plays the board out.
-    std::vector<int8_t> gridBackup(reinterpret_cast<int8_t*>(mGrid),
-                                   reinterpret_cast<int8_t*>(mGrid) + sizeof(mGrid));
-    const int32_t count = std::min(mTileCount, kLayoutSlots);
-    std::vector<uint8_t> existsBackup(static_cast<size_t>(count));
-    std::vector<int32_t> kindBackup(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        existsBackup[i] = First(i).mExists ? 1 : 0;
-        kindBackup[i] = First(i).mTileKind;
-    }
-    auto restore = [&]() {
-        std::memcpy(mGrid, gridBackup.data(), sizeof(mGrid));
-        for (int32_t i = 0; i < count; ++i)
-            for (TileQuarter& quarter : mTileSlots[i].q) {
-                quarter.mExists = existsBackup[i] != 0;
-                quarter.mTileKind = kindBackup[i];
-            }
-    };
-
+    BoardSnapshot snapshot(*this);
+    const int32_t count = snapshot.mCount;
     for (int32_t attempt = 0;; ++attempt) {
-        restore();
-        for (int32_t i = 0; i < count; ++i)
-            if (existsBackup[i])
-                for (TileQuarter& quarter : mTileSlots[i].q) quarter.mTileKind = kTileOrdinary;
+        snapshot.RestoreAllOrdinary();
 
         std::vector<std::pair<int32_t, int32_t>> pairs;
         std::vector<int32_t> pairFaces;
@@ -143,7 +158,7 @@ void Layout_t::Deal(bool retry) {
             RandomShuffle(free);
             std::vector<int32_t> ordinary;
             for (int32_t tile : free)
-                if (kindBackup[tile] == kTileOrdinary) ordinary.push_back(tile);
+                if (snapshot.mKinds[tile] == kTileOrdinary) ordinary.push_back(tile);
             if (ordinary.size() % 2 != 0) {
                 leftovers.push_back(ordinary.back());
                 ordinary.pop_back();
@@ -157,15 +172,15 @@ void Layout_t::Deal(bool retry) {
             for (int32_t tile : leftovers) RemoveTile(tile, kUndoFace, false, false);
         }
 
-        restore();
+        snapshot.Restore();
         for (size_t k = 0; k < pairs.size(); ++k) {
             SetTileFace(pairs[k].first, pairFaces[k]);
-            SetTileFace(pairs[k].second, pairFaces[k]);
+            SetTileFace(pairs[k].second, pairFaces[k] + secondOffset);
         }
         size_t k = 0;
         for (; k + 1 < leftovers.size(); k += 2) {
             SetTileFace(leftovers[k], pool[counter % poolSize]);
-            SetTileFace(leftovers[k + 1], pool[counter % poolSize]);
+            SetTileFace(leftovers[k + 1], pool[counter % poolSize] + secondOffset);
             ++counter;
         }
         if (k < leftovers.size()) SetTileFace(leftovers[k], pool[counter % poolSize]);

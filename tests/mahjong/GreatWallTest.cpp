@@ -1,0 +1,85 @@
+// The great wall: pairs only across the two sides, the wall's tiles never picked, the
+// shade rule and the deal that pairs side against side.
+#include <map>
+
+#include "GameTypesFixture.h"
+#include "mahjong/LayoutWall.h"
+
+using namespace layouttest;
+
+TEST_F(LayoutTest, WallPairsJoinTheTwoSides) {
+    LayoutGreatWall_t layout;
+    // Tiles 0, 1 on side 1; 2, 3 on side 2; 4 in the wall; all free.
+    Load(layout, {{0, 0, 0, 0, 1}, {0, 0, 4, 0, 1}, {0, 0, 8, 0, 2}, {0, 0, 12, 0, 2}, {0, 0, 16, 0, 0}}, 1);
+    Faces(layout, {5, 5, 5, 28, 5});
+    const struct {
+        int a, b;
+        bool match;
+    } cases[] = {
+        {0, 1, false},  // same face, same side
+        {0, 2, true},   // same face, other side
+        {1, 2, true},
+        {0, 3, false},  // different faces
+        {2, 4, true},   // the wall's tiles match by face too; they just cannot be picked
+    };
+    for (const auto& c : cases) EXPECT_EQ(layout.FacesMatch(c.a, c.b, false), c.match) << c.a << " " << c.b;
+    // Flowers across the sides match as a group.
+    Faces(layout, {29, 0, 0, 30, 0});
+    EXPECT_TRUE(layout.FacesMatch(0, 3, false));
+    // Faces given: only the special faces can match, and only themselves.
+    EXPECT_FALSE(layout.FacesMatch(5, 5, true));
+    EXPECT_TRUE(layout.FacesMatch(SpecialFace(kTileGoal), SpecialFace(kTileGoal), true));
+    EXPECT_FALSE(layout.FacesMatch(SpecialFace(kTileGoal), SpecialFace(kTileSwap), true));
+
+    Faces(layout, {5, 5, 5, 28, 5});
+    for (const LayoutMove& move : layout.mMoves)
+        EXPECT_NE(layout.First(move[0]).mSection, layout.First(move[1]).mSection);
+}
+
+TEST_F(LayoutTest, WallTilesAreNeverHoveredOrShaded) {
+    LayoutGreatWall_t layout;
+    Load(layout, {{0, 0, 0, 0, 1}, {0, 0, 4, 0, 0}, {0, 0, 8, kTileWall, 0}, {0, 4, 0, 0, 1}, {0, 4, 2, 0, 2},
+                  {0, 4, 4, kTileGoal, 2}, {0, 4, 6, 0, 2}},
+         1);
+    float x, y;
+    Centre(layout, 1, x, y);
+    layout.OnPointerMove(x, y);
+    EXPECT_EQ(layout.mHovered, -1);
+    EXPECT_FALSE(Click(layout, 1));
+    EXPECT_EQ(layout.mSelected, -1);
+    Centre(layout, 0, x, y);
+    layout.OnPointerMove(x, y);
+    EXPECT_EQ(layout.mHovered, 0);
+
+    EXPECT_FALSE(layout.IsTileShaded(layout.First(2), 2));  // wall
+    EXPECT_FALSE(layout.IsTileShaded(layout.First(5), 5));  // goal, side-blocked
+    EXPECT_TRUE(layout.IsTileShaded(layout.First(4), 4));   // ordinary, side-blocked
+    EXPECT_FALSE(layout.IsTileShaded(layout.First(3), 3));
+}
+
+// Unequal sides: side 1 has three free tiles, side 2 one. One pair crosses the sides; the
+// two extra tiles of side 1 are paired with each other (same face).
+TEST_F(LayoutTest, WallDealPairsAcrossSidesAndPairsExtraTilesOfTheLongerSide) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        SRand(seed);
+        LayoutGreatWall_t layout;
+        Load(layout, {{0, 0, 0, 0, 1}, {0, 0, 4, 0, 1}, {0, 0, 8, 0, 1}, {0, 0, 12, 0, 2}}, 1);
+        layout.Deal(true);
+        std::map<int, std::vector<int>> byFace;
+        for (int i = 0; i < 4; ++i) byFace[layout.First(i).mFace].push_back(i);
+        int crossMatches = 0;
+        for (int i = 0; i < 3; ++i) crossMatches += layout.FacesMatch(i, 3, false);
+        EXPECT_GE(crossMatches, 1) << seed;
+        for (const auto& [face, tiles] : byFace) EXPECT_EQ(tiles.size() % 2, 0u) << seed << " face " << face;
+    }
+}
+
+TEST_F(LayoutTest, WallShippedLayoutsAreClearedFromTheirDeal) {
+    for (const char* name : {"wall1.xml", "wall2.xml"}) {
+        LayoutGreatWall_t layout;
+        ASSERT_TRUE(layout.LoadXml(CopyShippedLayout(work, name))) << name;
+        layout.Deal(true);
+        ASSERT_FALSE(layout.mMoves.empty()) << name;
+        EXPECT_GE(SolveGreedy(layout, 30), 0) << name;
+    }
+}
