@@ -78,7 +78,7 @@ TEST_F(LayoutTest, SolitaireCardsGoAloneOntoTheirFoundation) {
             layout.mSelected = -1;
         }
     }
-    EXPECT_EQ(layout.Foundation(0).mFace, 12);
+    EXPECT_EQ(layout.Foundation(0).mFace, -1);  // the queen was suit 1's last card
     EXPECT_EQ(layout.Foundation(1).mFace, -1);  // the suit's last card leaves it empty
 
     // Two cards never pair; two ordinary tiles of one face do.
