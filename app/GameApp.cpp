@@ -23,6 +23,7 @@
 #include "mahjong/Tileset.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
+#include "scene/Executers.h"
 #include "scene/Factories.h"
 #include "scene/SceneEvents.h"
 #include "scene/ToolList.h"
@@ -141,6 +142,7 @@ bool InitApplication() {
     log->Write("load fonts complete");
 
     CreateFactories();
+    RegisterExecuters();
 
     GetSoundManager()->LoadSounds("sounds.xml");
     log->Write("load sounds complete");
@@ -201,6 +203,7 @@ void DestroyApplication() {
     DestroyTilesets();
     LayoutsShutdown();
     DestroyFactories();
+    ClearExecuters();
     // Tools hold textures: they go while the renderer is still there.
     DestroyToolLists();
     DestroyEventQueue();

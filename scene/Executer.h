@@ -27,7 +27,7 @@ public:
 // The executer that picks an object's hint text.
 class THintExecuter : public TExecuter {
 public:
-    virtual void GetHintText(TObject* object, std::string& out, const SceneMouseEvent& event) {}
+    virtual void GetHintText(TObject* object, std::string& out, const SceneMouseEvent& event);
 };
 
 // The registry: name -> executer, owned by the registry.
