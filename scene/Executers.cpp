@@ -9,11 +9,9 @@
 
 namespace {
 
-const int32_t kRoomKind = 1;
-
 TGameSpace* RoomSpaceOf(TObject* object) {
     TGameSpace* space = object->mOwnerSpace;
-    return space && space->IsKind(kRoomKind) ? space : nullptr;
+    return space && space->IsKind(kSpaceRoom) ? space : nullptr;
 }
 
 TExecuterRoom* RoomOf(TObject* object) { return dynamic_cast<TExecuterRoom*>(RoomSpaceOf(object)); }

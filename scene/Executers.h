@@ -7,16 +7,7 @@
 #include "scene/Executer.h"
 
 class ItemsList;
-class TGameSpace;
-
-// Hears what the hidden-object executers decide; the embedding game keeps the score.
-class SpaceListener {
-public:
-    virtual ~SpaceListener() = default;
-    virtual void OnItemFound(TObject* object, TGameSpace* room) {}
-    virtual void OnItemMissed(TObject* object, TGameSpace* room) {}
-    virtual void OnItemInteraction(TObject* object, TGameSpace* room) {}
-};
+class SpaceListener;
 
 // What the hidden-object executers need of the room that owns an object. A space that
 // answers kind 1 (a room) and implements this is treated as one.

@@ -16,17 +16,23 @@ using testsupport::XmlElement;
 namespace {
 
 // Writes every gift and every hidden-object report as one line.
-struct Recorder : TObjectListener, SpaceListener {
+struct Recorder : TObjectListener {
     std::string log;
     std::map<const TObject*, std::string> names;
     void Add(const std::string& line) { log += (log.empty() ? "" : "; ") + line; }
     bool OnToolsGiven(const std::vector<ToolUseRecord>& t, TObject*, float) override {
         return Add("given " + t[0].mToolId), false;
     }
-    void OnItemFound(TObject* o, TGameSpace*) override { Add("found " + names[o]); }
-    void OnItemMissed(TObject* o, TGameSpace*) override { Add("missed " + names[o]); }
-    void OnItemInteraction(TObject* o, TGameSpace*) override { Add("interaction " + names[o]); }
     std::string Take() { return std::exchange(log, std::string()); }
+};
+
+// Hands the hidden-object reports to the recorder.
+struct ItemReports : SpaceListener {
+    Recorder* r;
+    explicit ItemReports(Recorder* recorder) : r(recorder) {}
+    void OnItemFound(TObject* o, TGameSpace*) override { r->Add("found " + r->names[o]); }
+    void OnItemMissed(TObject* o, TGameSpace*) override { r->Add("missed " + r->names[o]); }
+    void OnItemInteraction(TObject* o, TGameSpace*) override { r->Add("interaction " + r->names[o]); }
 };
 
 // A room holding one item list, whose hint pointer may be aimed at an object.
@@ -191,7 +197,8 @@ TEST_F(Executers, HiddenObjectExecutersFindMissAndCount) {
     PlainFactory factory;
     gItemFactory = &factory;
     FakeRoom room;
-    room.listener = &recorder;
+    ItemReports reports(&recorder);
+    room.listener = &reports;
     XmlElement listXml("<list count='2'><item/><item/></list>");
     room.list.Load(listXml.get());
     gItemFactory = nullptr;
