@@ -15,7 +15,7 @@ struct YCbCr {
 };
 using PixelSource = std::function<YCbCr(int frame, int x, int y)>;
 
-struct TheoraClipSpec {
+struct TheoraClipParams {
     int width = 32;  // picture size; the coded frame is padded to multiples of 16
     int height = 32;
     int fpsNum = 24;
@@ -28,15 +28,15 @@ struct TheoraClipSpec {
 
 // Encodes the clip with libtheoraenc under a fixed serial number: the same input always
 // gives the same bytes. Empty on failure.
-std::string EncodeTheora(const TheoraClipSpec& spec, const PixelSource& pixel);
+std::string EncodeTheora(const TheoraClipParams& clip, const PixelSource& pixel);
 
 // Every frame one flat colour.
-std::string MakeFlatTheora(const TheoraClipSpec& spec, YCbCr colour);
+std::string MakeFlatTheora(const TheoraClipParams& clip, YCbCr colour);
 
 // A clip of double width: the left half shows colour, the right half carries the alpha
 // as grey luma (235 opaque, 16 transparent) from alpha (frame, x, y) over the left half's
 // coordinates.
-std::string MakeAlphaTheora(const TheoraClipSpec& spec, const PixelSource& colour,
+std::string MakeAlphaTheora(const TheoraClipParams& clip, const PixelSource& colour,
                             const std::function<uint8_t(int frame, int x, int y)>& alphaLuma);
 
 }  // namespace testsupport

@@ -64,8 +64,8 @@ protected:
     TVideoWindow player;
 };
 
-TheoraClipSpec Spec(int frames, int fps = 24) {
-    TheoraClipSpec s;
+TheoraClipParams ClipParams(int frames, int fps = 24) {
+    TheoraClipParams s;
     s.frames = frames;
     s.fpsNum = fps;
     return s;
@@ -116,7 +116,7 @@ TEST_F(VideoWindowTest, FlatFramesConvertExactlyIntoTheTexture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(ToString(c.expected));
         TVideoWindow clip;
-        ASSERT_TRUE(WriteFile(Asset("flat.ogv"), MakeFlatTheora(Spec(2), c.colour)));
+        ASSERT_TRUE(WriteFile(Asset("flat.ogv"), MakeFlatTheora(ClipParams(2), c.colour)));
         EXPECT_FLOAT_EQ(clip.Open("flat.ogv"), 24.0f);
         EXPECT_EQ(clip.GetFrameWidth(), 32);
         EXPECT_EQ(clip.GetFrameHeight(), 32);
@@ -136,7 +136,7 @@ TEST_F(VideoWindowTest, FlatFramesConvertExactlyIntoTheTexture) {
 TEST_F(VideoWindowTest, AlphaClipTakesItsTransparencyFromTheRightHalf) {
     // Left 16 columns of the picture opaque (white luma), the rest nearly clear (black luma).
     std::string bytes = MakeAlphaTheora(
-        Spec(2), [](int, int, int) { return YCbCr{128, 128, 128}; },
+        ClipParams(2), [](int, int, int) { return YCbCr{128, 128, 128}; },
         [](int, int x, int) { return static_cast<uint8_t>(x < 16 ? 235 : 16); });
     player.mAlphaClip = true;
     ASSERT_GT(OpenClip(bytes), 0.0f);
@@ -158,7 +158,7 @@ TEST_F(VideoWindowTest, AlphaClipTakesItsTransparencyFromTheRightHalf) {
 
 TEST_F(VideoWindowTest, MaskShowsTheClipOnlyWhereTheMaskIsClear) {
     std::string bytes = MakeAlphaTheora(
-        Spec(1), [](int, int, int) { return YCbCr{128, 128, 128}; }, [](int, int, int) { return uint8_t{235}; });
+        ClipParams(1), [](int, int, int) { return YCbCr{128, 128, 128}; }, [](int, int, int) { return uint8_t{235}; });
     // An 80 x 40 mask: clear in its first 20 columns, solid beyond.
     ASSERT_TRUE(WriteImage(Asset("mask.png"), 80, 40,
                            [](int x, int) { return x < 20 ? Rgba{0, 0, 0, 0} : Rgba{0, 0, 0, 255}; }));
@@ -202,7 +202,7 @@ TEST_F(VideoWindowTest, OpenFailuresReturnARateOfZero) {
     ASSERT_TRUE(WriteFile(Asset("tone.ogg"), MakeOggTone(0.2f)));
     ASSERT_TRUE(WriteFile(Asset("junk.ogv"), std::string(10000, 'x')));
     ASSERT_TRUE(WriteFile(Asset("empty.ogv"), std::string()));
-    std::string clip = MakeFlatTheora(Spec(4), YCbCr{});
+    std::string clip = MakeFlatTheora(ClipParams(4), YCbCr{});
     ASSERT_TRUE(WriteFile(Asset("cut.ogv"), clip.substr(0, 60)));
     for (const char* name : {"missing.ogv", "tone.ogg", "junk.ogv", "empty.ogv", "cut.ogv"}) {
         SCOPED_TRACE(name);
@@ -220,7 +220,7 @@ TEST_F(VideoWindowTest, OpenFailuresReturnARateOfZero) {
 TEST_F(VideoWindowTest, ClipAboveTheSizeBoundIsRefusedWithALogLine) {
     UseGameIdentity();
     // A sparse file: no disk space, but its size is past the bound.
-    ASSERT_TRUE(WriteFile(Asset("huge.ogv"), MakeFlatTheora(Spec(2), YCbCr{})));
+    ASSERT_TRUE(WriteFile(Asset("huge.ogv"), MakeFlatTheora(ClipParams(2), YCbCr{})));
     ASSERT_EQ(truncate(Asset("huge.ogv").c_str(), kMaxVideoClipBytes + 1), 0);
     EXPECT_EQ(player.Open("huge.ogv"), 0.0f);
     EXPECT_FALSE(player.DecodeTo(0.0f));
@@ -234,7 +234,7 @@ TEST_F(VideoWindowTest, ClipAboveTheSizeBoundIsRefusedWithALogLine) {
 
 TEST_F(VideoWindowTest, HeaderAskingForHugeFramesIsRefused) {
     UseGameIdentity();
-    std::string clip = MakeFlatTheora(Spec(2), YCbCr{});
+    std::string clip = MakeFlatTheora(ClipParams(2), YCbCr{});
     // The identification header sits alone on the first page: claim 8192 x 8192 pixels
     // (512 macroblocks each way) and seal the page again.
     const size_t headerLength = 27 + static_cast<unsigned char>(clip[26]);
@@ -257,7 +257,7 @@ TEST_F(VideoWindowTest, HeaderAskingForHugeFramesIsRefused) {
 }
 
 TEST_F(VideoWindowTest, DecodeToStopsAtTheFrameCoveringTheTime) {
-    ASSERT_FLOAT_EQ(OpenClip(EncodeTheora(Spec(24), GreyOfFrame)), 24.0f);
+    ASSERT_FLOAT_EQ(OpenClip(EncodeTheora(ClipParams(24), GreyOfFrame)), 24.0f);
     EXPECT_FLOAT_EQ(player.mFrameDuration, 1.0f / 24.0f);
     ASSERT_TRUE(player.DecodeTo(0.0f));
     EXPECT_EQ(player.mDecodedCount, 1);
@@ -284,7 +284,7 @@ TEST_F(VideoWindowTest, DecodeToStopsAtTheFrameCoveringTheTime) {
 }
 
 TEST_F(VideoWindowTest, PostProcessingFollowsLagAndLead) {
-    ASSERT_GT(OpenClip(EncodeTheora(Spec(24), GreyOfFrame)), 0.0f);
+    ASSERT_GT(OpenClip(EncodeTheora(ClipParams(24), GreyOfFrame)), 0.0f);
     EXPECT_EQ(player.mPpLevelMax, 7);
     EXPECT_EQ(player.mPpLevel, 7);
     // Exactly one frame ahead of the time asked for: the level stays.
@@ -312,7 +312,7 @@ TEST_F(VideoWindowTest, TwoPassesReportEachPassAndShowTheSecond) {
     LoopRecorder recorder;
     player.mListener = &recorder;
     player.mLoops = 2;
-    ASSERT_GT(OpenClip(EncodeTheora(Spec(12), GreyOfFrame)), 0.0f);
+    ASSERT_GT(OpenClip(EncodeTheora(ClipParams(12), GreyOfFrame)), 0.0f);
     // A step a little under a frame, so that rounding never skips one.
     std::vector<int> passes = PlayPasses(0.999f / 24.0f);
     EXPECT_EQ(recorder.counts, (std::vector<int32_t>{1, 2}));
@@ -328,7 +328,7 @@ TEST_F(VideoWindowTest, EndlessLoopKeepsPlaying) {
     LoopRecorder recorder;
     player.mListener = &recorder;
     player.mLoops = -1;
-    ASSERT_GT(OpenClip(EncodeTheora(Spec(6), GreyOfFrame)), 0.0f);
+    ASSERT_GT(OpenClip(EncodeTheora(ClipParams(6), GreyOfFrame)), 0.0f);
     std::vector<int> passes = PlayPasses(1.0f / 24.0f, 60);
     EXPECT_TRUE(player.mReady);
     EXPECT_GE(passes.size(), 8u);
@@ -336,12 +336,12 @@ TEST_F(VideoWindowTest, EndlessLoopKeepsPlaying) {
 }
 
 TEST_F(VideoWindowTest, HeadersOnlyClipEndsEvenWhenLoopingForEver) {
-    TheoraClipSpec spec = Spec(0);
-    spec.headersOnly = true;
+    TheoraClipParams clip = ClipParams(0);
+    clip.headersOnly = true;
     LoopRecorder recorder;
     player.mListener = &recorder;
     player.mLoops = -1;
-    ASSERT_FLOAT_EQ(OpenClip(MakeFlatTheora(spec, YCbCr{})), 24.0f);
+    ASSERT_FLOAT_EQ(OpenClip(MakeFlatTheora(clip, YCbCr{})), 24.0f);
     EXPECT_TRUE(player.mReady);
     // Should the player rewind for ever again, the decode never returns: try it first in a
     // child process that an alarm ends, so that the test fails instead of hanging.
@@ -361,9 +361,9 @@ TEST_F(VideoWindowTest, HeadersOnlyClipEndsEvenWhenLoopingForEver) {
 
 TEST_F(VideoWindowTest, TrailingUnchangedFramesKeepTheClipRunning) {
     // Four pictures, then four unchanged frames written as empty packets: 1 s at 8 fps.
-    TheoraClipSpec spec = Spec(4, 8);
-    spec.trailingDuplicates = 4;
-    ASSERT_FLOAT_EQ(OpenClip(EncodeTheora(spec, GreyOfFrame)), 8.0f);
+    TheoraClipParams clip = ClipParams(4, 8);
+    clip.trailingDuplicates = 4;
+    ASSERT_FLOAT_EQ(OpenClip(EncodeTheora(clip, GreyOfFrame)), 8.0f);
     ASSERT_TRUE(player.DecodeTo(0.9f));
     EXPECT_TRUE(player.mReady);
     EXPECT_FLOAT_EQ(player.mFrameTime, 1.0f);

@@ -56,14 +56,14 @@ testsupport::YCbCr ToYCbCr(assetgen::Rgba p) {
 void GenerateVideos(const std::string& assets) {
     std::vector<assetgen::Canvas> frames;
     for (int f = 0; f < kFrames; ++f) frames.push_back(DrawFrame(f));
-    testsupport::TheoraClipSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.fpsNum = kFps;
-    spec.frames = kFrames;
-    spec.quality = 48;
+    testsupport::TheoraClipParams clip;
+    clip.width = kWidth;
+    clip.height = kHeight;
+    clip.fpsNum = kFps;
+    clip.frames = kFrames;
+    clip.quality = 48;
     const std::string bytes = testsupport::EncodeTheora(
-        spec, [&frames](int f, int x, int y) { return ToYCbCr(frames[static_cast<size_t>(f)].Get(x, y)); });
+        clip, [&frames](int f, int x, int y) { return ToYCbCr(frames[static_cast<size_t>(f)].Get(x, y)); });
     assetgen::MakeDirs(assets + "/video");
     if (bytes.empty())
         assetgen::Fail("cannot encode video/lantern.ogv");

@@ -51,13 +51,13 @@ protected:
     void SetUp() override {
         DrawingTest::SetUp();
         gEventListener = &events;
-        TheoraClipSpec spec;
-        spec.frames = 8;  // one second
-        spec.fpsNum = 8;
-        ASSERT_TRUE(WriteFile(Asset("clip.ogv"), MakeFlatTheora(spec, YCbCr{128, 128, 128})));
+        TheoraClipParams clip;
+        clip.frames = 8;  // one second
+        clip.fpsNum = 8;
+        ASSERT_TRUE(WriteFile(Asset("clip.ogv"), MakeFlatTheora(clip, YCbCr{128, 128, 128})));
         ASSERT_TRUE(WriteFile(Asset("alpha.ogv"),
                               MakeAlphaTheora(
-                                  spec, [](int, int, int) { return YCbCr{128, 128, 128}; },
+                                  clip, [](int, int, int) { return YCbCr{128, 128, 128}; },
                                   [](int, int x, int) { return static_cast<uint8_t>(x < 16 ? 235 : 16); })));
     }
     void TearDown() override {
