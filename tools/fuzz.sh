@@ -48,7 +48,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKM_FUZZ=ON -DKM_SANITIZE=ON "${launcher[@]}" >/dev/null
 targets=()
 for name in "${harnesses[@]}"; do targets+=("fuzz_$name"); done
-cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
+cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}" video_seeds
 
 # Leaks are checked per input; UBSan findings stop the run like crashes.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
@@ -60,6 +60,10 @@ fuzz_one() {
     local corpus=$PWD/$build/fuzz-corpus/$name
     local artifacts=$PWD/$build/fuzz-artifacts/$name
     mkdir -p "$corpus" "$artifacts"
+    # Seeds encoded at build time (the video clips) join the kept corpus.
+    local generated=()
+    [ -d "$PWD/tests/fuzz/corpus/$name" ] && generated+=("$PWD/tests/fuzz/corpus/$name")
+    [ -d "$PWD/$build/fuzz-seeds/$name" ] && generated+=("$PWD/$build/fuzz-seeds/$name")
     local dict=()
     local dictName
     dictName=$(sed -n 's|^// fuzz-dict:[[:space:]]*||p' "tests/fuzz/fuzz_$name.cpp" | head -n1)
@@ -68,7 +72,7 @@ fuzz_one() {
     local status=0
     "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=65536 -use_value_profile=1 -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" \
-        "$corpus" "$PWD/tests/fuzz/corpus/$name" >"$build/fuzz-$name.log" 2>&1 || status=$?
+        "$corpus" "${generated[@]}" >"$build/fuzz-$name.log" 2>&1 || status=$?
     tail -n 12 "$build/fuzz-$name.log" | grep -E "stat::number_of_executed_runs|cov:|SUMMARY|ERROR|Test unit written" || true
     if [ "$status" -ne 0 ]; then
         echo "!! $name stopped with status $status; reproducer in $artifacts/"
