@@ -56,6 +56,12 @@ private:
 };
 
 bool WriteText(const std::string& path, const std::string& text);
+// The popup panel (night-blue body, gold rim, a rule under the caption band) and the
+// four-state button strip of the UI pieces, for screens that need them in other sizes.
+void DrawMessagePanel(const std::string& path, int w, int h);
+// decorate, when given, draws over each state's cell (state 0..3, cell's top-left corner).
+using CellDecorator = void (*)(Canvas& strip, int state, int x, int y);
+void DrawButtonStrip(const std::string& path, int w, int h, float radius, CellDecorator decorate = nullptr);
 void MakeDirs(const std::string& path);
 
 // Says on stderr what could not be made and marks the run as failed: assetgen then exits

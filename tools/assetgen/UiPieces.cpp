@@ -173,3 +173,22 @@ void GenerateUiPieces(const std::string& assets) {
 assetgen::Registrar reg("ui", &GenerateUiPieces);
 
 }  // namespace
+
+namespace assetgen {
+
+// The shared panel and button looks for the other UI generators.
+void DrawMessagePanel(const std::string& path, int w, int h) { MessagePanel(path, w, h); }
+void DrawButtonStrip(const std::string& path, int w, int h, float radius, CellDecorator decorate) {
+    if (!decorate) {
+        ButtonStrip(path, w, h, radius, false);
+        return;
+    }
+    Canvas strip(w, h * 4);
+    for (int s = 0; s < 4; ++s) {
+        DrawPanel(strip, 0, s * h, w, h, radius, kStates[s]);
+        decorate(strip, s, 0, s * h);
+    }
+    strip.SavePng(path);
+}
+
+}  // namespace assetgen

@@ -1,0 +1,130 @@
+// The pause cover and the more-games links, and the reward places of the map: their
+// flights one after the other, the sound, and a flight that starts where it ends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ScreenFixture.h"
+#include "screens/PauseWindow.h"
+#include "screens/RewardPlace.h"
+#include "screens/Rewards.h"
+#include "ui/Button.h"
+
+namespace {
+
+class PauseAndRewardPlacesTest : public testsupport::ScreenTest {
+protected:
+    void TearDown() override {
+        for (TReward* reward : gRewardList) delete reward;
+        gRewardList.clear();
+        ScreenTest::TearDown();
+    }
+    TReward* AddReward(int x, int y, bool got, bool isNew, const char* picture = "reward") {
+        auto* reward = new TReward();
+        reward->mX = x;
+        reward->mY = y;
+        reward->mGot = got;
+        reward->mNew = isNew;
+        if (*picture) reward->mImage.Load(picture);
+        gRewardList.push_back(reward);
+        return reward;
+    }
+    static TRewardPlace* Place(TMyWindow& map, size_t index) {
+        return static_cast<TRewardPlace*>(map.mChildren.at(index));
+    }
+    static void Run(TMyWindow& map, float seconds) {
+        for (float t = 0.0f; t < seconds; t += 0.016f) map.Update(0.016f);
+    }
+};
+
+TEST_F(PauseAndRewardPlacesTest, ThePauseCoverWaitsForSpaceOrEscape) {
+    Ship("ui/pause.xml");
+    TPauseWindow pause;
+    EXPECT_EQ(pause.mId, kPauseWindowId);
+    for (TMyWindow* child : pause.mChildren) EXPECT_TRUE(child->mDisabled);
+    pause.OnTextInput('a');
+    EXPECT_FALSE(pause.Update(0.016f));
+    pause.OnTextInput(27);
+    EXPECT_TRUE(pause.Update(0.016f));
+    TPauseWindow second;
+    second.OnTextInput(' ');
+    EXPECT_TRUE(second.Update(0.016f));
+}
+
+TEST_F(PauseAndRewardPlacesTest, OnlyWebAddressesAreOpened) {
+    struct Case {
+        const char* address;
+        bool web;
+    };
+    const Case cases[] = {
+        {"https://example.org/games", true}, {"http://example.org", true}, {"HTTPS://EXAMPLE.ORG", true},
+        {"file:///etc/passwd", false},       {"/usr/bin/xterm", false},    {"javascript:alert(1)", false},
+        {"https://", false},                 {"https://a b", false},       {"--help", false},
+        {"", false},                         {"httpx://example.org", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsWebAddress(c.address), c.web) << c.address;
+    EXPECT_FALSE(OpenWebAddress("file:///etc/passwd"));
+    Ship("ui/moregames.xml");
+    TMoreGamesWindow more;
+    ASSERT_EQ(more.mLinks.size(), 2u);
+    EXPECT_TRUE(IsWebAddress(more.mLinks[0]));
+    EXPECT_TRUE(IsWebAddress(more.mLinks[1]));
+}
+
+TEST_F(PauseAndRewardPlacesTest, NewRewardsFlyOneAfterTheOtherLastFirst) {
+    Solid("reward.png", 40, 30, testsupport::kGreen);
+    TReward* first = AddReward(100, 100, true, true);
+    AddReward(300, 100, true, false);
+    TReward* third = AddReward(500, 100, true, true);
+    AddReward(700, 100, false, false);
+    TMyWindow map;
+    AddRewardPlaces(&map, nullptr);
+    ASSERT_EQ(map.mChildren.size(), 4u);
+    EXPECT_EQ(Place(map, 1)->GetWidth(), 40);
+    EXPECT_EQ(Place(map, 1)->GetHeight(), 30);
+    ASSERT_TRUE(Place(map, 0)->mFlying && Place(map, 2)->mFlying);
+    EXPECT_FALSE(Place(map, 1)->mFlying || Place(map, 3)->mFlying);
+    EXPECT_FLOAT_EQ(Place(map, 0)->mFlying->mDelay, 4.0f);
+    EXPECT_FLOAT_EQ(Place(map, 2)->mFlying->mDelay, 0.0f);
+    EXPECT_EQ(Plays("getreward"), 1u);  // the third at once
+    EXPECT_TRUE(IsRewardFlying(&map));
+    // Pulse 0.3 s, pause 0.3 s, flight 0.5 s.
+    Run(map, 1.2f);
+    EXPECT_FALSE(third->mNew);
+    EXPECT_EQ(Place(map, 2)->mFlying, nullptr);
+    EXPECT_TRUE(first->mNew);
+    Run(map, 3.0f);
+    EXPECT_EQ(Plays("getreward"), 2u);
+    Run(map, 1.2f);
+    EXPECT_FALSE(first->mNew);
+    EXPECT_FALSE(IsRewardFlying(&map));
+    // Showing the map again lays the places out afresh, with nothing left to fly.
+    AddRewardPlaces(&map, nullptr);
+    EXPECT_EQ(map.mChildren.size(), 4u);
+    EXPECT_FALSE(IsRewardFlying(&map));
+}
+
+TEST_F(PauseAndRewardPlacesTest, AFlightThatStartsWhereItEndsStillArrives) {
+    // A 0 x 0 place at the canvas centre: a path of length 0.
+    TReward* reward = AddReward(680, 384, true, true, "");
+    TMyWindow map;
+    AddRewardPlaces(&map, nullptr);
+    EXPECT_EQ(Place(map, 0)->GetWidth(), 0);
+    Run(map, 1.0f);
+    EXPECT_FALSE(reward->mNew);
+    EXPECT_FALSE(IsRewardFlying(&map));
+    EXPECT_EQ(Plays("getreward"), 1u);
+}
+
+TEST_F(PauseAndRewardPlacesTest, AGotRewardShowsItsPictureAtItsPlace) {
+    Solid("reward.png", 40, 30, testsupport::kGreen);
+    AddReward(100, 120, true, false);
+    AddReward(300, 120, false, false);
+    TMyWindow map;
+    AddRewardPlaces(&map, nullptr);
+    canvas.Clear(testsupport::Rgba{});
+    map.Draw();
+    ExpectBounds(100, 120, 139, 149);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The fixture of the screen tests: a work folder with the game's own descriptions copied
+// in where a test asks for them, a software canvas, a recording sound back end with the
+// sound ids the screens play, and the canvas of the game.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DrawingTest.h"
+#include "FakeSoundBackend.h"
+#include "TestSupport.h"
+#include "core/Display.h"
+#include "core/Termins.h"
+#include "core/sound/SoundManager.h"
+#include "graphics/GameCursors.h"
+#include "ui/WindowManager.h"
+
+namespace testsupport {
+
+class ScreenTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        gVirtualWidth = 1360;
+        gVirtualHeight = 768;
+        std::string sounds = "<sounds>";
+        for (const char* id : {"tipwindow", "flywindow", "gotstar", "newpair", "getreward", "mainmenu"})
+            sounds += std::string("<sound id='") + id + "' name='" + id + "'/>";
+        sounds += "<music id='mainmenu' name='music/mainmenu'/></sounds>";
+        dir.Write("assets/sounds.xml", sounds);
+        GetSoundManager()->LoadSounds("sounds.xml");
+    }
+    void TearDown() override {
+        DestroyWindowManager();
+        DestroyGameCursors();
+        DestroySoundManager();
+        DestroyTermins();
+    }
+    // Copies a description the game ships ("ui/tip.xml") into the work folder.
+    void Ship(const std::string& name) {
+        const std::string text = ReadFile(SourceDir() + "/assets/" + name);
+        ASSERT_FALSE(text.empty()) << name;
+        dir.Write("assets/" + name, text);
+    }
+    // How often a sound id was played.
+    size_t Plays(const std::string& id) const { return sound.PlaysOf("/" + id + ".ogg").size(); }
+
+    FakeSoundBackend sound;  // before the manager exists
+};
+
+}  // namespace testsupport

@@ -1,0 +1,280 @@
+// The pictures of the in-game menus: the tip bubble and its arrow, the level-complete
+// panel and stars, the game menu, options and help panels with their buttons, the help
+// pages' pictures, the pause cover, the more-games backdrop and the bonus-time ring.
+#include "AssetGen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using assetgen::Canvas;
+using assetgen::kGold;
+using assetgen::kGoldRim;
+using assetgen::kIvory;
+using assetgen::Mix;
+using assetgen::Rgba;
+
+constexpr float kPi = 3.14159265f;
+const Rgba kNight{16, 40, 66, 255};
+const Rgba kNightDeep{8, 22, 40, 255};
+
+// A rounded panel: gold rim around a night-blue gradient body.
+void Panel(Canvas& c, float x, float y, float w, float h, float radius, uint8_t alpha = 246) {
+    Canvas body(c.Width(), c.Height());
+    body.FillRoundRect(x + 2, y + 2, w - 4, h - 4, std::max(radius - 2, 1.0f), {255, 255, 255, 255});
+    c.FillRoundRect(x, y, w, h, radius, {kGoldRim.r, kGoldRim.g, kGoldRim.b, alpha});
+    for (int py = 0; py < c.Height(); ++py)
+        for (int px = 0; px < c.Width(); ++px) {
+            const float cover = body.Get(px, py).a / 255.0f;
+            if (cover <= 0.0f) continue;
+            const float t = h > 1 ? std::clamp((py - y) / h, 0.0f, 1.0f) : 0.0f;
+            Rgba col = Mix({38, 76, 110, alpha}, {10, 28, 52, alpha}, t);
+            col.a = alpha;
+            c.Blend(px, py, col, cover);
+        }
+}
+
+std::vector<float> StarPolygon(float cx, float cy, float outer, float inner) {
+    std::vector<float> xy;
+    for (int i = 0; i < 10; ++i) {
+        const float r = i % 2 ? inner : outer;
+        const float a = -kPi / 2 + i * kPi / 5;
+        xy.push_back(cx + r * std::cos(a));
+        xy.push_back(cy + r * std::sin(a));
+    }
+    return xy;
+}
+
+void Star(const std::string& path, int size, bool gold) {
+    Canvas c(size, size);
+    const float h = size / 2.0f;
+    // A dark halo so the star reads on the panel, then the body and a lighter upper half.
+    c.FillPolygon(StarPolygon(h, h + 1, h - 1, h * 0.45f), {0, 0, 0, 110});
+    const Rgba body = gold ? Rgba{236, 184, 60, 255} : Rgba{86, 98, 112, 255};
+    const Rgba light = gold ? Rgba{255, 236, 150, 255} : Rgba{128, 140, 152, 255};
+    c.FillPolygon(StarPolygon(h, h, h - 4, h * 0.42f), body);
+    Canvas top(size, size);
+    top.FillPolygon(StarPolygon(h, h, h - 8, h * 0.36f), light);
+    for (int y = 0; y < size * 0.5f; ++y)
+        for (int x = 0; x < size; ++x)
+            if (top.Get(x, y).a) c.Blend(x, y, light, top.Get(x, y).a / 255.0f * 0.7f);
+    c.SavePng(path);
+}
+
+void TipPictures(const std::string& assets) {
+    Canvas bubble(360, 150);
+    Panel(bubble, 0, 0, 360, 150, 20.0f, 240);
+    bubble.SavePng(assets + "/textures/gui/tip/tip.png");
+    // The arrow points from the bubble's lower edge down to the left: its tip is the
+    // bottom-left corner; the tip window mirrors it for the other quadrants.
+    Canvas arrow(40, 56);
+    arrow.FillPolygon({6, 0, 38, 0, 2, 54}, kGoldRim);
+    arrow.FillPolygon({10, 0, 33, 0, 5, 46}, {24, 56, 86, 240});
+    arrow.SavePng(assets + "/textures/gui/tip/arrow.png");
+}
+
+void LevelCompletePictures(const std::string& assets) {
+    assetgen::DrawMessagePanel(assets + "/textures/gui/levelcomplete/panel.png", 720, 580);
+    const int sizes[3] = {84, 100, 84};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        Star(assets + "/textures/gui/levelcomplete/graystar" + n + ".png", sizes[i], false);
+        Star(assets + "/textures/gui/levelcomplete/star" + n + ".png", sizes[i], true);
+    }
+    // A gold ribbon kept for the new-best display.
+    Canvas best(160, 56);
+    best.FillRoundRect(0, 0, 160, 56, 14, kGoldRim);
+    best.FillRoundRect(3, 3, 154, 50, 11, kGold);
+    best.FillPolygon(StarPolygon(80, 28, 20, 9), {255, 250, 230, 255});
+    best.SavePng(assets + "/textures/loc/newhighscore.png");
+}
+
+constexpr int kArrowSize = 56;
+
+void Chevron(Canvas& strip, int state, int x, int y, bool right) {
+    const float s = kArrowSize;
+    const float y0 = y + s * 0.28f, y1 = y + s * 0.5f, y2 = y + s * 0.72f;
+    const float xa = x + (right ? s * 0.4f : s * 0.6f), xb = x + (right ? s * 0.62f : s * 0.38f);
+    const Rgba col = state == 3 ? Rgba{170, 170, 170, 255} : kGold;
+    strip.Line(xa, y0, xb, y1, 6.0f, col);
+    strip.Line(xb, y1, xa, y2, 6.0f, col);
+}
+void ChevronLeft(Canvas& strip, int state, int x, int y) { Chevron(strip, state, x, y, false); }
+void ChevronRight(Canvas& strip, int state, int x, int y) { Chevron(strip, state, x, y, true); }
+
+void MenuPanels(const std::string& assets) {
+    assetgen::DrawMessagePanel(assets + "/textures/gui/gamemenu/panel.png", 520, 700);
+    assetgen::DrawMessagePanel(assets + "/textures/gui/options/panel.png", 640, 500);
+    assetgen::DrawMessagePanel(assets + "/textures/gui/help/panel.png", 760, 600);
+    assetgen::DrawButtonStrip(assets + "/textures/gui/buttons/menubutton.png", 300, 46, 14.0f);
+    assetgen::DrawButtonStrip(assets + "/textures/gui/buttons/arrowleft.png", kArrowSize, kArrowSize, 14.0f, ChevronLeft);
+    assetgen::DrawButtonStrip(assets + "/textures/gui/buttons/arrowright.png", kArrowSize, kArrowSize, 14.0f, ChevronRight);
+}
+
+// Help pictures: a small scene of tiles for each game type, on a dark cloth.
+struct MiniTile {
+    float x, y;
+    Rgba mark;
+    int shape;  // 0 dot, 1 bar, 2 ring, 3 card, 4 wall
+    bool dim = false;
+};
+
+void DrawMiniTile(Canvas& c, const MiniTile& t) {
+    const float w = 40, h = 50;
+    c.FillRoundRect(t.x + 4, t.y + 4, w, h, 6, {0, 0, 0, 90});
+    c.FillRoundRect(t.x, t.y, w, h, 6, {176, 160, 120, 255});
+    Rgba face = t.dim ? Rgba{190, 186, 172, 255} : kIvory;
+    if (t.shape == 4) face = {150, 120, 90, 255};
+    c.FillRoundRect(t.x + 2, t.y + 2, w - 6, h - 6, 5, face);
+    const float cx = t.x + (w - 4) / 2, cy = t.y + (h - 4) / 2;
+    switch (t.shape) {
+        case 0: c.FillCircle(cx, cy, 9, t.mark); break;
+        case 1: c.Line(cx, cy - 13, cx, cy + 13, 6, t.mark); break;
+        case 2: c.RingCircle(cx, cy, 10, 4, t.mark); break;
+        case 3: c.FillPolygon({cx, cy - 12, cx + 9, cy, cx, cy + 12, cx - 9, cy}, t.mark); break;
+        case 4: c.Line(t.x + 6, cy, t.x + w - 10, cy, 3, {110, 84, 60, 255}); break;
+        default: break;
+    }
+}
+
+Canvas HelpCloth() {
+    Canvas c(260, 250);
+    c.FillRoundRect(0, 0, 260, 250, 16, kGoldRim);
+    c.FillRoundRect(3, 3, 254, 244, 14, {18, 70, 52, 255});
+    c.RadialGradient(130, 110, 170, {30, 96, 72, 255}, {12, 52, 38, 255});
+    Canvas mask(260, 250);
+    mask.FillRoundRect(3, 3, 254, 244, 14, {255, 255, 255, 255});
+    Canvas out(260, 250);
+    out.FillRoundRect(0, 0, 260, 250, 16, kGoldRim);
+    for (int y = 0; y < 250; ++y)
+        for (int x = 0; x < 260; ++x)
+            if (mask.Get(x, y).a) out.Blend(x, y, c.Get(x, y), mask.Get(x, y).a / 255.0f);
+    return out;
+}
+
+void Highlight(Canvas& c, float x, float y) { c.RingCircle(x + 18, y + 23, 30, 3, kGold); }
+
+void HelpPictures(const std::string& assets) {
+    const Rgba red{200, 50, 50, 255}, green{40, 140, 70, 255}, blue{50, 90, 190, 255};
+    const Rgba orange{230, 130, 40, 255}, yellow{220, 200, 40, 255}, violet{140, 70, 190, 255};
+    const std::string dir = assets + "/textures/gui/help/";
+    {  // usual: a small pyramid with a free matching pair marked
+        Canvas c = HelpCloth();
+        for (int i = 0; i < 4; ++i) DrawMiniTile(c, {40.0f + i * 44, 150, i == 0 || i == 3 ? red : blue, i % 3});
+        for (int i = 0; i < 3; ++i) DrawMiniTile(c, {62.0f + i * 44, 96, green, 1});
+        DrawMiniTile(c, {106, 42, red, 0});
+        Highlight(c, 40, 150);
+        Highlight(c, 172, 150);
+        c.SavePng(dir + "usual.png");
+    }
+    {  // logical pairs: 1 dot with 2 dots, a bar with two bars
+        Canvas c = HelpCloth();
+        DrawMiniTile(c, {50, 60, red, 0});
+        DrawMiniTile(c, {100, 60, red, 2});
+        c.Line(150, 85, 170, 85, 3, kGold);
+        DrawMiniTile(c, {50, 140, green, 1});
+        DrawMiniTile(c, {100, 140, green, 3});
+        c.Line(150, 165, 170, 165, 3, kGold);
+        c.SavePng(dir + "logical.png");
+    }
+    {  // great wall: a wall through the middle, tiles on both sides
+        Canvas c = HelpCloth();
+        for (int i = 0; i < 4; ++i) DrawMiniTile(c, {110, 20.0f + i * 54, kIvory, 4});
+        DrawMiniTile(c, {40, 90, blue, 0});
+        DrawMiniTile(c, {180, 110, blue, 0});
+        Highlight(c, 40, 90);
+        Highlight(c, 180, 110);
+        c.SavePng(dir + "wall.png");
+    }
+    {  // solitaire: cards descending onto a pile
+        Canvas c = HelpCloth();
+        for (int i = 0; i < 3; ++i) DrawMiniTile(c, {40.0f + i * 50, 150, red, 3});
+        DrawMiniTile(c, {110, 40, red, 3});
+        c.Line(130, 140, 130, 100, 4, kGold);
+        c.SavePng(dir + "solitaire.png");
+    }
+    {  // rainbow: the seven colours in order
+        Canvas c = HelpCloth();
+        const Rgba colours[7] = {red, orange, yellow, green, {60, 170, 200, 255}, blue, violet};
+        for (int i = 0; i < 7; ++i) c.FillRoundRect(22.0f + i * 31, 180, 26, 40, 6, colours[i]);
+        for (int i = 0; i < 3; ++i) DrawMiniTile(c, {50.0f + i * 56, 60, colours[i * 2], 0});
+        c.SavePng(dir + "rainbow.png");
+    }
+    {  // bottom collectors: five slots under a few tiles
+        Canvas c = HelpCloth();
+        for (int i = 0; i < 4; ++i) DrawMiniTile(c, {40.0f + i * 46, 50, i % 2 ? green : red, i % 2});
+        for (int i = 0; i < 5; ++i) {
+            c.FillRoundRect(22.0f + i * 44, 170, 40, 50, 6, {6, 26, 20, 255});
+            c.RingCircle(42.0f + i * 44, 195, 16, 2, kGoldRim);
+        }
+        c.FillCircle(42, 195, 9, red);
+        c.SavePng(dir + "collectors.png");
+    }
+    {  // four rivers: a flat field and a three-piece line joining two tiles
+        Canvas c = HelpCloth();
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 4; ++col)
+                if (!(r == 1 && col > 0)) DrawMiniTile(c, {40.0f + col * 46, 50.0f + r * 56, r == 0 && col == 0 ? blue : green, 1, true});
+        DrawMiniTile(c, {178, 106, blue, 0});
+        DrawMiniTile(c, {40, 50, blue, 0});
+        c.Line(60, 50, 60, 30, 4, kGold);
+        c.Line(60, 30, 236, 30, 4, kGold);
+        c.Line(236, 30, 236, 126, 4, kGold);
+        c.Line(236, 126, 218, 126, 4, kGold);
+        c.SavePng(dir + "rivers.png");
+    }
+}
+
+void PauseAndMoreGames(const std::string& assets) {
+    Canvas cover(1360, 768, {4, 12, 22, 190});
+    Panel(cover, 400, 290, 560, 190, 26.0f, 246);
+    cover.SavePng(assets + "/textures/gui/pause/cover.png");
+
+    Canvas back(1360, 768);
+    back.VerticalGradient(0, 0, 1360, 768, {20, 52, 84, 255}, kNightDeep);
+    back.RadialGradient(680, 300, 700, {34, 80, 112, 255}, {10, 26, 46, 255});
+    Panel(back, 340, 110, 680, 560, 30.0f, 236);
+    for (int i = 0; i < 40; ++i) {
+        // A scatter of faint gold dots, fixed by the index.
+        const float x = static_cast<float>((i * 397) % 1360), y = static_cast<float>((i * 211) % 768);
+        if (x > 330 && x < 1030 && y > 100 && y < 680) continue;
+        back.FillCircle(x, y, 2.0f + i % 3, {246, 208, 110, 90});
+    }
+    back.SaveJpg(assets + "/textures/gui/moregames/back.jpg");
+}
+
+void ComboRings(const std::string& assets) {
+    constexpr int kFrames = 10, kSize = 96;
+    for (int f = 0; f < kFrames; ++f) {
+        Canvas c(kSize, kSize);
+        const float cx = kSize / 2.0f, cy = kSize / 2.0f;
+        c.FillCircle(cx, cy + 2, 40, {0, 0, 0, 90});
+        c.FillCircle(cx, cy, 38, {16, 44, 70, 230});
+        c.RingCircle(cx, cy, 38, 3, kGoldRim);
+        // The remaining time: an arc that shrinks clockwise from the top.
+        const float left = 1.0f - static_cast<float>(f) / kFrames;
+        const int steps = static_cast<int>(left * 72);
+        for (int i = 0; i < steps; ++i) {
+            const float a0 = -kPi / 2 + i * 2 * kPi / 72, a1 = a0 + 2 * kPi / 72;
+            c.Line(cx + 31 * std::cos(a0), cy + 31 * std::sin(a0), cx + 31 * std::cos(a1), cy + 31 * std::sin(a1), 6,
+                   kGold);
+        }
+        c.SavePng(assets + "/textures/gui/combo/ring" + std::to_string(f) + ".png");
+    }
+}
+
+void GenerateMenuPieces(const std::string& assets) {
+    TipPictures(assets);
+    LevelCompletePictures(assets);
+    MenuPanels(assets);
+    HelpPictures(assets);
+    PauseAndMoreGames(assets);
+    ComboRings(assets);
+}
+
+assetgen::Registrar reg("menus", &GenerateMenuPieces);
+
+}  // namespace
