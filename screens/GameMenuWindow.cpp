@@ -11,6 +11,8 @@
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
 
+FlyWindowMaker gMakeDifficultyWindow = nullptr;
+
 namespace {
 
 const char* const kMenuButtons[] = {"gamemenu_options",  "gamemenu_help",   "gamemenu_quit",

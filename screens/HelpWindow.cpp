@@ -152,7 +152,11 @@ void THelpWindow::OnButtonClick(int, TMyWindow*, int buttonId, TMyButton*) {
             if (mBook.mCurrent > 0) --mBook.mCurrent;
             UpdateButtons();
             break;
-        case 2: StartFlyOut(); break;
+        case 2:
+            // No result of its own: the listener hears the default, -1.
+            mResult = -1;
+            StartFlyOut();
+            break;
         case 3:
             if (mBook.mCurrent < mBook.PageCount() - 1) ++mBook.mCurrent;
             UpdateButtons();

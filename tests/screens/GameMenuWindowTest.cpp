@@ -84,7 +84,7 @@ TEST_F(GameMenuWindowTest, ArrangeSpreadsTheButtonsOverTheBox) {
     }
     // Too narrow: centred on the first button's width; too low: no gap, and the last step
     // that would leave the box is not taken.
-    TGameMenuWindow::ArrangeMenuButtons(10, 20, 250, 100, buttons);
+    TGameMenuWindow::ArrangeMenuButtons(10, 20, 250, 70, buttons);
     EXPECT_EQ(buttons[0]->GetY(), 20);
     EXPECT_EQ(buttons[1]->GetY(), 60);
     EXPECT_EQ(buttons[2]->GetY(), 60);

@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         testsupport::UseGameIdentity();
+        DestroyLog();
         dir.Write("assets/ui/help.xml",
                   "<help><object name='window' type='flywindow' w='400' h='300' x1='200' y1='150' x2='200' "
                   "y2='150' x='-1' y='-1' time='0.1' stay='-1'/>"

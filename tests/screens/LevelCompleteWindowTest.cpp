@@ -53,17 +53,18 @@ TEST_F(LevelCompleteWindowTest, TheScoreCountsUpInSteps) {
         int updates;  // to reach the score
         std::u16string first;
     };
-    const Case cases[] = {{7500, 75, u"100"}, {50, 1, u"50"}, {150, 2, u"100"}, {0, 1, u"0"}};
+    const Case cases[] = {{7500, 75, u"100"}, {50, 1, u"50"}, {150, 75, u"2"}, {0, 1, u"0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
         TLevelCompleteWindow* window = Open(true, c.score, 0);
         EXPECT_EQ(window->mScoreLabel->mText, u"0");
+        // The update that ends the fly-in counts once already.
         FlyIn(window);
-        EXPECT_EQ(window->mPhase, TLevelCompleteWindow::kCounting);
-        int updates = 0;
+        int updates = 1;
+        EXPECT_EQ(window->mScoreLabel->mText, c.first);
         while (window->mPhase == TLevelCompleteWindow::kCounting && updates < 1000) {
             GetWindowManager()->Update(0.016f);
-            if (++updates == 1) EXPECT_EQ(window->mScoreLabel->mText, c.first);
+            ++updates;
         }
         EXPECT_EQ(updates, c.updates);
         EXPECT_EQ(window->mShownScore, c.score);

@@ -82,7 +82,8 @@ TEST_F(OptionsWindowTest, TheMusicSliderStartsTheMenuMusicOnlyWhenNonePlays) {
         EXPECT_FLOAT_EQ(GetUserInfo()->mMusicVolume, 0.6f);
         EXPECT_FLOAT_EQ(GetSoundManager()->GetMusicVolume(), 0.6f);
         options.OnSliderChanging(5, 0.7f, nullptr);
-    }  // closing the options stops the music they started
+    }  // closing the options stops the music they started (it fades out)
+    for (int i = 0; i < 50; ++i) GetSoundManager()->Update(0.1f);
     EXPECT_FALSE(GetSoundManager()->IsAnyMusicPlaying());
     EXPECT_EQ(sound.PlaysOf("music/mainmenu.ogg").size(), 1u);
 
@@ -92,6 +93,7 @@ TEST_F(OptionsWindowTest, TheMusicSliderStartsTheMenuMusicOnlyWhenNonePlays) {
         options.OnSliderChanging(5, 0.4f, nullptr);
         EXPECT_FALSE(options.mStartedMusic);
     }
+    for (int i = 0; i < 50; ++i) GetSoundManager()->Update(0.1f);
     EXPECT_TRUE(GetSoundManager()->IsMusicPlaying("mainmenu"));
     EXPECT_EQ(sound.PlaysOf("music/mainmenu.ogg").size(), 2u);
 }
