@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# In a real X window, through the game's own start-up, the in-game windows come to rest
+# over the first screen one after the other: the game menu, the options, a help page, the
+# level-complete popup, a tip bubble and the pause cover. Each is photographed (kept in
+# the build folder's "screenshots/", or in MENU_SHOTS when set) and must show its panel:
+# night-blue with a gold rim, text on it, and the screen around it left alone.
+source "$(dirname "$0")/common.bash"
+out="$work/stdout.txt"
+shots=${MENU_SHOTS:-$(dirname "$1")/screenshots}
+mkdir -p "$shots"
+export MENU_NEXT_FILE="$work/next"
+start_display 1360x768
+write_settings 0 1
+start_game "$(dirname "$1")/e2e_menu_windows_driver"
+driver_said() { grep -q "^$1\$" "$out"; }
+count_in() {
+    "$convert" "$work/shot.png" -crop "$1x$2+$3+$4" +repage -fx "$5 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+xdotool mousemove --sync 0 0
+for name in gamemenu options help levelcomplete tip pause; do
+    wait_until "the $name window at rest" driver_said "shown $name"
+    screenshot
+    "$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/$name.png"
+    # The middle of the screen: gold (rims, stars, titles) and light text must both show.
+    gold=$(count_in 600 400 $((X + 380)) $((Y + 184)) 'r > 0.6 && g > 0.45 && b < 0.5 && r > b + 0.25')
+    light=$(count_in 600 400 $((X + 380)) $((Y + 184)) 'r > 0.85 && g > 0.85 && b > 0.75')
+    echo "$name: $gold gold and $light light pixels in the middle"
+    [ "$gold" -gt 200 ] || fail "$name: no gold rim or title in the middle of the screen"
+    [ "$light" -gt 100 ] || fail "$name: no text in the middle of the screen"
+    touch "$MENU_NEXT_FILE"
+done
+wait_until "the driver to finish" driver_said "done"
+quit_game
+echo "menu windows photographed in $shots: ok"

@@ -1,0 +1,140 @@
+// The driver of the menu screenshots: starts the game as WinMain does, then opens the
+// in-game windows one after the other over the first screen (the game menu, the options,
+// a help page, the level-complete popup, a tip and the pause cover). It prints
+// "shown <name>" once a window rests in place and waits for the script to ask for the next one
+// before it takes the window away and opens the next one; "done" at the end.
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "app/GameApp.h"
+#include "core/AppState.h"
+#include "screens/GameMenuWindow.h"
+#include "screens/HelpWindow.h"
+#include "screens/LevelCompleteWindow.h"
+#include "screens/OptionsWindow.h"
+#include "screens/PauseWindow.h"
+#include "screens/Rewards.h"
+#include "screens/TipWindow.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+constexpr uint32_t kTimeLimitMs = 600000;
+
+// The script asks for the next window by creating the file named by MENU_NEXT_FILE; the
+// driver removes it when it moves on.
+bool NextRequested() {
+    const char* path = std::getenv("MENU_NEXT_FILE");
+    if (!path || access(path, F_OK) != 0) return false;
+    unlink(path);
+    return true;
+}
+
+TMyWindow* Open(int step) {
+    TMyWindowManager* manager = GetWindowManager();
+    switch (step) {
+        case 0: {
+            auto* menu = new TGameMenuWindow("ui/gamemenu.xml", nullptr);
+            manager->ShowPopup(menu);
+            return menu;
+        }
+        case 1: {
+            auto* options = new TOptionsWindow("ui/options.xml", nullptr);
+            manager->ShowPopup(options);
+            return options;
+        }
+        case 2: {
+            auto* help = new THelpWindow(nullptr);
+            manager->ShowPopup(help);
+            return help;
+        }
+        case 3: {
+            gRewardConnector.mTotalScore = 48250;
+            gRewardConnector.m3StarLevels = 3;
+            gRewardConnector.mLevelsCompleted = 4;
+            gRewardConnector.mRemovedColls = 412;
+            gRewardConnector.mLevelsWithoutHint = 2;
+            gRewardConnector.mLevelsWithoutShuffle = 4;
+            LevelCompleteInfo info;
+            info.mWon = true;
+            info.mScore = 7350;
+            info.mStars = 2;
+            auto* done = new TLevelCompleteWindow(info, nullptr);
+            done->SetRewardGranted(true);
+            manager->ShowPopup(done);
+            return done;
+        }
+        case 4:
+            ShowTip(10, 420, 520, true, true);
+            return manager->FindWindow(kTipWindowId);
+        case 5: {
+            auto* pause = new TPauseWindow();
+            manager->ShowPopup(pause);
+            return pause;
+        }
+        default: return nullptr;
+    }
+}
+
+const char* const kNames[] = {"gamemenu", "options", "help", "levelcomplete", "tip", "pause"};
+
+bool AtRest(TMyWindow* window) {
+    if (auto* fly = dynamic_cast<TFlyWindow*>(window)) {
+        if (fly->GetState() != TFlyWindow::kShown) return false;
+        if (auto* done = dynamic_cast<TLevelCompleteWindow*>(window))
+            return done->mPhase == TLevelCompleteWindow::kDone;
+        return fly->GetFade().IsFinished();
+    }
+    auto* classic = dynamic_cast<TClassicWindow*>(window);
+    return !classic || classic->GetFade().IsFinished();
+}
+
+}  // namespace
+
+int main() {
+    if (!StartApplication(nullptr)) return 1;
+    const uint32_t start = SDL_GetTicks();
+    gAppState.mLastTicks = start;
+    int step = 0;
+    TMyWindow* window = nullptr;
+    bool announced = false;
+    uint32_t restSince = 0;
+    while (!gAppState.mQuit && SDL_GetTicks() - start < kTimeLimitMs) {
+        RunFrame();
+        if (!window) {
+            if (step >= static_cast<int>(sizeof(kNames) / sizeof(kNames[0]))) {
+                std::printf("done\n");
+                std::fflush(stdout);
+                step = 1000;
+            }
+            if (step < 1000) window = Open(step);
+            announced = false;
+            restSince = 0;
+            continue;
+        }
+        if (!announced) {
+            if (!AtRest(window)) {
+                restSince = 0;
+                continue;
+            }
+            // A few frames at rest, so that the last one drawn shows it.
+            if (!restSince) restSince = SDL_GetTicks();
+            if (SDL_GetTicks() - restSince < 300) continue;
+            std::printf("shown %s\n", kNames[step]);
+            std::fflush(stdout);
+            announced = true;
+        }
+        if (NextRequested()) {
+            TMyWindowManager* manager = GetWindowManager();
+            if (TMyWindow* out = manager->Remove(window)) delete out;
+            window = nullptr;
+            ++step;
+        }
+    }
+    ShutdownApplication();
+    return 0;
+}
