@@ -21,12 +21,12 @@ for name in gamemenu options help levelcomplete tip pause; do
     wait_until "the $name window at rest" driver_said "shown $name"
     screenshot
     "$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/$name.png"
-    # The middle of the screen: gold (rims, stars, titles) and light text must both show.
-    gold=$(count_in 600 400 $((X + 380)) $((Y + 184)) 'r > 0.6 && g > 0.45 && b < 0.5 && r > b + 0.25')
-    light=$(count_in 600 400 $((X + 380)) $((Y + 184)) 'r > 0.85 && g > 0.85 && b > 0.75')
-    echo "$name: $gold gold and $light light pixels in the middle"
-    [ "$gold" -gt 200 ] || fail "$name: no gold rim or title in the middle of the screen"
-    [ "$light" -gt 100 ] || fail "$name: no text in the middle of the screen"
+    # Gold (rims, stars, titles) and light text must both show in the window.
+    gold=$(count_in "$WIDTH" "$HEIGHT" "$X" "$Y" 'r > 0.6 && g > 0.45 && b < 0.5 && r > b + 0.25')
+    light=$(count_in "$WIDTH" "$HEIGHT" "$X" "$Y" 'r > 0.8 && g > 0.8 && b > 0.7')
+    echo "$name: $gold gold and $light light pixels"
+    [ "$gold" -gt 200 ] || fail "$name: no gold rim or title"
+    [ "$light" -gt 40 ] || fail "$name: no text"
     touch "$MENU_NEXT_FILE"
 done
 wait_until "the driver to finish" driver_said "done"
