@@ -69,10 +69,11 @@ void TipPictures(const std::string& assets) {
     Panel(bubble, 0, 0, 360, 150, 20.0f, 240);
     bubble.SavePng(assets + "/textures/gui/tip/tip.png");
     // The arrow points from the bubble's lower edge down to the left: its tip is the
-    // bottom-left corner; the tip window mirrors it for the other quadrants.
-    Canvas arrow(40, 56);
-    arrow.FillPolygon({6, 0, 38, 0, 2, 54}, kGoldRim);
-    arrow.FillPolygon({10, 0, 33, 0, 5, 46}, {24, 56, 86, 240});
+    // bottom-left corner; the tip window mirrors it for the other quadrants. Its upper 56
+    // pixels lie under the bubble, the rest pokes out towards the point.
+    Canvas arrow(44, 96);
+    arrow.FillPolygon({8, 0, 42, 0, 2, 94}, kGoldRim);
+    arrow.FillPolygon({12, 0, 37, 0, 5, 84}, {24, 56, 86, 240});
     arrow.SavePng(assets + "/textures/gui/tip/arrow.png");
 }
 
