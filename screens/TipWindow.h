@@ -12,7 +12,6 @@
 #include "ui/ClassicWindow.h"
 
 constexpr int kTipWindowId = 1024;
-constexpr int kMapRewardTipId = 312;
 
 class TipWindow : public TClassicWindow {
 public:

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "../screens/ScreenFixture.h"
+#include "../screens/MenuFixture.h"
 #include "mahjong/EffectBonusTime.h"
 
 namespace {
@@ -17,10 +17,10 @@ struct BonusRecorder : EffectBonusTimeListener {
     void OnBonusTimeTarget(EffectBonusTime*) override { ++targets; }
 };
 
-class EffectBonusTimeTest : public testsupport::ScreenTest {
+class EffectBonusTimeTest : public testsupport::MenuScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         dir.Write("assets/ui/combo.xml", "<combo><item name='ring0'/><item name='ring1'/></combo>");
         Solid("ring0.png", 20, 20, testsupport::kRed);
         Solid("ring1.png", 20, 20, testsupport::kGreen);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "MenuFixture.h"
 #include "mahjong/StageCatalog.h"
 #include "mahjong/Tileset.h"
 #include "screens/GameMenuWindow.h"
@@ -28,10 +28,10 @@ struct FakeBoard : TFlyWindowListener, TGameMenuBoard {
     }
 };
 
-class GameMenuWindowTest : public testsupport::ScreenTest {
+class GameMenuWindowTest : public testsupport::MenuScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         for (const char* name : {"ui/gamemenu.xml", "ui/quitgame.xml", "ui/options.xml", "ui/help.xml", "help.txt"})
             Ship(name);
         dir.Write("assets/tilesets/list.xml",
@@ -55,7 +55,7 @@ protected:
     void TearDown() override {
         gStageCatalog.mGameTypeTilesets.clear();
         gTilesetCatalog.Clear();
-        ScreenTest::TearDown();
+        MenuScreenTest::TearDown();
     }
     TGameMenuWindow* Open() {
         auto* menu = new TGameMenuWindow("ui/gamemenu.xml", &board);

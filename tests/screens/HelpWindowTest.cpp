@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "ScreenFixture.h"
+#include "MenuFixture.h"
 #include "core/Log.h"
 #include "screens/HelpWindow.h"
 #include "ui/Button.h"
 
 namespace {
 
-class HelpWindowTest : public testsupport::ScreenTest {
+class HelpWindowTest : public testsupport::MenuScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         testsupport::UseGameIdentity();
         DestroyLog();
         dir.Write("assets/ui/help.xml",

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "MenuFixture.h"
 #include "mahjong/StageCatalog.h"
 #include "screens/LevelCompleteWindow.h"
 #include "screens/Rewards.h"
@@ -21,10 +21,10 @@ struct ResultRecorder : TFlyWindowListener {
     }
 };
 
-class LevelCompleteWindowTest : public testsupport::ScreenTest {
+class LevelCompleteWindowTest : public testsupport::MenuScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         Ship("ui/levelcomplete.xml");
         gRewardConnector.ResetAll();
     }

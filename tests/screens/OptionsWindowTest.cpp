@@ -3,7 +3,7 @@
 // when none plays, and leaving full screen on a small desktop is refused.
 #include <gtest/gtest.h>
 
-#include "ScreenFixture.h"
+#include "MenuFixture.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "screens/OptionsWindow.h"
@@ -30,10 +30,10 @@ struct FakeSettings : TSettings {
     void SetCustomCursor(bool c) override { custom = c; }
 };
 
-class OptionsWindowTest : public testsupport::ScreenTest {
+class OptionsWindowTest : public testsupport::MenuScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         Ship("ui/options.xml");
         Ship("ui/mbok.xml");
         gAppState.mSettings = &settings;
@@ -43,7 +43,7 @@ protected:
         profile->mVoiceVolume = 0.5f;
     }
     void TearDown() override {
-        ScreenTest::TearDown();
+        MenuScreenTest::TearDown();
         gAppState.mSettings = nullptr;
     }
     FakeSettings settings;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ScreenFixture.h"
+#include "MenuFixture.h"
 #include "screens/PauseWindow.h"
 #include "screens/RewardPlace.h"
 #include "screens/Rewards.h"
@@ -12,12 +12,12 @@
 
 namespace {
 
-class PauseAndRewardPlacesTest : public testsupport::ScreenTest {
+class PauseAndRewardPlacesTest : public testsupport::MenuScreenTest {
 protected:
     void TearDown() override {
         for (TReward* reward : gRewardList) delete reward;
         gRewardList.clear();
-        ScreenTest::TearDown();
+        MenuScreenTest::TearDown();
     }
     TReward* AddReward(int x, int y, bool got, bool isNew, const char* picture = "reward") {
         auto* reward = new TReward();

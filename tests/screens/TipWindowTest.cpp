@@ -2,16 +2,16 @@
 // and the close that waits five seconds.
 #include <gtest/gtest.h>
 
-#include "ScreenFixture.h"
+#include "MenuFixture.h"
 #include "screens/TipWindow.h"
 #include "screens/UserInfo.h"
 
 namespace {
 
-class TipWindowTest : public testsupport::ScreenTest {
+class TipWindowTest : public testsupport::MenuScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         // A 300 x 150 bubble and a 40 x 40 arrow.
         dir.Write("assets/ui/tip.xml",
                   "<tip><object name='window' type='window' image='bubble' x='680' y='384'/>"

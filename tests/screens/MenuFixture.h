@@ -1,4 +1,4 @@
-// The fixture of the screen tests: a work folder with the game's own descriptions copied
+// The fixture of the menu tests: a work folder with the game's own descriptions copied
 // in where a test asks for them, a software canvas, a recording sound back end with the
 // sound ids the screens play, and the canvas of the game.
 #pragma once
@@ -18,7 +18,7 @@
 
 namespace testsupport {
 
-class ScreenTest : public DrawingTest {
+class MenuScreenTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
