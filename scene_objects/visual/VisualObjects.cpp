@@ -1,9 +1,34 @@
 // Enters the visual, animated and media object classes into the object factory, one line
-// per class: RegisterObjectClass<TFooObject>("foo");
+// per class: RegisterObjectClass<TFooObject>("foo").
+//
+// How an object class is built, so that every class reads alike:
+// - The factory zero-fills the object and runs a constructor without arguments; members
+//   take their starting values from default member initialisers (an idle IncValue, an
+//   IncPoint at rest, empty strings and lists), so a member nobody sets reads 0.
+// - GetType answers the class's fixed kind; IsMovable answers true for the classes whose
+//   position belongs to their saved state.
+// - Every override runs the base operation first and then its own work, unless the class
+//   replaces the operation outright (its comment says so).
+// - Load reads the base keys (TObject::Load), then the class's own with their defaults.
+// - SaveState writes the base record, then the class's own fields in a fixed order;
+//   LoadState reads them back in the same order and clamps what does not fit.
+// - Owned members are values or unique owners, released by the destructor.
 #include "scene/ObjectFactory.h"
+#include "scene_objects/visual/FrameAnimations.h"
+#include "scene_objects/visual/GroupObjects.h"
+#include "scene_objects/visual/PathAnimations.h"
 #include "scene_objects/visual/VideoObject.h"
 
 void RegisterVisualObjects() {
     RegisterObjectClass<TVideoObject>("video");
     RegisterObjectClass<TFinishVideoWrapperObject>("finish_video_wrapper");
+    RegisterObjectClass<TGroupObject>("group");
+    RegisterObjectClass<TFoudedGroupObject>("fgroup");
+    RegisterObjectClass<TMouseEventsGroup>("me_group");
+    RegisterObjectClass<TAnimFileObject>("animfile");
+    RegisterObjectClass<TCadrObject>("cadrobj");
+    RegisterObjectClass<TDoubleHOCadrObject>("doublescorecounter");
+    RegisterObjectClass<TCadrItemsObject>("cadritemsobj");
+    RegisterObjectClass<TAnimObject>("anim");
+    RegisterObjectClass<TLineMovingAnimObject>("animlinemover");
 }

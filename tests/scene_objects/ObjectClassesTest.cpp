@@ -1,0 +1,45 @@
+// Every scene-object class of the visual and puzzle sets: made by the factory under its
+// type name, with its kind number, whether its position is saved, and a plain load from
+// an empty description that neither crashes nor leaks.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TestSupport.h"
+#include "XmlFixture.h"
+#include "core/Log.h"
+#include "scene/Factories.h"
+#include "scene/Object.h"
+
+using namespace testsupport;
+
+TEST(ObjectClasses, EachTypeNameMakesItsClassWithItsKind) {
+    ScopedWorkDir dir;
+    struct Case {
+        const char* type;
+        int kind;
+        bool movable;
+    } cases[] = {
+        {"group", 42, false},
+        {"fgroup", 42, false},
+        {"me_group", 55, false},
+        {"animfile", 39, false},
+        {"cadrobj", 18, false},
+        {"doublescorecounter", 69, false},
+        {"cadritemsobj", 19, false},
+        {"anim", 11, false},
+        {"animlinemover", 12, true},
+        {"video", 10, false},
+        {"finish_video_wrapper", 78, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TObject> o(TObjectFactory::CreateObject(c.type));
+        ASSERT_NE(o, nullptr) << c.type;
+        EXPECT_EQ(o->GetType(), c.kind) << c.type;
+        XmlElement bare(("<object type=\"" + std::string(c.type) + "\"/>").c_str());
+        o->Load(bare.get(), "rooms/test/");
+        EXPECT_EQ(o->IsMovable(), c.movable) << c.type;
+        o->Update(0.016f);
+    }
+    DestroyLog();
+}
