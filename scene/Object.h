@@ -195,7 +195,17 @@ public:
     void RaiseStepFlags(int32_t step, const FlagSteps& flags);
     void ApplyStepStates(int32_t step, const StateSteps& states);
     bool IsHintable();
+    // With always clear, a missing room target or the registry's current space is no target.
+    bool IsRoomTargetHintable(bool always) const;
+    // The spaces behind the pocket and mini-game targets (through gHintTargetSpaces for the
+    // pocket), or null.
+    TGameSpace* FindTargetPocket() const;
+    TGameSpace* FindTargetMinigame() const;
+    TGameSpace* FindTargetMinigameRoom() const;
     void GetHintPoint(int32_t& x, int32_t& y) const;
+    // Counts towards the next blink over a hint target and starts it when the interval is
+    // up (a hidden-object profile with a blink interval, in a room).
+    void UpdateBlink(float dt);
     // "show_hint" 2, "no_hint" 1, "default" 0; any other text leaves the mode as it is.
     void ParseHintMode(const std::string& text);
     StaticImage* GetImage() const { return mImage; }

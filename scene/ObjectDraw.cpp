@@ -40,8 +40,7 @@ float TObject::ImageHeight() const {
 bool TObject::Update(float dt) {
     if (mDelayClickTimer > 0.0f) mDelayClickTimer -= dt;
     if (CanShowXoHint()) CreateXoHint();
-    // Blinking needs a hidden-object profile with a blink interval (IsBlinkHintEnabled);
-    // this game's profile never has one, so no blink effect is made here.
+    UpdateBlink(dt);
     if (mXoHint) {
         mXoHint->Update(dt);
         if (mXoHint->IsFinished()) {

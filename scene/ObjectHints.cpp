@@ -1,10 +1,29 @@
 // Hint targets and the hint effects over scene objects. The effects need a hidden-object
-// profile; this game's profile is never one, so they are never made here.
+// profile (its hint options switch them on); with any other profile no effect is made.
+#include "constants/GameConstants.h"
 #include "scene/Executer.h"
+#include "scene/GameSpace.h"
+#include "scene/HintEffects.h"
+#include "scene/HintTargets.h"
 #include "scene/HopaProfile.h"
 #include "scene/Object.h"
 #include "scene/Tool.h"
 #include "scene/ToolList.h"
+
+HintTargetSpaces* gHintTargetSpaces = nullptr;
+
+namespace {
+
+constexpr int32_t kGhostObjectType = 22;
+constexpr float kBlinkDuration = 2.0f;
+constexpr float kBlinkMaxDelay = 5.0f;
+const char* const kBlinkTexture = "textures/effect/single_particle";
+
+TGameSpace* FindRegisteredSpace(const std::string& name) {
+    return gSpaceList && !name.empty() ? gSpaceList->FindByName(name) : nullptr;
+}
+
+}  // namespace
 
 bool TObject::CanShowXoHint() const {
     THopaBaseUserInfo* profile = GetHopaUserInfo();
@@ -20,8 +39,23 @@ bool TObject::IsBlinkHintEnabled() const {
 
 void TObject::CreateXoHint() {
     delete mXoHint;
-    mXoHint = nullptr;
-    // TODO(scenebase): the room xo hint effect, once hint effects exist.
+    // Over the stored rectangle, not the drawn one.
+    const int32_t x = static_cast<int32_t>(mX), y = static_cast<int32_t>(mY);
+    mXoHint = new TEffectRoomXoHint(x, y, x + static_cast<int32_t>(mWidth), y + static_cast<int32_t>(mHeight));
+}
+
+void TObject::UpdateBlink(float dt) {
+    THopaBaseUserInfo* profile = GetHopaUserInfo();
+    if (!profile || profile->mHintOptions.mBlinkInterval <= 0.0f) return;
+    TGameSpace* root = GetRootSpace();
+    if (!root || root->GetKind() != kSpaceRoom) return;
+    if (!mVisible || mLocked || !mRoomXoTarget.empty() || !IsHintable()) return;
+    mBlinkTimer += dt;
+    if (mBlinkTimer < profile->mHintOptions.mBlinkInterval || mXoHint) return;
+    mBlinkTimer = 0.0f;
+    const int32_t px = mBlinkOffsetX != 0 ? static_cast<int32_t>(mX + static_cast<float>(mBlinkOffsetX)) : GetCenterX();
+    const int32_t py = mBlinkOffsetY != 0 ? static_cast<int32_t>(mY + static_cast<float>(mBlinkOffsetY)) : GetCenterY();
+    mXoHint = new EffectBlink(px, py, kBlinkDuration, kBlinkTexture, kBlinkMaxDelay);
 }
 
 void TObject::DropXoHints() {
@@ -32,7 +66,10 @@ void TObject::DropXoHints() {
 
 bool TObject::IsHintable() {
     if (!mVisible || mLocked) return false;
-    if (GetType() == 22) return false;  // ghosts: only for a hidden-object profile that asks for them
+    if (GetType() == kGhostObjectType) {
+        THopaBaseUserInfo* profile = GetHopaUserInfo();
+        return profile && profile->HasPair(FLAG_SHOW_GHOSTS_HINT, "true");
+    }
     if (mHintMode == kHintModeNoHint) return false;
     if (mHintMode == kHintModeShowHint) return true;
     if (!mNeededTools.empty()) {
@@ -44,9 +81,42 @@ bool TObject::IsHintable() {
         }
         return false;
     }
-    // TODO(scenebase): pocket and mini-game targets that have hints, once rooms exist.
     if (!mTools.empty()) return true;
-    return !mRoomXoTarget.empty() || !mDialogTarget.empty() || !mDialog2Target.empty();
+    if (gHintTargetSpaces) {
+        if (TGameSpace* pocket = FindTargetPocket())
+            if (gHintTargetSpaces->RoomHasHints(pocket)) return true;
+        if (TGameSpace* game = FindTargetMinigame())
+            if (gHintTargetSpaces->MinigameHasHints(game)) return true;
+        if (TGameSpace* room = FindTargetMinigameRoom())
+            if (gHintTargetSpaces->RoomHasHints(room)) return true;
+    }
+    if (!mRoomXoTarget.empty() || !mDialogTarget.empty() || !mDialog2Target.empty()) return true;
+    return IsRoomTargetHintable(false);
+}
+
+bool TObject::IsRoomTargetHintable(bool always) const {
+    if (mRoomTarget.empty() || !gHintTargetSpaces) return false;
+    TGameSpace* room = FindRegisteredSpace(mRoomTarget);
+    if (room && !gHintTargetSpaces->IsRoom(room)) room = nullptr;
+    if (!always && (!room || room == gSpaceList->mCurrent)) return false;
+    return room && gHintTargetSpaces->RoomHasHints(room);
+}
+
+TGameSpace* TObject::FindTargetPocket() const {
+    if (mPocketTarget.empty() || !gHintTargetSpaces) return nullptr;
+    TGameSpace* root = GetRootSpace();
+    if (!root || !gHintTargetSpaces->IsRoom(root)) return nullptr;
+    return gHintTargetSpaces->FindPocket(root, mPocketTarget);
+}
+
+TGameSpace* TObject::FindTargetMinigame() const {
+    TGameSpace* space = gHintTargetSpaces ? FindRegisteredSpace(mMinigameTarget) : nullptr;
+    return space && gHintTargetSpaces->IsMinigame(space) ? space : nullptr;
+}
+
+TGameSpace* TObject::FindTargetMinigameRoom() const {
+    TGameSpace* space = gHintTargetSpaces ? FindRegisteredSpace(mMinigameTarget) : nullptr;
+    return space && gHintTargetSpaces->IsRoom(space) ? space : nullptr;
 }
 
 void TObject::CollectHintObjects(std::vector<TObject*>& out) {
