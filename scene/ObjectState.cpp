@@ -1,6 +1,7 @@
 // The positional state record of a scene object: what play changes, then its children's.
 #include "core/BufferBin.h"
 #include "scene/Object.h"
+#include "scene/TrajectoryEffector.h"
 
 namespace {
 // Every integer goes byte by byte, lowest first (the buffer's WriteInt and WriteShort).
@@ -24,8 +25,10 @@ void TObject::SaveState(TBaseBuffer& buffer) {
         buffer.WriteInt(Thousandths(mX));
         buffer.WriteInt(Thousandths(mY));
     }
-    // TODO(scenebase): 0 also while a trajectory effector that hides its target is bound.
-    buffer.PutByte(mVisible ? 1 : 0);
+    // An object that its trajectory hides at the end is stored hidden, even while it still
+    // moves on screen: it comes back where the trajectory leaves it.
+    const auto* trajectory = dynamic_cast<const TTrajectoryEffector*>(mEffector);
+    buffer.PutByte(mVisible && !(trajectory && trajectory->mHide) ? 1 : 0);
     buffer.WriteInt(Thousandths(mAlpha));
     buffer.PutByte(mLocked ? 1 : 0);
     buffer.PutByte(mInPlace ? 1 : 0);
