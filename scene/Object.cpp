@@ -39,7 +39,9 @@ bool TObject::ContainsDescendant(const TObject* object) const {
 }
 
 void TObject::AddChild(TObject* child) {
-    if (!child || child == this || ContainsDescendant(child)) return;
+    // An ancestor taken in as a child would make the tree a loop that every walk follows
+    // for ever.
+    if (!child || child == this || ContainsDescendant(child) || child->ContainsDescendant(this)) return;
     mChildren.push_back(child);
 }
 

@@ -101,17 +101,20 @@ bool TObject::OnMouseMove(const SceneMouseEvent& event, bool& hoveredAlready) {
     PointWithToolOffset(event, false, x, y);
     const bool hit = HitTest(x, y, true);
     if (hit && mExecuter) mExecuter->OnMouseMove(this, event);
+    // Only the topmost hit object counts as under the pointer: an object covered by another
+    // hears neither enter nor leave (and plays no enter sound) until it is the topmost one.
+    const bool hovered = hit && !hoveredAlready;
     if (mListener) {
-        if (!mMouseOver && hit) {
+        if (!mMouseOver && hovered) {
             mListener->OnObjectEnter(this, event);
             OnMouseEnter(event.mX, event.mY);
-        } else if (mMouseOver && !hit) {
+        } else if (mMouseOver && !hovered) {
             mListener->OnObjectLeave(this, event);
             OnMouseLeave(event.mX, event.mY);
         }
     }
     mMouseOver = 0;
-    if (!hoveredAlready && hit) {
+    if (hovered) {
         if (mListener) mListener->OnObjectHovered(this, event);
         mMouseOver = 1;
         hoveredAlready = true;

@@ -146,13 +146,48 @@ TEST(ObjectInput, HoverKeepsOnlyTheTopmostAndReportsEnterAndLeaveOnce) {
     o->OnMouseMove(At(500, 500), hovered);
     EXPECT_EQ(r.Take(), "leave");
     EXPECT_FALSE(hovered);
-    // Under a hovered object above it, an object is not marked and hears enter each time.
+    // Under a hovered object above it, an object is not marked and hears nothing.
     for (int i = 0; i < 2; ++i) {
         hovered = true;
         o->OnMouseMove(At(6, 6), hovered);
     }
-    EXPECT_EQ(r.Take(), "enter; enter");
+    EXPECT_EQ(r.Take(), "");
     EXPECT_EQ(o->mMouseOver, 0);
+}
+
+namespace {
+struct EnterCounter : TObject {
+    int enters = 0, leaves = 0;
+    void OnMouseEnter(int32_t, int32_t) override { ++enters; }
+    void OnMouseLeave(int32_t, int32_t) override { ++leaves; }
+};
+}  // namespace
+
+TEST(ObjectInput, ACoveredObjectEntersOnceWhenItBecomesTheTopmost) {
+    Recorder r;
+    auto lower = Box<EnterCounter>("", &r);
+    auto upper = Box<EnterCounter>("", &r);
+    // One pass per move, topmost first, as the space walks its objects.
+    auto move = [&](int x, int y) {
+        bool hovered = false;
+        upper->OnMouseMove(At(x, y), hovered);
+        lower->OnMouseMove(At(x, y), hovered);
+    };
+    for (int i = 0; i < 5; ++i) move(10 + i, 10);
+    EXPECT_EQ(upper->enters, 1);
+    EXPECT_EQ(lower->enters, 0) << "no enter sound for the covered object, however often the pointer moves";
+    upper->SetVisible(false);
+    for (int i = 0; i < 3; ++i) move(20 + i, 10);
+    EXPECT_EQ(upper->leaves, 1);
+    EXPECT_EQ(lower->enters, 1);
+    upper->SetVisible(true);
+    move(30, 10);
+    EXPECT_EQ(lower->leaves, 1) << "covered again";
+    EXPECT_EQ(upper->enters, 2);
+    move(500, 500);
+    EXPECT_EQ(upper->leaves, 2);
+    EXPECT_EQ(lower->leaves, 1);
+    EXPECT_EQ(lower->enters, 1);
 }
 
 TEST(ObjectInput, HitTestsOfHiddenContainersLockedObjectsAndChildren) {

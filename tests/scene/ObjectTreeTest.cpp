@@ -30,6 +30,21 @@ TEST(ObjectTree, FreshObjectHasTheConstructionValues) {
     EXPECT_FLOAT_EQ(o.mAlpha, 1.0f);
 }
 
+TEST(ObjectTree, AddChildRefusesLoopsAndLeavesTheParentUnset) {
+    TObject root;
+    auto* child = new TObject();
+    auto* grandchild = new TObject();
+    child->AddChild(grandchild);
+    root.AddChild(child);
+    EXPECT_EQ(child->mParent, nullptr) << "the loader sets parents, not AddChild";
+    root.AddChild(grandchild);  // already in the subtree
+    grandchild->AddChild(&root);  // an ancestor
+    grandchild->AddChild(grandchild);
+    EXPECT_EQ(root.GetChildren().size(), 1u);
+    EXPECT_TRUE(grandchild->GetChildren().empty());
+    EXPECT_FALSE(root.ContainsDescendant(&root));
+}
+
 TEST(ObjectTree, DeletingAParentDeletesItsSubtreeOnce) {
     int deaths = 0;
     auto* root = new CountedObject(&deaths);
