@@ -49,9 +49,10 @@ EffectHint::EffectHint(int32_t centreX, int32_t centreY, TObject* target)
 bool EffectHint::Update(float dt) {
     if (mSpawnLeft > 0) {
         const float r = static_cast<float>(mRadius);
-        // 0 to 360 degrees in steps of 72: the first and the last dot of a ring coincide.
+        // 0 to 360 degrees in steps of 72: the first and the last dot of a ring coincide
+        // (360 is taken as 0, so that rounding cannot set them a pixel apart).
         for (int32_t i = 0; i < kDotsPerStep; ++i) {
-            const float a = static_cast<float>(i * 72) * kDegToRad;
+            const float a = static_cast<float>(i * 72 % 360) * kDegToRad;
             const float c = std::cos(a), s = std::sin(a);
             const int32_t x = mCentreX + static_cast<int32_t>(r * s + r * c);
             const int32_t y = mCentreY + static_cast<int32_t>(r * c - r * s);

@@ -1,6 +1,7 @@
 // Game spaces read from a space file: the Common element's keys, scripts and music keys,
 // the nested `object` elements of Objects (made by the object factory), the `sound`
-// children of sounds and the `itemtofind` children of items; then the space's resources
+// children of sounds, the `itemtofind` children of items and the root's `effector` children
+// (copied per object that names them and bound by name); then the space's resources
 // are loaded, it is shown, updated, drawn by layer, given mouse events, its cursor names
 // asked, its saved state read back into a second copy, hidden and unloaded.
 // fuzz-dict: object.dict
@@ -38,6 +39,8 @@ void Load(Space& space, const TiXmlElement* root) {
     space.LoadObjects(root->FirstChildElement("Objects"), nullptr);
     space.LoadSounds(root->FirstChildElement("sounds"));
     space.LoadItemsToFind(root->FirstChildElement("items"));
+    space.LoadEffectors(root);
+    space.BindEffectors();
     space.SetObjectsListener(&space);
 }
 

@@ -1,6 +1,8 @@
 // Tool descriptions (the `tools` element of a room file) and the tool state record: the
-// input is read as a room file, its tools go through LoadToolList into a list of their own,
-// and each tool is then used as a room and an inventory would use it: images loaded and unloaded, taken, powered, applied, updated, parts collected,
+// input is read as a room file, its tools go through LoadToolList into a list of their own
+// (the ghost catcher with its eyes, clip and capture streams among them), and each tool is
+// then used as a room and an inventory would use it: images loaded and unloaded, taken,
+// powered, applied, updated and drawn, parts collected,
 // images and points looked up, and its state saved and read back, then read again from the
 // input's own bytes, as a damaged save would give it.
 // fuzz-dict: xml.dict
@@ -33,6 +35,11 @@ void Use(TTool& tool, const uint8_t* data, size_t size) {
     tool.SetPower(0.5f);
     for (int i = 0; i < 8; ++i) tool.Update(0.1f);
     tool.OnApply(10, 20, 1);
+    for (int i = 0; i < 4; ++i) {
+        tool.Update(0.2f);
+        tool.DrawBack(30.0f, 40.0f, 0.0f, 0.0f);
+        tool.DrawFront(30.0f, 40.0f, 0.0f, 0.0f);
+    }
     tool.CollectSubtool(tool.mSubTools.empty() ? std::string() : tool.mSubTools.front().mName);
     tool.UncollectSubtool("x");
     for (const std::string& name : {std::string(), std::string("a")}) tool.GetInventoryImage(name);

@@ -207,7 +207,7 @@ TEST_F(HintEffectsTest, GhostIsATargetOnlyWhileTheProfileAsksForGhostHints) {
     } ghost;
     ghost.mHintMode = kHintModeShowHint;  // the profile rule decides first
     EXPECT_FALSE(ghost.IsHintable());
-    provider.profile.SetValue("ShowGhostsHint", "true");
+    provider.profile.TBaseUserInfo::AddValue("ShowGhostsHint", "true");
     EXPECT_TRUE(ghost.IsHintable());
     ghost.mLocked = 1;
     EXPECT_FALSE(ghost.IsHintable());
@@ -238,9 +238,9 @@ public:
 
 TEST_F(HintEffectsTest, PocketMinigameAndRoomTargetsAskTheirSpaces) {
     FakeSpaces spaces;
-    spaces.game.SetName("puzzle");
-    spaces.other.SetName("hall");
-    spaces.current.SetName("here");
+    spaces.game.mSpaceName = "puzzle";
+    spaces.other.mSpaceName = "hall";
+    spaces.current.mSpaceName = "here";
     SpaceList registry;
     registry.mSpaces = {&spaces.game, &spaces.other, &spaces.current};
     registry.mCurrent = &spaces.current;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "DrawingTest.h"
 #include "XmlFixture.h"
 #include "core/BufferBin.h"
 #include "scene/SimpleObjects.h"
@@ -157,4 +158,47 @@ TEST(DialogObject, ClicksItselfOnShowOnceArmedUntilUsedUp) {
     TDialogObject back;
     back.LoadState(buffer);
     EXPECT_EQ(back.mArmed, 1);
+}
+
+namespace {
+class SwitcherDrawTest : public testsupport::DrawingTest {};
+}  // namespace
+
+TEST_F(SwitcherDrawTest, BadFrameIndexesAndMissingPicturesDrawNothing) {
+    Solid("textures/a.png", 10, 10, testsupport::kRed);
+    Solid("textures/b.png", 10, 10, testsupport::kBlue);
+    for (const char* start : {"7", "-3", "2"}) {
+        auto o = Loaded<TSwitcherObject>(
+            (std::string("<object names='a;b' poss='40,50' startcadr='") + start + "'/>").c_str());
+        // Before its pictures are loaded a switcher steps, switches and draws nothing.
+        o->Update(0.1f);
+        o->DrawTree();
+        o->OnShow();
+        o->Update(0.1f);
+        o->DrawTree();
+        ExpectNothingDrawn();
+        // Loaded, a frame outside the list still draws nothing and moves nothing.
+        o->LoadTextures();
+        o->Update(0.1f);
+        o->DrawTree();
+        ExpectNothingDrawn();
+        EXPECT_EQ(o->mX, 0.0f) << start;
+        // The next switch lands on a real frame.
+        o->Activate(0, 0, 0);
+        o->Update(0.1f);
+        EXPECT_TRUE(o->mCurrentCadr == 0 || o->mCurrentCadr == 1) << start;
+        o->DrawTree();
+        const bool first = o->mCurrentCadr == 0;
+        EXPECT_EQ(canvas.At(first ? 45 : 5, first ? 55 : 5), first ? testsupport::kRed : testsupport::kBlue) << start;
+        canvas.Clear(testsupport::kClear);
+        // A frame without a position stays where it is.
+        o->Activate(0, 0, 0);
+        o->Update(0.1f);
+        o->DrawTree();
+        o->UnloadTextures();
+        o->DrawTree();
+        canvas.Clear(testsupport::kClear);
+        o->DrawTree();
+        ExpectNothingDrawn();
+    }
 }
