@@ -17,6 +17,7 @@
 #include "scene_objects/visual/FrameAnimations.h"
 #include "scene_objects/visual/GroupObjects.h"
 #include "scene_objects/visual/PathAnimations.h"
+#include "scene_objects/visual/ParticleObject.h"
 #include "scene_objects/visual/VideoObject.h"
 
 void RegisterVisualObjects() {
@@ -31,4 +32,5 @@ void RegisterVisualObjects() {
     RegisterObjectClass<TCadrItemsObject>("cadritemsobj");
     RegisterObjectClass<TAnimObject>("anim");
     RegisterObjectClass<TLineMovingAnimObject>("animlinemover");
+    RegisterObjectClass<TParticleObject>("particle");
 }
