@@ -67,7 +67,7 @@ void GenerateSceneEffects(const std::string& assets) {
                 p.a = static_cast<uint8_t>(p.a * strength);
                 green.Set(f * 10 + x, y, p);
             }
-        Star(green, f * 10 + 4.5f, 4.5f, 2.0f + 3.0f * strength, {220, 255, 225, static_cast<uint8_t>(255 * strength)});
+        green.FillCircle(f * 10 + 4.5f, 4.5f, 0.8f + 1.4f * strength, {225, 255, 230, static_cast<uint8_t>(255 * strength)});
     }
     green.SavePng(dir + "sparklegreen.png");
 
