@@ -42,6 +42,10 @@ TLevelCompleteWindow::TLevelCompleteWindow(const LevelCompleteInfo& info, TFlyWi
     mMainMenuButton = dynamic_cast<TMyButton*>(FindChildByName("mainmenu"));
     mRepeatButton = dynamic_cast<TMyButton*>(FindChildByName("repeat"));
     if (mScoreLabel) mScoreLabel->SetText(FormatThousands(0));
+    // The same popup closes a lost level, under a caption of its own.
+    if (!mInfo.mWon)
+        if (auto* caption = dynamic_cast<TSimpleTextImage*>(FindChildByName("caption")))
+            caption->SetTerm("levelfailedcaption");
 
     LoadImages();
     TUIInfoHolder* holder = GetInfoHolder();

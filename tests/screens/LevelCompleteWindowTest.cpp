@@ -101,6 +101,7 @@ TEST_F(LevelCompleteWindowTest, ALostLevelShowsNoCountAndNoStars) {
     TLevelCompleteWindow* window = Open(false, 100, 2);
     FlyIn(window);
     EXPECT_EQ(window->mPhase, TLevelCompleteWindow::kIdle);
+    EXPECT_EQ(Shown(window->FindChildByName("caption")), u"levelfailedcaption");
     for (int i = 0; i < 200; ++i) GetWindowManager()->Update(0.016f);
     EXPECT_EQ(window->mScoreLabel->mText, u"0");
     EXPECT_EQ(Plays("gotstar"), 0u);
