@@ -5,9 +5,12 @@
 #include <string>
 
 #include "MenuFixture.h"
+#include "mahjong/LevelEnd.h"
+#include "mahjong/StageCatalog.h"
 #include "screens/PauseWindow.h"
 #include "screens/RewardPlace.h"
 #include "screens/Rewards.h"
+#include "screens/UserInfo.h"
 #include "ui/Button.h"
 
 namespace {
@@ -114,6 +117,40 @@ TEST_F(PauseAndRewardPlacesTest, AFlightThatStartsWhereItEndsStillArrives) {
     EXPECT_FALSE(reward->mNew);
     EXPECT_FALSE(IsRewardFlying(&map));
     EXPECT_EQ(Plays("getreward"), 1u);
+}
+
+TEST_F(PauseAndRewardPlacesTest, ARewardGrantedAtALevelEndFliesToTheMapOnce) {
+    Solid("reward.png", 40, 30, testsupport::kGreen);
+    gStageCatalog.Clear();
+    auto* stage = new StageInfo();
+    stage->mLevels.push_back(new TLevelInfoMahjong());
+    gStageCatalog.mStages.push_back(stage);
+    gRewardConnector.ResetAll();
+    GetUserInfo()->Reset();
+    auto* reward = new TRewardScores();
+    reward->mValue = 500;
+    reward->mX = 900;
+    reward->mY = 600;
+    reward->mImage.Load("reward");
+    gRewardList.push_back(reward);
+    GetUserInfo()->GetCurrentProgress().mLevelScore = 800;
+    LevelEndInput level;
+    level.mWon = true;
+    level.mTiles = 72;
+    level.mClock = 20.0f;
+    const LevelEndOutcome outcome = RunLevelEnd(level);
+    ASSERT_TRUE(outcome.mRewardGranted);
+    ASSERT_TRUE(reward->mNew);
+    for (int visit = 0; visit < 2; ++visit) {
+        TMyWindow map;
+        AddRewardPlaces(&map, nullptr);
+        EXPECT_EQ(IsRewardFlying(&map), visit == 0);
+        Run(map, 1.5f);
+        EXPECT_FALSE(IsRewardFlying(&map));
+        EXPECT_FALSE(reward->mNew);
+    }
+    EXPECT_EQ(Plays("getreward"), 1u);
+    gStageCatalog.Clear();
 }
 
 TEST_F(PauseAndRewardPlacesTest, AGotRewardShowsItsPictureAtItsPlace) {
