@@ -15,8 +15,13 @@ void TGameSpace::LoadEffectors(const TiXmlElement* element) {
     if (!element) return;
     for (const TiXmlElement* e = element->FirstChildElement("effector"); e; e = e->NextSiblingElement("effector")) {
         const std::string type = GetXmlString(e, "type", "");
-        TEffector* effector =
-            gEffectorsFactory ? gEffectorsFactory->Create(type) : TEffectorsFactory::CreateEffector(type);
+        // Without a factory only the basic kinds are made; the pocket effector comes from
+        // the factory alone.
+        TEffector* effector = nullptr;
+        if (gEffectorsFactory)
+            effector = gEffectorsFactory->Create(type);
+        else if (type != "showpocket")
+            effector = TEffectorsFactory::CreateEffector(type);
         if (!effector) continue;
         effector->Load(e);
         const std::string& name = effector->GetName();

@@ -9,6 +9,7 @@
 #include "XmlFixture.h"
 #include "core/BufferBin.h"
 #include "scene/Effector.h"
+#include "scene/Factories.h"
 #include "scene/GameSpace.h"
 #include "scene/Object.h"
 #include "scene/Repeater.h"
@@ -77,6 +78,8 @@ TEST(GameSpaceEffectors, NamingCases) {
          "<effector/>", "_2,", "_2,"},
         {"unknown type is skipped", R"(<object id="a" effector="spin"/>)",
          R"(<effector name="spin" type="nosuch"/>)", "", "-"},
+        {"the pocket effector needs the factory", R"(<object id="a" effector="spin"/>)",
+         R"(<effector name="spin" type="showpocket"/><effector name="spin" type="cadr"/>)", "spin", "spin"},
         {"second element of the same name binds the last object", R"(<object id="a" effector="w"/><object id="b" effector="w"/>)",
          R"(<effector name="w"/><effector name="w"/>)", "w_2,w,w", "w_2,w"},
     };
@@ -89,6 +92,14 @@ TEST(GameSpaceEffectors, NamingCases) {
             bound += (bound.empty() ? "" : ",") + (o->mEffector ? o->mEffector->GetName() : std::string("-"));
         EXPECT_EQ(bound, c.bound) << c.what;
     }
+    // With the factory it decides, the pocket effector among its kinds.
+    CreateFactories();
+    {
+        Space space;
+        space.LoadText(Room(R"(<object id="a" effector="spin"/>)", R"(<effector name="spin" type="showpocket"/>)").c_str());
+        EXPECT_EQ(space.EffectorNames(), "spin");
+    }
+    DestroyFactories();
     // The last of two same-named effectors wins the object.
     Space twice;
     twice.LoadText(Room(R"(<object id="a" effector="w"/><object id="b" effector="w"/>)",
