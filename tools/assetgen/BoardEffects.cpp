@@ -312,13 +312,38 @@ void BoardButtons(const std::string& assets) {
             c.FillPolygon({hx + tx * 8, hy + ty * 8, hx + nx * 6, hy + ny * 6, hx - nx * 6, hy - ny * 6}, ink);
         }
     };
-    Canvas hint(119, 244), shuffle(119, 244);
-    for (int state = 0; state < 4; ++state) {
-        ButtonCell(hint, state * 61, state, hintIcon);
-        ButtonCell(shuffle, state * 61, state, shuffleIcon);
+    // Menu: three bars.
+    auto menuIcon = [](Canvas& c, float cx, float cy, Rgba ink) {
+        for (int bar = -1; bar <= 1; ++bar) c.FillRoundRect(cx - 15, cy + bar * 9 - 2.5f, 30, 5, 2.5f, ink);
+    };
+    // Undo: an arrow bending back to the left.
+    auto undoIcon = [](Canvas& c, float cx, float cy, Rgba ink) {
+        for (float a = -kPi / 2; a < kPi / 2; a += 0.03f) c.FillCircle(cx + 2 + 11 * std::cos(a), cy + 1 + 11 * std::sin(a), 2.4f, ink);
+        c.Line(cx + 2, cy + 12, cx - 10, cy + 12, 4.8f, ink);
+        c.FillPolygon({cx - 9, cy - 18, cx - 9, cy - 2, cx - 19, cy - 10}, ink);
+        c.Line(cx + 2, cy - 10, cx - 10, cy - 10, 4.8f, ink);
+    };
+    const struct {
+        const char* name;
+        void (*icon)(Canvas&, float, float, Rgba);
+    } buttons[] = {{"hint", hintIcon}, {"shuffle", shuffleIcon}, {"menu", menuIcon}, {"undo", undoIcon}};
+    for (const auto& b : buttons) {
+        Canvas strip(119, 244);
+        for (int state = 0; state < 4; ++state) ButtonCell(strip, state * 61, state, b.icon);
+        strip.SavePng(dir + b.name + ".png");
     }
-    hint.SavePng(dir + "hint.png");
-    shuffle.SavePng(dir + "shuffle.png");
+
+    // The arrow that brings back the free-tiles caption: a small gold disc with a pointer.
+    Canvas arrow(36, 144);
+    for (int state = 0; state < 4; ++state) {
+        const float cy = state * 36 + 18.0f + (state == 2 ? 1.0f : 0.0f);
+        const Rgba disc = state == 3 ? Rgba{120, 120, 116, 255} : state == 1 ? Mix(kGold, kIvory, 0.35f) : kGold;
+        arrow.FillCircle(18, cy + 1, 16, {0, 0, 0, 90});
+        arrow.FillCircle(18, cy, 16, kGoldRim);
+        arrow.FillCircle(18, cy, 13.5f, disc);
+        arrow.FillPolygon({12, cy - 8, 26, cy, 12, cy + 8}, {40, 30, 14, 255});
+    }
+    arrow.SavePng(dir + "arrow.png");
 
     // Panels behind the extra slots at the bottom of the board: a dark tray with a gold rim.
     const struct {
