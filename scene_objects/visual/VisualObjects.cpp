@@ -16,8 +16,11 @@
 #include "scene/ObjectFactory.h"
 #include "scene_objects/visual/FrameAnimations.h"
 #include "scene_objects/visual/GroupObjects.h"
+#include "scene_objects/visual/Morphing.h"
+#include "scene_objects/visual/Movers.h"
 #include "scene_objects/visual/PathAnimations.h"
 #include "scene_objects/visual/ParticleObject.h"
+#include "scene_objects/visual/TextObjects.h"
 #include "scene_objects/visual/VideoObject.h"
 
 void RegisterVisualObjects() {
@@ -33,4 +36,15 @@ void RegisterVisualObjects() {
     RegisterObjectClass<TAnimObject>("anim");
     RegisterObjectClass<TLineMovingAnimObject>("animlinemover");
     RegisterObjectClass<TParticleObject>("particle");
+    RegisterObjectClass<TMorphingObject>("morph_obj");
+    RegisterObjectClass<TDoubleMorphingObject>("double_morph_obj");
+    RegisterObjectClass<TMorphingObject2>("morph_obj2");
+    RegisterObjectClass<TBlendingObject>("blending_obj");
+    RegisterObjectClass<TTextObject>("text_obj");
+    RegisterObjectClass<TTextInfoObject>("textinfo");
+    RegisterObjectClass<TTextInfoSwitchImageObject>("textinfoswitch");
+    RegisterObjectClass<TMoverObject>("mover");
+    RegisterObjectClass<TTargetObject>("target");
+    RegisterObjectClass<TFinderMoverObject>("finder_mover");
+    RegisterObjectClass<TArcMoverObject>("arc_mover");
 }
