@@ -287,7 +287,7 @@ void ButtonCell(Canvas& c, int top, int state, Icon icon) {
     mask.FillRoundRect(4, 4, 109, 49, 19, kWhite);
     for (int y = 0; y < 61; ++y)
         for (int x = 0; x < 119; ++x) cell.Blend(x, y, inner.Get(x, y), mask.Get(x, y).a / 255.0f);
-    cell.FillRoundRect(10, 7, 97, 12, 6, {255, 255, 255, state == 2 ? 18 : 40});  // sheen
+    cell.FillRoundRect(10, 7, 97, 12, 6, {255, 255, 255, static_cast<uint8_t>(state == 2 ? 18 : 40)});  // sheen
     const int dy = state == 2 ? 1 : 0;
     icon(cell, 59.5f, 29.0f + dy, state == 3 ? Rgba{190, 190, 184, 255} : kIvory);
     c.Draw(cell, 0, top);
