@@ -22,7 +22,8 @@ bool Layout_t::OnPointerMove(float x, float y) {
     mHovered = tile;
     mPointed = tile;
     if (mBonusMode == kBonusNone) {
-        if (tile >= 0 && !(IsTileUncovered(tile) && IsSideFree(tile))) mHovered = -1;
+        // The game type's own free test: on a flat field only a covering tile holds one down.
+        if (tile >= 0 && !IsTileFree(tile)) mHovered = -1;
     } else if (tile >= 0 && KindOf(tile) != kTileOrdinary) {
         mHovered = -1;
     }

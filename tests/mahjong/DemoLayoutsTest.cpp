@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <set>
 
-#include "LayoutFixture.h"
+#include "GameTypesFixture.h"
+#include "mahjong/LayoutSolitaire.h"
 #include "SoftwareCanvas.h"
 
 using namespace layouttest;
@@ -49,7 +50,7 @@ bool Read(Layout_t& layout, const std::string& path) {
 }  // namespace
 
 TEST_F(DemoLayoutsTest, TilesetsHaveEveryFaceTheGameDeals) {
-    ASSERT_EQ(gTilesetCatalog.GetCount(), 2);
+    ASSERT_EQ(gTilesetCatalog.GetCount(), 3);
     for (const char* name : {"classic", "jade"}) {
         Tileset* tileset = FindTileset(name);
         ASSERT_NE(tileset, nullptr) << name;
@@ -72,6 +73,34 @@ TEST_F(DemoLayoutsTest, TilesetsHaveEveryFaceTheGameDeals) {
         EXPECT_FALSE(layout.FacesMatch(31, 36, true));
     }
     EXPECT_EQ(Log().find("File not found"), std::string::npos);
+}
+
+// The solitaire levels' cards: four suits of fourteen faces, then faces for the pairs, all
+// drawn; the solitaire layouts deal every card once on it and play out.
+TEST_F(DemoLayoutsTest, CardTilesetCarriesTheSuitsAndPlaysTheSolitaireLayouts) {
+    Tileset* cards = FindTileset("cards");
+    ASSERT_NE(cards, nullptr);
+    EXPECT_TRUE(cards->mPreview.GetTexture().IsValid());
+    ASSERT_TRUE(gTilesetCatalog.SelectByName("cards"));
+    ASSERT_GT(cards->GetEntryCount(), kSolitaireCardEntries);
+    for (int i = 0; i < cards->GetEntryCount(); ++i) {
+        EXPECT_TRUE(cards->GetEntry(i)->mImage.GetTexture().IsValid()) << "entry " << i;
+        EXPECT_EQ(cards->GetEntry(i)->mGroup, i < kSolitaireCardEntries ? i / kSolitaireSuitSize + 1 : 0) << i;
+        EXPECT_EQ(cards->GetEntry(i)->mType, 0) << i;
+    }
+    for (const char* path : {"layouts/solitaire1.xml", "layouts/solitaire2.xml"}) {
+        LayoutSolitare2_t layout;
+        ASSERT_TRUE(layout.LoadXml(path)) << path;
+        SRand(1);
+        layout.Deal(true);
+        std::multiset<int> cardsDealt;
+        for (int i = 0; i < layout.mTileCount; ++i)
+            if (layout.SuitOf(layout.First(i).mFace) != 0) cardsDealt.insert(layout.First(i).mFace);
+        EXPECT_EQ(cardsDealt.size(), 52u) << path;
+        EXPECT_EQ(std::set<int>(cardsDealt.begin(), cardsDealt.end()).size(), 52u) << path;
+        EXPECT_EQ((layout.mTileCount - 52) % 2, 0) << path;
+        EXPECT_TRUE(SolveWithShuffles(layout)) << path;
+    }
 }
 
 TEST_F(DemoLayoutsTest, GreedyPlayerClearsEveryUsualLayout) {

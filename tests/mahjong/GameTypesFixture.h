@@ -3,7 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "LayoutFixture.h"
 
@@ -53,6 +56,38 @@ inline bool PlayOut(Layout_t& layout, int maxSteps = 2000) {
         TakeMove(layout, layout.mMoves[0]);
     }
     return false;
+}
+
+// Plays the offered moves depth first, taking a move back (Undo) when it leads nowhere;
+// positions seen before are not searched again. True when the layout was cleared within
+// the budget of positions.
+inline bool SolveBySearch(Layout_t& layout, int budget = 20000) {
+    std::set<std::vector<bool>> seen;
+    std::function<bool()> search = [&]() {
+        if (layout.IsCleared()) return true;
+        std::vector<bool> board(static_cast<size_t>(layout.mTileCount));
+        for (int i = 0; i < layout.mTileCount; ++i) board[static_cast<size_t>(i)] = layout.IsOnBoard(i);
+        if (!seen.insert(board).second || --budget < 0) return false;
+        layout.ComputeMoves();
+        const std::vector<LayoutMove> moves = layout.mMoves;
+        for (const LayoutMove& move : moves) {
+            TakeMove(layout, move);
+            if (search()) return true;
+            layout.Undo();
+        }
+        return false;
+    };
+    return search();
+}
+
+// The search, with a new deal of the tiles left (the board's shuffle) whenever it finds no
+// way through; false when still not cleared after that many deals.
+inline bool SolveWithShuffles(Layout_t& layout, int shuffles = 3, int budget = 5000) {
+    for (int k = 0;; ++k) {
+        if (SolveBySearch(layout, budget)) return true;
+        if (k == shuffles) return false;
+        layout.Deal(true);
+    }
 }
 
 }  // namespace layouttest

@@ -140,8 +140,11 @@ TEST_F(LayoutTest, SolitaireDealHoldsEveryCardOnceAndTheShippedLayoutsPlayOut) {
                 EXPECT_EQ(copies[14 * suit + 14], 0);
                 EXPECT_EQ(layout.Foundation(suit).mFace, 14 * (suit + 1)) << name;
             }
-            for (const auto& [face, n] : copies)
-                if (face > 56) EXPECT_EQ(n % 2, 0) << name << " face " << face;
+            for (const auto& [face, n] : copies) {
+                if (face > 56) {
+                    EXPECT_EQ(n % 2, 0) << name << " face " << face;
+                }
+            }
             EXPECT_TRUE(PlayOut(layout)) << name << " seed " << seed;
             for (int suit = 0; suit < 4; ++suit) EXPECT_EQ(layout.Foundation(suit).mFace, -1);
         }

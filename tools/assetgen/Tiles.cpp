@@ -8,6 +8,7 @@
 // 28-31 flowers (one matching family), 32-35 winds, 36-39 seasons (the other family),
 // 40-42 dragons, 43-44 spares, then the special tiles: 45 swap, 46 change, 47 plain,
 // 48 remover, 49 timer, 50 goal, 51 wall, 52-58 the rainbow colours, 59 goal-to-be.
+// The "cards" tileset of the solitaire levels is drawn here too, on the same tile body.
 #include "AssetGen.h"
 
 #include <ft2build.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -302,7 +304,9 @@ void DrawFace(Canvas& c, TextPen& pen, int face) {
     Special(c, kSpecialTypes[face - 45]);
 }
 
-Canvas Tile(const Look& look, TextPen& pen, int face) {
+// A tile body of the look with a symbol drawn by drawSymbol on a clear layer.
+template <typename DrawSymbol>
+Canvas TileWith(const Look& look, DrawSymbol drawSymbol) {
     Canvas tile(kTileW, kTileH);
     tile.FillRoundRect(0, 7, kFaceW, kFaceH, 7, {0, 0, 0, 70});  // shadow
     tile.FillRoundRect(4, 4, kFaceW + 1, kFaceH + 1, 7, look.side);
@@ -317,7 +321,7 @@ Canvas Tile(const Look& look, TextPen& pen, int face) {
         }
     // The symbol is drawn on a clear layer, then clipped to the face.
     Canvas symbol(kTileW, kTileH);
-    DrawFace(symbol, pen, face);
+    drawSymbol(symbol);
     for (int y = 0; y < kTileH; ++y)
         for (int x = 0; x < kTileW; ++x) {
             const Rgba s = symbol.Get(x, y);
@@ -325,6 +329,10 @@ Canvas Tile(const Look& look, TextPen& pen, int face) {
         }
     tile.Draw(body, 0, 0);
     return tile;
+}
+
+Canvas Tile(const Look& look, TextPen& pen, int face) {
+    return TileWith(look, [&](Canvas& c) { DrawFace(c, pen, face); });
 }
 
 std::string FaceName(int face) {
@@ -380,5 +388,154 @@ void GenerateTiles(const std::string& assets) {
 }
 
 assetgen::Registrar reg("tiles", &GenerateTiles);
+
+// --- The solitaire cards: four suits of thirteen ranks on white card tiles, each suit's
+// fourteenth face marking its untouched foundation, then the other faces the solitaire
+// levels pair as usual. Faces 1-13 of a suit are ace to king; four suit colours keep the
+// suits apart at a glance.
+
+const Look kCardLook{"cards", {253, 252, 247, 255}, {238, 234, 222, 255}, {168, 140, 98, 255}, {128, 100, 64, 255}};
+constexpr int kSuitSize = 14;
+constexpr int kOtherFaces = 8;
+const Rgba kSuitColours[4] = {{32, 34, 46, 255}, {196, 34, 44, 255}, {34, 92, 186, 255}, {30, 130, 70, 255}};
+const char* const kRanks[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+
+// Suit symbols centred on (x, y), about 2 * s across: spades, hearts, diamonds, clubs.
+void SuitSymbol(Canvas& c, int suit, float x, float y, float s, Rgba col) {
+    switch (suit) {
+    case 0:  // spade: a heart upside down on a foot
+        c.FillCircle(x - s * 0.5f, y + s * 0.15f, s * 0.56f, col);
+        c.FillCircle(x + s * 0.5f, y + s * 0.15f, s * 0.56f, col);
+        c.FillPolygon({x - s * 1.03f, y + s * 0.05f, x + s * 1.03f, y + s * 0.05f, x, y - s * 1.1f}, col);
+        c.FillPolygon({x, y + s * 0.2f, x + s * 0.42f, y + s * 1.1f, x - s * 0.42f, y + s * 1.1f}, col);
+        break;
+    case 1:  // heart
+        c.FillCircle(x - s * 0.5f, y - s * 0.3f, s * 0.56f, col);
+        c.FillCircle(x + s * 0.5f, y - s * 0.3f, s * 0.56f, col);
+        c.FillPolygon({x - s * 1.03f, y - s * 0.15f, x + s * 1.03f, y - s * 0.15f, x, y + s * 1.05f}, col);
+        break;
+    case 2:  // diamond
+        c.FillPolygon({x, y - s * 1.15f, x + s * 0.8f, y, x, y + s * 1.15f, x - s * 0.8f, y}, col);
+        break;
+    default:  // club: three leaves on a foot
+        c.FillCircle(x, y - s * 0.52f, s * 0.47f, col);
+        c.FillCircle(x - s * 0.55f, y + s * 0.18f, s * 0.47f, col);
+        c.FillCircle(x + s * 0.55f, y + s * 0.18f, s * 0.47f, col);
+        c.FillCircle(x, y, s * 0.3f, col);
+        c.FillPolygon({x, y + s * 0.1f, x + s * 0.38f, y + s * 1.1f, x - s * 0.38f, y + s * 1.1f}, col);
+        break;
+    }
+}
+
+void CardFace(Canvas& c, TextPen& pen, int suit, int rank) {
+    const Rgba col = kSuitColours[suit];
+    if (rank == kSuitSize) {  // the foundation marker: the suit's outline, no rank
+        SuitSymbol(c, suit, kCx, kCy, 15, {196, 190, 176, 255});
+        SuitSymbol(c, suit, kCx, kCy, 11, {246, 242, 232, 255});
+        return;
+    }
+    if (rank == 1) {  // the ace: one large symbol under its letter
+        pen.Draw(c, "A", kCx, kFaceY + 12, 17, col);
+        SuitSymbol(c, suit, kCx, kCy + 8, 13, col);
+        return;
+    }
+    const bool court = rank >= 11;
+    pen.Draw(c, kRanks[rank - 1], kCx, kFaceY + 14, rank == 10 ? 19 : 23, col);
+    if (court) {  // a small gold crown over the suit
+        const float y = kCy + 4;
+        c.FillPolygon({kCx - 11, y + 4, kCx - 11, y - 5, kCx - 5.5f, y, kCx, y - 7, kCx + 5.5f, y, kCx + 11, y - 5,
+                       kCx + 11, y + 4},
+                      kGold);
+        c.FillCircle(kCx, y - 7, 2, col);
+    }
+    SuitSymbol(c, suit, kCx, kCy + (court ? 18 : 13), court ? 8 : 10, col);
+}
+
+// The other faces: a coin, a die, a crown, a clover, a star, a moon, a bell and cherries.
+void OtherFace(Canvas& c, int which) {
+    switch (which) {
+    case 0:
+        c.FillCircle(kCx, kCy, 17, {214, 164, 52, 255});
+        c.RingCircle(kCx, kCy, 12, 2.5f, {250, 222, 140, 255});
+        c.FillRoundRect(kCx - 2, kCy - 7, 4, 14, 1, {250, 222, 140, 255});
+        break;
+    case 1:
+        c.FillRoundRect(kCx - 16, kCy - 16, 32, 32, 6, {60, 64, 86, 255});
+        for (const auto& p : {std::make_pair(-8, -8), std::make_pair(8, -8), std::make_pair(0, 0),
+                              std::make_pair(-8, 8), std::make_pair(8, 8)})
+            c.FillCircle(kCx + p.first, kCy + p.second, 3.2f, {250, 250, 250, 255});
+        break;
+    case 2:
+        c.FillPolygon({kCx - 17, kCy + 10, kCx - 17, kCy - 10, kCx - 8, kCy - 1, kCx, kCy - 15, kCx + 8, kCy - 1,
+                       kCx + 17, kCy - 10, kCx + 17, kCy + 10},
+                      kGold);
+        c.FillRoundRect(kCx - 17, kCy + 10, 34, 6, 2, {200, 150, 50, 255});
+        c.FillCircle(kCx, kCy + 3, 3.5f, {196, 34, 44, 255});
+        c.FillCircle(kCx - 9, kCy + 5, 2.5f, {34, 92, 186, 255});
+        c.FillCircle(kCx + 9, kCy + 5, 2.5f, {34, 92, 186, 255});
+        break;
+    case 3:
+        for (int i = 0; i < 4; ++i) {
+            const float a = kPi / 2 * i + kPi / 4;
+            c.FillCircle(kCx + std::cos(a) * 8, kCy - 3 + std::sin(a) * 8, 7.5f, {44, 150, 70, 255});
+        }
+        c.Line(kCx, kCy + 4, kCx + 5, kCy + 20, 2.5f, {44, 120, 60, 255});
+        break;
+    case 4:
+        Star(c, 18, kGold);
+        Star(c, 8, {255, 240, 190, 255});
+        break;
+    case 5:  // a crescent: the disc less a disc set off to the upper right
+        for (int y = 0; y < c.Height(); ++y)
+            for (int x = 0; x < c.Width(); ++x) {
+                const float outer = 17.0f - std::hypot(x + 0.5f - kCx, y + 0.5f - kCy);
+                const float inner = std::hypot(x + 0.5f - kCx - 8, y + 0.5f - kCy + 5) - 14.0f;
+                const float cover = std::clamp(std::min(outer, inner) + 0.5f, 0.0f, 1.0f);
+                if (cover > 0) c.Blend(x, y, {60, 80, 150, 255}, cover);
+            }
+        break;
+    case 6:
+        c.FillPolygon({kCx - 14, kCy + 10, kCx - 10, kCy - 6, kCx, kCy - 14, kCx + 10, kCy - 6, kCx + 14, kCy + 10},
+                      {222, 168, 40, 255});
+        c.FillCircle(kCx, kCy - 8, 9, {222, 168, 40, 255});
+        c.FillRoundRect(kCx - 16, kCy + 9, 32, 5, 2, {180, 126, 30, 255});
+        c.FillCircle(kCx, kCy + 16, 3.5f, {120, 80, 20, 255});
+        break;
+    default:
+        c.Line(kCx - 7, kCy + 6, kCx + 2, kCy - 14, 2, {60, 120, 40, 255});
+        c.Line(kCx + 8, kCy + 4, kCx + 2, kCy - 14, 2, {60, 120, 40, 255});
+        c.FillPolygon({kCx + 2, kCy - 14, kCx + 12, kCy - 18, kCx + 8, kCy - 10}, {70, 150, 60, 255});
+        c.FillCircle(kCx - 8, kCy + 10, 7.5f, {200, 30, 50, 255});
+        c.FillCircle(kCx + 9, kCy + 8, 7.5f, {200, 30, 50, 255});
+        c.FillCircle(kCx - 10, kCy + 7, 2.2f, {250, 170, 170, 255});
+        c.FillCircle(kCx + 7, kCy + 5, 2.2f, {250, 170, 170, 255});
+        break;
+    }
+}
+
+void GenerateCards(const std::string& assets) {
+    TextPen pen;
+    const std::string folder = assets + "/tilesets/cards/";
+    std::vector<Canvas> cards;
+    for (int face = 1; face <= 4 * kSuitSize; ++face) {
+        const int suit = (face - 1) / kSuitSize, rank = (face - 1) % kSuitSize + 1;
+        cards.push_back(TileWith(kCardLook, [&](Canvas& c) { CardFace(c, pen, suit, rank); }));
+        char name[8];
+        std::snprintf(name, sizeof(name), "c%02d", face);
+        cards.back().SavePng(folder + name + ".png");
+    }
+    for (int k = 0; k < kOtherFaces; ++k) {
+        char name[8];
+        std::snprintf(name, sizeof(name), "o%02d", k + 1);
+        TileWith(kCardLook, [&](Canvas& c) { OtherFace(c, k); }).SavePng(folder + name + ".png");
+    }
+    // The preview: a king, a queen, an ace and a seven of different suits.
+    Canvas preview(48 * 3 + kTileW, kTileH);
+    const int shown[4] = {13, 14 + 12, 28 + 1, 42 + 7};
+    for (int i = 3; i >= 0; --i) preview.Draw(cards[size_t(shown[i] - 1)], i * 48, 0);
+    preview.SavePng(folder + "preview.png");
+}
+
+assetgen::Registrar regCards("cards", &GenerateCards);
 
 }  // namespace
