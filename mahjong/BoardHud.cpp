@@ -1,0 +1,168 @@
+// The board screen's heads-up display: the aid buttons, the labels, the countdown, the
+// free-tiles caption, the panel behind the extra slots and the developer keys.
+#include <SDL.h>
+
+#include "core/TextUtils.h"
+#include "core/sound/SoundManager.h"
+#include "mahjong/BoardMahjong.h"
+#include "mahjong/MahjongSettings.h"
+#include "screens/Rewards.h"
+#include "screens/UserInfo.h"
+#include "ui/BonusText.h"
+#include "ui/Button.h"
+#include "ui/SimpleTextImage.h"
+#include "ui/WindowManager.h"
+
+void TBoardMahjong::CreateButtons() {}
+
+void TBoardMahjong::CreateLabels() {}
+
+void TBoardMahjong::SetGameTypeLabel(const std::string& key) {
+    if (!mGameTypeLabel) return;
+    mGameTypeLabel->SetTerm(key);
+    mGameTypeLabel->RefreshText();
+}
+
+void TBoardMahjong::PreparePanel(float fadeTime, float startAlpha) {
+    const int32_t kind = GetCurrentLayout()->mExtrasKind;
+    if (kind == 0) {
+        mPanelImage.SetAlpha(0.0f);
+        return;
+    }
+    const StaticImage& picture = kind == 1 ? mPanelBottom : kind == 2 ? mPanelSolitare : mPanelRainbow;
+    mPanelImage.ShareTexture(picture);
+    if (kind == 3)
+        mPanelImage.SetPosition(static_cast<float>(mPanelPosRainbowX), static_cast<float>(mPanelPosRainbowY), false);
+    else
+        mPanelImage.SetPosition(static_cast<float>(mPanelPosX), static_cast<float>(mPanelPosY), false);
+    if (mPanelImage.GetAlpha() < 1.0f) mPanelImage.StartFade(startAlpha, 1.0f, fadeTime);
+}
+
+void TBoardMahjong::RefreshHud(float dt) {
+    Layout_t* layout = GetCurrentLayout();
+    if (mMatchesValueLabel) mMatchesValueLabel->SetText(FormatString("%d", static_cast<int>(layout->mMoves.size())));
+    if (mTilesRemainingValueLabel) mTilesRemainingValueLabel->SetText(FormatString("%d", layout->mRemainingPlayable));
+    const bool timed = GetUserInfo()->GetMahjongSettings().mUseTimer;
+    if (mTimerValueLabel) {
+        mTimerValueLabel->mVisible = timed;
+        if (!timed) mTimerValueLabel->mHovered = false;
+    }
+    if (timed && mTimerValueLabel) {
+        mGameTimer.Update(dt);
+        RefreshTimerText();
+    }
+}
+
+void TBoardMahjong::RefreshTimerText() {
+    if (!mTimerValueLabel) return;
+    const int v = static_cast<int>(mGameTimer.mValue);
+    int minutes = (v / 60) % 60, seconds = v % 60;
+    if (minutes < 0) minutes = 0;
+    if (seconds < 0) seconds = 0;
+    mTimerValueLabel->SetText(seconds <= 9 ? FormatString("%d : 0%d", minutes, seconds)
+                                           : FormatString("%d : %d", minutes, seconds));
+}
+
+void TBoardMahjong::ShowScoreText(int32_t value, int32_t x, int32_t y, int32_t) {
+    mMessageEffects.Add(new TBonusText(value, x, y));
+}
+
+bool TBoardMahjong::GiveHint() {
+    Layout_t* layout = GetCurrentLayout();
+    if (!layout->NextHint()) return false;
+    gRewardConnector.mLevelsWithoutHint = 1;
+    if (!mDeveloperKeys) AddScore(-30, false);
+    GetSoundManager()->PlaySound("hint");
+    mHintMarks.Clear();
+    std::vector<TileQuarter*> partners;
+    layout->CollectPartners(partners);
+    if (partners.size() >= 2 && !mPartnersShown) {
+        for (TileQuarter* tile : partners)
+            if (tile && tile->mTileImage) AddHintMarks(tile->mImageX, tile->mImageY);
+        mPartnersShown = true;
+    } else {
+        const LayoutMove move = layout->GetHintMove();
+        const int32_t a = move.size() > 0 ? move[0] : -1;
+        const int32_t b = move.size() > 1 ? move[1] : -1;
+        if (b == -2 && a != -1) {
+            if (a >= 0 && a < static_cast<int32_t>(layout->mExtraSlots.size()))
+                AddHintMarks(layout->mExtraSlots[static_cast<size_t>(a)].mImageX,
+                             layout->mExtraSlots[static_cast<size_t>(a)].mImageY);
+        } else {
+            for (int32_t tile : {a, b})
+                if (tile >= 0 && tile < kLayoutSlots && layout->First(tile).mTileImage)
+                    AddHintMarks(layout->First(tile).mImageX, layout->First(tile).mImageY);
+        }
+    }
+    mNoHintUsed = false;
+    return true;
+}
+
+void TBoardMahjong::Shuffle() {
+    Layout_t* layout = GetCurrentLayout();
+    if (!layout->IsVisible()) return;
+    AddScore(-50, false);
+    GetSoundManager()->PlaySound("shuffle");
+    mHintMarks.Clear();
+    layout->StartShuffle();
+    mNoShuffleUsed = false;
+}
+
+void TBoardMahjong::OnButtonClick(int, TMyWindow*, int, TMyButton* button) {
+    TMyWindowManager* manager = GetWindowManager();
+    if (manager->GetTopPopup() || manager->GetCurrentFader() || manager->FindWindow(kLevelNameWindowId)) return;
+    if (!button) return;
+    if (button == mArrowButton) {
+        ShowFreeTilesHint();
+    } else if (button == mMenuButton) {
+        OpenGameMenu();
+    } else if (button == mUndoButton) {
+        if (GetCurrentLayout()->IsVisible()) {
+            GetSoundManager()->PlaySound("undo");
+            GetCurrentLayout()->Undo();
+        }
+    } else if (button == mFreeTilesBox) {
+        const bool on = button->mChecked;
+        GetUserInfo()->GetCurrentProgress().mShowFreeTiles = on;
+        GetUserInfo()->GetMahjongSettings().mShowFreeTiles = on;
+        GetCurrentLayout()->mShadeBlocked = on;
+    }
+}
+
+void TBoardMahjong::OnKeyUp(const KeyInfo& info) {
+    if (info.key == SDLK_BACKQUOTE) {
+        mDeveloperKeys = !mDeveloperKeys;
+        return;
+    }
+    if (!mDeveloperKeys) return;
+    switch (info.key) {
+    case SDLK_h: GiveHint(); break;
+    case SDLK_F6:
+    case SDLK_PAGEUP: OpenNoMovesNotice(); break;
+    case SDLK_DELETE:
+        mClockStopped = true;
+        OnLevelComplete(GetCurrentLayout());
+        break;
+    case SDLK_PAGEDOWN: ForceTimeUp(); break;
+    case SDLK_END: ForceLoss(); break;
+    default: break;
+    }
+}
+
+void TBoardMahjong::OnMahjongSettingsChanged() {
+    const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
+    if (mFreeTilesBox) mFreeTilesBox->mChecked = preset.mShowFreeTiles;
+    GetCurrentLayout()->mShadeBlocked = preset.mShowFreeTiles;
+}
+
+void TBoardMahjong::ShowFreeTilesHint() {}
+
+void TBoardMahjong::UpdateFreeTilesHint(float) {}
+
+void TBoardMahjong::DrawFreeTilesHint() {}
+
+void TBoardMahjong::FreeTilesHintMouseMove(int32_t, int32_t) {}
+
+void TBoardMahjong::RefreshAidButtons() {}
+
+void TBoardMahjong::SetAidButtonsCharged() {}

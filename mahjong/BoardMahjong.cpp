@@ -1,0 +1,588 @@
+// The board's life: the one object, level start, the frame, the checks after every change
+// of the layout, the ends by time and by loss, and the popups it opens and hears from.
+#include "mahjong/BoardMahjong.h"
+
+#include <tinyxml.h>
+
+#include "core/AppState.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Settings.h"
+#include "core/Xml.h"
+#include "core/sound/SoundManager.h"
+#include "graphics/GameCursors.h"
+#include "mahjong/MahjongSettings.h"
+#include "mahjong/StageCatalog.h"
+#include "mahjong/Tileset.h"
+#include "screens/LevelNameWindow.h"
+#include "screens/Rewards.h"
+#include "screens/RoomWindow.h"
+#include "screens/UserInfo.h"
+#include "ui/Button.h"
+#include "ui/FlyWindow.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+constexpr float kCanvasCentreX = 680.0f;
+constexpr float kCanvasCentreY = 384.0f;
+
+void PlaySound(const char* name) { GetSoundManager()->PlaySound(name); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Tables and the one board.
+
+int32_t PointsForGroup(int32_t group) {
+    if (group == 1 || group == 2) return 10;
+    if (group == 777) return 200;
+    return 5;
+}
+
+int32_t HelpPageForGameType(int32_t gameType) {
+    switch (gameType) {
+    case 4: return 2;
+    case 6: return 7;
+    case 9: return 6;
+    case 10: return 4;
+    case 11: return 3;
+    case 14: return 5;
+    default: return 1;
+    }
+}
+
+int32_t BackgroundSlotForGameType(int32_t gameType) {
+    switch (gameType) {
+    case 4: return 1;
+    case 6: return 6;
+    case 9: return 3;
+    case 10: return 4;
+    case 11: return 2;
+    case 14: return 5;
+    default: return 0;
+    }
+}
+
+std::string PickBackgroundName(int32_t gameType, const std::vector<std::string>& names) {
+    // A stage list without backgrounds gives the board none rather than a division by zero.
+    if (names.empty()) return std::string();
+    const size_t slot = static_cast<size_t>(BackgroundSlotForGameType(gameType) + 1);
+    return names[slot % names.size()];
+}
+
+const char* GetGameTypeName(int32_t gameType) {
+    switch (gameType) {
+    case 4: return "GameLogicalPair";
+    case 6: return "Game4Rivers";
+    case 9: return "GameBottomColls";
+    case 10: return "GameSolitare";
+    case 11: return "GameGreatWall";
+    case 14: return "GameRainbow";
+    default: return "GameUsual";
+    }
+}
+
+void AddScore(int32_t delta, bool save) {
+    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    progress.mLevelScore += delta;
+    if (progress.mLevelScore < 0) progress.mLevelScore = 0;
+    gRewardConnector.mLevelScore = progress.mLevelScore;
+    if (save && gAppState.mSettings) gAppState.mSettings->Save();
+}
+
+TBoardMahjong* GetBoardMahjong() {
+    if (!gAppState.mBoard) gAppState.mBoard = new TBoardMahjong();
+    return gAppState.mBoard;
+}
+
+void DestroyBoardMahjong() {
+    delete gAppState.mBoard;
+    gAppState.mBoard = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Construction.
+
+TBoardMahjong::TBoardMahjong() {
+    mBoardEffects.SetListener(this);
+    mPanelSolitare.Load("textures/gui/gamescreen/solitare");
+    mPanelRainbow.Load("textures/gui/gamescreen/rainbow");
+    mPanelBottom.Load("textures/gui/gamescreen/bottom");
+    mPanelImage.SetPosition(508.0f, 678.0f, false);
+    mPanelImage.SetAlpha(0.0f);
+    if (TiXmlElement* root = LoadXml("ui/mainback.xml")) {
+        if (const TiXmlElement* object = root->FirstChildElement("object")) {
+            mBackParticles.Load(object, "textures/");
+            mBackParticles.LoadTextures();
+            mBackParticlesLoaded = true;
+        }
+    }
+    ReleaseSharedXml();
+}
+
+TBoardMahjong::~TBoardMahjong() {
+    Hide();
+    TUserInfo* user = GetUserInfo();
+    if (user->mListener == this) user->mListener = nullptr;
+    delete mAppearEffect;
+    mAppearEffect = nullptr;
+    DeleteArmedBonusEffect();
+    delete mShadow;
+    mShadow = nullptr;
+    // The counter reports to the board as it goes: let it go while the board is whole.
+    DeleteBonusTimeEffect();
+    mBoardEffects.SetListener(nullptr);
+    ClearQueues();
+}
+
+Layout_t* TBoardMahjong::GetLayoutForGameType(int32_t gameType) {
+    switch (gameType) {
+    case 4: return &mLayoutLogicPair;
+    case 10: return &mLayoutSolitare;
+    case 11: return &mLayoutGreatWall;
+    case 14: return &mLayoutRainbow;
+    default: return &mLayoutUsual;
+    }
+}
+
+Layout_t* TBoardMahjong::GetCurrentLayout() { return GetLayoutForGameType(mGameType); }
+
+// ---------------------------------------------------------------------------------------
+// The visit of the board screen.
+
+void TBoardMahjong::Show() {
+    TGameBase::Show();
+    TSoundManager* sound = GetSoundManager();
+    sound->StopAllMusic();
+    sound->PlayMusicList("music1", !(mStageIndex == 0 && mLevelIndex == 0));
+}
+
+void TBoardMahjong::Start() {
+    GetUserInfo()->mListener = this;
+    CreateButtons();
+    CreateLabels();
+    StartLevel(-1, -1);
+    ShowFreeTilesHint();
+}
+
+void TBoardMahjong::Hide() {
+    GetSoundManager()->StopAllMusic();
+    if (TMyWindowManager* manager = FindWindowManager()) {
+        delete manager->CloseWindow(kHelpWindowId);
+        if (TMyWindow* host = manager->FindWindow(kBoardHostWindowId)) host->DetachChildren(true, true);
+    }
+    mHintButton = mShuffleButton = nullptr;
+    mMenuButton = mUndoButton = mFreeTilesBox = mArrowButton = nullptr;
+    mGameTypeLabel = mMatchesLabel = mTilesRemainingLabel = nullptr;
+    mMatchesValueLabel = mTilesRemainingValueLabel = mTimerValueLabel = mPokerTableLabel = nullptr;
+}
+
+void TBoardMahjong::Finish() {
+    TGameBase::Finish();
+    OnLevelComplete(GetCurrentLayout());
+}
+
+// ---------------------------------------------------------------------------------------
+// A level from its start to play.
+
+bool TBoardMahjong::StartLevel(int32_t stage, int32_t level) {
+    GetGameCursors()->SetDefault();
+    SetState(kBoardStarting);
+    Layout_t* previous = GetCurrentLayout();
+    previous->mFadeState = 2;
+    previous->mFadeAlpha = 1.0f;
+    previous->Clear();
+    mPauseCount = 0;
+
+    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    if (stage == -1) stage = progress.mStage;
+    if (level == -1) level = progress.mLevel;
+    StageInfo* stageInfo = gStageCatalog.GetStage(stage);
+    TLevelInfo* levelInfo = nullptr;
+    if (stageInfo && level >= 0 && level < stageInfo->LevelCount()) levelInfo = stageInfo->mLevels[level];
+    if (!levelInfo || levelInfo->mKind != kLevelMahjong) {
+        GetLog()->Write(levelInfo ? "board: level %d of stage %d is not a mahjong level"
+                                  : "board: no level %d of stage %d in the stage list",
+                        level, stage);
+        SetState(kBoardIdle);
+        GoToMap("no level to play");
+        return false;
+    }
+    mStageIndex = stage;
+    mLevelIndex = level;
+    mStage = stageInfo;
+    mLevel = static_cast<TLevelInfoMahjong*>(levelInfo);
+    mGameType = mLevel->mLayType;
+
+    Layout_t* layout = GetCurrentLayout();
+    layout->mFadeState = 2;
+    layout->mFadeAlpha = 1.0f;
+    layout->Clear();
+
+    if (!mLevel->mTilesetName.empty()) {
+        SelectTilesetByName(mLevel->mTilesetName);
+    } else if (const GameTypeTilesets* rule = FindGameTypeTilesets(mGameType)) {
+        if (!rule->mTilesetNames.empty()) SelectTilesetByName(rule->mTilesetNames.front());
+    }
+
+    StartBackground(PickBackgroundName(mGameType, gStageCatalog.mBacks));
+
+    ClearQueues();
+    delete mAppearEffect;
+    mAppearEffect = nullptr;
+    DeleteArmedBonusEffect();
+
+    TLevelNameWindow* levelName = new TLevelNameWindow(this);
+    levelName->SetLevelInfo(stage + 1, level + 1, GetGameTypeName(mGameType));
+    GetWindowManager()->PushWindow(levelName, false, 0);
+
+    mLevelDone = false;
+    mLevelEndRan = false;
+    mClock = 0.0f;
+    mClockStopped = false;
+    mLevelCompleteWindow = nullptr;
+    mPartnerHintTime = 0.0f;
+
+    const bool showFree = GetUserInfo()->GetMahjongSettings().mShowFreeTiles;
+    if (mFreeTilesBox) mFreeTilesBox->mChecked = showFree;
+    layout->mShadeBlocked = showFree;
+
+    mPanelImage.SetAlpha(0.0f);
+    mNoShuffleUsed = true;
+    mNoHintUsed = true;
+    mPairRun = 0;
+    DeleteBonusTimeEffect();
+    if (mTrace) mTrace->OnTraceLevelStarted(mStageIndex, mLevelIndex, mGameType);
+    return true;
+}
+
+void TBoardMahjong::BeginLevelPlay() {
+    if (mState != kBoardStarting || !mLevel) return;
+    Layout_t* layout = GetCurrentLayout();
+    layout->mLayoutListener = this;
+    // The stage list names layouts in either form; the INI form by its extension.
+    const std::string& file = mLevel->mFileName;
+    const bool ini = file.size() > 4 && file.compare(file.size() - 4, 4, ".ini") == 0;
+    if (!(ini ? layout->LoadIni(file) : layout->LoadXml(file))) {
+        GetLog()->Write("board: layout %s refused, level %d of stage %d not played", mLevel->mFileName.c_str(),
+                        mLevelIndex, mStageIndex);
+        SetState(kBoardIdle);
+        GoToMap("layout refused");
+        return;
+    }
+    layout->Deal(true);
+    layout->ComputeMoves();
+    GetUserInfo()->GetCurrentProgress().mLevelScore = 0;
+    layout->mBonusMode = kBonusNone;
+    layout->mFadeState = 2;
+    layout->mFadeAlpha = 1.0f;
+    StartAppearEffect(layout);
+    PreparePanel(2.0f, 0.01f);
+}
+
+void TBoardMahjong::OnAppearFinished() {
+    // The effect may be the caller: it is let go after its update returns.
+    RetireAppearEffect();
+    SetGameTypeLabel(GetGameTypeName(mGameType));
+    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    progress.mLevelInProgress = true;
+    progress.mStarted = true;
+    SetState(kBoardPlaying);
+    Layout_t* layout = GetCurrentLayout();
+    layout->SetVisible(true);
+    layout->ResetPlayState();
+    SwitchBackgroundWhenReady();
+    gRewardConnector.mLevelScore = 0;
+    gRewardConnector.mPairsIn10Sec = 0;
+    if (mTrace) mTrace->OnTracePlayBegins();
+    CheckMoves(layout);
+    OpenHelpPageOnce(HelpPageForGameType(mGameType));
+    SaveAll();
+    mGameTimer.mValue = GetLevelTime(GetUserInfo()->GetMahjongSettings());
+    mGameTimer.mStopped = 0;
+    mGameTimer.mCountingDown = 1;
+    mPairRun = 0;
+    mBonusTimeUnits = 0;
+    mPairWindow = IncValue();
+    DeleteBonusTimeEffect();
+}
+
+void TBoardMahjong::CheckMoves(Layout_t* layout) {
+    if (mLevelDone || !layout) return;
+    if (layout->IsCleared()) {
+        mClockStopped = true;
+        if (mTrace) mTrace->OnTraceLevelCleared();
+        OnLevelComplete(layout);
+        return;
+    }
+    if (layout->HasNoMoves()) {
+        PlaySound("nomoremoves");
+        if (mTrace) mTrace->OnTraceNoMoves();
+        layout->OnNoMoves();
+        if (layout->ShowNoMovesBox()) OpenNoMovesNotice();
+    }
+}
+
+void TBoardMahjong::OpenNoMovesNotice() {
+    TMyWindowManager* manager = GetWindowManager();
+    if (manager->FindWindow(kNoMovesWindowId) || GetUserInfo()->GetCurrentProgress().mHideNoMovesBox) return;
+    TFlyWindow* notice = new TFlyWindow(this, true, "ui/onepara.xml");
+    notice->mId = kNoMovesWindowId;
+    manager->ShowPopup(notice);
+}
+
+// ---------------------------------------------------------------------------------------
+// The frame.
+
+void TBoardMahjong::Update(float dt) {
+    if (mBackParticlesLoaded) mBackParticles.Update(dt);
+    Layout_t* layout = GetCurrentLayout();
+    layout->Update(dt);
+    layout->UpdateExtras(dt);
+    mPanelImage.Update(dt);
+    if (mShadow && mShadow->Update(dt)) {
+        delete mShadow;
+        mShadow = nullptr;
+    }
+    if (mPauseCount >= 1) return;
+
+    UpdateFreeTilesHint(dt);
+    UpdateBackground(dt);
+    if (mAppearEffect) {
+        mAppearEffect->Update(dt);
+        RetireAppearEffect(false);
+    }
+    if (mArmedBonusEffect && mArmedBonusEffect->Update(dt)) DeleteArmedBonusEffect();
+
+    mMessageEffects.Update(dt);
+    mBoardEffects.Update(dt);
+    mHintMarks.Update(dt);
+    mCollectorMarks.Update(dt);
+
+    RefreshAidButtons();
+    mPairWindow.Update(dt);
+
+    if (mState == kBoardPlaying) {
+        if (!mClockStopped) mClock += mClockRate * dt;
+        if (mPartnerHintTime > 0.0f) {
+            mPartnerHintTime -= dt;
+            if (mPartnerHintTime < 0.0f) mPartnerHintTime = 0.0f;
+        }
+        const UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+        const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
+        if (progress.mLevelInProgress && preset.mUseTimer && !mGameTimer.mStopped && mGameTimer.mValue <= 0.0f)
+            EndPlay("textures/loc/timeisover", kCaptionTimeUp, "timeup", true);
+        if (mGameType == 29 && progress.mLevelInProgress && layout->IsLost())
+            EndPlay("textures/loc/loselevel", kCaptionLost, "loselevel", false);
+        if (!mAppearEffect) RefreshHud(dt);
+    }
+    if ((mState == kBoardComplete || mState == kBoardLost) && !mLevelCompleteWindow && mBoardEffects.IsEmpty() &&
+        !mLevelEndRan) {
+        mLevelEndRan = true;
+        RunLevelEnd();
+    }
+    if (mBonusTimeEffect && mBonusTimeEffect->Update(dt)) DeleteBonusTimeEffect();
+}
+
+void TBoardMahjong::Draw() {
+    DrawBackground();
+    if (mBackParticlesLoaded) mBackParticles.DrawTree();
+    mPanelImage.Draw(1.0f);
+    Layout_t* layout = GetCurrentLayout();
+    if (mState == kBoardStarting) {
+        if (mAppearEffect)
+            mAppearEffect->Draw(1.0f);
+        else
+            layout->DrawTree();
+    } else if (mState == kBoardPlaying) {
+        layout->DrawTree();
+        layout->DrawExtras();
+    }
+    if (mPauseCount < 1) {
+        mHintMarks.Draw();
+        mMessageEffects.Draw();
+        mBoardEffects.Draw();
+    }
+    mCollectorMarks.Draw();
+    DrawFreeTilesHint();
+    if (mBonusTimeEffect) mBonusTimeEffect->Draw(1.0f);
+}
+
+void TBoardMahjong::DrawOverlay() {
+    if (mShadow) mShadow->Draw();
+}
+
+void TBoardMahjong::OnMouseMove(const MouseInfo& info) {
+    mMouseX = info.x;
+    mMouseY = info.y;
+    if (mState == kBoardPlaying) GetCurrentLayout()->OnPointerMove(static_cast<float>(info.x), static_cast<float>(info.y));
+    FreeTilesHintMouseMove(info.x, info.y);
+}
+
+void TBoardMahjong::OnMouseUp(const MouseInfo& info) {
+    if (mState != kBoardPlaying) return;
+    Layout_t* layout = GetCurrentLayout();
+    if (info.buttons == 1) {
+        // The click lands where it is released, even when no motion came before it.
+        layout->OnPointerMove(static_cast<float>(info.x), static_cast<float>(info.y));
+        layout->OnPointerUp();
+    } else if (info.buttons == 2) {
+        layout->mBonusMode = kBonusNone;
+        DeleteArmedBonusEffect();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The ends of play.
+
+void TBoardMahjong::EndPlay(const char* texture, int32_t captionId, const char* sound, bool zeroTimer) {
+    DeleteBonusTimeEffect();
+    if (zeroTimer) mGameTimer.mValue = 0.0f;
+    GetGameCursors()->SetDefault();
+    GetCurrentLayout()->mBonusMode = kBonusNone;
+    GetUserInfo()->GetCurrentProgress().mLevelInProgress = false;
+    AddCaption(texture, captionId);
+    PlaySound(sound);
+    SetAidButtonsCharged();
+}
+
+void TBoardMahjong::ForceTimeUp() { EndPlay("textures/loc/timeisover", kCaptionTimeUp, "timeup", true); }
+
+void TBoardMahjong::ForceLoss() {
+    if (TMyWindowManager* manager = FindWindowManager()) delete manager->CloseWindow(kHelpWindowId);
+    DeleteArmedBonusEffect();
+    EndPlay("textures/loc/loselevel", kCaptionLost, "loselevel", false);
+}
+
+void TBoardMahjong::CaptionFinished(int32_t id) {
+    if (id < kCaptionComplete || id > kCaptionLost) return;
+    Layout_t* layout = GetCurrentLayout();
+    layout->BuildCollapseOrder();
+    for (int32_t tile : layout->mCollapseOrder) {
+        if (tile < 0 || tile >= kLayoutSlots) continue;
+        const float delay = RandomFloat(0.0f, 0.5f);
+        AddTileCopy(&layout->First(tile), delay);
+    }
+    layout->SetVisible(false);
+    if (mPanelImage.GetAlpha() > 0.05f) mPanelImage.StartFade(mPanelImage.GetAlpha(), 0.01f, 2.0f);
+    SetState(id == kCaptionLost ? kBoardLost : kBoardComplete);
+}
+
+void TBoardMahjong::OnObjectsEmpty() { CheckMoves(GetCurrentLayout()); }
+
+// ---------------------------------------------------------------------------------------
+// Popups.
+
+void TBoardMahjong::OnFlyWindowShow(TMyWindow*, int) {
+    ++mPauseCount;
+    mGameTimer.mStopped = 1;
+    delete mShadow;
+    mShadow = new TShadow();
+    mShadow->mTargetAlpha = 0.6f;
+    mShadow->mStay = 1;
+    mShadow->FadeIn();
+}
+
+void TBoardMahjong::OnFlyWindowHide(TMyWindow*, int) {
+    if (mPauseCount > 0) {
+        mGameTimer.mStopped = 0;
+        --mPauseCount;
+    }
+    if (mShadow) mShadow->FadeOut();
+}
+
+void TBoardMahjong::OnFlyWindowClosed(TMyWindow* window, int id, int result) {
+    Layout_t* layout = GetCurrentLayout();
+    switch (id) {
+    case kLevelNameWindowId:
+        BeginLevelPlay();
+        return;
+    case kGameMenuWindowId:
+        if (result == 5) {
+            SaveAll();
+            layout->RefreshExtras();
+            StartLevel(-1, -1);
+        } else if (result == 3) {
+            CloseTips();
+            GoToMainMenuScreen();
+        } else if (result == 9) {
+            CloseTips();
+            SaveAll();
+            GoToMap("game menu");
+        } else {
+            layout->mFadeState = 0;
+            layout->mFadeAlpha = 0.0f;
+        }
+        return;
+    case kNoMovesWindowId:
+        if (TMyWindow* box = window ? window->FindChildByName("checkbox") : nullptr)
+            if (TMyButton* button = dynamic_cast<TMyButton*>(box))
+                GetUserInfo()->GetCurrentProgress().mHideNoMovesBox = button->mChecked;
+        return;
+    case kLevelCompleteWindowId: {
+        mLevelCompleteWindow = nullptr;
+        SetState(kBoardIdle);
+        layout->RefreshExtras();
+        if (result == 1) {
+            SaveAll();
+            StartLevel(mStageIndex, mLevelIndex);
+        } else if (result == 2) {
+            if (mAdvanceResult == 2) SaveAll();
+            if (mShadow) mShadow->FadeOut();
+            GoToMainMenuScreen();
+        } else if (result == 3) {
+            if (mShadow) mShadow->FadeOut();
+            if (mAdvanceResult == 1) {
+                NotifyLevelDone();
+            } else {
+                SaveAll();
+                GoToMap("stage done");
+            }
+        }
+        return;
+    }
+    default: return;
+    }
+}
+
+void TBoardMahjong::NotifyLevelDone() {
+    if (mListener) mListener->OnGameFinished(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// Small helpers.
+
+void TBoardMahjong::SetState(int32_t state) {
+    if (mState == state) return;
+    mState = state;
+    if (mTrace) mTrace->OnTraceState(state);
+}
+
+void TBoardMahjong::ClearQueues() {
+    mMessageEffects.Clear();
+    mBoardEffects.Clear();
+    mHintMarks.Clear();
+    mCollectorMarks.Clear();
+}
+
+void TBoardMahjong::DeleteArmedBonusEffect() {
+    delete mArmedBonusEffect;
+    mArmedBonusEffect = nullptr;
+    mArmedBonusLayer = -1;
+}
+
+void TBoardMahjong::DeleteBonusTimeEffect() {
+    // Cleared first: the counter reports its count from its destructor.
+    DrawObject* effect = mBonusTimeEffect;
+    mBonusTimeEffect = nullptr;
+    delete effect;
+}
+
+void TBoardMahjong::SaveAll() {
+    if (gAppState.mSettings) gAppState.mSettings->Save();
+}
+
+void TBoardMahjong::GoToMap(const char* why) {
+    if (!GoToMapScreen()) GetLog()->Write("board: no map screen to go back to (%s)", why);
+}

@@ -1,0 +1,6 @@
+#include "mahjong/GameBase.h"
+
+void TGameBase::Show() {
+    if (mShowCount == 0) OnFirstShow();
+    ++mShowCount;
+}
