@@ -6,6 +6,7 @@
 
 #include "core/sound/SoundManager.h"
 #include "mahjong/BoardMahjong.h"
+#include "mahjong/EffectBonusTime.h"
 
 namespace {
 
@@ -152,9 +153,23 @@ void TBoardMahjong::OnTargetReached(EffectRemover*, int32_t index, void* tag) {
     RemoverTargetReached(index, static_cast<Layout_t*>(tag));
 }
 
-void TBoardMahjong::StartBonusTimeCounter() {}
+void TBoardMahjong::StartBonusTimeCounter() {
+    BonusTimeParams params;
+    params.mStartX = 178;
+    params.mStartY = 20;
+    params.mTargetX = 228;
+    params.mTargetY = 130;
+    params.mTextOffsetX = -26;
+    params.mTextOffsetY = -22;
+    params.mMoveTime = 0.5f;
+    params.mDuration = 5.0f;
+    DeleteBonusTimeEffect();
+    mBonusTimeEffect = new EffectBonusTime(params, this);
+}
 
-void TBoardMahjong::CountBonusTimePair() {}
+void TBoardMahjong::CountBonusTimePair() {
+    if (mBonusTimeEffect) mBonusTimeEffect->AddPair();
+}
 
 void TBoardMahjong::OnBonusTimeTarget(EffectBonusTime*) { GetSoundManager()->PlaySound("timerbonus"); }
 

@@ -1,44 +1,40 @@
 // The end of a level and the popups the board opens over play: the completion, the level
-// end proper with its result record, the level-complete popup, the game menu, the help
-// page of a game type and the first stage's tips.
-#include "core/Log.h"
+// end proper (its bookkeeping lives in mahjong/LevelEnd), the level-complete popup, the
+// game menu, the help page of a game type and the first stage's tips.
 #include "core/sound/SoundManager.h"
 #include "mahjong/BoardMahjong.h"
+#include "mahjong/EffectBonusTime.h"
+#include "mahjong/LevelEnd.h"
 #include "mahjong/MahjongSettings.h"
-#include "mahjong/StageCatalog.h"
-#include "screens/Rewards.h"
+#include "mahjong/Tileset.h"
+#include "screens/HelpWindow.h"
+#include "screens/LevelCompleteWindow.h"
+#include "screens/TipWindow.h"
 #include "screens/UserInfo.h"
-#include "ui/MessageBox.h"
+#include "ui/Button.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
 
 namespace {
 
-// Until the level-complete popup exists: a message box whose button goes on.
-class LevelDoneNotice : public TMessageBoxOkWindow {
-public:
-    explicit LevelDoneNotice(TFlyWindowListener* listener)
-        : TMessageBoxOkWindow(listener, "LevelComplete", "LevelCompleteText", kLevelCompleteWindowId) {}
-    void OnButtonClick(int, TMyWindow*, int, TMyButton*) override {
-        mResult = 3;
-        StartFlyOut();
-    }
-};
+// The layer of every tile slot the layout file filled.
+std::vector<int32_t> SlotLayers(const Layout_t& layout) {
+    std::vector<int32_t> layers;
+    for (int32_t i = 0; i < layout.GetUsedSlots() && i < kLayoutSlots; ++i) layers.push_back(layout.First(i).mLayer);
+    return layers;
+}
 
 }  // namespace
 
 float TBoardMahjong::GetLevelTime(const TBaseMahjongSettings& preset) {
-    const float pairTime = preset.GetPairTime(mGameType);
-    return pairTime * static_cast<float>(GetCurrentLayout()->mTileCount / 2);
+    const Layout_t* layout = GetCurrentLayout();
+    return LevelTimeFor(preset, mGameType, layout->mTileCount, SlotLayers(*layout));
 }
 
 void TBoardMahjong::OnLevelComplete(Layout_t* layout) {
     if (layout) layout->OnLevelComplete();
-    mAdvanceResult = GetUserInfo()->AdvanceStage();
-    if (mLevelDone) return;
-    mLevelDone = true;
-    GetUserInfo()->GetCurrentProgress().mLevelInProgress = false;
-    ++gRewardConnector.mLevelsCompletedThisRun;
-    SaveAll();
+    // Counted once per level: a second report (a developer key, Finish) changes nothing.
+    if (!MarkLevelCompleted(mLevelDone, mAdvanceResult)) return;
     AddCaption("textures/loc/levelcompletetext", kCaptionComplete);
     if (layout) layout->mBonusMode = kBonusNone;
     GetSoundManager()->PlaySound("levelcomplete");
@@ -49,49 +45,70 @@ void TBoardMahjong::OnLevelComplete(Layout_t* layout) {
 }
 
 void TBoardMahjong::RunLevelEnd() {
+    // A counter still running credits its pairs before the level is rated.
     DeleteBonusTimeEffect();
-    TUserInfo* user = GetUserInfo();
-    UserProgress& progress = user->GetCurrentProgress();
     Layout_t* layout = GetCurrentLayout();
-    LevelCompleteInfo& info = mLevelOutcome;
-    info.mWon = mState == kBoardComplete;
-    info.mTiles = layout->mTileCount;
-    info.mGameType = mGameType;
-    info.mTime = static_cast<int32_t>(mClock);
-    info.mStars = 0;
-    info.mScore = info.mWon ? progress.mLevelScore : 0;
-    if (info.mScore > 99999) info.mScore = 99999;
-    if (mGameType != 21 && info.mScore < 100) info.mScore = 100;
-    if (info.mWon) user->AddScore(info.mScore);
-    gRewardConnector.mLevelScore = info.mScore;
-    gRewardConnector.mTotalScore = progress.mScore;
-    LevelResult* result = user->GetLevelResult(GetGlobalLevelIndex(mStageIndex, mLevelIndex, gStageCatalog.mStages));
-    info.mNewBest = result && info.mScore > result->mBestScore;
-    if (result) {
-        result->mTime = info.mTime;
-        if (info.mScore > result->mBestScore) result->mBestScore = info.mScore;
-    }
-    GetLog()->Write("complete gametype=%2d  stars=%d layout %20s time min=%2d sec=%2d", mGameType, info.mStars,
-                    layout->mLayoutName.c_str(), info.mTime / 60 % 60, info.mTime % 60);
-    SaveAll();
-    CloseTips();
+    LevelEndInput input;
+    input.mWon = mState == kBoardComplete;
+    input.mClock = mClock;
+    input.mTiles = layout->mTileCount;
+    input.mGameType = mGameType;
+    input.mLayerCount = layout->mLayerCount;
+    input.mBonusUnits = mBonusTimeUnits;
+    input.mStageIndex = mStageIndex;
+    input.mLevelIndex = mLevelIndex;
+    input.mLayoutName = layout->mLayoutName;
+    input.mNoHintUsed = mNoHintUsed;
+    input.mNoShuffleUsed = mNoShuffleUsed;
+    input.mSlotLayers = SlotLayers(*layout);
+    const LevelEndOutcome outcome = ::RunLevelEnd(input);
+    mLevelOutcome = outcome.mInfo;
+    CloseTipWindow(false);
     delete mShadow;
     mShadow = new TShadow();
     mShadow->mTargetAlpha = 0.6f;
     mShadow->mStay = 1;
     mShadow->FadeIn();
-    if (mTrace) mTrace->OnTraceLevelEnded(info);
-    mLevelCompleteWindow = new LevelDoneNotice(this);
+    if (mGameTypeLabel) mGameTypeLabel->ClearText();
+    if (mTimerValueLabel) mTimerValueLabel->ClearText();
+    if (mTrace) mTrace->OnTraceLevelEnded(mLevelOutcome);
+    TLevelCompleteWindow* popup = new TLevelCompleteWindow(mLevelOutcome, this);
+    popup->SetNextLevelEnabled(mAdvanceResult != 2);
+    popup->SetRewardGranted(outcome.mRewardGranted);
+    mLevelCompleteWindow = popup;
     SaveAll();
-    GetWindowManager()->ShowPopup(mLevelCompleteWindow);
+    GetWindowManager()->ShowPopup(popup);
 }
 
-void TBoardMahjong::OpenGameMenu() {}
+void TBoardMahjong::OpenGameMenu() {
+    Layout_t* layout = GetCurrentLayout();
+    layout->mFadeState = 1;
+    layout->mFadeAlpha = 1.0f;
+    GetWindowManager()->ShowPopup(new TGameMenuWindow("ui/gamemenu.xml", this, this));
+}
 
-void TBoardMahjong::OpenHelpPageOnce(int32_t) {}
+void TBoardMahjong::RetextureForNewTileset() { GetCurrentLayout()->ApplyTileset(); }
 
-void TBoardMahjong::CloseTips() {}
+void TBoardMahjong::OpenHelpPageOnce(int32_t page) {
+    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    if (page < 0 || page >= kTipCount || progress.mTipShown[page]) return;
+    progress.mTipShown[page] = true;
+    THelpWindow* help = new THelpWindow(this);
+    help->AdvancePage(page - 1);
+    help->MakeSinglePage();
+    help->mShowDelay = 1.5f;
+    GetWindowManager()->ShowPopup(help);
+}
 
-void TBoardMahjong::CloseTipsShownLong() {}
+void TBoardMahjong::CloseTips() { CloseTipWindow(false); }
 
-void TBoardMahjong::ShowFirstStageTips(Layout_t*) {}
+void TBoardMahjong::CloseTipsShownLong() { CloseTipWindow(true); }
+
+void TBoardMahjong::ShowFirstStageTips(Layout_t* layout) {
+    if (mStageIndex != 0) return;
+    if (mLevelIndex > 3 && layout == &mLayoutUsual && mGameTypeLabel)
+        ShowTip(0, mGameTypeLabel->GetX() + mGameTypeLabel->GetWidth() / 2,
+                mGameTypeLabel->GetY() + mGameTypeLabel->GetHeight() * 3 / 2, false, true);
+    if (TMyButton* hint = mHintButton)
+        ShowTip(9, hint->GetX() + hint->GetWidth() / 2, hint->GetY() + hint->GetHeight() / 2, false, true);
+}

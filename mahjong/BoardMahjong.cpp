@@ -11,9 +11,12 @@
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/GameCursors.h"
+#include "mahjong/EffectBonusTime.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "mahjong/Tileset.h"
+#include "screens/HelpWindow.h"
+#include "screens/LevelCompleteWindow.h"
 #include "screens/LevelNameWindow.h"
 #include "screens/Rewards.h"
 #include "screens/RoomWindow.h"
@@ -406,7 +409,7 @@ void TBoardMahjong::Draw() {
     }
     mCollectorMarks.Draw();
     DrawFreeTilesHint();
-    if (mBonusTimeEffect) mBonusTimeEffect->Draw(1.0f);
+    if (mBonusTimeEffect) mBonusTimeEffect->DrawEffect();
 }
 
 void TBoardMahjong::DrawOverlay() {
@@ -574,7 +577,7 @@ void TBoardMahjong::DeleteArmedBonusEffect() {
 
 void TBoardMahjong::DeleteBonusTimeEffect() {
     // Cleared first: the counter reports its count from its destructor.
-    DrawObject* effect = mBonusTimeEffect;
+    EffectBonusTime* effect = mBonusTimeEffect;
     mBonusTimeEffect = nullptr;
     delete effect;
 }

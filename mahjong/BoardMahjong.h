@@ -21,6 +21,8 @@
 #include "mahjong/LayoutRainbow.h"
 #include "mahjong/LayoutSolitaire.h"
 #include "mahjong/LayoutWall.h"
+#include "mahjong/LevelStars.h"
+#include "screens/GameMenuWindow.h"
 #include "ui/FlyWindowListener.h"
 
 class StageInfo;
@@ -28,7 +30,7 @@ class TBaseMahjongSettings;
 class TLevelInfoMahjong;
 class TMyButton;
 class TSimpleTextImage;
-class TRegenerateButtonGT2;
+class EffectBonusTime;
 class TMyWindow;
 
 // Board states.
@@ -42,22 +44,8 @@ enum BoardState : int32_t {
 
 // Window ids the board opens or watches.
 constexpr int kBoardHostWindowId = 4;
-constexpr int kGameMenuWindowId = 10;
 constexpr int kNoMovesWindowId = 102;
 constexpr int kLevelNameWindowId = 311;
-constexpr int kLevelCompleteWindowId = 314;
-constexpr int kHelpWindowId = 333;
-
-// The record of a finished level that the level-complete popup shows.
-struct LevelCompleteInfo {
-    bool mWon = false;
-    int32_t mScore = 0;
-    int32_t mTime = 0;
-    int32_t mTiles = 0;
-    int32_t mGameType = 0;
-    int32_t mStars = 0;
-    bool mNewBest = false;
-};
 
 // Caption ids of the centred captions that end play.
 enum BoardCaption : int32_t { kCaptionTimeBonus = 0, kCaptionComplete = 1, kCaptionTimeUp = 2, kCaptionLost = 3 };
@@ -102,7 +90,8 @@ class TBoardMahjong : public TGameBase,
                       public EffectGoListener,
                       public BoardAppearEffect2Listener,
                       public TBaseUserInfoListener,
-                      public EffectBonusTimeListener {
+                      public EffectBonusTimeListener,
+                      public TGameMenuBoard {
 public:
     TBoardMahjong();
     ~TBoardMahjong() override;
@@ -187,6 +176,9 @@ public:
     void OnEffectGoFinished(EffectGo* effect) override;
     void OnAppearFinished() override;
     void OnBonusTime(int32_t units) override;
+    int GetMenuGameType() const override { return mGameType; }
+    void ShuffleForNewTileset() override { Shuffle(); }
+    void RetextureForNewTileset() override;
     void OnBonusTimeTarget(EffectBonusTime* effect) override;
 
     // The ends of the board's effects, by what they carry rather than by who reports them.
@@ -246,8 +238,9 @@ public:
     StaticImage mBackgroundImage;
     std::string mBackgroundName;
 
-    TRegenerateButtonGT2* mHintButton = nullptr;
-    TRegenerateButtonGT2* mShuffleButton = nullptr;
+    // The recharging hint and shuffle buttons.
+    TMyButton* mHintButton = nullptr;
+    TMyButton* mShuffleButton = nullptr;
     TMyButton* mMenuButton = nullptr;
     TMyButton* mUndoButton = nullptr;
     TMyButton* mFreeTilesBox = nullptr;
@@ -277,7 +270,7 @@ public:
     int32_t mPanelPosX = 554, mPanelPosY = 678;
     int32_t mPanelPosRainbowX = 529, mPanelPosRainbowY = 678;
     GameTimer mGameTimer;
-    DrawObject* mBonusTimeEffect = nullptr;
+    EffectBonusTime* mBonusTimeEffect = nullptr;
     int32_t mPairRun = 0;
     int32_t mBonusTimeUnits = 0;
     // The pair window: a run from 0 to 1 over 5 s that the first pair of a run starts.

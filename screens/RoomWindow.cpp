@@ -5,13 +5,16 @@
 #include "core/AppState.h"
 #include "mahjong/BoardMahjong.h"
 #include "mahjong/StageCatalog.h"
+#include "screens/Screens.h"
 #include "screens/UserInfo.h"
 #include "ui/WindowManager.h"
 
 namespace {
 
 ScreenFactory gMapFactory = nullptr;
-ScreenFactory gMainMenuFactory = nullptr;
+TMyWindow* MakeMainMenu() { return new TMainMenu(); }
+
+ScreenFactory gMainMenuFactory = &MakeMainMenu;
 
 bool PushScreen(ScreenFactory factory) {
     if (!factory) return false;

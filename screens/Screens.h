@@ -5,4 +5,8 @@
 #include "ui/Window.h"
 
 class TLogosWindow : public TMyWindow {};
-class TMainMenu : public TMyWindow {};
+class TMainMenu : public TMyWindow {
+public:
+    // Replaced and deleted by the window manager like every screen.
+    TMainMenu() { mAutoDelete = true; }
+};

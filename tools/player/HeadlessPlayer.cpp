@@ -22,6 +22,7 @@
 #include "mahjong/BoardMahjong.h"
 #include "screens/RoomWindow.h"
 #include "screens/UserInfo.h"
+#include "ui/FlyWindow.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -135,6 +136,26 @@ bool PointOnTile(const Layout_t& layout, int32_t tile, int32_t& x, int32_t& y) {
     return false;
 }
 
+// A popup over the board that waits for the player (the help page of a new game type, the
+// no-moves notice): its closing button is clicked once it stands in place. True while
+// such a popup is up.
+bool CloseWaitingPopup() {
+    TMyWindow* popup = GetWindowManager()->GetTopPopup();
+    if (!popup) return false;
+    TFlyWindow* fly = dynamic_cast<TFlyWindow*>(popup);
+    if (!fly || fly->GetState() != TFlyWindow::kShown) return true;
+    for (const char* name : {"help_close", "ok"}) {
+        TMyWindow* button = popup->FindChildByName(name);
+        if (!button) continue;
+        int x = 0, y = 0;
+        button->GetAbsolutePosition(x, y);
+        std::printf("close popup %d\n", popup->mId);
+        ClickAt(x + button->GetWidth() / 2, y + button->GetHeight() / 2);
+        return true;
+    }
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -202,9 +223,8 @@ int main(int argc, char** argv) {
             std::printf("the board gave the level up\n");
             break;
         }
-        if (board->GetState() != kBoardPlaying || GetWindowManager()->GetTopPopup() ||
-            GetWindowManager()->GetCurrentFader())
-            continue;
+        if (board->GetState() != kBoardPlaying || GetWindowManager()->GetCurrentFader()) continue;
+        if (CloseWaitingPopup()) continue;
         // One click at a time, once the board's effects have played out.
         Layout_t* layout = board->GetCurrentLayout();
         if (!board->mBoardEffects.IsEmpty() || !layout->mShuffleEffects.empty() || board->mLevelDone ||
