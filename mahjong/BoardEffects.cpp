@@ -123,7 +123,10 @@ void TBoardMahjong::AddTileCopy(TileQuarter*, float delay) { Defer(delay + 0.25f
 
 DrawObject* TBoardMahjong::MakeRing(float, float, float, float, float, float, bool) { return nullptr; }
 
-void TBoardMahjong::AddHintMarks(float, float) {}
+// Two marks per picture; each lives five seconds.
+void TBoardMahjong::AddHintMarks(float, float) {
+    for (int i = 0; i < 2; ++i) mHintMarks.Add(new DeferredAction(5.0f, nullptr));
+}
 
 void TBoardMahjong::AddRemovalEffects(TileQuarter* tile, int32_t points) {
     AddTileCopy(tile, 0.0f);

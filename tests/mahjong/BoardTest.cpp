@@ -1,0 +1,375 @@
+// The board's reactions to play: points per pair, the time bonus of quick pairs, the
+// bonus-time counter, the special tiles played out through the board, the timer tile's
+// partner marks; and the board's guards on what it is asked to play.
+#include <memory>
+
+#include "LayoutFixture.h"
+#include "XmlFixture.h"
+#include "mahjong/BoardMahjong.h"
+#include "mahjong/EffectBonusTime.h"
+#include "mahjong/MahjongSettings.h"
+#include "mahjong/StageCatalog.h"
+#include "screens/Rewards.h"
+#include "screens/UserInfo.h"
+#include "ui/WindowManager.h"
+
+using namespace layouttest;
+
+namespace {
+
+// Three free pairs in a row of lone tiles, then a column of special tiles.
+const std::vector<Entry> kRow = {
+    {0, 0, 0, 0}, {0, 0, 4, 0}, {0, 0, 8, 0},  {0, 0, 12, 0}, {0, 0, 16, 0}, {0, 0, 20, 0},
+    {0, 6, 0, kTileSwap}, {0, 6, 4, kTileChange}, {0, 6, 8, kTileRemover}, {0, 6, 12, kTileTimer},
+};
+
+UserProgress& Progress() { return GetUserInfo()->GetCurrentProgress(); }
+TBaseMahjongSettings& Preset() { return GetUserInfo()->GetMahjongSettings(); }
+
+}  // namespace
+
+class BoardTest : public LayoutTest {
+protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        board = std::make_unique<TBoardMahjong>();
+        layout = &board->mLayoutUsual;
+        Load(*layout, kRow, 1);
+        layout->mLayoutListener = board.get();
+        board->mState = kBoardPlaying;
+        Progress().mLevelScore = 0;
+        Progress().mLevelInProgress = true;
+        Preset().mShowBonusTime = false;
+        Preset().mUseTimer = false;
+        gRewardConnector.ResetAll();
+    }
+    void TearDown() override {
+        DestroyWindowManager();
+        board.reset();
+        LayoutTest::TearDown();
+    }
+    // A left click on the tile's centre through the board's pointer operations.
+    void ClickTile(int tile) {
+        float x, y;
+        Centre(*layout, tile, x, y);
+        board->OnMouseMove(MouseInfo{static_cast<int>(x), static_cast<int>(y), 0});
+        board->OnMouseUp(MouseInfo{static_cast<int>(x), static_cast<int>(y), 1});
+    }
+    void TakePair(int a, int b) {
+        ClickTile(a);
+        ClickTile(b);
+    }
+    // Frames until the board's own effects have played out.
+    void Settle() {
+        for (int i = 0; i < 200 && !board->mBoardEffects.IsEmpty(); ++i) board->Update(0.016f);
+    }
+
+    std::unique_ptr<TBoardMahjong> board;
+    Layout_t* layout = nullptr;
+};
+
+TEST(BoardTables, PointsHelpPagesBackgroundsAndNames) {
+    const struct {
+        int group, points;
+    } points[] = {{0, 5}, {1, 10}, {2, 10}, {3, 5}, {777, 200}, {-1, 5}};
+    for (const auto& c : points) EXPECT_EQ(PointsForGroup(c.group), c.points) << c.group;
+
+    const struct {
+        int type, page, slot;
+        const char* name;
+    } types[] = {{0, 1, 0, "GameUsual"},        {4, 2, 1, "GameLogicalPair"}, {6, 7, 6, "Game4Rivers"},
+                 {9, 6, 3, "GameBottomColls"},  {10, 4, 4, "GameSolitare"},   {11, 3, 2, "GameGreatWall"},
+                 {14, 5, 5, "GameRainbow"},     {1, 1, 0, "GameUsual"},       {13, 1, 0, "GameUsual"},
+                 {21, 1, 0, "GameUsual"},       {29, 1, 0, "GameUsual"},      {-3, 1, 0, "GameUsual"}};
+    for (const auto& c : types) {
+        EXPECT_EQ(HelpPageForGameType(c.type), c.page) << c.type;
+        EXPECT_EQ(BackgroundSlotForGameType(c.type), c.slot) << c.type;
+        EXPECT_STREQ(GetGameTypeName(c.type), c.name) << c.type;
+    }
+}
+
+TEST(BoardTables, BackgroundIsTheNextNameOfTheSlotAndNoneWithoutNames) {
+    const std::vector<std::string> four = {"b0", "b1", "b2", "b3"};
+    EXPECT_EQ(PickBackgroundName(0, four), "b1");
+    EXPECT_EQ(PickBackgroundName(11, four), "b3");
+    EXPECT_EQ(PickBackgroundName(9, four), "b0");   // slot 3: (3 + 1) mod 4
+    EXPECT_EQ(PickBackgroundName(6, four), "b3");   // slot 6: 7 mod 4
+    EXPECT_EQ(PickBackgroundName(14, {"only"}), "only");
+    // A stage list without backgrounds: no picture, and no division by zero.
+    for (int type : {0, 4, 6, 9, 10, 11, 14}) EXPECT_EQ(PickBackgroundName(type, {}), "") << type;
+}
+
+TEST_F(BoardTest, PairScoresByTheGroupOfItsFaceAndCountsTheTiles) {
+    const struct {
+        int faceA, faceB, score;
+    } cases[] = {{1, 1, 10}, {28, 29, 20}, {36, 39, 20}};
+    for (const auto& c : cases) {
+        SetUp();
+        Faces(*layout, {c.faceA, c.faceB, 2, 3, 4, 5});
+        TakePair(0, 1);
+        EXPECT_FALSE(layout->IsOnBoard(0)) << c.faceA;
+        EXPECT_EQ(Progress().mLevelScore, c.score) << c.faceA;
+        EXPECT_EQ(gRewardConnector.mLevelScore, c.score) << c.faceA;
+        EXPECT_EQ(gRewardConnector.mRemovedColls, 2) << c.faceA;
+        TearDown();
+    }
+}
+
+TEST_F(BoardTest, TilesTakenByAKindChainScoreNothing) {
+    Faces(*layout, {1, 1, 2, 2, 3, 3});
+    layout->mCurrentStep = {{0, 1, kUndoFace}, {1, 1, kUndoFace}, {6, 0, kUndoKindChain}, {7, 0, kUndoKindChain}};
+    board->OnPairRemoved(&layout->First(1), layout);
+    EXPECT_EQ(Progress().mLevelScore, 10);
+    EXPECT_EQ(gRewardConnector.mRemovedColls, 2);
+}
+
+TEST_F(BoardTest, UndoLowersTheRemovedTilesButNeverBelowZero) {
+    Faces(*layout, {1, 1, 2, 2, 3, 3});
+    TakePair(0, 1);
+    ASSERT_EQ(gRewardConnector.mRemovedColls, 2);
+    layout->Undo();
+    EXPECT_EQ(gRewardConnector.mRemovedColls, 0);
+    board->OnUndo(UndoRecord{0, 1, kUndoFace});
+    EXPECT_EQ(gRewardConnector.mRemovedColls, 0);
+}
+
+TEST_F(BoardTest, LevelScoreNeverFallsBelowZero) {
+    Progress().mLevelScore = 20;
+    AddScore(-30, false);
+    EXPECT_EQ(Progress().mLevelScore, 0);
+    EXPECT_EQ(gRewardConnector.mLevelScore, 0);
+    AddScore(-50, false);
+    EXPECT_EQ(Progress().mLevelScore, 0);
+}
+
+TEST_F(BoardTest, ThreeQuickPairsStartTheTimeBonus) {
+    // Seconds between the pairs, and whether the third pair starts the bonus.
+    const struct {
+        float gap1, gap2;
+        bool bonus;
+    } cases[] = {{0.0f, 0.0f, true}, {1.0f, 2.4f, true}, {0.0f, 2.6f, false}, {3.0f, 0.0f, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        Faces(*layout, {1, 1, 2, 2, 3, 3});
+        TakePair(0, 1);
+        layout->Update(c.gap1);
+        TakePair(2, 3);
+        layout->Update(c.gap2);
+        const size_t captionsBefore = board->mMessageEffects.GetCount();
+        TakePair(4, 5);
+        EXPECT_EQ(Progress().mLevelScore, c.bonus ? 130 : 30) << c.gap1 << " " << c.gap2;
+        // Two rising scores, and the caption when the bonus starts.
+        EXPECT_EQ(board->mMessageEffects.GetCount(), captionsBefore + (c.bonus ? 3u : 2u)) << c.gap1 << " " << c.gap2;
+        TearDown();
+    }
+}
+
+TEST_F(BoardTest, TwoPairsStartTheBonusTimeCounterOnlyWhenThePresetShowsIt) {
+    for (bool show : {false, true}) {
+        SetUp();
+        Preset().mShowBonusTime = show;
+        Faces(*layout, {1, 1, 2, 2, 3, 3});
+        TakePair(0, 1);
+        EXPECT_EQ(board->mBonusTimeEffect, nullptr);
+        TakePair(2, 3);
+        EXPECT_EQ(board->mBonusTimeEffect != nullptr, show);
+        if (show) {
+            // A pair while the counter runs raises its count instead of starting a run.
+            TakePair(4, 5);
+            EXPECT_EQ(board->mBonusTimeEffect->GetCount(), 3);
+            EXPECT_EQ(board->mPairRun, 2);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(BoardTest, FinishedCounterAddsTimeOnlyInTimedPlay) {
+    const struct {
+        bool timed;
+        int units;
+        float timerAfter;
+        int unitsAfter;
+    } cases[] = {{false, 3, 60.0f, 0}, {true, 3, 75.0f, 3}, {true, 0, 60.0f, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        Preset().mUseTimer = c.timed;
+        board->mGameTimer.mValue = 60.0f;
+        board->mPairRun = 4;
+        board->OnBonusTime(c.units);
+        EXPECT_FLOAT_EQ(board->mGameTimer.mValue, c.timerAfter);
+        EXPECT_EQ(board->mBonusTimeUnits, c.unitsAfter);
+        EXPECT_EQ(board->mPairRun, 0);
+        TearDown();
+    }
+}
+
+TEST_F(BoardTest, TimerTileMarksThePartnersOfEverySelectionForThirtySeconds) {
+    Faces(*layout, {1, 1, 2, 2, 1, 1});
+    ClickTile(9);  // the timer tile leaves at once
+    EXPECT_FALSE(layout->IsOnBoard(9));
+    EXPECT_FLOAT_EQ(board->mPartnerHintTime, 30.0f);
+    layout->mComboCount = 2;
+    ClickTile(0);
+    // The selection and its partner get two marks each; the combo count starts again.
+    EXPECT_EQ(board->mHintMarks.GetCount(), 4u);
+    EXPECT_EQ(layout->mComboCount, 0);
+    // The marks run out with the 30 seconds.
+    for (int i = 0; i < 31; ++i) board->Update(1.0f);
+    EXPECT_FLOAT_EQ(board->mPartnerHintTime, 0.0f);
+    ClickTile(2);
+    EXPECT_EQ(board->mHintMarks.GetCount(), 0u);
+}
+
+TEST_F(BoardTest, UndoingTheTimerTileEndsItsMarks) {
+    Faces(*layout, {1, 1, 2, 2, 1, 1});
+    ClickTile(9);
+    ClickTile(0);
+    ASSERT_GT(board->mHintMarks.GetCount(), 0u);
+    layout->Undo();
+    EXPECT_TRUE(layout->IsOnBoard(9));
+    EXPECT_FLOAT_EQ(board->mPartnerHintTime, 0.0f);
+    EXPECT_EQ(board->mHintMarks.GetCount(), 0u);
+}
+
+TEST_F(BoardTest, SwapPlaysOutThroughTheBoard) {
+    Faces(*layout, {1, 2, 3, 3, 4, 4});
+    ClickTile(6);
+    EXPECT_EQ(layout->mBonusMode, kBonusSwap);
+    TakePair(0, 1);
+    Settle();
+    EXPECT_EQ(layout->First(0).mFace, 2);
+    EXPECT_EQ(layout->First(1).mFace, 1);
+    EXPECT_EQ(layout->mBonusMode, kBonusNone);
+    EXPECT_FALSE(layout->IsOnBoard(6));
+    EXPECT_TRUE(layout->First(0).mTileImage->IsVisible());
+}
+
+TEST_F(BoardTest, RemoverTakesEveryTileOfThePickedFaceAsOneUndoStep) {
+    Faces(*layout, {1, 2, 1, 3, 1, 1});
+    ClickTile(8);
+    EXPECT_EQ(layout->mBonusMode, kBonusRemover);
+    const size_t steps = layout->mUndoSteps.size();
+    ClickTile(0);
+    Settle();
+    for (int tile : {0, 2, 4, 5}) EXPECT_FALSE(layout->IsOnBoard(tile)) << tile;
+    EXPECT_TRUE(layout->IsOnBoard(1));
+    EXPECT_EQ(layout->mBonusMode, kBonusNone);
+    EXPECT_EQ(layout->mUndoSteps.size(), steps + 1);
+    layout->Undo();
+    for (int tile : {0, 2, 4, 5, 8}) EXPECT_TRUE(layout->IsOnBoard(tile)) << tile;
+}
+
+TEST_F(BoardTest, ChangeGivesThePickedFaceToTheOthers) {
+    Faces(*layout, {1, 2, 2, 3, 3, 4});
+    ClickTile(7);
+    EXPECT_EQ(layout->mBonusMode, kBonusChange);
+    TakePair(0, 1);
+    Settle();
+    EXPECT_EQ(layout->First(1).mFace, 1);
+    EXPECT_EQ(layout->First(2).mFace, 1);
+    EXPECT_EQ(layout->mBonusMode, kBonusNone);
+}
+
+TEST_F(BoardTest, RightClickGivesAnArmedBonusUp) {
+    Faces(*layout, {1, 2, 2, 3, 3, 4});
+    ClickTile(7);
+    ASSERT_EQ(layout->mBonusMode, kBonusChange);
+    board->OnMouseUp(MouseInfo{10, 10, 2});
+    EXPECT_EQ(layout->mBonusMode, kBonusNone);
+    EXPECT_EQ(board->mArmedBonusEffect, nullptr);
+}
+
+TEST_F(BoardTest, ClicksOutsidePlayDoNothing) {
+    Faces(*layout, {1, 1, 2, 2, 3, 3});
+    for (int state : {kBoardStarting, kBoardIdle, kBoardComplete, kBoardLost}) {
+        board->mState = state;
+        TakePair(0, 1);
+        EXPECT_TRUE(layout->IsOnBoard(0)) << state;
+    }
+}
+
+TEST_F(BoardTest, ClearedLayoutCompletesTheLevelOnce) {
+    Faces(*layout, {1, 1, 2, 2, 3, 3});
+    for (int tile : {6, 7, 8, 9}) layout->RemoveTile(tile, kUndoFace, false, true);
+    layout->ComputeMoves();
+    TakePair(0, 1);
+    TakePair(2, 3);
+    TakePair(4, 5);
+    Settle();
+    EXPECT_TRUE(board->mLevelDone);
+    EXPECT_TRUE(board->mClockStopped);
+    EXPECT_FALSE(Progress().mLevelInProgress);
+    const int completed = gRewardConnector.mLevelsCompletedThisRun;
+    EXPECT_EQ(completed, 1);
+    board->CheckMoves(layout);
+    board->OnLevelComplete(layout);
+    EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, completed);
+}
+
+// The board is asked to play only levels that exist and that are mahjong levels.
+class BoardStartTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        gStageCatalog.Clear();
+        testsupport::XmlElement stages(
+            "<stages folder=\"layouts/\"><stage>"
+            "<level filename=\"board.xml\" laytype=\"0\"/><level type=\"xo\" filename=\"x.xml\"/>"
+            "</stage></stages>");
+        ParseStagesElement(stages.get());
+    }
+    void TearDown() override {
+        gStageCatalog.Clear();
+        BoardTest::TearDown();
+    }
+};
+
+TEST_F(BoardStartTest, LevelsOutsideTheCatalogueOrOfAnotherKindStartNothing) {
+    ASSERT_EQ(gStageCatalog.LevelCount(0), 2);
+    ASSERT_EQ(gStageCatalog.mStages[0]->mLevels[1]->mKind, kLevelXo);
+    const struct {
+        int stage, level;
+        const char* line;
+    } cases[] = {{0, 2, "board: no level 2 of stage 0"},
+                 {1, 0, "board: no level 0 of stage 1"},
+                 {-2, 0, "board: no level 0 of stage -2"},
+                 {0, -5, "board: no level -5 of stage 0"},
+                 {0, 1, "board: level 1 of stage 0 is not a mahjong level"}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(board->StartLevel(c.stage, c.level)) << c.line;
+        EXPECT_EQ(board->GetState(), kBoardIdle) << c.line;
+        EXPECT_EQ(GetWindowManager()->FindWindow(kLevelNameWindowId), nullptr) << c.line;
+        EXPECT_NE(Log().find(c.line), std::string::npos) << c.line;
+    }
+    EXPECT_TRUE(board->StartLevel(0, 0));
+    EXPECT_EQ(board->GetState(), kBoardStarting);
+    EXPECT_NE(GetWindowManager()->FindWindow(kLevelNameWindowId), nullptr);
+}
+
+TEST_F(BoardStartTest, AStageListWithoutBackgroundsStartsLevelsWithoutOne) {
+    ASSERT_TRUE(gStageCatalog.mBacks.empty());
+    EXPECT_TRUE(board->StartLevel(0, 0));
+    EXPECT_EQ(board->mBackgroundName, "");
+}
+
+TEST_F(BoardStartTest, LevelPlayBeginsWhenTheLevelNameCloses) {
+    work.Write("assets/layouts/board.xml", LayoutXml({{0, 0, 0, 0}, {0, 0, 4, 0}}, 1));
+    ASSERT_TRUE(board->StartLevel(0, 0));
+    EXPECT_EQ(layout->mTileCount, 0);  // nothing dealt behind the popup
+    EXPECT_EQ(board->mPauseCount, 1);
+    // The popup reports closing, then the window manager hides it.
+    board->OnFlyWindowClosed(nullptr, kLevelNameWindowId, 0);
+    board->OnFlyWindowHide(nullptr, kLevelNameWindowId);
+    EXPECT_EQ(layout->mTileCount, 2);
+    for (int i = 0; i < 100 && board->GetState() != kBoardPlaying; ++i) board->Update(0.016f);
+    EXPECT_EQ(board->GetState(), kBoardPlaying);
+    EXPECT_TRUE(Progress().mLevelInProgress);
+    EXPECT_EQ(layout->mMoves.size(), 1u);
+}
+
+TEST_F(BoardStartTest, ARefusedLayoutLeavesTheBoardIdle) {
+    ASSERT_TRUE(board->StartLevel(0, 0));  // "layouts/board.xml" does not exist
+    board->OnFlyWindowClosed(nullptr, kLevelNameWindowId, 0);
+    EXPECT_EQ(board->GetState(), kBoardIdle);
+    EXPECT_NE(Log().find("board: layout layouts/board.xml refused"), std::string::npos);
+}

@@ -1,0 +1,149 @@
+// The board benchmark: the time of one board frame (the window manager's update and the
+// whole frame drawn, effects running) on a full 144-tile layout, drawn by SDL's software
+// renderer into a 1360 x 768 target, and the time from process start to the first drawn
+// board screen and to the first frame with the tiles dealt. It prints medians and the 99th
+// percentile; a pair is taken every few frames so removal effects keep running.
+//
+//   km-board-bench [--frames N]
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "core/AppState.h"
+#include "core/Display.h"
+#include "mahjong/BoardMahjong.h"
+#include "screens/RoomWindow.h"
+#include "screens/UserInfo.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A four-storey pyramid of 144 tiles: 14 x 6, 10 x 4, 6 x 3 and 4 x 1 tiles.
+std::string Layout144() {
+    struct Storey {
+        int cols, rows, col0, row0;
+    } storeys[] = {{14, 6, 3, 3}, {10, 4, 5, 4}, {6, 3, 7, 4}, {4, 1, 8, 5}};
+    std::string xml = "<layout>\n<info name=\"Bench\" items=\"144\" layers=\"4\" rows=\"24\" cols=\"40\"/>\n";
+    for (int layer = 0; layer < 4; ++layer) {
+        const Storey& s = storeys[layer];
+        for (int r = 0; r < s.rows; ++r)
+            for (int c = 0; c < s.cols; ++c)
+                xml += "<coll i=\"" + std::to_string(layer) + ";" + std::to_string(2 * (s.row0 + r)) + ";" +
+                       std::to_string(2 * (s.col0 + c)) + ";1;0\"/>\n";
+    }
+    return xml + "</layout>\n";
+}
+
+void Deal(TBoardMahjong* board, const std::string& path) {
+    Layout_t* layout = board->GetCurrentLayout();
+    layout->LoadXml(path);
+    layout->Deal(true);
+    layout->ComputeMoves();
+    layout->SetVisible(true);
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point processStart = Clock::now();
+    long frames = 3000;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--frames") frames = std::atol(argv[++i]);
+
+    char folder[] = "/tmp/km-bench-XXXXXX";
+    if (!mkdtemp(folder)) return 2;
+    setenv("XDG_DATA_HOME", folder, 1);
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    if (!StartApplication(nullptr)) return 1;
+    gAppState.mLastTicks = SDL_GetTicks();
+
+    // The canvas at its own size on the software renderer, whatever the display offers.
+    SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
+    SDL_Texture* target =
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1360, 768) : nullptr;
+    if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
+        std::printf("no 1360 x 768 render target: %s\n", SDL_GetError());
+        return 1;
+    }
+    gScaleX = gScaleY = 1.0f;
+    gCanvasOffsetX = gCanvasOffsetY = 0;
+
+    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    progress.mStage = 0;
+    progress.mLevel = 0;
+    for (bool& shown : progress.mTipShown) shown = true;  // no help page over the board
+    OpenBoardScreen();
+    TBoardMahjong* board = GetBoardMahjong();
+    double firstScreen = -1.0, firstTiles = -1.0;
+    while (firstTiles < 0.0 && MillisecondsSince(processStart) < 120000.0) {
+        RunFrame();
+        SDL_RenderFlush(renderer);
+        TMyWindow* host = GetWindowManager()->FindWindow(kBoardHostWindowId);
+        if (firstScreen < 0.0 && host && host->mVisible) firstScreen = MillisecondsSince(processStart);
+        if (board->GetState() == kBoardPlaying) firstTiles = MillisecondsSince(processStart);
+    }
+
+    const std::string path = std::string(folder) + "/assets/bench144.xml";
+    std::filesystem::create_directories(std::string(folder) + "/assets");
+    std::ofstream(path) << Layout144();
+    Deal(board, path);
+
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(frames));
+    for (long frame = 0; frame < frames; ++frame) {
+        Layout_t* layout = board->GetCurrentLayout();
+        // Keep the board nearly full and its effects busy: a pair every 12 frames, a new
+        // deal (not timed) once 20 tiles have gone.
+        if (layout->mRemainingTiles <= 124 || layout->mMoves.empty() || board->mLevelDone) {
+            board->mLevelDone = false;
+            Deal(board, path);
+        } else if (frame % 12 == 0) {
+            layout->mSelected = layout->mMoves.front()[0];
+            layout->mHovered = layout->mMoves.front()[1];
+            layout->RemoveSelectedPair();
+        }
+        const Clock::time_point start = Clock::now();
+        GetWindowManager()->Update(1.0f / 60.0f);
+        SDL_RenderClear(renderer);
+        DrawFrame();
+        SDL_RenderFlush(renderer);
+        times.push_back(MillisecondsSince(start));
+    }
+    std::printf("board frame, %ld frames of a 144-tile layout at 1360 x 768 (software renderer): median %.3f ms, "
+                "99th percentile %.3f ms\n",
+                frames, Percentile(times, 0.5), Percentile(times, 0.99));
+    std::printf("process start to the first drawn board screen: %.0f ms; to the first frame with the tiles dealt: "
+                "%.0f ms (level-name popup and tile appearance included)\n",
+                firstScreen, firstTiles);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+    ShutdownApplication();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    return 0;
+}
