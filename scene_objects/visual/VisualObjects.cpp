@@ -21,6 +21,7 @@
 #include "scene_objects/visual/PathAnimations.h"
 #include "scene_objects/visual/ParticleObject.h"
 #include "scene_objects/visual/TextObjects.h"
+#include "scene_objects/visual/TimerObjects.h"
 #include "scene_objects/visual/VideoObject.h"
 
 void RegisterVisualObjects() {
@@ -47,4 +48,8 @@ void RegisterVisualObjects() {
     RegisterObjectClass<TTargetObject>("target");
     RegisterObjectClass<TFinderMoverObject>("finder_mover");
     RegisterObjectClass<TArcMoverObject>("arc_mover");
+    RegisterObjectClass<TTimerObject>("timer");
+    RegisterObjectClass<TActivateCounter>("counter");
+    RegisterObjectClass<TShowSequenceObject>("seq_show");
+    RegisterObjectClass<TDelayLoopsSoundObject>("delay_loops_sound");
 }

@@ -45,6 +45,10 @@ TEST(ObjectClasses, EachTypeNameMakesItsClassWithItsKind) {
         {"change_on_activatep", 77, false},
         {"video", 10, false},
         {"finish_video_wrapper", 78, false},
+        {"timer", 0, false},
+        {"counter", 48, false},
+        {"seq_show", 0, false},
+        {"delay_loops_sound", 62, false},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TObject> o(TObjectFactory::CreateObject(c.type));
