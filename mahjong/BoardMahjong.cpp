@@ -142,6 +142,8 @@ TBoardMahjong::~TBoardMahjong() {
 Layout_t* TBoardMahjong::GetLayoutForGameType(int32_t gameType) {
     switch (gameType) {
     case 4: return &mLayoutLogicPair;
+    case 6: return &mLayout4Rivers;
+    case 9: return &mLayoutBottomColls;
     case 10: return &mLayoutSolitare;
     case 11: return &mLayoutGreatWall;
     case 14: return &mLayoutRainbow;

@@ -17,8 +17,10 @@
 #include "mahjong/BoardListeners.h"
 #include "mahjong/GameBase.h"
 #include "mahjong/Layout.h"
+#include "mahjong/LayoutCollectors.h"
 #include "mahjong/LayoutLogical.h"
 #include "mahjong/LayoutRainbow.h"
+#include "mahjong/LayoutRivers.h"
 #include "mahjong/LayoutSolitaire.h"
 #include "mahjong/LayoutWall.h"
 #include "mahjong/LevelStars.h"
@@ -229,8 +231,10 @@ public:
     Layout_t mLayoutUsual;
     LayoutLogicPair_t mLayoutLogicPair;
     LayoutGreatWall_t mLayoutGreatWall;
+    LayoutBottomColls_t mLayoutBottomColls;
     LayoutSolitare2_t mLayoutSolitare;
     LayoutRainbow_t mLayoutRainbow;
+    Layout4Rivers_t mLayout4Rivers;
     int32_t mGameType = 0;
     int32_t mState = kBoardIdle;
     // The appear effect of a starting level: owned, null when none runs.
