@@ -2,7 +2,10 @@
 // lists they run and their saved state.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "SceneObjectFixture.h"
+#include "TestSupport.h"
 #include "core/BufferBin.h"
 #include "scene_objects/visual/TimerObjects.h"
 
@@ -156,6 +159,46 @@ TEST_F(TimerObjectsTest, ADelayLoopPlaysItsSoundAfterEachDelay) {
             << c.attributes;
         EXPECT_EQ(loop.mSoundName, "ding");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped "timers.xml" room played at the game's 16 ms step.
+TEST_F(TimerObjectsTest, TimersRoomCountsItsThreeSignalsAndLightsTheLamp) {
+    ASSERT_EQ(chdir(BuildDir().c_str()), 0);
+    space.reset(new FixtureSpace());
+    const std::string text = ReadFile("assets/rooms/timers.xml");
+    ASSERT_FALSE(text.empty());
+    ASSERT_TRUE(space->LoadText(text));
+    space->LoadTextures();
+    space->Show();
+    constexpr float kFrame = 0.016f;
+    TObject* stars = Get("stars");
+    EXPECT_EQ(Shown(stars), "star1");
+    Step(kFrame, 100);  // 1.6 s: the second star
+    EXPECT_EQ(Shown(stars), "star2");
+    EXPECT_EQ(space->Take(), "");
+
+    EXPECT_TRUE(Click(600, 480));  // the dark lamp
+    EXPECT_EQ(space->Take(), "activate clock,bell,count; clicked start");
+    int frames = 0;
+    bool lit = false;
+    while (!lit && frames < 400) {
+        Step(kFrame);
+        ++frames;
+        for (const std::string& l : space->lines) lit |= l == "activate lamp";
+    }
+    ASSERT_TRUE(lit);
+    EXPECT_NEAR(frames * kFrame, 3.0f, 0.05f);
+    // The clock's click and the bell's end are the second and third counts.
+    const std::string trace = space->Take();
+    EXPECT_NE(trace.find("clicked clock"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("activate count; activate lamp"), std::string::npos) << trace;
+    EXPECT_FALSE(Get("clock")->IsActive());
+    Step(kFrame, 400);
+    EXPECT_EQ(space->Take(), "");  // nothing more: the bell rang its two delays once
 }
 
 }  // namespace
