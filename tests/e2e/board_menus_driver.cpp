@@ -1,0 +1,227 @@
+// The scripted run through the board's menus, headless: starts the game as its entry point
+// does on a fresh user folder, opens the board on the first level as the map's pick does
+// and, with real clicks through SDL's event queue and a virtual 16 ms clock, opens the game
+// menu, changes the tileset, opens the options and moves the music slider, opens the help
+// and pages through it, replays the level, and quits to the main menu. It prints one line
+// per step with what it saw (window ids, the board's trace, the tileset, the music volume)
+// and exits with 0 only when every step held.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/GameApp.h"
+#include "core/AppState.h"
+#include "core/Display.h"
+#include "core/Ticks.h"
+#include "core/sound/SoundManager.h"
+#include "mahjong/BoardMahjong.h"
+#include "mahjong/Tileset.h"
+#include "screens/GameMenuWindow.h"
+#include "screens/HelpWindow.h"
+#include "screens/OptionsWindow.h"
+#include "screens/RoomWindow.h"
+#include "screens/UserInfo.h"
+#include "ui/Button.h"
+#include "ui/FlyWindow.h"
+#include "ui/Slider.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+uint32_t gNow = 1000;
+int gFailures = 0;
+
+struct Trace : BoardTraceListener {
+    int levelsStarted = 0;
+    void OnTraceLevelStarted(int32_t stage, int32_t level, int32_t) override {
+        ++levelsStarted;
+        std::printf("trace level started stage=%d level=%d\n", stage, level);
+    }
+    void OnTraceState(int32_t state) override { std::printf("trace state %d\n", state); }
+};
+
+void Frame() {
+    gNow += 16;
+    RunFrame();
+}
+
+void Check(bool ok, const char* what) {
+    std::printf("%s %s\n", ok ? "ok" : "FAILED", what);
+    if (!ok) ++gFailures;
+}
+
+// Frames until the condition holds; false after the limit.
+bool RunUntil(const std::function<bool()>& condition, int limit = 3000) {
+    for (int i = 0; i < limit; ++i) {
+        if (condition()) return true;
+        Frame();
+    }
+    return condition();
+}
+
+void PushMouse(Uint32 type, int canvasX, int canvasY) {
+    SDL_Event event;
+    SDL_zero(event);
+    const int wx = static_cast<int>((static_cast<float>(canvasX) + gCanvasOffsetX) * gScaleX + 0.5f);
+    const int wy = static_cast<int>((static_cast<float>(canvasY) + gCanvasOffsetY) * gScaleY + 0.5f);
+    const Uint32 window = gAppState.mWindow ? SDL_GetWindowID(gAppState.mWindow) : 0;
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = wx;
+        event.motion.y = wy;
+        event.motion.windowID = window;
+        event.motion.state = 0;
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = wx;
+        event.button.y = wy;
+        event.button.windowID = window;
+    }
+    SDL_PushEvent(&event);
+}
+
+void ClickAt(int x, int y) {
+    PushMouse(SDL_MOUSEMOTION, x, y);
+    Frame();
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    Frame();
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    Frame();
+}
+
+void ClickWindow(const TMyWindow* widget) {
+    int x = 0, y = 0;
+    widget->GetAbsolutePosition(x, y);
+    ClickAt(x + widget->GetWidth() / 2, y + widget->GetHeight() / 2);
+}
+
+TMyWindow* Find(int id) { return GetWindowManager()->FindWindow(id); }
+
+bool Resting(int id) {
+    auto* fly = dynamic_cast<TFlyWindow*>(Find(id));
+    return fly && fly->GetState() == TFlyWindow::kShown && fly->mVisible;
+}
+
+// Clicks a named button of a resting popup.
+bool ClickButton(int windowId, const char* name) {
+    if (!RunUntil([&] { return Resting(windowId); })) return false;
+    TMyWindow* button = Find(windowId)->FindChildByName(name);
+    if (!button) return false;
+    ClickWindow(button);
+    return true;
+}
+
+std::string CurrentTileset() {
+    const Tileset* tileset = GetCurrentTileset();
+    return tileset ? tileset->mName : std::string("none");
+}
+
+}  // namespace
+
+int main() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    char pattern[] = "/tmp/km-menus-XXXXXX";
+    if (!mkdtemp(pattern)) return 2;
+    setenv("XDG_DATA_HOME", pattern, 1);
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
+    SetTickSource([] { return gNow; });
+    if (!StartApplication(nullptr)) return 1;
+    gAppState.mLastTicks = GetTicks();
+    for (int i = 0; i < 5; ++i) Frame();
+
+    Trace trace;
+    TBoardMahjong* board = GetBoardMahjong();
+    board->SetTraceListener(&trace);
+    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    progress.mStage = 0;
+    progress.mLevel = 0;
+    OpenBoardScreen();
+    // Play begins once the level name is gone; the first level's help page is closed.
+    const bool playing = RunUntil([&] {
+        if (Resting(kHelpWindowId)) ClickButton(kHelpWindowId, "help_close");
+        return board->GetState() == kBoardPlaying && !Find(kHelpWindowId) && !GetWindowManager()->GetTopPopup() &&
+               !GetWindowManager()->GetCurrentFader();
+    }, 20000);
+    Check(playing, "the board plays the first level");
+
+    // The game menu, and the next tileset.
+    ClickWindow(board->mMenuButton);
+    Check(RunUntil([] { return Resting(kGameMenuWindowId); }), "the menu button opens the game menu (10)");
+    auto* menu = dynamic_cast<TGameMenuWindow*>(Find(kGameMenuWindowId));
+    const std::string before = CurrentTileset();
+    const bool canChange = menu && menu->HasTilesetChoice();
+    if (canChange) ClickButton(kGameMenuWindowId, "next");
+    std::printf("tileset %s, chooser %s, index %d\n", before.c_str(), canChange ? "shown" : "hidden",
+                menu ? menu->mTilesetIndex : -1);
+
+    // The options over the hidden menu; the music slider dragged to its right end.
+    Check(ClickButton(kGameMenuWindowId, "gamemenu_options"), "options clicked");
+    Check(RunUntil([] { return Resting(kOptionsWindowId); }), "the options (24) open");
+    Check(menu && !menu->mVisible, "the menu hides behind the options");
+    auto* options = dynamic_cast<TOptionsWindow*>(Find(kOptionsWindowId));
+    const float volumeBefore = GetSoundManager()->GetMusicVolume();
+    if (options && options->mMusicSlider) {
+        int x = 0, y = 0;
+        options->mMusicSlider->GetAbsolutePosition(x, y);
+        const int midY = y + options->mMusicSlider->GetHeight() / 2;
+        ClickAt(x + options->mMusicSlider->GetWidth() - 20, midY);
+    }
+    const float volumeAfter = GetSoundManager()->GetMusicVolume();
+    std::printf("music volume %.2f -> %.2f, profile %.2f\n", volumeBefore, volumeAfter,
+                GetUserInfo()->mMusicVolume);
+    Check(volumeAfter > volumeBefore + 0.2f && GetUserInfo()->mMusicVolume == volumeAfter,
+          "the sound manager's music volume follows the slider");
+    Check(ClickButton(kOptionsWindowId, "ok"), "options ok clicked");
+    Check(RunUntil([] { return !Find(kOptionsWindowId) && Resting(kGameMenuWindowId); }),
+          "the options close and the menu shows again");
+
+    // The help, paged forward twice and back once.
+    Check(ClickButton(kGameMenuWindowId, "gamemenu_help"), "help clicked");
+    Check(RunUntil([] { return Resting(kHelpWindowId); }), "the help (333) opens");
+    auto* help = dynamic_cast<THelpWindow*>(Find(kHelpWindowId));
+    ClickButton(kHelpWindowId, "help_next");
+    ClickButton(kHelpWindowId, "help_next");
+    ClickButton(kHelpWindowId, "help_prev");
+    std::printf("help page %d of %d\n", help ? help->mBook.mCurrent + 1 : 0, help ? help->mBook.PageCount() : 0);
+    Check(help && help->mBook.mCurrent == 1, "the help pages forward and back");
+    Check(ClickButton(kHelpWindowId, "help_close"), "help closed");
+    Check(RunUntil([] { return !Find(kHelpWindowId) && Resting(kGameMenuWindowId); }),
+          "the help closes and the menu shows again");
+
+    // Replay: the menu closes, the new tileset is in force and the level starts again.
+    const int startsBefore = trace.levelsStarted;
+    Check(ClickButton(kGameMenuWindowId, "gamemenu_replay"), "replay clicked");
+    Check(RunUntil([] { return !Find(kGameMenuWindowId); }), "the menu closes");
+    const std::string after = CurrentTileset();
+    std::printf("tileset after the menu %s\n", after.c_str());
+    Check(!canChange || after != before, "the chosen tileset is in force");
+    Check(RunUntil([&] { return trace.levelsStarted > startsBefore; }), "the level starts again");
+    RunUntil([&] {
+        if (Resting(kHelpWindowId)) ClickButton(kHelpWindowId, "help_close");
+        return board->GetState() == kBoardPlaying && !GetWindowManager()->GetTopPopup() &&
+               !GetWindowManager()->GetCurrentFader();
+    }, 20000);
+
+    // Quit to the main menu through the question.
+    ClickWindow(board->mMenuButton);
+    Check(ClickButton(kGameMenuWindowId, "gamemenu_quit"), "quit clicked");
+    Check(RunUntil([] { return Resting(kQuitQuestionWindowId); }), "the quit question (44) opens");
+    Check(ClickButton(kQuitQuestionWindowId, "yes"), "yes clicked");
+    const bool atMenu = RunUntil([] {
+        const auto& stack = GetWindowManager()->Stack();
+        return !stack.empty() && stack.back()->mId == 5 && !GetWindowManager()->GetCurrentFader();
+    });
+    Check(atMenu, "the main menu (5) is the screen");
+    Check(!Find(kBoardHostWindowId), "the board screen (4) is gone");
+
+    std::printf("%s\n", gFailures ? "script failed" : "script done");
+    ShutdownApplication();
+    return gFailures ? 1 : 0;
+}
