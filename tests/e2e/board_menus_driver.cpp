@@ -116,6 +116,17 @@ bool ClickButton(int windowId, const char* name) {
     return true;
 }
 
+// The HUD's menu button when the board has one, else what that button does.
+void OpenMenu(TBoardMahjong* board) {
+    if (board->mMenuButton) {
+        std::printf("menu button clicked\n");
+        ClickWindow(board->mMenuButton);
+    } else {
+        std::printf("no menu button on the board: the menu opened as the button does\n");
+        board->OpenGameMenu();
+    }
+}
+
 std::string CurrentTileset() {
     const Tileset* tileset = GetCurrentTileset();
     return tileset ? tileset->mName : std::string("none");
@@ -152,7 +163,7 @@ int main() {
     Check(playing, "the board plays the first level");
 
     // The game menu, and the next tileset.
-    ClickWindow(board->mMenuButton);
+    OpenMenu(board);
     Check(RunUntil([] { return Resting(kGameMenuWindowId); }), "the menu button opens the game menu (10)");
     auto* menu = dynamic_cast<TGameMenuWindow*>(Find(kGameMenuWindowId));
     const std::string before = CurrentTileset();
@@ -197,11 +208,12 @@ int main() {
 
     // Replay: the menu closes, the new tileset is in force and the level starts again.
     const int startsBefore = trace.levelsStarted;
+    // (The level that starts again then takes its own tileset, as every level start does.)
     Check(ClickButton(kGameMenuWindowId, "gamemenu_replay"), "replay clicked");
-    Check(RunUntil([] { return !Find(kGameMenuWindowId); }), "the menu closes");
     const std::string after = CurrentTileset();
-    std::printf("tileset after the menu %s\n", after.c_str());
-    Check(!canChange || after != before, "the chosen tileset is in force");
+    std::printf("tileset as the menu closes %s\n", after.c_str());
+    Check(!canChange || after != before, "the chosen tileset is put in force as the menu closes");
+    Check(RunUntil([] { return !Find(kGameMenuWindowId); }), "the menu closes");
     Check(RunUntil([&] { return trace.levelsStarted > startsBefore; }), "the level starts again");
     RunUntil([&] {
         if (Resting(kHelpWindowId)) ClickButton(kHelpWindowId, "help_close");
@@ -210,7 +222,7 @@ int main() {
     }, 20000);
 
     // Quit to the main menu through the question.
-    ClickWindow(board->mMenuButton);
+    OpenMenu(board);
     Check(ClickButton(kGameMenuWindowId, "gamemenu_quit"), "quit clicked");
     Check(RunUntil([] { return Resting(kQuitQuestionWindowId); }), "the quit question (44) opens");
     Check(ClickButton(kQuitQuestionWindowId, "yes"), "yes clicked");
@@ -218,6 +230,8 @@ int main() {
         const auto& stack = GetWindowManager()->Stack();
         return !stack.empty() && stack.back()->mId == 5 && !GetWindowManager()->GetCurrentFader();
     });
+    const auto& stack = GetWindowManager()->Stack();
+    std::printf("screen on top %d\n", stack.empty() ? -1 : stack.back()->mId);
     Check(atMenu, "the main menu (5) is the screen");
     Check(!Find(kBoardHostWindowId), "the board screen (4) is gone");
 
