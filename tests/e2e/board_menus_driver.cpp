@@ -23,6 +23,7 @@
 #include "screens/HelpWindow.h"
 #include "screens/OptionsWindow.h"
 #include "screens/RoomWindow.h"
+#include "screens/Screens.h"
 #include "screens/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/FlyWindow.h"
@@ -226,13 +227,15 @@ int main() {
     Check(ClickButton(kGameMenuWindowId, "gamemenu_quit"), "quit clicked");
     Check(RunUntil([] { return Resting(kQuitQuestionWindowId); }), "the quit question (44) opens");
     Check(ClickButton(kQuitQuestionWindowId, "yes"), "yes clicked");
-    const bool atMenu = RunUntil([] {
+    // The board screen leaves for a new main menu.
+    auto mainMenuShown = [] {
         const auto& stack = GetWindowManager()->Stack();
-        return !stack.empty() && stack.back()->mId == 5 && !GetWindowManager()->GetCurrentFader();
-    });
+        return !stack.empty() && dynamic_cast<TMainMenu*>(stack.back()) && !GetWindowManager()->GetCurrentFader();
+    };
+    const bool atMenu = RunUntil(mainMenuShown);
     const auto& stack = GetWindowManager()->Stack();
     std::printf("screen on top %d\n", stack.empty() ? -1 : stack.back()->mId);
-    Check(atMenu, "the main menu (5) is the screen");
+    Check(atMenu, "the main menu is the screen");
     Check(!Find(kBoardHostWindowId), "the board screen (4) is gone");
 
     std::printf("%s\n", gFailures ? "script failed" : "script done");
