@@ -1,0 +1,33 @@
+#include "scene/RenderView.h"
+
+#include <SDL.h>
+
+#include "core/Display.h"
+
+namespace {
+void MoveViewport(SDL_Renderer* renderer, int x, int y) {
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    viewport.x = x;
+    viewport.y = y;
+    SDL_RenderSetViewport(renderer, &viewport);
+}
+}  // namespace
+
+void SetRenderView(float x, float y, float scaleX, float scaleY) {
+    if (!gRenderer || !gRenderer->GetRenderer()) return;
+    SDL_Renderer* renderer = gRenderer->GetRenderer();
+    gRenderer->mViewportX = static_cast<int>(x);
+    gRenderer->mViewportY = static_cast<int>(y);
+    MoveViewport(renderer, gRenderer->mViewportX, gRenderer->mViewportY);
+    SDL_RenderSetScale(renderer, gScaleX * scaleX, gScaleY * scaleY);
+}
+
+void ResetRenderView() {
+    if (!gRenderer || !gRenderer->GetRenderer()) return;
+    SDL_Renderer* renderer = gRenderer->GetRenderer();
+    SDL_RenderSetScale(renderer, gScaleX, gScaleY);
+    gRenderer->mViewportX = 0;
+    gRenderer->mViewportY = 0;
+    MoveViewport(renderer, 0, 0);
+}
