@@ -115,10 +115,15 @@ private:
     std::atomic<bool> mStop{false};
 };
 
+TRoom* gRoom = nullptr;
+
+// Events delivered at once are traced here; delayed ones were traced when posted. Like the
+// embedding game, the runner closes the open pocket when a pocket asks for it.
 class EventTracer : public SceneEventListener {
 public:
     void OnEvent(const std::string& name, const EventRecord& record) override {
-        Trace("event " + name + " param=" + record.mParams[0]);
+        if (record.mReserved[2] != 1) Trace("event " + name + " param=" + record.mParams[0]);
+        if (name == "closepocket" && gRoom) gRoom->ClosePocket(false);
     }
 };
 
@@ -130,8 +135,6 @@ void TracePendingEvents() {
         Trace("event " + record.mName + " delay=" + std::to_string(record.mDelay) + " param=" + record.mParams[0]);
     }
 }
-
-TRoom* gRoom = nullptr;
 
 TObject* FindRef(const ObjectRef& ref) {
     if (!gRoom) return nullptr;
@@ -257,6 +260,19 @@ public:
         return pocket;
     }
 };
+
+// Stands in for the hint sparkle when start-up has not installed one: draws nothing, lives
+// as long as a sparkle would.
+class QuietMarker : public DrawObject {
+public:
+    bool Update(float dt) override {
+        mLeft -= dt;
+        mFinished = mLeft <= 0.0f ? 1 : 0;
+        return mFinished != 0;
+    }
+    float mLeft = 3.0f;
+};
+DrawObject* MakeQuietMarker(int32_t, int32_t, TObject*) { return new QuietMarker(); }
 
 struct Options {
     std::string room;
@@ -629,6 +645,7 @@ int main(int argc, char** argv) {
     gEventListener = &events;
     CreateFactories();
     RegisterExecuters();
+    if (!gHintMarkerMaker) gHintMarkerMaker = &MakeQuietMarker;
 
     bool ok = false;
     {
