@@ -19,12 +19,14 @@
 #include "graphics/fonts/FontManager.h"
 #include "graphics/particles/IniParticleEmitter.h"
 #include "mahjong/BoardMahjong.h"
+#include "mahjong/EffectHint.h"
 #include "mahjong/Layout.h"
 #include "mahjong/Tileset.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "scene/Executers.h"
 #include "scene/Factories.h"
+#include "scene/Room.h"
 #include "scene/SceneEvents.h"
 #include "scene/ToolList.h"
 #include "screens/Rewards.h"
@@ -143,6 +145,8 @@ bool InitApplication() {
 
     CreateFactories();
     RegisterExecuters();
+    // A room's hint marks its object with the board's hint sparkle.
+    gHintMarkerMaker = [](int32_t x, int32_t y, TObject* target) -> DrawObject* { return new EffectHint(x, y, target); };
 
     GetSoundManager()->LoadSounds("sounds.xml");
     log->Write("load sounds complete");

@@ -22,6 +22,10 @@ class ToolList;
 using HintMarkerMaker = DrawObject* (*)(int32_t x, int32_t y, TObject* target);
 extern HintMarkerMaker gHintMarkerMaker;
 
+// Lets the objects' hint rules see rooms and pockets (gHintTargetSpaces); every room does
+// it when it is made, so objects of a room always have it.
+void InstallRoomHintTargets();
+
 class TRoom : public TBaseRoom {
 public:
     TRoom();

@@ -2,7 +2,8 @@
 // hint when nothing here can be used now, and whether the room has hints at all.
 #include "core/Random.h"
 #include "core/sound/SoundManager.h"
-#include "scene/EffectBackHint.h"
+#include "scene/HintEffects.h"
+#include "scene/HintTargets.h"
 #include "scene/HopaProfile.h"
 #include "scene/Object.h"
 #include "scene/Pocket.h"
@@ -18,7 +19,27 @@ constexpr int32_t kDefaultBackHintY = 688;
 TRoom* RegisteredRoom(const std::string& name) {
     return gSpaceList ? dynamic_cast<TRoom*>(gSpaceList->FindByName(name)) : nullptr;
 }
+
+// What the objects' hint rules ask of rooms and pockets: an object that opens a pocket (or
+// leads to a room) is worth a hint while that pocket or room has hints of its own.
+class RoomHintTargets : public HintTargetSpaces {
+public:
+    TGameSpace* FindPocket(TGameSpace* room, const std::string& name) override {
+        auto* asRoom = dynamic_cast<TRoom*>(room);
+        return asRoom ? asRoom->FindPocket(name) : nullptr;
+    }
+    bool IsRoom(const TGameSpace* space) const override { return dynamic_cast<const TRoom*>(space) != nullptr; }
+    bool RoomHasHints(TGameSpace* room) override {
+        auto* asRoom = dynamic_cast<TRoom*>(room);
+        return asRoom && asRoom->HasHints();
+    }
+};
 }  // namespace
+
+void InstallRoomHintTargets() {
+    static RoomHintTargets targets;
+    if (!gHintTargetSpaces) gHintTargetSpaces = &targets;
+}
 
 void TRoom::PlaceHintMarker(int index, TObject* object) {
     DropTransientEffect(index);

@@ -28,7 +28,7 @@ int PocketDepth(const TGameSpace* space) {
 
 HintMarkerMaker gHintMarkerMaker = nullptr;
 
-TRoom::TRoom() = default;
+TRoom::TRoom() { InstallRoomHintTargets(); }
 
 TRoom::~TRoom() {
     TGameSpace::Reset(true);

@@ -3,6 +3,7 @@
 // first, object lookups through the pockets, and the loading of its images.
 #include "graphics/FaderShadow.h"
 #include "scene/Effector.h"
+#include "scene/HintEffects.h"
 #include "scene/Object.h"
 #include "scene/Pocket.h"
 #include "scene/RenderView.h"
@@ -21,7 +22,7 @@ void TRoom::Show() {
     }
     ApplyMusicOnShow();
     mPendingText.clear();
-    // No hint line exists in this game, so "hint_on_show" is only kept.
+    if (gHintLine) gHintLine->Show(mHintOnShow, 0.0f);
     ShowDebugRects(false);
 }
 

@@ -28,6 +28,7 @@
 #include "core/sound/SoundManager.h"
 #include "graphics/FaderShadow.h"
 #include "graphics/StaticImage.h"
+#include "mahjong/EffectHint.h"
 #include "scene/Executers.h"
 #include "scene/Factories.h"
 #include "scene/Object.h"
@@ -261,19 +262,6 @@ public:
     }
 };
 
-// Stands in for the hint sparkle when start-up has not installed one: draws nothing, lives
-// as long as a sparkle would.
-class QuietMarker : public DrawObject {
-public:
-    bool Update(float dt) override {
-        mLeft -= dt;
-        mFinished = mLeft <= 0.0f ? 1 : 0;
-        return mFinished != 0;
-    }
-    float mLeft = 3.0f;
-};
-DrawObject* MakeQuietMarker(int32_t, int32_t, TObject*) { return new QuietMarker(); }
-
 struct Options {
     std::string room;
     std::string script;
@@ -434,6 +422,12 @@ bool Runner::Command(const std::string& line, int lineNumber) {
             mRoom.LoadState(state);
             Trace("load " + word);
         }
+    } else if (verb == "write") {
+        std::string file;
+        if (!(in >> word >> file) || !mStates.count(word)) return bad("needs a saved slot and a file name");
+        std::ofstream out(Absolute(file), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(mStates[word].data()), static_cast<std::streamsize>(mStates[word].size()));
+        Trace("write " + word + (out ? " written" : " failed"));
     } else if (verb == "same") {
         std::string a, b;
         if (!(in >> a >> b) || !mStates.count(a) || !mStates.count(b)) return bad("needs two saved slots");
@@ -627,7 +621,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
-    SDL_Window* window = SDL_CreateWindow("room runner", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kCanvasW,
+    SDL_Window* window = SDL_CreateWindow("room runner", 0, 0, kCanvasW,
                                           kCanvasH, options.window ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     if (window) CreateRenderer(window);
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
@@ -645,7 +639,8 @@ int main(int argc, char** argv) {
     gEventListener = &events;
     CreateFactories();
     RegisterExecuters();
-    if (!gHintMarkerMaker) gHintMarkerMaker = &MakeQuietMarker;
+    // As start-up does: a room's hint marks its object with the board's hint sparkle.
+    gHintMarkerMaker = [](int32_t x, int32_t y, TObject* target) -> DrawObject* { return new EffectHint(x, y, target); };
 
     bool ok = false;
     {

@@ -15,7 +15,7 @@
 #include "core/BaseUserInfo.h"
 #include "core/Display.h"
 #include "graphics/FaderShadow.h"
-#include "scene/EffectBackHint.h"
+#include "scene/HintEffects.h"
 #include "scene/Executers.h"
 #include "scene/Factories.h"
 #include "scene/ItemsList.h"

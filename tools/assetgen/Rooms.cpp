@@ -1,7 +1,6 @@
 // The scene rooms' pictures: the main menu's night lake with its drifting lanterns and
-// clouds, the map's ornamented frame with a crane and clouds that cross it, the pieces of
-// the fixture room the room tests use (a chest that opens a close-up, a key and a lock),
-// and the back-hint arrow.
+// clouds, the map's ornamented frame with a crane and clouds that cross it, and the pieces
+// of the fixture room the room tests use (a chest that opens a close-up, a key and a lock).
 #include "AssetGen.h"
 
 #include <algorithm>
@@ -238,21 +237,11 @@ void DrawFixture(const std::string& dir) {
     lock.SavePng(dir + "/lock.png");
 }
 
-// The back hint: a gold arrow pointing left on a dark disc with a gold ring.
-void DrawBackArrow(const std::string& path) {
-    Canvas c(96, 96);
-    c.FillCircle(48, 48, 44, Rgba{10, 30, 26, 200});
-    c.RingCircle(48, 48, 42, 4, kGold);
-    c.FillPolygon({20, 48, 48, 22, 48, 38, 76, 38, 76, 58, 48, 58, 48, 74}, kGold);
-    c.SavePng(path);
-}
-
 void GenerateRooms(const std::string& assets) {
     const std::string rooms = assets + "/textures/rooms";
     assetgen::MakeDirs(rooms + "/mainmenu");
     assetgen::MakeDirs(rooms + "/map");
     assetgen::MakeDirs(rooms + "/fixture");
-    assetgen::MakeDirs(assets + "/textures/gui");
     DrawMainMenuBack(rooms + "/mainmenu");
     DrawLantern(rooms + "/mainmenu/lantern.png");
     MakeCloud(360, 120, Rgba{190, 200, 230, 150}).SavePng(rooms + "/mainmenu/cloud.png");
@@ -260,7 +249,6 @@ void GenerateRooms(const std::string& assets) {
     DrawCrane(rooms + "/map/crane.png");
     MakeCloud(300, 100, Rgba{250, 246, 236, 170}).SavePng(rooms + "/map/cloud.png");
     DrawFixture(rooms + "/fixture");
-    DrawBackArrow(assets + "/textures/gui/backarrow.png");
 }
 
 assetgen::Registrar gRoomsRegistrar("rooms", &GenerateRooms);
