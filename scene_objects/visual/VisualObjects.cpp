@@ -21,6 +21,7 @@
 #include "scene_objects/visual/PathAnimations.h"
 #include "scene_objects/visual/ParticleObject.h"
 #include "scene_objects/visual/TextObjects.h"
+#include "scene_objects/visual/ShapeObjects.h"
 #include "scene_objects/visual/TimerObjects.h"
 #include "scene_objects/visual/VideoObject.h"
 
@@ -52,4 +53,7 @@ void RegisterVisualObjects() {
     RegisterObjectClass<TActivateCounter>("counter");
     RegisterObjectClass<TShowSequenceObject>("seq_show");
     RegisterObjectClass<TDelayLoopsSoundObject>("delay_loops_sound");
+    RegisterObjectClass<TShapeObject>("shape");
+    RegisterObjectClass<TLightObject>("light_obj");
+    RegisterObjectClass<TLightObject>("fading_video");
 }

@@ -49,6 +49,9 @@ TEST(ObjectClasses, EachTypeNameMakesItsClassWithItsKind) {
         {"counter", 48, false},
         {"seq_show", 0, false},
         {"delay_loops_sound", 62, false},
+        {"shape", 45, false},
+        {"light_obj", 58, false},
+        {"fading_video", 58, false},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TObject> o(TObjectFactory::CreateObject(c.type));
