@@ -178,17 +178,20 @@ void TBoardMahjong::OnBonusTimeTarget(EffectBonusTime*) { GetSoundManager()->Pla
 
 void TBoardMahjong::StartBackground(const std::string& name) {
     mBackgroundName = name;
-    if (name.empty())
-        mBackgroundImage.UnloadTexture();
-    else
-        mBackgroundImage.Load(name);
-    mBackgroundImage.SetPosition(0.0f, 0.0f, false);
+    mBackground.Start(name, "");
+    mBackground.mSpareTime = 18000.0f;
+    mBackground.mOverlayHold = 90.0f;
+    mBackground.mOverlayStart = 60.0f;
 }
 
-void TBoardMahjong::UpdateBackground(float) {}
+void TBoardMahjong::UpdateBackground(float dt) { mBackground.Update(dt); }
 
 void TBoardMahjong::DrawBackground() {
-    if (!mBackgroundName.empty()) mBackgroundImage.Draw(1.0f);
+    mBackground.Draw();
 }
 
-void TBoardMahjong::SwitchBackgroundWhenReady() {}
+// From the second level on, the picture just loaded waits in the hidden pair: cross-fade to it.
+void TBoardMahjong::SwitchBackgroundWhenReady() {
+    if (mBackground.mBaseA.GetTexture().IsValid() && mBackground.mBaseB.GetTexture().IsValid())
+        mBackground.mSwitchPending = true;
+}

@@ -5,7 +5,9 @@
 #include "core/TextUtils.h"
 #include "core/sound/SoundManager.h"
 #include "mahjong/BoardMahjong.h"
+#include "mahjong/HudWidgets.h"
 #include "mahjong/MahjongSettings.h"
+#include "mahjong/RechargeButton.h"
 #include "screens/Rewards.h"
 #include "screens/UserInfo.h"
 #include "ui/BonusText.h"
@@ -13,9 +15,39 @@
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
 
-void TBoardMahjong::CreateButtons() {}
+void TBoardMahjong::CreateButtons() {
+    TMyWindow* host = GetWindowManager()->FindWindow(kBoardHostWindowId);
+    if (!host) return;
+    const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
+    if (!mHintButton) mHintButton = CreateAidButton(host, AidButton::kHint, static_cast<float>(preset.mHintRecharge), this);
+    if (!mShuffleButton)
+        mShuffleButton = CreateAidButton(host, AidButton::kShuffle, static_cast<float>(preset.mShuffleRecharge), this);
+    if (!mMenuButton) mMenuButton = CreateHudButton(host, "menubtn", 4, this, 0.9f);
+    if (!mUndoButton) mUndoButton = CreateHudButton(host, "undobtn", 3, this, 0.9f);
+    if (!mFreeTilesBox) {
+        mFreeTilesBox = CreateHudButton(host, "checkbox", 5, this, 0.0f);
+        mFreeTilesBox->mCheckbox = true;
+    }
+    if (!mArrowButton) mArrowButton = CreateHudButton(host, "strelka", 6, this, 0.7f);
+    int32_t x = 0, y = 0;
+    if (FindHudPlace("FreeTilesImage", x, y)) mFreeTilesHint.Place(x, y);
+    mFreeTilesHint.mLinkedBox = mFreeTilesBox;
+}
 
-void TBoardMahjong::CreateLabels() {}
+void TBoardMahjong::CreateLabels() {
+    TMyWindow* host = GetWindowManager()->FindWindow(kBoardHostWindowId);
+    if (!host) return;
+    if (!mGameTypeLabel) mGameTypeLabel = CreateHudLabel(host, "GameTypeLbl");
+    if (!mMatchesValueLabel) mMatchesValueLabel = CreateHudLabel(host, "MatchesValueLbl");
+    if (!mTilesRemainingValueLabel) mTilesRemainingValueLabel = CreateHudLabel(host, "TilesRemainingValueLbl");
+    if (!mMatchesLabel) mMatchesLabel = CreateHudLabel(host, "MatchesLbl", "Matches");
+    if (!mTilesRemainingLabel) mTilesRemainingLabel = CreateHudLabel(host, "TilesRemainingLbl", "TilesRemaining");
+    if (!mPokerTableLabel) mPokerTableLabel = CreateHudLabel(host, "PokerTableLbl");
+    if (!mTimerValueLabel) mTimerValueLabel = CreateHudLabel(host, "TimerValueLbl");
+    if (mMatchesValueLabel) mMatchesValueLabel->ClearText();
+    if (mTilesRemainingValueLabel) mTilesRemainingValueLabel->ClearText();
+    if (mTimerValueLabel) mTimerValueLabel->ClearText();
+}
 
 void TBoardMahjong::SetGameTypeLabel(const std::string& key) {
     if (!mGameTypeLabel) return;
@@ -71,7 +103,11 @@ bool TBoardMahjong::GiveHint() {
     Layout_t* layout = GetCurrentLayout();
     if (!layout->NextHint()) return false;
     gRewardConnector.mLevelsWithoutHint = 1;
-    if (!mDeveloperKeys) AddScore(-30, false);
+    if (!mDeveloperKeys) {
+        if (mHintButton)
+            ShowScoreText(-30, mHintButton->GetX() + mHintButton->GetWidth() / 2, mHintButton->GetY(), 1);
+        AddScore(-30, false);
+    }
     GetSoundManager()->PlaySound("hint");
     mHintMarks.Clear();
     std::vector<TileQuarter*> partners;
@@ -94,6 +130,7 @@ bool TBoardMahjong::GiveHint() {
                     AddHintMarks(layout->First(tile).mImageX, layout->First(tile).mImageY);
         }
     }
+    if (mHintButton) mHintButton->StartRecharge();
     mNoHintUsed = false;
     return true;
 }
@@ -101,10 +138,14 @@ bool TBoardMahjong::GiveHint() {
 void TBoardMahjong::Shuffle() {
     Layout_t* layout = GetCurrentLayout();
     if (!layout->IsVisible()) return;
+    if (mShuffleButton)
+        mMessageEffects.Add(new TBonusText(-50, mShuffleButton->GetX() + mShuffleButton->GetWidth() / 2,
+                                           mShuffleButton->GetY() - 10));
     AddScore(-50, false);
     GetSoundManager()->PlaySound("shuffle");
     mHintMarks.Clear();
     layout->StartShuffle();
+    if (mShuffleButton) mShuffleButton->StartRecharge();
     mNoShuffleUsed = false;
 }
 
@@ -114,6 +155,10 @@ void TBoardMahjong::OnButtonClick(int, TMyWindow*, int, TMyButton* button) {
     if (!button) return;
     if (button == mArrowButton) {
         ShowFreeTilesHint();
+    } else if (button == mHintButton) {
+        GiveHint();
+    } else if (button == mShuffleButton) {
+        Shuffle();
     } else if (button == mMenuButton) {
         OpenGameMenu();
     } else if (button == mUndoButton) {
@@ -151,18 +196,31 @@ void TBoardMahjong::OnKeyUp(const KeyInfo& info) {
 
 void TBoardMahjong::OnMahjongSettingsChanged() {
     const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
+    if (mHintButton) mHintButton->mRechargeTime = static_cast<float>(preset.mHintRecharge);
+    if (mShuffleButton) mShuffleButton->mRechargeTime = static_cast<float>(preset.mShuffleRecharge);
     if (mFreeTilesBox) mFreeTilesBox->mChecked = preset.mShowFreeTiles;
     GetCurrentLayout()->mShadeBlocked = preset.mShowFreeTiles;
 }
 
-void TBoardMahjong::ShowFreeTilesHint() {}
+void TBoardMahjong::ShowFreeTilesHint() { mFreeTilesHint.Show(); }
 
-void TBoardMahjong::UpdateFreeTilesHint(float) {}
+void TBoardMahjong::UpdateFreeTilesHint(float dt) { mFreeTilesHint.Update(dt); }
 
-void TBoardMahjong::DrawFreeTilesHint() {}
+void TBoardMahjong::DrawFreeTilesHint() {
+    mFreeTilesHint.mLinkedBox = mFreeTilesBox;  // the box goes with the HUD
+    mFreeTilesHint.Draw();
+}
 
-void TBoardMahjong::FreeTilesHintMouseMove(int32_t, int32_t) {}
+void TBoardMahjong::FreeTilesHintMouseMove(int32_t x, int32_t y) { mFreeTilesHint.OnMouseMove(x, y); }
 
-void TBoardMahjong::RefreshAidButtons() {}
+// A recharge time under one second switches the aid off.
+void TBoardMahjong::RefreshAidButtons() {
+    const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
+    if (mHintButton && preset.mHintRecharge < 1) mHintButton->mDisabled = true;
+    if (mShuffleButton && preset.mShuffleRecharge < 1) mShuffleButton->mDisabled = true;
+}
 
-void TBoardMahjong::SetAidButtonsCharged() {}
+void TBoardMahjong::SetAidButtonsCharged() {
+    if (mHintButton) mHintButton->SetCharged();
+    if (mShuffleButton) mShuffleButton->SetCharged();
+}

@@ -6,6 +6,7 @@
 #include "mahjong/EffectBonusTime.h"
 #include "mahjong/LevelEnd.h"
 #include "mahjong/MahjongSettings.h"
+#include "mahjong/RechargeButton.h"
 #include "mahjong/Tileset.h"
 #include "screens/HelpWindow.h"
 #include "screens/LevelCompleteWindow.h"

@@ -14,8 +14,10 @@
 #include "graphics/FaderShadow.h"
 #include "graphics/ObjectsManager.h"
 #include "graphics/StaticImage.h"
+#include "mahjong/BackgroundCrossfader.h"
 #include "mahjong/BoardListeners.h"
 #include "mahjong/GameBase.h"
+#include "mahjong/HudWidgets.h"
 #include "mahjong/Layout.h"
 #include "mahjong/LayoutCollectors.h"
 #include "mahjong/LayoutLogical.h"
@@ -25,12 +27,14 @@
 #include "mahjong/LayoutWall.h"
 #include "mahjong/LevelStars.h"
 #include "screens/GameMenuWindow.h"
+#include "scene_objects/visual/ParticleObject.h"
 #include "ui/FlyWindowListener.h"
 
 class StageInfo;
 class TBaseMahjongSettings;
 class TLevelInfoMahjong;
 class TMyButton;
+class TRegenerateButtonGT2;
 class TSimpleTextImage;
 class EffectBonusTime;
 class TMyWindow;
@@ -239,12 +243,12 @@ public:
     int32_t mState = kBoardIdle;
     // The appear effect of a starting level: owned, null when none runs.
     DrawObject* mAppearEffect = nullptr;
-    StaticImage mBackgroundImage;
+    BackgroundCrossfader mBackground;
     std::string mBackgroundName;
 
     // The recharging hint and shuffle buttons.
-    TMyButton* mHintButton = nullptr;
-    TMyButton* mShuffleButton = nullptr;
+    TRegenerateButtonGT2* mHintButton = nullptr;
+    TRegenerateButtonGT2* mShuffleButton = nullptr;
     TMyButton* mMenuButton = nullptr;
     TMyButton* mUndoButton = nullptr;
     TMyButton* mFreeTilesBox = nullptr;
@@ -268,6 +272,7 @@ public:
     TShadow* mShadow = nullptr;
     bool mDeveloperKeys = false;
     int32_t mAdvanceResult = 1;
+    FreeTilesHint mFreeTilesHint;
     AlphaStaticImage mPanelImage;
     StaticImage mPanelSolitare, mPanelRainbow, mPanelBottom;
     bool mNoShuffleUsed = true, mNoHintUsed = true;
@@ -280,7 +285,7 @@ public:
     // The pair window: a run from 0 to 1 over 5 s that the first pair of a run starts.
     IncValue mPairWindow;
     // The animated background object of "ui/mainback.xml".
-    TObject mBackParticles;
+    TParticleObject mBackParticles;
     bool mBackParticlesLoaded = false;
 
 private:
