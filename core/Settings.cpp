@@ -96,10 +96,24 @@ void TMySettings::DeleteProfile(int index) {
     SaveSettings();
 }
 
+namespace {
+// Names are UTF-8; the letters a name may hold (Latin and the basic Cyrillic alphabet)
+// compare without regard to case.
+std::u16string FoldNameCase(const std::string& name) {
+    std::u16string wide = Utf8ToWide(name);
+    for (char16_t& c : wide) {
+        if (c >= u'A' && c <= u'Z') c = char16_t(c + 0x20);
+        else if (c >= 0x410 && c <= 0x42F) c = char16_t(c + 0x20);
+        else if (c == 0x401) c = 0x451;
+    }
+    return wide;
+}
+}  // namespace
+
 bool TMySettings::ProfileNameExists(const std::string& name) const {
-    std::string wanted = ToLower(name);
+    const std::u16string wanted = FoldNameCase(name);
     for (const ProfileRecord& record : mProfiles)
-        if (ToLower(record.mName) == wanted) return true;
+        if (FoldNameCase(record.mName) == wanted) return true;
     return false;
 }
 

@@ -62,6 +62,16 @@ void DrawMessagePanel(const std::string& path, int w, int h);
 // decorate, when given, draws over each state's cell (state 0..3, cell's top-left corner).
 using CellDecorator = void (*)(Canvas& strip, int state, int x, int y);
 void DrawButtonStrip(const std::string& path, int w, int h, float radius, CellDecorator decorate = nullptr);
+// A rounded panel in the same look with colours of its own: a body graded from top to
+// bottom inside a rim, a gloss on the upper half, sunk by shift pixels (pressed), at an
+// overall opacity; drawn into the canvas at (ox, oy).
+struct PanelColours {
+    Rgba top, bottom, rim;
+    float gloss;
+    int shift;
+    uint8_t alpha;
+};
+void DrawPanelInto(Canvas& out, int ox, int oy, int w, int h, float radius, const PanelColours& look);
 void MakeDirs(const std::string& path);
 
 // Says on stderr what could not be made and marks the run as failed: assetgen then exits

@@ -190,5 +190,8 @@ void DrawButtonStrip(const std::string& path, int w, int h, float radius, CellDe
     }
     strip.SavePng(path);
 }
+void DrawPanelInto(Canvas& out, int ox, int oy, int w, int h, float radius, const PanelColours& look) {
+    DrawPanel(out, ox, oy, w, h, radius, PanelLook{look.top, look.bottom, look.rim, look.gloss, look.shift, look.alpha});
+}
 
 }  // namespace assetgen

@@ -1,0 +1,226 @@
+#include "screens/MainMenu.h"
+
+#include <SDL.h>
+
+#include "constants/GameConstants.h"
+#include "core/AppState.h"
+#include "core/Log.h"
+#include "core/TextUtils.h"
+#include "core/Settings.h"
+#include "core/sound/SoundManager.h"
+#include "graphics/FaderShadow.h"
+#include "screens/DifficultyWindow.h"
+#include "screens/HelpWindow.h"
+#include "screens/MapWindow.h"
+#include "screens/OptionsWindow.h"
+#include "screens/PauseWindow.h"
+#include "screens/ProfileWindows.h"
+#include "screens/ScreenLinks.h"
+#include "screens/UserInfo.h"
+#include "ui/Button.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTextImage.h"
+#include "ui/WindowManager.h"
+
+bool gGameNameSoundPending = true;
+
+namespace {
+
+TSettings* Settings() { return gAppState.mSettings; }
+int ProfileCount() { return Settings() ? Settings()->GetProfileCount() : 0; }
+
+// A new screen in place of this one, through the fader.
+void ChangeScreen(TMyWindow* screen) {
+    if (screen) GetWindowManager()->PushWindow(screen, true, 1);
+}
+
+void ShowPopupWindow(TMyWindow* window) {
+    if (window) GetWindowManager()->ShowPopup(window);
+}
+
+}  // namespace
+
+TMainMenu::TMainMenu() : TClassicWindow("ui/mainmenu.xml", true) {
+    GetLog()->Write("mainmenu start constructor");
+    mId = kMainMenuId;
+    mAutoDelete = true;
+    if (Settings()) Settings()->LoadProfile();
+    FindControls();
+    mFirstStartPending = true;
+    LoadBackground();
+    mShadow = nullptr;
+    GetLog()->Write("mainmenu end constructor");
+}
+
+TMainMenu::~TMainMenu() {
+    delete mShadow;
+    mShadow = nullptr;
+}
+
+void TMainMenu::FindControls() {
+    mPlayButton = FindChildByName("main_play");
+    mOptionsButton = FindChildByName("main_options");
+    mHelpButton = FindChildByName("main_help");
+    mProfilesButton = FindChildByName("main_profiles");
+    mExitButton = FindChildByName("main_exit");
+    mMoreGamesButton = FindChildByName("main_moregames");
+    mNameLabel = dynamic_cast<TSimpleTextImage*>(FindChildByName("namelbl"));
+    mNotYouLabel = dynamic_cast<TSimpleTextImage*>(FindChildByName("notyoulbl"));
+    if (mNameLabel) mNameLabel->ClearText();
+    if (mNotYouLabel) mNotYouLabel->SetListener(this);
+}
+
+void TMainMenu::LoadBackground() {
+    mRoom.Load("mainmenu.xml");
+    mButtonsAnim1.Load("but1.xml");
+    mButtonsAnim1.Restart();
+    mButtonsAnim2.Load("but2.xml");
+    mButtonsAnim2.Restart();
+}
+
+void TMainMenu::OnShow() {
+    if (gGameNameSoundPending) {
+        GetSoundManager()->PlaySound("gamename");
+        gGameNameSoundPending = false;
+    }
+    GetLog()->Write("show main menu");
+    TSoundManager* sound = GetSoundManager();
+    if (!sound->IsMusicPlaying("mainmenu")) sound->PlayMusic("mainmenu");
+    mRoom.Show();
+}
+
+bool TMainMenu::Update(float dt) {
+    TClassicWindow::Update(dt);
+    if (mShadow && mShadow->Update(dt)) {
+        delete mShadow;
+        mShadow = nullptr;
+    }
+    mRoom.Update(dt);
+    mButtonsAnim1.Update(dt);
+    mButtonsAnim2.Update(dt);
+
+    if (mNameLabel) {
+        if (ProfileCount() < 1) {
+            mNameLabel->ClearText();
+        } else {
+            // Names are UTF-8; the label shows wide text.
+            mNameLabel->mTermKey.clear();
+            mNameLabel->mText = Utf8ToWide(Settings()->GetProfileNameAt(Settings()->GetCurrentProfile()));
+        }
+    }
+    if (!mPlayerLogged && ProfileCount() > 0) {
+        mPlayerLogged = true;
+        GetLog()->Write("main menu player %s", Settings()->GetProfileName().c_str());
+    }
+
+    if (mFirstStartPending && ProfileCount() == 0) {
+        TMyWindowManager* manager = GetWindowManager();
+        if (!manager->FindWindow(kNamingWindowId) && !manager->FindWindow(kProfilesWindowId)) {
+            mFirstStartPending = false;
+            OpenUserNameWindow(this);
+        }
+    }
+    return false;
+}
+
+void TMainMenu::DrawSelf() {
+    mBackground.Draw(mAlpha);
+    mRoom.Draw();
+    mButtonsAnim1.Draw(1.0f);
+    mButtonsAnim2.Draw(1.0f);
+}
+
+void TMainMenu::DrawAfterChildren() {
+    if (mShadow) mShadow->Draw();
+}
+
+void TMainMenu::OnButtonClick(int, TMyWindow*, int, TMyButton* button) {
+    TMyWindow* clicked = button;
+    if (!clicked) return;
+    if (clicked == mPlayButton) {
+        if (ProfileCount() == 0) {
+            OpenUserNameWindow(this);
+            return;
+        }
+        TUserInfo* profile = GetUserInfo();
+        profile->mCurrent = 0;
+        if (profile->GetCurrentProgress().mStarted)
+            ChangeScreen(new TMapWindow());
+        else
+            StartNewGame();
+    } else if (clicked == mOptionsButton) {
+        ShowPopupWindow(new TOptionsWindow("ui/options.xml", nullptr));
+    } else if (clicked == mHelpButton) {
+        ShowPopupWindow(new THelpWindow(this));
+    } else if (clicked == mExitButton) {
+        ShowPopupWindow(new TMessageBoxOkCancelWindow(this, "quit", "sureexit", kExitBoxId));
+    } else if (clicked == mMoreGamesButton) {
+        ChangeScreen(new TMoreGamesWindow());
+    } else if (clicked == mProfilesButton) {
+        ShowPopupWindow(new TSelectUserWindow(this));
+    }
+}
+
+void TMainMenu::OnWindowMouseUp(TMyWindow* window, const MouseInfo&) {
+    if (window && window == mNotYouLabel) ShowPopupWindow(new TSelectUserWindow(this));
+}
+
+void TMainMenu::OnFlyWindowClosed(TMyWindow* window, int id, int result) {
+    switch (id) {
+        case kExitBoxId:
+            if (result == 1) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+            break;
+        case kProfilesWindowId: {
+            auto* profiles = dynamic_cast<TSelectUserWindow*>(window);
+            if (profiles && profiles->mChanged && Settings()) Settings()->SelectProfile(profiles->mSelected);
+            break;
+        }
+        case kNamingWindowId: {
+            auto* naming = dynamic_cast<TUserNameWindow*>(window);
+            if (result != 1 || !naming || !Settings()) break;
+            Settings()->AddProfile(naming->GetText());
+            Settings()->LoadProfile();
+            StartNewGame();
+            break;
+        }
+        case kDifficultyWindowId:
+            if (result == TSelectDifficultyModeWindow::kCancelId) break;
+            GetUserInfo()->AddValue(FLAG_NEW_GAME, "true");
+            if (Settings()) Settings()->SaveSettings();
+            ShowPopupWindow(new TMessageBoxOkWindow(this, "", "changedifficultytext", kDifficultyNoticeId));
+            break;
+        case kDifficultyNoticeId: ChangeScreen(new TMapWindow()); break;
+        default: break;
+    }
+}
+
+void TMainMenu::OnFlyWindowShow(TMyWindow*, int) {
+    delete mShadow;
+    mShadow = new TShadow();
+    mShadow->mTargetAlpha = 0.6f;
+    mShadow->mStay = 1;
+    mShadow->FadeIn();
+}
+
+void TMainMenu::OnFlyInEnd(TMyWindow*, int id) { GetLog()->Write("popup %d ready", id); }
+
+void TMainMenu::OnFlyWindowHide(TMyWindow*, int) {
+    if (mShadow) mShadow->FadeOut();
+}
+
+void TMainMenu::StartNewGame() {
+    TUserInfo* profile = GetUserInfo();
+    profile->mCurrent = 0;
+    if (GetScreenLinks().prepareBoardForNewGame) GetScreenLinks().prepareBoardForNewGame();
+    if (Settings()) Settings()->ResetProgress();
+    if (profile->mDifficultyMode == kNoDifficultyChosen) {
+        if (!GetWindowManager()->FindWindow(kDifficultyWindowId))
+            ShowPopupWindow(new TSelectDifficultyModeWindow(this));
+    } else {
+        ChangeScreen(new TMapWindow());
+    }
+}

@@ -1,0 +1,190 @@
+#include "screens/ProfileWindows.h"
+
+#include <SDL.h>
+
+#include "core/AppState.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "core/TextUtils.h"
+#include "ui/Button.h"
+#include "ui/EditBox.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTextImage.h"
+#include "ui/UIBaseBox.h"
+#include "ui/UIInfoHolder.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+TSettings* Settings() { return gAppState.mSettings; }
+int ProfileCount() { return Settings() ? Settings()->GetProfileCount() : 0; }
+
+void ShowNotice(TFlyWindowListener* listener, const char* messageKey) {
+    GetWindowManager()->ShowPopup(new TMessageBoxOkWindow(listener, "", messageKey, -1));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+TSelectUserWindow::TSelectUserWindow(TFlyWindowListener* listener) : TFlyWindow(listener, false, "") {
+    // Loaded here rather than by the base, so that the holder and the lines are ours.
+    LoadDescription("ui/selectuser.xml", true);
+    mId = kProfilesWindowId;
+    mChanged = false;
+
+    mDeleteButton = FindChildByName("delete");
+    mOkButton = FindChildByName("ok");
+    mCreateButton = FindChildByName("create");
+    for (int i = 0; i < kMaxProfiles; ++i)
+        mLines[i] = dynamic_cast<TSimpleTextSelected*>(FindChildByName(FormatString("name%i", i + 1)));
+    SetButtonsListener(this);
+
+    const int count = ProfileCount();
+    if (count == 0) {
+        mSelected = -1;
+    } else {
+        const int current = Settings()->GetCurrentProfile();
+        mSelected = current >= 0 && current < count ? current : 0;
+    }
+    Refresh();
+    UpdateDeleteButton();
+}
+
+TMyWindow* TSelectUserWindow::CreateChild(TUIBaseBox* info) {
+    if (info && info->mCreate && info->mKind == kUITextSelected) {
+        auto* lineInfo = dynamic_cast<TUITextSelected*>(info);
+        return lineInfo ? TSimpleTextSelected::CreateFromInfo(lineInfo, this) : nullptr;
+    }
+    return TFlyWindow::CreateChild(info);
+}
+
+TUIInfoHolder* TSelectUserWindow::CreateInfoHolder() {
+    delete TFlyWindow::CreateInfoHolder();
+    return new TUIInfoHolderSelectUser();
+}
+
+void TSelectUserWindow::UpdateDeleteButton() {
+    if (mDeleteButton) mDeleteButton->mDisabled = ProfileCount() == 0;
+}
+
+void TSelectUserWindow::Refresh() {
+    for (TSimpleTextSelected* line : mLines) {
+        if (!line) continue;
+        line->ClearText();
+        line->mColor = line->mSavedColor;
+        line->mSelected = 0;
+        line->SetListener(this);
+    }
+    // A list longer than the window (only an edited settings file makes one) shows its first six.
+    const int count = ProfileCount();
+    for (int j = 0; j < count && j < kMaxProfiles; ++j) {
+        TSimpleTextSelected* line = mLines[j];
+        if (!line) continue;
+        line->mText = Utf8ToWide(Settings()->GetProfileNameAt(j));
+        line->mSelected = j == mSelected ? 1 : 0;
+        line->mColor = line->mSelected ? line->mLineSelectedColor : line->mSavedColor;
+    }
+}
+
+void TSelectUserWindow::OnButtonClick(int, TMyWindow*, int buttonId, TMyButton*) {
+    switch (buttonId) {
+        case kCreate:
+            if (ProfileCount() >= kMaxProfiles)
+                ShowNotice(this, "NoMorePlayersAvalible");
+            else
+                OpenUserNameWindow(this);
+            break;
+        case kDelete:
+            // The button is disabled without players; a click that still comes has nothing to delete.
+            if (mSelected < 0) break;
+            GetWindowManager()->ShowPopup(new TMessageBoxOkCancelWindow(this, "", "DeleteWarning", kDeleteBoxId));
+            break;
+        case kOk:
+        case kClose: Close(0); break;
+        default: break;
+    }
+}
+
+void TSelectUserWindow::OnFlyWindowClosed(TMyWindow* window, int id, int result) {
+    if (id == kDeleteBoxId && result == 1) {
+        if (Settings() && mSelected >= 0) Settings()->DeleteProfile(mSelected);
+        mChanged = true;
+        mSelected = ProfileCount() == 0 ? -1 : 0;
+        Refresh();
+        UpdateDeleteButton();
+    } else if (id == kNamingWindowId && result == 1) {
+        auto* naming = dynamic_cast<TUserNameWindow*>(window);
+        if (!naming || !Settings()) return;
+        const std::string name = naming->GetText();
+        if (Settings()->ProfileNameExists(name)) {
+            ShowNotice(this, "EnterCorrectName");
+            return;
+        }
+        Settings()->AddProfile(name);
+        mSelected = Settings()->GetCurrentProfile();
+        mChanged = true;
+        Refresh();
+        UpdateDeleteButton();
+    }
+}
+
+void TSelectUserWindow::OnWindowMouseUp(TMyWindow* window, const MouseInfo&) {
+    int slot = -1;
+    for (int i = 0; i < kMaxProfiles; ++i)
+        if (mLines[i] && mLines[i] == window) slot = i;
+    const int count = ProfileCount();
+    if (slot < 0 || slot >= count) return;
+    for (int j = 0; j < count && j < kMaxProfiles; ++j) {
+        TSimpleTextSelected* line = mLines[j];
+        if (!line) continue;
+        line->mSelected = j == slot ? 1 : 0;
+        line->mColor = line->mSelected ? line->mLineSelectedColor : line->mSavedColor;
+    }
+    if (slot != mSelected) {
+        mSelected = slot;
+        mChanged = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+bool IsNameCharacter(int32_t code) {
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
+           (code >= 0x410 && code <= 0x44F);
+}
+
+TUserNameWindow::TUserNameWindow(TFlyWindowListener* listener) : TFlyWindow(listener, true, "ui/username.xml") {
+    mId = kNamingWindowId;
+    mEdit = dynamic_cast<TMyEditWindow*>(FindChildByName("edit"));
+    if (mEdit) {
+        mEdit->mMaxLength = kMaxNameLength;
+        mEdit->SetListener(this);
+    }
+    SDL_StartTextInput();
+}
+
+TUserNameWindow::~TUserNameWindow() { SDL_StopTextInput(); }
+
+bool TUserNameWindow::AcceptEditChar(int, int32_t code) { return IsNameCharacter(code); }
+
+void TUserNameWindow::OnEditEnter(int, const std::u16string&) {
+    if (mState == kShown) OnButtonClick(mId, this, 1, nullptr);
+}
+
+void TUserNameWindow::OnButtonClick(int, TMyWindow*, int buttonId, TMyButton*) {
+    if (buttonId == 1) {
+        if (mEdit && !mEdit->mText.empty()) Close(1);
+        return;
+    }
+    Close(buttonId);
+}
+
+std::string TUserNameWindow::GetText() const { return mEdit ? WideToUtf8(mEdit->mText) : std::string(); }
+
+TUserNameWindow* OpenUserNameWindow(TFlyWindowListener* listener) {
+    GetLog()->Write("open user name window");
+    auto* window = new TUserNameWindow(listener);
+    GetWindowManager()->ShowPopup(window);
+    return window;
+}

@@ -1,0 +1,73 @@
+// The two player popups: the profile list ("ui/selectuser.xml", up to six names to pick,
+// create or delete) and the name entry for a new player ("ui/username.xml"). The players
+// themselves belong to the settings object; these windows only call its profile
+// operations. Names are kept as UTF-8 and shown as wide text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/FlyWindow.h"
+
+class TMyEditWindow;
+class TSimpleTextSelected;
+
+constexpr int kNamingWindowId = 101;
+constexpr int kProfilesWindowId = 305;
+constexpr int kMaxProfiles = 6;
+// Characters a player's name may hold.
+constexpr int kMaxNameLength = 10;
+
+class TSelectUserWindow : public TFlyWindow, public TFlyWindowListener, public TMyWindowListener {
+public:
+    enum ButtonId : int { kCreate = 1, kDelete = 2, kOk = 3, kClose = 4 };
+    // The id of the "really delete?" box.
+    static constexpr int kDeleteBoxId = 1;
+
+    explicit TSelectUserWindow(TFlyWindowListener* listener);
+
+    TMyWindow* CreateChild(TUIBaseBox* info) override;
+    TUIInfoHolder* CreateInfoHolder() override;
+    void OnButtonClick(int parentId, TMyWindow* parent, int buttonId, TMyButton* button) override;
+    void OnFlyWindowClosed(TMyWindow* window, int id, int result) override;
+    void OnWindowMouseUp(TMyWindow* window, const MouseInfo& info) override;
+
+    // Every line shows its player (the first six of the list), the selected one marked.
+    void Refresh();
+    TSimpleTextSelected* GetLine(int slot) const { return slot >= 0 && slot < kMaxProfiles ? mLines[slot] : nullptr; }
+
+    TMyWindow* mDeleteButton = nullptr;
+    TMyWindow* mOkButton = nullptr;
+    TMyWindow* mCreateButton = nullptr;
+    TSimpleTextSelected* mLines[kMaxProfiles] = {};
+    // Index in the profile list; -1 when there is none.
+    int32_t mSelected = -1;
+    // The selection or the list changed while the window was open.
+    bool mChanged = false;
+
+private:
+    void UpdateDeleteButton();
+};
+
+class TUserNameWindow : public TFlyWindow, public TMyWindowListener {
+public:
+    explicit TUserNameWindow(TFlyWindowListener* listener);
+    ~TUserNameWindow() override;
+
+    // Letters (Latin and Cyrillic) and digits only.
+    bool AcceptEditChar(int id, int32_t code) override;
+    // Enter confirms like the OK button.
+    void OnEditEnter(int id, const std::u16string& text) override;
+    // Button 1 confirms, but only with a name typed; any other button closes with its id.
+    void OnButtonClick(int parentId, TMyWindow* parent, int buttonId, TMyButton* button) override;
+
+    // The typed name as UTF-8.
+    std::string GetText() const;
+
+    TMyEditWindow* mEdit = nullptr;
+};
+
+// Shows a new name window as a popup, reporting to the listener.
+TUserNameWindow* OpenUserNameWindow(TFlyWindowListener* listener);
+// Whether a wide character may be part of a player's name.
+bool IsNameCharacter(int32_t code);

@@ -1,0 +1,6 @@
+#include "screens/ScreenLinks.h"
+
+ScreenLinks& GetScreenLinks() {
+    static ScreenLinks links;
+    return links;
+}

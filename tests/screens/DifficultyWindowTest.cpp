@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "WayInFixture.h"
+#include "mahjong/MahjongSettings.h"
+#include "screens/DifficultyWindow.h"
+#include "screens/UserInfo.h"
+#include "ui/Button.h"
+#include "ui/SimpleTextImage.h"
+#include "ui/Slider.h"
+#include "ui/WindowManager.h"
+
+using namespace testsupport;
+
+namespace {
+
+class CountingListener : public TBaseUserInfoListener {
+public:
+    void OnMahjongSettingsChanged() override { ++changes; }
+    int changes = 0;
+};
+
+class ResultListener : public TFlyWindowListener {
+public:
+    void OnFlyWindowClosed(TMyWindow*, int id, int result) override {
+        lastId = id;
+        lastResult = result;
+    }
+    int lastId = 0, lastResult = 0;
+};
+
+class DifficultyWindowTest : public WayInFixture {
+protected:
+    void SetUp() override {
+        WayInFixture::SetUp();
+        AddPlayers({"Anna"});
+        GetUserInfo()->mListener = &listener;
+    }
+    TSelectDifficultyModeWindow* Open() {
+        auto* window = new TSelectDifficultyModeWindow(&closed);
+        GetWindowManager()->ShowPopup(window);
+        EXPECT_TRUE(WaitShown(window));
+        return window;
+    }
+    void Press(TSelectDifficultyModeWindow* window, const char* child) { ClickWindow(window->FindChildByName(child)); }
+    // Confirms and lets the window fly out.
+    void Confirm(TSelectDifficultyModeWindow* window, const char* button = "ok") {
+        Press(window, button);
+        ASSERT_TRUE(RunUntil([&] { return !FindPopup(kDifficultyWindowId); }));
+    }
+    // The profile as the settings object saved it.
+    std::unique_ptr<TUserInfo> Saved() {
+        auto saved = std::make_unique<TUserInfo>();
+        saved->Load(ProfileFileName(Settings().Profiles()[0].mId));
+        return saved;
+    }
+    CountingListener listener;
+    ResultListener closed;
+};
+
+TEST_F(DifficultyWindowTest, NewPlayerSeesCasualWithCustomControlsFilledFromTheFourthPreset) {
+    const MahjongSettingsTable* table = GetMahjongSettingsTable();
+    const TBaseMahjongSettings& custom = table->GetPreset(3);
+    ASSERT_EQ(GetUserInfo()->mDifficultyMode, kNoDifficultyChosen);
+    TSelectDifficultyModeWindow* window = Open();
+    EXPECT_EQ(window->mMode, 0);
+    ASSERT_EQ(window->mModeBoxes.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(window->mModeBoxes[i]->mChecked, i == 0);
+    ASSERT_GE(window->mUsualTexts.size(), 3u);
+    for (size_t i = 0; i < window->mUsualTexts.size(); ++i) {
+        EXPECT_TRUE(window->mUsualTexts[i]->mVisible);
+        EXPECT_EQ(window->mUsualTexts[i]->mTermKey, "dif_casual" + std::to_string(i + 1));
+    }
+    ASSERT_EQ(window->mCustomControls.size(), 9u);
+    for (TMyWindow* control : window->mCustomControls) EXPECT_FALSE(control->mVisible) << control->mName;
+    EXPECT_FLOAT_EQ(window->mHintSlider->GetPosition(),
+                    float(custom.mHintRecharge - table->mHintMin) / float(table->mHintMax - table->mHintMin));
+    EXPECT_EQ(window->mHintLabel->mText, std::u16string(u"30"));
+
+    Press(window, "customcb");
+    EXPECT_EQ(window->mMode, 3);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(window->mModeBoxes[i]->mChecked, i == 3);
+    for (TMyWindow* control : window->mCustomControls) EXPECT_TRUE(control->mVisible) << control->mName;
+    for (TSimpleTextImage* text : window->mUsualTexts) EXPECT_FALSE(text->mVisible);
+}
+
+// Confirming custom without touching a slider stores the value it was filled with, for
+// values that do not map to a float position exactly.
+TEST_F(DifficultyWindowTest, UntouchedSlidersStoreTheirValuesAgain) {
+    const int hints[] = {30, 10, 120, 47, 83, 111};
+    for (int hint : hints) {
+        SCOPED_TRACE(hint);
+        GetUserInfo()->mDifficultyMode = 3;
+        GetUserInfo()->GetMahjongSettings().mHintRecharge = hint;
+        GetUserInfo()->GetMahjongSettings().mShuffleRecharge = 3 * hint;
+        TSelectDifficultyModeWindow* window = Open();
+        ASSERT_EQ(window->mMode, 3);
+        Confirm(window);
+        EXPECT_EQ(GetUserInfo()->GetMahjongSettings().mHintRecharge, hint);
+        EXPECT_EQ(GetUserInfo()->GetMahjongSettings().mShuffleRecharge, 3 * hint);
+        EXPECT_EQ(Saved()->GetMahjongSettings().mHintRecharge, hint);
+    }
+    EXPECT_EQ(listener.changes, 6);
+}
+
+TEST_F(DifficultyWindowTest, MovedSliderStoresTheNearestSecondAndAnAidSwitchedOffStoresZero) {
+    GetUserInfo()->mDifficultyMode = 3;
+    TSelectDifficultyModeWindow* window = Open();
+    // 10..120: 0.2 gives 32 (31.999... truncated would give 31).
+    window->mHintSlider->SetValue(0.2f);
+    window->OnSliderChanging(window->mHintSlider->mId, window->mHintSlider->GetValue(), window->mHintSlider);
+    EXPECT_EQ(window->mHintLabel->mText, std::u16string(u"32"));
+
+    ASSERT_TRUE(window->mShuffleToggle->mChecked);
+    Press(window, "shufflebtn");
+    EXPECT_FALSE(window->mShuffleToggle->mChecked);
+    EXPECT_FALSE(window->mShuffleSlider->mVisible);
+    EXPECT_EQ(window->mShuffleLabel->mTermKey, "off_txt");
+    Press(window, "usetimerbtn");
+    Confirm(window);
+    const TBaseMahjongSettings& stored = GetUserInfo()->GetMahjongSettings();
+    EXPECT_EQ(stored.mHintRecharge, 32);
+    EXPECT_EQ(stored.mShuffleRecharge, 0);
+    EXPECT_TRUE(stored.mUseTimer);
+    EXPECT_EQ(GetUserInfo()->mDifficultyMode, 3);
+}
+
+TEST_F(DifficultyWindowTest, AnAidSwitchedOnShowsItsSliderValue) {
+    GetUserInfo()->mDifficultyMode = 3;
+    GetUserInfo()->GetMahjongSettings().mHintRecharge = 0;
+    TSelectDifficultyModeWindow* window = Open();
+    EXPECT_FALSE(window->mHintToggle->mChecked);
+    EXPECT_TRUE(window->mHintSlider->mVisible);  // custom shows every control
+    EXPECT_EQ(window->mHintLabel->mTermKey, "off_txt");
+    Press(window, "hintbtn");
+    EXPECT_TRUE(window->mHintToggle->mChecked);
+    EXPECT_EQ(window->mHintLabel->mText, std::u16string(u"10"));
+    Confirm(window);
+    EXPECT_EQ(GetUserInfo()->GetMahjongSettings().mHintRecharge, 10);
+}
+
+TEST_F(DifficultyWindowTest, CancelKeepsTheProfileAndConfirmingAPresetCopiesItWhole) {
+    TUserInfo* profile = GetUserInfo();
+    profile->mDifficultyMode = 3;
+    profile->GetMahjongSettings().mHintRecharge = 55;
+    TSelectDifficultyModeWindow* window = Open();
+    Press(window, "hintbtn");
+    Press(window, "expertcb");
+    Confirm(window, "cancel");
+    EXPECT_EQ(closed.lastId, kDifficultyWindowId);
+    EXPECT_EQ(closed.lastResult, TSelectDifficultyModeWindow::kCancelId);
+    EXPECT_EQ(profile->mDifficultyMode, 3);
+    EXPECT_EQ(profile->GetMahjongSettings().mHintRecharge, 55);
+    EXPECT_EQ(listener.changes, 0);
+
+    window = Open();
+    Press(window, "normalcb");
+    for (size_t i = 0; i < window->mUsualTexts.size(); ++i)
+        EXPECT_EQ(window->mUsualTexts[i]->mTermKey, "dif_normal" + std::to_string(i + 1));
+    Confirm(window);
+    EXPECT_EQ(closed.lastResult, TSelectDifficultyModeWindow::kConfirmId);
+    const TBaseMahjongSettings& normal = GetMahjongSettingsTable()->GetPreset(1);
+    EXPECT_EQ(profile->mDifficultyMode, 1);
+    EXPECT_EQ(profile->GetMahjongSettings().mHintRecharge, normal.mHintRecharge);
+    EXPECT_EQ(profile->GetMahjongSettings().mShuffleRecharge, normal.mShuffleRecharge);
+    for (int type : kGameTypeCodes)
+        EXPECT_EQ(profile->GetMahjongSettings().GetPairTime(type), normal.GetPairTime(type)) << type;
+    EXPECT_EQ(listener.changes, 1);
+    EXPECT_EQ(Saved()->mDifficultyMode, 1);
+}
+
+// Without "settings.xml" the slider ranges are empty: the window must still open and keep
+// the player's values rather than divide by an empty range.
+TEST_F(DifficultyWindowTest, EmptyRangesKeepTheValues) {
+    DestroyMahjongSettingsTable();
+    ASSERT_EQ(GetMahjongSettingsTable()->mHintMax, 0);
+    GetUserInfo()->mDifficultyMode = 3;
+    GetUserInfo()->GetMahjongSettings().mHintRecharge = 40;
+    TSelectDifficultyModeWindow* window = Open();
+    EXPECT_EQ(window->mHintSlider->GetPosition(), 0.0f);
+    Confirm(window);
+    EXPECT_EQ(GetUserInfo()->GetMahjongSettings().mHintRecharge, 40);
+
+    // A new player with no presets at all gets the default preset's values to start from.
+    GetUserInfo()->mDifficultyMode = kNoDifficultyChosen;
+    window = Open();
+    EXPECT_EQ(window->mMode, 0);
+    EXPECT_EQ(window->mHintLabel->mText, std::u16string(u"30"));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WayInFixture.h"
+#include "constants/GameConstants.h"
+#include "screens/DifficultyWindow.h"
+#include "screens/MainMenu.h"
+#include "screens/MapWindow.h"
+#include "screens/ProfileWindows.h"
+#include "screens/UserInfo.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTextImage.h"
+#include "ui/WindowManager.h"
+
+using namespace testsupport;
+
+namespace {
+
+class MainMenuTest : public WayInFixture {
+protected:
+    TMainMenu* OpenMenu() {
+        auto* menu = new TMainMenu();
+        GetWindowManager()->PushWindow(menu, false, 0);
+        return menu;
+    }
+    template <class T>
+    T* WaitPopup(int id) {
+        T* window = nullptr;
+        RunUntil([&] { return (window = dynamic_cast<T*>(FindPopup(id))) != nullptr; });
+        if (window) EXPECT_TRUE(WaitShown(window));
+        return window;
+    }
+    void ClickChild(TMyWindow* window, const char* name) { ClickWindow(window->FindChildByName(name)); }
+    bool MapComing() {
+        TMyWindowManager* manager = GetWindowManager();
+        const auto& stack = manager->Stack();
+        return dynamic_cast<TMapWindow*>(manager->GetPending()) ||
+               (!stack.empty() && dynamic_cast<TMapWindow*>(stack.back()));
+    }
+};
+
+// No player yet: the name window opens by itself; a name leads through the difficulty to
+// the map, and the player's file is written.
+TEST_F(MainMenuTest, FirstStartAsksForANameThenTheDifficultyThenOpensTheMap) {
+    TMainMenu* menu = OpenMenu();
+    auto* naming = WaitPopup<TUserNameWindow>(kNamingWindowId);
+    ASSERT_NE(naming, nullptr);
+    EXPECT_FALSE(menu->mFirstStartPending);
+    for (char16_t c : std::u16string(u"Anna")) GetWindowManager()->OnTextInput(c);
+    ClickChild(naming, "ok");
+
+    auto* difficulty = WaitPopup<TSelectDifficultyModeWindow>(kDifficultyWindowId);
+    ASSERT_NE(difficulty, nullptr);
+    ASSERT_EQ(Settings().GetProfileCount(), 1);
+    EXPECT_EQ(Settings().GetProfileNameAt(0), "Anna");
+    EXPECT_EQ(menu->mNameLabel->mText, u"Anna");
+    ClickChild(difficulty, "normalcb");
+    ClickChild(difficulty, "ok");
+
+    auto* notice = WaitPopup<TMessageBoxOkWindow>(kDifficultyNoticeId);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetMessageLabel()->mTermKey, "changedifficultytext");
+    EXPECT_EQ(GetUserInfo()->mDifficultyMode, 1);
+    EXPECT_TRUE(GetUserInfo()->HasPair(FLAG_NEW_GAME, "true"));
+    ClickChild(notice, "ok");
+    EXPECT_TRUE(RunUntil([&] { return MapComing(); }));
+    EXPECT_TRUE(PathExists(UserFolder() + "/user1"));
+    EXPECT_TRUE(PathExists(UserFolder() + "/settings.dat"));
+}
+
+TEST_F(MainMenuTest, ClosingTheNameWindowWithoutANameDoesNotAskAgain) {
+    TMainMenu* menu = OpenMenu();
+    auto* naming = WaitPopup<TUserNameWindow>(kNamingWindowId);
+    ASSERT_NE(naming, nullptr);
+    ClickChild(naming, "cancel");
+    ASSERT_TRUE(RunUntil([&] { return !FindPopup(kNamingWindowId); }));
+    for (int i = 0; i < 20; ++i) Step(0.05f);
+    EXPECT_EQ(FindPopup(kNamingWindowId), nullptr);
+    EXPECT_EQ(Settings().GetProfileCount(), 0);
+    EXPECT_TRUE(menu->mNameLabel->mText.empty());
+
+    // Play without a player asks for a name.
+    ClickWindow(menu->mPlayButton);
+    EXPECT_NE(FindPopup(kNamingWindowId), nullptr);
+}
+
+// A fresh game resets the progress, the chosen difficulty with it, so it always asks.
+TEST_F(MainMenuTest, PlayGoesToTheMapOnceALevelWasStartedElseStartsAFreshGame) {
+    struct Case {
+        bool started;
+        uint8_t mode;
+        bool difficultyAsked;
+        bool progressReset;
+    } cases[] = {
+        {true, 1, false, false},
+        {false, 2, true, true},
+        {false, kNoDifficultyChosen, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "started " << c.started << ", mode " << int(c.mode));
+        SetUp();
+        AddPlayers({"Anna"});
+        GetUserInfo()->GetCurrentProgress().mStarted = c.started;
+        GetUserInfo()->GetCurrentProgress().mScore = 500;
+        GetUserInfo()->mDifficultyMode = c.mode;
+        ASSERT_TRUE(Settings().SaveProfile());  // the menu reads the player's file
+        TMainMenu* menu = OpenMenu();
+        Step(0.05f);
+        EXPECT_EQ(FindPopup(kNamingWindowId), nullptr);
+        ClickWindow(menu->mPlayButton);
+        EXPECT_EQ(FindPopup(kDifficultyWindowId) != nullptr, c.difficultyAsked);
+        EXPECT_EQ(MapComing(), !c.difficultyAsked);
+        EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, c.progressReset ? 0 : 500);
+        TearDown();
+    }
+}
+
+TEST_F(MainMenuTest, CancellingTheDifficultyStaysOnTheMenu) {
+    AddPlayers({"Anna"});
+    TMainMenu* menu = OpenMenu();
+    ClickWindow(menu->mPlayButton);
+    auto* difficulty = WaitPopup<TSelectDifficultyModeWindow>(kDifficultyWindowId);
+    ASSERT_NE(difficulty, nullptr);
+    ClickChild(difficulty, "cancel");
+    ASSERT_TRUE(RunUntil([&] { return !FindPopup(kDifficultyWindowId); }));
+    for (int i = 0; i < 10; ++i) Step(0.05f);
+    EXPECT_EQ(FindPopup(kDifficultyNoticeId), nullptr);
+    EXPECT_FALSE(MapComing());
+    EXPECT_EQ(GetUserInfo()->mDifficultyMode, kNoDifficultyChosen);
+}
+
+TEST_F(MainMenuTest, ProfilesWindowSwitchesThePlayerShownByName) {
+    AddPlayers({"Anna", "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81"});  // Борис
+    TMainMenu* menu = OpenMenu();
+    Step(0.05f);
+    EXPECT_EQ(menu->mNameLabel->mText, u"\u0411\u043e\u0440\u0438\u0441");
+    ClickWindow(menu->mNotYouLabel);
+    auto* profiles = WaitPopup<TSelectUserWindow>(kProfilesWindowId);
+    ASSERT_NE(profiles, nullptr);
+    ClickWindow(profiles->GetLine(0));
+    ClickWindow(profiles->mOkButton);
+    ASSERT_TRUE(RunUntil([&] { return !FindPopup(kProfilesWindowId); }));
+    Step(0.05f);
+    EXPECT_EQ(Settings().GetCurrentProfile(), 0);
+    EXPECT_EQ(menu->mNameLabel->mText, u"Anna");
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <string>
+#include <vector>
+
+#include "WayInFixture.h"
+#include "core/Display.h"
+#include "graphics/DrawObject.h"
+#include "mahjong/StageCatalog.h"
+#include "screens/MapWindow.h"
+#include "screens/ScreenLinks.h"
+#include "screens/TipWindow.h"
+#include "screens/UserInfo.h"
+#include "ui/WindowManager.h"
+
+using namespace testsupport;
+
+namespace {
+
+std::vector<std::pair<int, int>> gHighlights;
+int gBoardScreens = 0;
+
+class Marker : public DrawObject {};
+
+class MapWindowTest : public WayInFixture {
+protected:
+    void SetUp() override {
+        WayInFixture::SetUp();
+        AddPlayers({"Anna"});
+        gHighlights.clear();
+        gBoardScreens = 0;
+        ScreenLinks& links = GetScreenLinks();
+        links.makeNextLevelHighlight = [](int x, int y) -> DrawObject* {
+            gHighlights.emplace_back(x, y);
+            return new Marker();
+        };
+        links.makeBoardScreen = []() -> TMyWindow* {
+            ++gBoardScreens;
+            return nullptr;
+        };
+    }
+    TMapWindow* OpenMap() {
+        auto* map = new TMapWindow();
+        GetWindowManager()->PushWindow(map, true, 0);
+        return map;
+    }
+    // The tip bubble open on the screen, or null.
+    static TipWindow* OpenTip() { return dynamic_cast<TipWindow*>(GetWindowManager()->FindWindow(kTipWindowId)); }
+    UserProgress& Progress() { return GetUserInfo()->GetCurrentProgress(); }
+    void SetStars(int globalLevel, int stars) {
+        LevelResult* result = GetUserInfo()->GetLevelResult(globalLevel);
+        ASSERT_NE(result, nullptr);
+        result->mBestStars = stars;
+        result->mBestScore = stars > 0 ? 1000 : 0;
+    }
+    static void CentreOf(const MapLevelButton* b, int& x, int& y) {
+        x = b->mX + b->mW / 2;
+        y = b->mY + b->mH / 2;
+    }
+};
+
+TEST_F(MapWindowTest, LevelsFillRowsOfSevenWithTheirPicturesStarsAndPreviews) {
+    TMapWindow* map = OpenMap();
+    ASSERT_EQ(map->mShownStage, 0);
+    ASSERT_EQ(map->mButtonWidth, 136);
+    ASSERT_EQ(map->mButtonHeight, 150);
+    ASSERT_EQ(map->mLevelButtons.size(), static_cast<size_t>(gStageCatalog.LevelCount(0)));
+    struct Case {
+        int level, x, y, picture;
+    } cases[] = {
+        {0, 80, 190, 0},    // usual
+        {1, 232, 190, 1},   // logical pairs
+        {6, 992, 190, 5},   // rainbow, the row's last
+        {7, 80, 366, 0},    // the second row starts again at the left
+        {9, 384, 366, 6},   // four rivers
+        {13, 992, 366, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const MapLevelButton* b = map->mLevelButtons[static_cast<size_t>(c.level)];
+        EXPECT_EQ(b->mX, c.x);
+        EXPECT_EQ(b->mY, c.y);
+        EXPECT_EQ(b->mW, 136);
+        EXPECT_EQ(b->mH, 150);
+        EXPECT_EQ(b->mPicture, &map->mLevelPictures[c.picture]);
+        EXPECT_TRUE(b->mPreview.GetTexture().IsValid());
+        EXPECT_EQ(b->mStarX, map->mStarX);
+        // The hover caption is centred over the button.
+        EXPECT_EQ(b->mCaption.GetX() + b->mCaption.GetWidth() / 2, b->mX + b->mW / 2);
+    }
+    EXPECT_EQ(map->mLevelButtons[1]->mCaption.mTermKey, "GameLogicalPair");
+    EXPECT_TRUE(map->mPrevStageButton->mDisabled);
+    EXPECT_FALSE(map->mNextStageButton->mDisabled);
+}
+
+TEST_F(MapWindowTest, TheFirstLevelWithoutStarsIsHighlightedOnce) {
+    struct Case {
+        std::vector<int> stars;  // of the first levels of stage 0; the rest have none
+        int highlighted;         // -1: none
+    } cases[] = {
+        {{}, 0},
+        {{0, 3, 3}, 0},      // the first level, though later ones have stars
+        {{2, 0, 3, 0}, 1},
+        {std::vector<int>(14, 1), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.highlighted);
+        GetUserInfo()->Reset();
+        gHighlights.clear();
+        for (size_t i = 0; i < c.stars.size(); ++i) SetStars(static_cast<int>(i), c.stars[i]);
+        TMapWindow* map = OpenMap();
+        if (c.highlighted < 0) {
+            EXPECT_TRUE(gHighlights.empty());
+            EXPECT_EQ(map->mEffects.GetCount(), 0u);
+        } else {
+            ASSERT_EQ(gHighlights.size(), 1u);
+            int x, y;
+            CentreOf(map->mLevelButtons[static_cast<size_t>(c.highlighted)], x, y);
+            EXPECT_EQ(gHighlights[0], std::make_pair(x, y));
+            EXPECT_EQ(map->mEffects.GetCount(), 1u);
+        }
+        for (size_t i = 0; i < c.stars.size(); ++i) EXPECT_EQ(map->mLevelButtons[i]->mStars, c.stars[i]);
+        DestroyWindowManager();
+    }
+}
+
+TEST_F(MapWindowTest, LaterStagesStayLockedUntilTheFirstIsDone) {
+    TMapWindow* map = OpenMap();
+    const int firstStage = gStageCatalog.LevelCount(0);
+    for (int i = 0; i + 1 < firstStage; ++i) SetStars(i, 1);  // all but the last level done
+    Progress().mTipShown[12] = true;  // shown even to a player who has seen it
+    map->OnButtonClick(0, nullptr, TMapWindow::kNextStageId, nullptr);
+    EXPECT_EQ(map->mShownStage, 0);
+    TipWindow* tip = OpenTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->mTipId, 12);
+    EXPECT_FALSE(tip->mWithArrow);
+    EXPECT_EQ(tip->GetCenterX(), gVirtualWidth / 2);
+    EXPECT_EQ(tip->GetCenterY(), gVirtualHeight / 2);
+
+    // The backquote key lifts the lock for this map.
+    GetWindowManager()->OnKeyUp(KeyInfo{96, 0});
+    map->OnButtonClick(0, nullptr, TMapWindow::kNextStageId, nullptr);
+    EXPECT_EQ(map->mShownStage, 1);
+    EXPECT_FALSE(map->mPrevStageButton->mDisabled);
+    map->OnButtonClick(0, nullptr, TMapWindow::kPrevStageId, nullptr);
+    GetWindowManager()->OnKeyUp(KeyInfo{96, 0});
+
+    SetStars(firstStage - 1, 2);
+    for (int s = 1; s < gStageCatalog.StageCount(); ++s) {
+        map->OnButtonClick(0, nullptr, TMapWindow::kNextStageId, nullptr);
+        EXPECT_EQ(map->mShownStage, s);
+        EXPECT_EQ(map->mLevelButtons.size(), static_cast<size_t>(gStageCatalog.LevelCount(s)));
+    }
+    EXPECT_TRUE(map->mNextStageButton->mDisabled);
+    map->OnButtonClick(0, nullptr, TMapWindow::kNextStageId, nullptr);  // the last page stays
+    EXPECT_EQ(map->mShownStage, gStageCatalog.StageCount() - 1);
+    EXPECT_EQ(OpenTip(), nullptr);
+}
+
+TEST_F(MapWindowTest, ClickTipPointsAtTheFirstButtonAndAnEmptyStageHasNone) {
+    TMapWindow* map = OpenMap();
+    ASSERT_TRUE(RunUntil([] { return OpenTip() != nullptr; }));
+    const MapLevelButton* first = map->mLevelButtons[0];
+    TipWindow* tip = OpenTip();
+    EXPECT_EQ(tip->mTipId, 10);
+    EXPECT_TRUE(tip->mWithArrow);
+    // The arrow's side of the bubble starts at the point (the point lies up and left of
+    // the canvas centre).
+    EXPECT_EQ(tip->GetX(), first->mX + first->mW / 3 - tip->mMargin);
+    EXPECT_EQ(tip->GetY(), first->mY + first->mH - 20);
+
+    // A stage without levels.
+    TiXmlDocument doc;
+    doc.Parse("<stages><stage/></stages>");
+    ParseStagesElement(doc.RootElement());
+    Progress().mStage = gStageCatalog.StageCount() - 1;
+    Progress().mTipShown[10] = false;
+    DestroyWindowManager();
+    map = OpenMap();
+    EXPECT_TRUE(map->mLevelButtons.empty());
+    for (int i = 0; i < 60; ++i) Step(0.05f);
+    EXPECT_EQ(OpenTip(), nullptr);
+}
+
+TEST_F(MapWindowTest, ReleaseOnALevelButtonStartsThatLevel) {
+    TMapWindow* map = OpenMap();
+    int x, y, x2, y2;
+    CentreOf(map->mLevelButtons[3], x, y);
+    Click(x, y);
+    EXPECT_EQ(gBoardScreens, 1);
+    EXPECT_EQ(Progress().mStage, 0);
+    EXPECT_EQ(Progress().mLevel, 3);
+
+    // Pressed on one button, released on another: the one under the release.
+    CentreOf(map->mLevelButtons[9], x2, y2);
+    TMyWindowManager* manager = GetWindowManager();
+    manager->OnMouseMove(MouseInfo{x, y, 0});
+    manager->OnMouseDown(MouseInfo{x, y, 1});
+    EXPECT_TRUE(map->mLevelButtons[3]->mPressed);
+    manager->OnMouseMove(MouseInfo{x2, y2, 1});
+    EXPECT_FALSE(map->mLevelButtons[3]->mPressed);
+    EXPECT_TRUE(map->mLevelButtons[9]->mHovered);
+    manager->OnMouseUp(MouseInfo{x2, y2, 1});
+    EXPECT_EQ(gBoardScreens, 2);
+    EXPECT_EQ(Progress().mLevel, 9);
+
+    // Between the buttons nothing starts.
+    manager->OnMouseDown(MouseInfo{map->mGridX + map->mButtonWidth + 4, y, 1});
+    manager->OnMouseUp(MouseInfo{map->mGridX + map->mButtonWidth + 4, y, 1});
+    EXPECT_EQ(gBoardScreens, 2);
+}
+
+// A profile saved when the catalogue had fewer levels is read with its results grown to
+// the catalogue's size, so the map never reads past them.
+TEST_F(MapWindowTest, ProfileWithFewerResultsThanLevels) {
+    Progress().mLevelResults.resize(3);
+    Progress().mLevelResults[1].mBestStars = 2;
+    ASSERT_TRUE(Settings().SaveProfile());
+    ASSERT_TRUE(Settings().LoadProfile());
+    EXPECT_EQ(Progress().mLevelResults.size(), static_cast<size_t>(CountAllLevels(gStageCatalog.mStages)));
+    TMapWindow* map = OpenMap();
+    ASSERT_EQ(map->mLevelButtons.size(), static_cast<size_t>(gStageCatalog.LevelCount(0)));
+    EXPECT_EQ(map->mLevelButtons[1]->mStars, 2);
+    EXPECT_EQ(map->mLevelButtons[13]->mStars, 0);
+}
+
+}  // namespace

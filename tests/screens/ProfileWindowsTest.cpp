@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WayInFixture.h"
+#include "core/TextUtils.h"
+#include "screens/ProfileWindows.h"
+#include "ui/Button.h"
+#include "ui/EditBox.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTextImage.h"
+#include "ui/WindowManager.h"
+
+using namespace testsupport;
+
+namespace {
+
+class ProfileWindowsTest : public WayInFixture {
+protected:
+    TSelectUserWindow* OpenProfiles() {
+        auto* window = new TSelectUserWindow(nullptr);
+        GetWindowManager()->ShowPopup(window);
+        EXPECT_TRUE(WaitShown(window));
+        return window;
+    }
+    // Types through the manager's text routing, as the frame loop does with text events.
+    void Type(const std::u16string& text) {
+        for (char16_t c : text) GetWindowManager()->OnTextInput(c);
+    }
+    // The name window opened by "create", with a name entered and confirmed through OK.
+    // The name is put in the field as a whole: the demo fonts have no Cyrillic glyphs, and
+    // the field takes only typed characters its font can show.
+    void CreateThroughWindow(TSelectUserWindow* profiles, const std::u16string& name) {
+        ClickWindow(profiles->mCreateButton);
+        auto* naming = dynamic_cast<TUserNameWindow*>(FindPopup(kNamingWindowId));
+        ASSERT_NE(naming, nullptr);
+        ASSERT_TRUE(WaitShown(naming));
+        naming->mEdit->SetText(name, true);
+        ClickWindow(naming->FindChildByName("ok"));
+        ASSERT_TRUE(RunUntil([&] { return !FindPopup(kNamingWindowId); }));
+    }
+    static std::u16string LineText(TSelectUserWindow* window, int slot) { return window->GetLine(slot)->mText; }
+};
+
+TEST_F(ProfileWindowsTest, LineClicksSelectOnlyExistingPlayers) {
+    struct Case {
+        int players;
+        int clickedSlot;
+        int selected;
+        bool changed;
+    } cases[] = {
+        {0, 0, -1, false},  // nobody to select
+        {3, 4, 2, false},   // the fifth line is empty: the current player stays selected
+        {3, 1, 1, true},    // the second player
+        {3, 2, 2, false},   // the one already selected: nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.players << " players, line " << c.clickedSlot + 1);
+        SetUp();
+        for (int i = 0; i < c.players; ++i) Settings().AddProfile("Player" + std::to_string(i + 1));
+        TSelectUserWindow* window = OpenProfiles();
+        EXPECT_EQ(window->mDeleteButton->mDisabled, c.players == 0);
+        ClickWindow(window->GetLine(c.clickedSlot));
+        GetWindowManager()->OnMouseMove(MouseInfo{0, 0, 0});  // no line keeps the hover colour
+        EXPECT_EQ(window->mSelected, c.selected);
+        EXPECT_EQ(window->mChanged, c.changed);
+        for (int slot = 0; slot < kMaxProfiles; ++slot) {
+            TSimpleTextSelected* line = window->GetLine(slot);
+            EXPECT_EQ(line->mSelected != 0, slot == c.selected) << "line " << slot + 1;
+            const ColorF& expected = slot == c.selected ? line->mLineSelectedColor : line->mSavedColor;
+            EXPECT_EQ(line->mColor.r, expected.r);
+            EXPECT_EQ(line->mColor.g, expected.g);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(ProfileWindowsTest, SixPlayersRefuseAnotherAndFiveOpenTheNameWindow) {
+    AddPlayers({"A", "B", "C", "D", "E"});
+    TSelectUserWindow* window = OpenProfiles();
+    ClickWindow(window->mCreateButton);
+    ASSERT_NE(FindPopup(kNamingWindowId), nullptr);
+    delete GetWindowManager()->Remove(FindPopup(kNamingWindowId));
+
+    Settings().AddProfile("F");
+    ClickWindow(window->mCreateButton);
+    auto* notice = dynamic_cast<TMessageBoxOkWindow*>(FindPopup(-1));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetMessageLabel()->mTermKey, "NoMorePlayersAvalible");
+    EXPECT_EQ(FindPopup(kNamingWindowId), nullptr);
+}
+
+TEST_F(ProfileWindowsTest, NewPlayerBecomesCurrentAndADuplicateNameIsRefusedInAnyCase) {
+    AddPlayers({"Anna"});
+    TSelectUserWindow* window = OpenProfiles();
+    CreateThroughWindow(window, u"Boris");
+    ASSERT_EQ(Settings().GetProfileCount(), 2);
+    EXPECT_EQ(Settings().GetCurrentProfile(), 1);
+    EXPECT_EQ(window->mSelected, 1);
+    EXPECT_TRUE(window->mChanged);
+    EXPECT_EQ(LineText(window, 1), u"Boris");
+
+    for (const std::u16string& again : {std::u16string(u"aNNA"), std::u16string(u"BORIS")}) {
+        CreateThroughWindow(window, again);
+        auto* notice = dynamic_cast<TMessageBoxOkWindow*>(FindPopup(-1));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->GetMessageLabel()->mTermKey, "EnterCorrectName");
+        EXPECT_EQ(Settings().GetProfileCount(), 2);
+        GetWindowManager()->Remove(notice);
+        delete notice;
+    }
+    // Cyrillic letters compare without regard to case as well.
+    CreateThroughWindow(window, u"\u0418\u0432\u0430\u043d");  // Иван
+    EXPECT_EQ(Settings().GetProfileCount(), 3);
+    CreateThroughWindow(window, u"\u0438\u0412\u0410\u041d");  // иВАН
+    EXPECT_EQ(Settings().GetProfileCount(), 3);
+    EXPECT_NE(FindPopup(-1), nullptr);
+}
+
+TEST_F(ProfileWindowsTest, DeletingTheSelectedPlayerSelectsTheFirstAndTheLastLeavesNone) {
+    AddPlayers({"Anna", "Boris", "Clara"});
+    TSelectUserWindow* window = OpenProfiles();
+    ClickWindow(window->GetLine(1));
+    ASSERT_EQ(window->mSelected, 1);
+
+    const std::string borisFile = UserFolder() + "/user2";
+    ASSERT_TRUE(PathExists(borisFile));
+    ClickWindow(window->mDeleteButton);
+    auto* question = dynamic_cast<TMessageBoxOkCancelWindow*>(FindPopup(TSelectUserWindow::kDeleteBoxId));
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(WaitShown(question));
+    ClickWindow(question->FindChildByName("ok"));
+    ASSERT_TRUE(RunUntil([&] { return Settings().GetProfileCount() == 2; }));
+    EXPECT_FALSE(PathExists(borisFile));
+    EXPECT_EQ(window->mSelected, 0);
+    EXPECT_EQ(LineText(window, 0), u"Anna");
+    EXPECT_EQ(LineText(window, 1), u"Clara");
+    EXPECT_EQ(LineText(window, 2), u"");
+    EXPECT_TRUE(window->GetLine(0)->mSelected);
+
+    // Cancelling the question deletes nothing.
+    ClickWindow(window->mDeleteButton);
+    question = dynamic_cast<TMessageBoxOkCancelWindow*>(FindPopup(TSelectUserWindow::kDeleteBoxId));
+    ASSERT_TRUE(WaitShown(question));
+    ClickWindow(question->FindChildByName("cancel"));
+    ASSERT_TRUE(RunUntil([&] { return !FindPopup(TSelectUserWindow::kDeleteBoxId); }));
+    EXPECT_EQ(Settings().GetProfileCount(), 2);
+
+    for (int left = 1; left >= 0; --left) {
+        window->OnFlyWindowClosed(nullptr, TSelectUserWindow::kDeleteBoxId, 1);
+        EXPECT_EQ(Settings().GetProfileCount(), left);
+    }
+    EXPECT_EQ(window->mSelected, -1);
+    EXPECT_TRUE(window->mDeleteButton->mDisabled);
+    EXPECT_FALSE(window->GetLine(0)->mSelected);
+}
+
+TEST_F(ProfileWindowsTest, NameFieldTakesLettersAndDigitsUpToTenAndOkNeedsAName) {
+    TUserNameWindow* naming = OpenUserNameWindow(nullptr);
+    ASSERT_TRUE(WaitShown(naming));
+    ClickWindow(naming->FindChildByName("ok"));
+    Step(0.05f);
+    EXPECT_EQ(naming->GetState(), TFlyWindow::kShown);  // nothing typed yet
+
+    Type(u"Ann a-9_\u00e9");
+    EXPECT_EQ(naming->mEdit->mText, u"Anna9");
+    Type(u"bcdefgh");
+    EXPECT_EQ(naming->mEdit->mText, u"Anna9bcdef");
+    EXPECT_EQ(naming->mEdit->mText.size(), 10u);
+    ClickWindow(naming->FindChildByName("ok"));
+    EXPECT_EQ(naming->GetResult(), 1);
+}
+
+// Names are stored as UTF-8 and shown as the same characters; names of Latin letters and
+// digits keep their bytes.
+TEST_F(ProfileWindowsTest, CyrillicNameComesBackAsTheSameLetters) {
+    struct Case {
+        std::u16string typed;
+        std::string stored;
+    } cases[] = {
+        {u"\u0410\u043d\u043d\u0430", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0"},  // Анна
+        {u"Zed42", "Zed42"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        TSelectUserWindow* window = OpenProfiles();
+        CreateThroughWindow(window, c.typed);
+        ASSERT_EQ(Settings().GetProfileCount(), 1);
+        EXPECT_EQ(Settings().GetProfileNameAt(0), c.stored);
+        EXPECT_EQ(LineText(window, 0), c.typed);
+
+        // Through the settings file and back.
+        TMySettings reread;
+        ASSERT_TRUE(reread.LoadSettings());
+        EXPECT_EQ(reread.GetProfileNameAt(0), c.stored);
+        EXPECT_EQ(Utf8ToWide(reread.GetProfileNameAt(0)), c.typed);
+        TearDown();
+    }
+}
+
+}  // namespace
