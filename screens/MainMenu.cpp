@@ -94,6 +94,7 @@ bool TMainMenu::Update(float dt) {
     if (mShadow && mShadow->Update(dt)) {
         delete mShadow;
         mShadow = nullptr;
+        mShadowOwner = nullptr;
     }
     mRoom.Update(dt);
     mButtonsAnim1.Update(dt);
@@ -198,7 +199,8 @@ void TMainMenu::OnFlyWindowClosed(TMyWindow* window, int id, int result) {
     }
 }
 
-void TMainMenu::OnFlyWindowShow(TMyWindow*, int) {
+void TMainMenu::OnFlyWindowShow(TMyWindow* window, int) {
+    mShadowOwner = window;
     delete mShadow;
     mShadow = new TShadow();
     mShadow->mTargetAlpha = 0.6f;
@@ -208,8 +210,8 @@ void TMainMenu::OnFlyWindowShow(TMyWindow*, int) {
 
 void TMainMenu::OnFlyInEnd(TMyWindow*, int id) { GetLog()->Write("popup %d ready", id); }
 
-void TMainMenu::OnFlyWindowHide(TMyWindow*, int) {
-    if (mShadow) mShadow->FadeOut();
+void TMainMenu::OnFlyWindowHide(TMyWindow* window, int) {
+    if (mShadow && window == mShadowOwner) mShadow->FadeOut();
 }
 
 void TMainMenu::StartNewGame() {

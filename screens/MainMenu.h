@@ -53,6 +53,9 @@ public:
     TSimpleTextImage* mNameLabel = nullptr;
     TSimpleTextImage* mNotYouLabel = nullptr;
     TShadow* mShadow = nullptr;
+    // The popup the shadow was made for: only its leaving fades the shadow out, so that a
+    // popup opened as another closes keeps the menu darkened.
+    TMyWindow* mShadowOwner = nullptr;
     // The player the menu greets was written to the log once.
     bool mPlayerLogged = false;
 

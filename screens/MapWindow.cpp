@@ -104,6 +104,7 @@ TMapWindow::TMapWindow() : TClassicWindow("ui/map.xml", true), mEffects(true) {
     mNextStageButton = FindChildByName("nextcity");
     mPrevStageButton = FindChildByName("prevcity");
     mMenuButton = FindChildByName("menu");
+    mStageLabel = dynamic_cast<TSimpleTextImage*>(FindChildByName("stagelbl"));
     // Each of these belongs in the description; a missing one is logged and counts as 0, 0.
     for (auto [name, x, y] : {std::tuple<const char*, int32_t*, int32_t*>{"BoardXY", &mGridX, &mGridY},
                               {"BoardSpaceWH", &mGapX, &mGapY},
@@ -180,6 +181,11 @@ void TMapWindow::ShowStage(int stage) {
     mEffects.Clear();
     mShownStage = stage;
     ClearLevelButtons();
+    if (mStageLabel) {
+        mStageLabel->mTermKey.clear();
+        mStageLabel->mText = GetTermins()->GetTermW("map_stage") +
+                             WidenBytes(FormatString(" %d / %d", stage + 1, gStageCatalog.StageCount()));
+    }
     TUserInfo* profile = GetUserInfo();
     const int levels = gStageCatalog.LevelCount(stage);
     bool highlighted = false;

@@ -79,6 +79,8 @@ public:
     TMyWindow* mNextStageButton = nullptr;
     TMyWindow* mPrevStageButton = nullptr;
     TMyWindow* mMenuButton = nullptr;
+    // Child "stagelbl", when the description has it: which stage is shown, of how many.
+    TSimpleTextImage* mStageLabel = nullptr;
     int32_t mColumns = kColumns;
     int32_t mButtonWidth = 0, mButtonHeight = 0;
     int32_t mGridX = 0, mGridY = 0;

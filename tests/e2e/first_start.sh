@@ -3,7 +3,7 @@
 # input path: the name window opens by itself, a name is typed and confirmed, the
 # difficulty is chosen, the map opens and a level button starts the level; the player's
 # file is written. A second start greets the player on the main menu without asking again.
-# Screenshots of the main menu and the map are kept in the build folder's "screenshots".
+# Screenshots of the main menu, the map and the two popups are kept in the build folder's "screenshots".
 source "$(dirname "$0")/common.bash"
 game="$1"
 shots="$(dirname "$game")/screenshots"
@@ -21,10 +21,14 @@ log_count() { grep -c "^$1" "$user/log.txt" 2> /dev/null; }
 wait_until "the name window to open by itself" log_has "popup 101 ready"
 xdotool mousemove --sync $((X + 680)) $((Y + 380))
 xdotool type --delay 60 "Anna Lee"  # the space is refused: the name is "AnnaLee"
+screenshot
+cp "$work/shot.png" "$shots/naming.png"
 click_at 560 478                    # OK
 wait_until "the difficulty window" log_has "popup 11 ready"
 [ -f "$user/user1" ] || fail "no profile file after the name was confirmed"
 click_at 540 216  # "Normal"
+screenshot
+cp "$work/shot.png" "$shots/difficulty.png"
 click_at 560 614  # OK
 wait_until "the notice after the difficulty" log_has "popup 307 ready"
 click_at 680 462  # OK

@@ -1,6 +1,6 @@
 // The driver of the message-box end-to-end test: starts the game as WinMain does (its
-// window, renderer and start-up, then the first screen), lays the OK/Cancel message box
-// over that screen and runs frames until the game is asked to quit or a time limit passes.
+// window, renderer and start-up), replaces the first screen by an empty one, lays the
+// OK/Cancel message box over it and runs frames until the game is asked to quit or a time limit passes.
 // It prints, in window pixels, where the box rests and where its Cancel button is, and the
 // box's result once it has flown out; it exits with 0 only when the box closed.
 #include <SDL.h>
@@ -46,6 +46,14 @@ struct BoxWatcher : TFlyWindowListener {
 
 int main() {
     if (!StartApplication(nullptr)) return 1;
+    // The box over an empty screen in place of the main menu, so that the script can tell
+    // the box's pixels from everything else.
+    TMyWindowManager* manager = GetWindowManager();
+    while (!manager->Stack().empty()) delete manager->Remove(manager->Stack().back());
+    auto* blank = new TMyWindow();
+    blank->mAutoDelete = true;
+    blank->SetRect(0, 0, gVirtualWidth, gVirtualHeight);
+    manager->PushWindow(blank, false, 0);
     BoxWatcher watcher;
     GetWindowManager()->ShowPopup(new TMessageBoxOkCancelWindow(&watcher, "quit", "sureexit", 20));
     const uint32_t start = SDL_GetTicks();

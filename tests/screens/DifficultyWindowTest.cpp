@@ -86,23 +86,29 @@ TEST_F(DifficultyWindowTest, NewPlayerSeesCasualWithCustomControlsFilledFromTheF
     for (TSimpleTextImage* text : window->mUsualTexts) EXPECT_FALSE(text->mVisible);
 }
 
-// Confirming custom without touching a slider stores the value it was filled with, for
-// values that do not map to a float position exactly.
+// Confirming custom without touching a slider stores the value it was filled with, also
+// where the float position does not give the value back exactly (1..60: 32 comes back as
+// 31.99999 and a truncation would store 31).
 TEST_F(DifficultyWindowTest, UntouchedSlidersStoreTheirValuesAgain) {
-    const int hints[] = {30, 10, 120, 47, 83, 111};
-    for (int hint : hints) {
-        SCOPED_TRACE(hint);
+    struct Case {
+        int low, high, hint;
+    } cases[] = {{10, 120, 30}, {10, 120, 120}, {1, 60, 32}, {1, 70, 16}, {1, 75, 4}};
+    MahjongSettingsTable* table = GetMahjongSettingsTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hint << " in " << c.low << ".." << c.high);
+        table->mHintMin = c.low;
+        table->mHintMax = c.high;
         GetUserInfo()->mDifficultyMode = 3;
-        GetUserInfo()->GetMahjongSettings().mHintRecharge = hint;
-        GetUserInfo()->GetMahjongSettings().mShuffleRecharge = 3 * hint;
+        GetUserInfo()->GetMahjongSettings().mHintRecharge = c.hint;
+        GetUserInfo()->GetMahjongSettings().mShuffleRecharge = 77;
         TSelectDifficultyModeWindow* window = Open();
         ASSERT_EQ(window->mMode, 3);
         Confirm(window);
-        EXPECT_EQ(GetUserInfo()->GetMahjongSettings().mHintRecharge, hint);
-        EXPECT_EQ(GetUserInfo()->GetMahjongSettings().mShuffleRecharge, 3 * hint);
-        EXPECT_EQ(Saved()->GetMahjongSettings().mHintRecharge, hint);
+        EXPECT_EQ(GetUserInfo()->GetMahjongSettings().mHintRecharge, c.hint);
+        EXPECT_EQ(GetUserInfo()->GetMahjongSettings().mShuffleRecharge, 77);
+        EXPECT_EQ(Saved()->GetMahjongSettings().mHintRecharge, c.hint);
     }
-    EXPECT_EQ(listener.changes, 6);
+    EXPECT_EQ(listener.changes, 5);
 }
 
 TEST_F(DifficultyWindowTest, MovedSliderStoresTheNearestSecondAndAnAidSwitchedOffStoresZero) {

@@ -9,6 +9,7 @@
 #include "screens/MapWindow.h"
 #include "screens/ProfileWindows.h"
 #include "screens/UserInfo.h"
+#include "graphics/FaderShadow.h"
 #include "ui/MessageBox.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
@@ -55,6 +56,10 @@ TEST_F(MainMenuTest, FirstStartAsksForANameThenTheDifficultyThenOpensTheMap) {
     ASSERT_EQ(Settings().GetProfileCount(), 1);
     EXPECT_EQ(Settings().GetProfileNameAt(0), "Anna");
     EXPECT_EQ(menu->mNameLabel->mText, u"Anna");
+    // The name window left as the difficulty window came: the menu stays darkened.
+    ASSERT_TRUE(RunUntil([&] { return !FindPopup(kNamingWindowId); }));
+    ASSERT_NE(menu->mShadow, nullptr);
+    EXPECT_EQ(menu->mShadow->mPhase, TShadow::kAppearing);
     ClickChild(difficulty, "normalcb");
     ClickChild(difficulty, "ok");
 

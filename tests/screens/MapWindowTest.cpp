@@ -6,6 +6,7 @@
 
 #include "WayInFixture.h"
 #include "core/Display.h"
+#include "core/TextUtils.h"
 #include "graphics/DrawObject.h"
 #include "mahjong/StageCatalog.h"
 #include "screens/MapWindow.h"
@@ -139,10 +140,12 @@ TEST_F(MapWindowTest, LaterStagesStayLockedUntilTheFirstIsDone) {
     EXPECT_EQ(tip->GetCenterX(), gVirtualWidth / 2);
     EXPECT_EQ(tip->GetCenterY(), gVirtualHeight / 2);
 
-    // The backquote key lifts the lock for this map.
+    // With the tip closed, the backquote key lifts the lock for this map.
+    CloseTipWindow(false);
     GetWindowManager()->OnKeyUp(KeyInfo{96, 0});
     map->OnButtonClick(0, nullptr, TMapWindow::kNextStageId, nullptr);
     EXPECT_EQ(map->mShownStage, 1);
+    EXPECT_EQ(map->mStageLabel->mText, WidenBytes(FormatString("Stage 2 / %d", gStageCatalog.StageCount())));
     EXPECT_FALSE(map->mPrevStageButton->mDisabled);
     map->OnButtonClick(0, nullptr, TMapWindow::kPrevStageId, nullptr);
     GetWindowManager()->OnKeyUp(KeyInfo{96, 0});
