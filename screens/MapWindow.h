@@ -15,6 +15,7 @@
 #include "ui/ClassicWindow.h"
 #include "ui/SimpleTextImage.h"
 
+constexpr int kMapRewardTipId = 312;
 constexpr int kMapLevelPictureCount = 7;
 
 // One level of the shown stage: a plain record drawn and hit-tested by the map.
