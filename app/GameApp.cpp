@@ -30,7 +30,7 @@
 #include "scene/SceneEvents.h"
 #include "scene/ToolList.h"
 #include "screens/Rewards.h"
-#include "screens/DifficultyWindow.h"
+#include "screens/MapWindow.h"
 #include "screens/Screens.h"
 #include "screens/UserInfo.h"
 #include "ui/MessageManager.h"
@@ -177,7 +177,7 @@ bool InitApplication() {
     gRewardConnector.ResetRunCounters();
     log->Write("int complete");
 
-    InstallDifficultyWindowMaker();
+    InstallWayInScreens();
     TMyWindow* first;
     if (FileExists("branding/splash1.jpg") || FileExists("branding/splash1.png")) {
         log->Write("run logos window");

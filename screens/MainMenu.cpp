@@ -9,13 +9,13 @@
 #include "core/Settings.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/FaderShadow.h"
+#include "mahjong/BoardMahjong.h"
 #include "screens/DifficultyWindow.h"
 #include "screens/HelpWindow.h"
 #include "screens/MapWindow.h"
 #include "screens/OptionsWindow.h"
 #include "screens/PauseWindow.h"
 #include "screens/ProfileWindows.h"
-#include "screens/ScreenLinks.h"
 #include "screens/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
@@ -217,7 +217,7 @@ void TMainMenu::OnFlyWindowHide(TMyWindow* window, int) {
 void TMainMenu::StartNewGame() {
     TUserInfo* profile = GetUserInfo();
     profile->mCurrent = 0;
-    if (GetScreenLinks().prepareBoardForNewGame) GetScreenLinks().prepareBoardForNewGame();
+    GetBoardMahjong();
     if (Settings()) Settings()->ResetProgress();
     if (profile->mDifficultyMode == kNoDifficultyChosen) {
         if (!GetWindowManager()->FindWindow(kDifficultyWindowId))

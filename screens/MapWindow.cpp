@@ -13,9 +13,11 @@
 #include "mahjong/BoardMahjong.h"
 #include "mahjong/StageCatalog.h"
 #include "screens/MainMenu.h"
+#include "mahjong/TileEffects.h"
+#include "screens/DifficultyWindow.h"
 #include "screens/RewardPlace.h"
+#include "screens/RoomWindow.h"
 #include "screens/Rewards.h"
-#include "screens/ScreenLinks.h"
 #include "screens/TipWindow.h"
 #include "screens/UserInfo.h"
 #include "ui/Button.h"
@@ -213,11 +215,13 @@ void TMapWindow::ShowStage(int stage) {
         button->mW = mButtonWidth;
         button->mH = mButtonHeight;
         if (!highlighted && stars == 0) {
+            // The next level to play pulses until the page changes.
             highlighted = true;
-            if (GetScreenLinks().makeNextLevelHighlight)
-                if (DrawObject* ring = GetScreenLinks().makeNextLevelHighlight(button->mX + mButtonWidth / 2,
-                                                                                button->mY + mButtonHeight / 2))
-                    mEffects.Add(ring);
+            auto* ring = new EffectChange3One(static_cast<float>(button->mX + mButtonWidth / 2),
+                                              static_cast<float>(button->mY + mButtonHeight / 2), 0.0f, 0.0f, 0.0f,
+                                              0.0f, 0.0f, 3.0f, 1.0f);
+            ring->mCycles = -1;
+            mEffects.Add(ring);
         }
         button->mCaption.SetPosition(static_cast<int>(button->mX + button->mW * 0.5f - button->mCaption.GetWidth() * 0.5f),
                                      button->mY);
@@ -319,7 +323,7 @@ void TMapWindow::OnMouseUp(const MouseInfo& info) {
     progress.mStage = mShownStage;
     progress.mLevel = picked;
     GetLog()->Write("map: level %d of stage %d", picked, mShownStage);
-    if (GetScreenLinks().makeBoardScreen) LeaveFor(GetScreenLinks().makeBoardScreen());
+    LeaveFor(new TRoomWindow());
 }
 
 void TMapWindow::LeaveFor(TMyWindow* screen) {
@@ -370,3 +374,8 @@ void TMapWindow::OnWindowEnter(TMyWindow* window) {
 }
 
 void TMapWindow::OnWindowLeave(TMyWindow*) { TakeOutRewardTip(); }
+
+void InstallWayInScreens() {
+    InstallDifficultyWindowMaker();
+    SetMapScreenFactory([]() -> TMyWindow* { return new TMapWindow(); });
+}

@@ -110,3 +110,7 @@ private:
 
 // The picture index (0..6) of a game type: its button strip "textures/map/level<n+1>".
 int MapPictureIndex(int gameType);
+
+// Lets the board and the game menu open the way-in screens they lead back to: the map
+// after a stage and the difficulty window.
+void InstallWayInScreens();

@@ -49,7 +49,23 @@ rm -f "$work/before.png"
 
 click_at 148 265  # the first level
 wait_until "the first level to start" log_has "map: level 0 of stage 0"
-wait_until "the board" log_has "${BOARD_LOG_LINE:-map: level 0 of stage 0}"
+# A new player's first level opens with the help page of its game type over the board;
+# once it is closed the board's tiles cover a good part of the screen in ivory (the map
+# has only its small previews).
+ivory_pixels() {
+    "$convert" "$work/shot.png" -fx 'r > 0.9 && g > 0.88 && b > 0.8 ? 1 : 0' \
+        -format '%[fx:int(mean*w*h+0.5)]' info: 2> /dev/null
+}
+board_drawn() {
+    screenshot
+    local ivory
+    ivory=$(ivory_pixels)
+    [ "${ivory:-0}" -gt 30000 ] && return 0
+    click_at 689 630  # the help page's "Close", should it be up
+    return 1
+}
+wait_until "the board's tiles" board_drawn
+cp "$work/shot.png" "$shots/board-first-level.png"
 quit_game
 grep -q "AnnaLee" "$user/settings.dat" || fail "the name is not in the saved settings"
 

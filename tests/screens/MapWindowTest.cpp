@@ -10,7 +10,8 @@
 #include "graphics/DrawObject.h"
 #include "mahjong/StageCatalog.h"
 #include "screens/MapWindow.h"
-#include "screens/ScreenLinks.h"
+#include "mahjong/TileEffects.h"
+#include "screens/RoomWindow.h"
 #include "screens/TipWindow.h"
 #include "screens/UserInfo.h"
 #include "ui/WindowManager.h"
@@ -19,33 +20,19 @@ using namespace testsupport;
 
 namespace {
 
-std::vector<std::pair<int, int>> gHighlights;
-int gBoardScreens = 0;
-
-class Marker : public DrawObject {};
-
 class MapWindowTest : public WayInFixture {
 protected:
     void SetUp() override {
         WayInFixture::SetUp();
         AddPlayers({"Anna"});
-        gHighlights.clear();
-        gBoardScreens = 0;
-        ScreenLinks& links = GetScreenLinks();
-        links.makeNextLevelHighlight = [](int x, int y) -> DrawObject* {
-            gHighlights.emplace_back(x, y);
-            return new Marker();
-        };
-        links.makeBoardScreen = []() -> TMyWindow* {
-            ++gBoardScreens;
-            return nullptr;
-        };
     }
     TMapWindow* OpenMap() {
         auto* map = new TMapWindow();
         GetWindowManager()->PushWindow(map, true, 0);
         return map;
     }
+    // The board screen on its way in, or null.
+    static TRoomWindow* BoardComing() { return dynamic_cast<TRoomWindow*>(GetWindowManager()->GetPending()); }
     // The tip bubble open on the screen, or null.
     static TipWindow* OpenTip() { return dynamic_cast<TipWindow*>(GetWindowManager()->FindWindow(kTipWindowId)); }
     UserProgress& Progress() { return GetUserInfo()->GetCurrentProgress(); }
@@ -108,18 +95,19 @@ TEST_F(MapWindowTest, TheFirstLevelWithoutStarsIsHighlightedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.highlighted);
         GetUserInfo()->Reset();
-        gHighlights.clear();
         for (size_t i = 0; i < c.stars.size(); ++i) SetStars(static_cast<int>(i), c.stars[i]);
         TMapWindow* map = OpenMap();
         if (c.highlighted < 0) {
-            EXPECT_TRUE(gHighlights.empty());
             EXPECT_EQ(map->mEffects.GetCount(), 0u);
         } else {
-            ASSERT_EQ(gHighlights.size(), 1u);
+            ASSERT_EQ(map->mEffects.GetCount(), 1u);
+            auto* ring = dynamic_cast<EffectChange3One*>(map->mEffects.GetAt(0));
+            ASSERT_NE(ring, nullptr);
             int x, y;
             CentreOf(map->mLevelButtons[static_cast<size_t>(c.highlighted)], x, y);
-            EXPECT_EQ(gHighlights[0], std::make_pair(x, y));
-            EXPECT_EQ(map->mEffects.GetCount(), 1u);
+            EXPECT_EQ(ring->mPosX, x);
+            EXPECT_EQ(ring->mPosY, y);
+            EXPECT_EQ(ring->mCycles, -1);
         }
         for (size_t i = 0; i < c.stars.size(); ++i) EXPECT_EQ(map->mLevelButtons[i]->mStars, c.stars[i]);
         DestroyWindowManager();
@@ -192,7 +180,7 @@ TEST_F(MapWindowTest, ReleaseOnALevelButtonStartsThatLevel) {
     int x, y, x2, y2;
     CentreOf(map->mLevelButtons[3], x, y);
     Click(x, y);
-    EXPECT_EQ(gBoardScreens, 1);
+    EXPECT_NE(BoardComing(), nullptr);
     EXPECT_EQ(Progress().mStage, 0);
     EXPECT_EQ(Progress().mLevel, 3);
 
@@ -206,13 +194,15 @@ TEST_F(MapWindowTest, ReleaseOnALevelButtonStartsThatLevel) {
     EXPECT_FALSE(map->mLevelButtons[3]->mPressed);
     EXPECT_TRUE(map->mLevelButtons[9]->mHovered);
     manager->OnMouseUp(MouseInfo{x2, y2, 1});
-    EXPECT_EQ(gBoardScreens, 2);
+    EXPECT_NE(BoardComing(), nullptr);
     EXPECT_EQ(Progress().mLevel, 9);
 
     // Between the buttons nothing starts.
     manager->OnMouseDown(MouseInfo{map->mGridX + map->mButtonWidth + 4, y, 1});
+    TMyWindow* pending = manager->GetPending();
     manager->OnMouseUp(MouseInfo{map->mGridX + map->mButtonWidth + 4, y, 1});
-    EXPECT_EQ(gBoardScreens, 2);
+    EXPECT_EQ(manager->GetPending(), pending);
+    EXPECT_EQ(Progress().mLevel, 9);
 }
 
 // A profile saved when the catalogue had fewer levels is read with its results grown to

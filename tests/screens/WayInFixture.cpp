@@ -7,7 +7,6 @@
 #include "graphics/fonts/FontManager.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/ScreenLinks.h"
 #include "screens/UserInfo.h"
 #include "graphics/FaderShadow.h"
 #include "ui/FlyWindow.h"
@@ -43,14 +42,12 @@ void WayInFixture::SetUp() {
     InstallProfileProvider();
     GetUserInfo()->Reset();
     GetUserInfo()->mListener = nullptr;
-    GetScreenLinks() = ScreenLinks();
     DestroyWindowManager();
     GetWindowManager()->AddFader(new TFaderShadow());
 }
 
 void WayInFixture::TearDown() {
     DestroyWindowManager();
-    GetScreenLinks() = ScreenLinks();
     delete gAppState.mSettings;
     gAppState.mSettings = nullptr;
 }

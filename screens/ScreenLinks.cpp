@@ -1,6 +1,0 @@
-#include "screens/ScreenLinks.h"
-
-ScreenLinks& GetScreenLinks() {
-    static ScreenLinks links;
-    return links;
-}
