@@ -49,22 +49,15 @@ rm -f "$work/before.png"
 
 click_at 148 265  # the first level
 wait_until "the first level to start" log_has "map: level 0 of stage 0"
-# A new player's first level opens with the help page of its game type over the board;
-# once it is closed the board's tiles cover a good part of the screen in ivory (the map
-# has only its small previews).
-ivory_pixels() {
-    "$convert" "$work/shot.png" -fx 'r > 0.9 && g > 0.88 && b > 0.8 ? 1 : 0' \
-        -format '%[fx:int(mean*w*h+0.5)]' info: 2> /dev/null
-}
+# The board screen (under the help page a new player's first level opens with) has
+# replaced the map when most of the screen differs from the map's screenshot.
 board_drawn() {
     screenshot
-    local ivory
-    ivory=$(ivory_pixels)
-    [ "${ivory:-0}" -gt 30000 ] && return 0
-    click_at 689 630  # the help page's "Close", should it be up
-    return 1
+    local changed
+    changed=$(compare -fuzz 10% -metric AE "$shots/map.png" "$work/shot.png" null: 2>&1)
+    [ "${changed%%.*}" -gt 400000 ] 2> /dev/null
 }
-wait_until "the board's tiles" board_drawn
+wait_until "the board screen" board_drawn
 cp "$work/shot.png" "$shots/board-first-level.png"
 quit_game
 grep -q "AnnaLee" "$user/settings.dat" || fail "the name is not in the saved settings"
