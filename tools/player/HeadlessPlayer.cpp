@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 
 #include "PlayerStrategy.h"
 #include "app/GameApp.h"
@@ -22,6 +23,7 @@
 #include "mahjong/BoardMahjong.h"
 #include "screens/RoomWindow.h"
 #include "screens/UserInfo.h"
+#include "screens/TipWindow.h"
 #include "ui/FlyWindow.h"
 #include "ui/WindowManager.h"
 
@@ -141,9 +143,16 @@ bool PointOnTile(const Layout_t& layout, int32_t tile, int32_t& x, int32_t& y) {
 // such a popup is up.
 bool CloseWaitingPopup() {
     TMyWindow* popup = GetWindowManager()->GetTopPopup();
+    // A tip bubble stands over the board as an overlay and takes the clicks under it.
+    if (!popup) popup = GetWindowManager()->FindWindow(kTipWindowId);
     if (!popup) return false;
-    TFlyWindow* fly = dynamic_cast<TFlyWindow*>(popup);
-    if (!fly || fly->GetState() != TFlyWindow::kShown) return true;
+    // A fly window once it stands in place, any other described window (a tip bubble) once
+    // it has faded in.
+    if (TFlyWindow* fly = dynamic_cast<TFlyWindow*>(popup)) {
+        if (fly->GetState() != TFlyWindow::kShown) return true;
+    } else if (TClassicWindow* classic = dynamic_cast<TClassicWindow*>(popup)) {
+        if (!classic->GetFade().IsFinished()) return true;
+    }
     for (const char* name : {"help_close", "ok"}) {
         TMyWindow* button = popup->FindChildByName(name);
         if (!button) continue;
@@ -227,6 +236,14 @@ int main(int argc, char** argv) {
         if (CloseWaitingPopup()) continue;
         // One click at a time, once the board's effects have played out.
         Layout_t* layout = board->GetCurrentLayout();
+        // KM_PLAYER_DEBUG: what the player waits for, every 300 frames.
+        if (std::getenv("KM_PLAYER_DEBUG") && frame % 300 == 0) {
+            std::printf("debug frame %ld effects=%zu shuffles=%zu bonus=%d selected=%d moves=%zu\n", frame,
+                        board->mBoardEffects.GetCount(), layout->mShuffleEffects.size(), layout->mBonusMode,
+                        layout->mSelected, layout->mMoves.size());
+            for (size_t i = 0; i < board->mBoardEffects.GetCount(); ++i)
+                std::printf("  effect %s\n", typeid(*board->mBoardEffects.GetAt(i)).name());
+        }
         if (!board->mBoardEffects.IsEmpty() || !layout->mShuffleEffects.empty() || board->mLevelDone ||
             layout->IsCleared())
             continue;
