@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "PlayerStrategy.h"
 #include "app/GameApp.h"
@@ -212,6 +213,17 @@ int main(int argc, char** argv) {
     }
     gAppState.mLastTicks = GetTicks();
     for (int i = 0; i < 5; ++i) Frame();
+
+    // The first start's questions over the main menu (the profile's name, the difficulty)
+    // are answered by going straight to the map's pick: they are taken away.
+    for (int i = 0; i < 5; ++i) {
+        TMyWindowManager* manager = GetWindowManager();
+        std::vector<TMyWindow*> popups = manager->Popups();
+        for (TMyWindow* popup : manager->DelayedPopups()) popups.push_back(popup);
+        for (TMyWindow* popup : popups)
+            if (TMyWindow* out = manager->Remove(popup)) delete out;
+        Frame();
+    }
 
     Trace trace;
     TBoardMahjong* board = GetBoardMahjong();
