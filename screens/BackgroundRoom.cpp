@@ -1,6 +1,16 @@
 #include "screens/BackgroundRoom.h"
 
-void TBackgroundRoom::Load(const std::string&) {}
-void TBackgroundRoom::Show() {}
-void TBackgroundRoom::Update(float) {}
-void TBackgroundRoom::Draw() {}
+void TBackgroundRoom::Load(const std::string& file) {
+    // A missing or damaged room file leaves an empty room that still shows and draws.
+    mRoom.LoadFromFile(file);
+    mRoom.LoadTextures(0);
+}
+
+void TBackgroundRoom::Show() {
+    mRoom.mOpen = 1;
+    mRoom.Show();
+}
+
+void TBackgroundRoom::Update(float dt) { mRoom.Update(dt); }
+
+void TBackgroundRoom::Draw() { mRoom.DrawLayer0(); }

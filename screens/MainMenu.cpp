@@ -217,7 +217,8 @@ void TMainMenu::OnFlyWindowHide(TMyWindow* window, int) {
 void TMainMenu::StartNewGame() {
     TUserInfo* profile = GetUserInfo();
     profile->mCurrent = 0;
-    GetBoardMahjong();
+    // A new game starts its first level on a fresh background, without a cross-fade.
+    GetBoardMahjong()->mBackground.Reset();
     if (Settings()) Settings()->ResetProgress();
     if (profile->mDifficultyMode == kNoDifficultyChosen) {
         if (!GetWindowManager()->FindWindow(kDifficultyWindowId))

@@ -34,13 +34,15 @@ wait_until "the notice after the difficulty" log_has "popup 307 ready"
 click_at 680 462  # OK
 wait_until "the map" log_has "show map"
 
-# The map fades in: wait until two screenshots in a row barely differ, then keep it.
+# The map fades in: wait until two screenshots in a row barely differ, then keep it. The
+# screens' rooms keep moving (lanterns, clouds, a crane), so "barely" allows their few
+# per cent of the canvas, while a fade still changes nearly every pixel.
 still() {
     screenshot
     local changed=999999
     [ -f "$work/before.png" ] && changed=$(compare -fuzz 3% -metric AE "$work/before.png" "$work/shot.png" null: 2>&1)
     mv "$work/shot.png" "$work/before.png"
-    [ "${changed%%.*}" -lt 4000 ] 2> /dev/null
+    [ "${changed%%.*}" -lt 100000 ] 2> /dev/null
 }
 xdotool mousemove --sync $((X + 700)) $((Y + 740))
 wait_until "the map to be drawn" still
