@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "core/AppState.h"
@@ -50,6 +51,16 @@ int main() {
     progress.mLevel = 0;
     // No help page over the board: the photographs show the board itself.
     for (bool& shown : progress.mTipShown) shown = true;
+    // The first start's questions over the main menu (the profile's name, the difficulty)
+    // are answered by going straight to the map's pick: they are taken away.
+    for (int i = 0; i < 5; ++i) {
+        TMyWindowManager* manager = GetWindowManager();
+        std::vector<TMyWindow*> popups = manager->Popups();
+        for (TMyWindow* popup : manager->DelayedPopups()) popups.push_back(popup);
+        for (TMyWindow* popup : popups)
+            if (TMyWindow* out = manager->Remove(popup)) delete out;
+        RunFrame();
+    }
     OpenBoardScreen();
     TBoardMahjong* board = GetBoardMahjong();
     int step = 0;
