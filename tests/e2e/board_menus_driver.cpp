@@ -154,6 +154,9 @@ int main() {
     UserProgress& progress = GetUserInfo()->GetCurrentProgress();
     progress.mStage = 0;
     progress.mLevel = 0;
+    // The menus are under test, not the tips: a tip bubble over the board would stand in
+    // front of every click.
+    for (bool& shown : progress.mTipShown) shown = true;
     OpenBoardScreen();
     // Play begins once the level name is gone; the first level's help page is closed.
     const bool playing = RunUntil([&] {
