@@ -72,21 +72,24 @@ void DrawPagoda(Canvas& c, float cx, float baseY, Rgba colour, Rgba windowLight)
     c.FillCircle(cx, y - 36, 4.0f, colour);
 }
 
-// A soft cloud of overlapping puffs on a transparent canvas.
+// A soft cloud of overlapping puffs on a transparent canvas. Every puff stays inside the
+// canvas, so the cloud fades out before any edge and never shows a straight cut.
 Canvas MakeCloud(int w, int h, Rgba colour) {
     Canvas cloud(w, h);
-    const float puffs[][3] = {{0.22f, 0.62f, 0.28f}, {0.40f, 0.45f, 0.36f}, {0.60f, 0.50f, 0.33f},
-                              {0.78f, 0.62f, 0.25f}, {0.50f, 0.68f, 0.30f}};
+    // centre x, centre y (fractions of the canvas) and horizontal radius (fraction of the width)
+    const float puffs[][3] = {{0.22f, 0.60f, 0.17f}, {0.40f, 0.48f, 0.21f}, {0.60f, 0.50f, 0.21f},
+                              {0.78f, 0.60f, 0.17f}, {0.50f, 0.62f, 0.25f}};
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             float density = 0.0f;
             for (const auto& p : puffs) {
-                const float dx = (x - p[0] * w) / (p[2] * w), dy = (y - p[1] * h) / (p[2] * w * 0.8f);
+                const float ry = std::min(p[1], 1.0f - p[1]) * h * 0.96f;
+                const float dx = (x - p[0] * w) / (p[2] * w), dy = (y - p[1] * h) / ry;
                 density = std::max(density, 1.0f - std::sqrt(dx * dx + dy * dy));
             }
             if (density <= 0.0f) continue;
             Rgba c = colour;
-            c.a = static_cast<uint8_t>(colour.a * std::min(1.0f, density * 2.2f));
+            c.a = static_cast<uint8_t>(colour.a * std::min(1.0f, density * 1.8f));
             cloud.Set(x, y, c);
         }
     }
