@@ -43,6 +43,8 @@ TEST(ObjectClasses, EachTypeNameMakesItsClassWithItsKind) {
         {"change_on_click", 70, false},
         {"change_on_activate", 76, false},
         {"change_on_activatep", 77, false},
+        {"udflex", 25, true},
+        {"asterix", 14, false},
         {"video", 10, false},
         {"finish_video_wrapper", 78, false},
         {"timer", 0, false},
