@@ -7,6 +7,7 @@
 #include "core/sound/SoundManager.h"
 #include "ui/UIBaseBox.h"
 #include "ui/UIInfoHolder.h"
+#include "ui/WindowManager.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ float FiniteOrZero(float seconds) { return std::isfinite(seconds) ? seconds : 0.
 float FlightSeconds(const TUIFlyWindow& info) { return std::fabs(FiniteOrZero(info.mTime) * 0.5f); }
 
 }  // namespace
+
+TFlyWindowListener::~TFlyWindowListener() {
+    if (TMyWindowManager* manager = FindWindowManager()) manager->DropFlyWindowsOf(this);
+}
 
 TFlyWindow::TFlyWindow(TFlyWindowListener* listener, bool loadNow, const std::string& path)
     : TClassicWindow(path, loadNow), mFlyListener(listener) {

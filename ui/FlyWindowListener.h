@@ -23,6 +23,7 @@ public:
     virtual void OnFlyWindowHide(TMyWindow* window, int id) {}
 
 protected:
-    // Windows never delete their fly listener.
-    ~TFlyWindowListener() = default;
+    // Windows never delete their fly listener; a listener that goes takes the fly windows
+    // still reporting to it out of the window manager (and deletes them).
+    ~TFlyWindowListener();
 };

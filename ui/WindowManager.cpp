@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/FlyWindow.h"
+
 namespace {
 
 TMyWindowManager* gWindowManager = nullptr;
@@ -36,16 +38,21 @@ TMyWindowManager::~TMyWindowManager() {
     // meanwhile, the lists delete it.
     TMyWindow* pending = mPending && mPending->mAutoDelete && !IsListed(mPending) ? mPending : nullptr;
     mPending = nullptr;
-    for (TMyWindow* w : mStack) delete w;
-    mStack.clear();
-    for (TMyWindow* w : mPopups) delete w;
-    mPopups.clear();
+    // One window at a time, each taken out of its list before it is deleted: deleting a
+    // window that listens to popups takes those popups out of the lists too.
+    auto deleteAll = [](std::vector<TMyWindow*>& list, bool onlyAutoDelete) {
+        while (!list.empty()) {
+            TMyWindow* w = list.back();
+            list.pop_back();
+            if (!onlyAutoDelete || w->mAutoDelete) delete w;
+        }
+    };
+    deleteAll(mPopups, false);
+    deleteAll(mStack, false);
     for (TFader* f : mFaders) delete f;
     mFaders.clear();
     mCurrentFader = nullptr;
-    for (size_t i = mDelayedPopups.size(); i-- > 0;)
-        if (mDelayedPopups[i]->mAutoDelete) delete mDelayedPopups[i];
-    mDelayedPopups.clear();
+    deleteAll(mDelayedPopups, true);
     delete pending;
 }
 
@@ -65,8 +72,7 @@ void TMyWindowManager::Update(float dt) {
     for (size_t i = mStack.size(); i-- > 0;) {
         if (i >= mStack.size()) continue;
         TMyWindow* w = mStack[i];
-        if (w->IsPaused()) continue;
-        if (w->Update(dt)) Retire(w);
+        if (!w->IsPaused()) UpdateListed(w, dt);
     }
     for (size_t i = mDelayedPopups.size(); i-- > 0;) {
         if (i >= mDelayedPopups.size()) continue;
@@ -79,9 +85,45 @@ void TMyWindowManager::Update(float dt) {
     const std::vector<TMyWindow*> popups = mPopups;
     for (TMyWindow* w : popups) {
         if (!Listed(mPopups, w) || w->IsPaused()) continue;
-        if (w->Update(dt)) Retire(w);
+        UpdateListed(w, dt);
     }
     if (mCurrentFader) mCurrentFader->Update(dt);
+}
+
+void TMyWindowManager::UpdateListed(TMyWindow* window, float dt) {
+    mUpdating = window;
+    mUpdatingDropped = false;
+    const bool finished = window->Update(dt);
+    const bool dropped = mUpdatingDropped;
+    mUpdating = nullptr;
+    mUpdatingDropped = false;
+    if (finished || dropped) Retire(window);
+}
+
+void TMyWindowManager::DropFlyWindowsOf(const TFlyWindowListener* listener) {
+    if (!listener) return;
+    auto reportsTo = [listener](TMyWindow* w) {
+        auto* fly = dynamic_cast<TFlyWindow*>(w);
+        return fly && fly->GetFlyListener() == listener;
+    };
+    if (mPending && reportsTo(mPending)) static_cast<TFlyWindow*>(mPending)->SetFlyListener(nullptr);
+    // Deleting a dropped window may drop others (a popup listening to it): search afresh
+    // after each.
+    for (;;) {
+        TMyWindow* found = nullptr;
+        for (const auto* list : {&mPopups, &mDelayedPopups, &mStack})
+            for (TMyWindow* w : *list)
+                if (!found && reportsTo(w)) found = w;
+        if (!found) break;
+        static_cast<TFlyWindow*>(found)->SetFlyListener(nullptr);
+        if (found == mUpdating) {
+            // Taken out now; Retire deletes it once its update has returned.
+            Remove(found);
+            mUpdatingDropped = true;
+            continue;
+        }
+        Retire(found);
+    }
 }
 
 void TMyWindowManager::Draw() {

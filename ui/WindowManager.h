@@ -9,6 +9,8 @@
 #include "graphics/FaderShadow.h"
 #include "ui/Window.h"
 
+class TFlyWindowListener;
+
 class TMyWindowManager : public TFaderListener {
 public:
     TMyWindowManager() = default;
@@ -55,6 +57,11 @@ public:
     // A window is being deleted: the hover, capture and pending-fade pointers let go of it,
     // so that a new window made at the same address is not taken for it.
     void ForgetWindow(const TMyWindow* window);
+    // A fly listener is being deleted (a screen that opened popups, or a popup that opened
+    // others): the fly windows that report to it leave the lists and are deleted, since
+    // their answers would reach a deleted object. One in the middle of its own update is
+    // deleted once that update returns.
+    void DropFlyWindowsOf(const TFlyWindowListener* listener);
     TMyWindow* HitTest(int x, int y, int* localX, int* localY) const;
     void UpdateHover(int x, int y);
 
@@ -75,6 +82,8 @@ private:
     void GainHover(TMyWindow* window);
     // Drops the plain pointers that may no longer be used once a window left the lists.
     void ForgetLeftWindow(TMyWindow* window);
+    // Updates one listed window; retires it when it finished or was dropped meanwhile.
+    void UpdateListed(TMyWindow* window, float dt);
 
     std::vector<TMyWindow*> mStack;
     std::vector<TMyWindow*> mPopups;
@@ -88,6 +97,9 @@ private:
     std::vector<TMyWindow*> mDelayedPopups;
     int32_t mLastX = -1;
     int32_t mLastY = -1;
+    // The window whose update runs, and whether it was dropped during it.
+    TMyWindow* mUpdating = nullptr;
+    bool mUpdatingDropped = false;
 };
 
 TMyWindowManager* GetWindowManager();

@@ -14,6 +14,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ALSOFT_DRIVERS=null
 unset SDL_VIDEODRIVER
 
+# The work folder (the game's output and data home) is kept when E2E_KEEP is set.
 work=$(mktemp -d)
 data="$work/data"
 user="$data/Orvane Games/KelvaraMahjong"
@@ -31,7 +32,7 @@ cleanup() {
     [ -n "$app" ] && stop_process "$app"
     [ -n "$wm" ] && stop_process "$wm"
     [ -n "$xvfb" ] && stop_process "$xvfb"
-    rm -rf "$work"
+    [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "WayInFixture.h"
 #include "constants/GameConstants.h"
@@ -10,6 +11,7 @@
 #include "screens/ProfileWindows.h"
 #include "screens/UserInfo.h"
 #include "graphics/FaderShadow.h"
+#include "ui/FlyWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
@@ -29,7 +31,9 @@ protected:
     T* WaitPopup(int id) {
         T* window = nullptr;
         RunUntil([&] { return (window = dynamic_cast<T*>(FindPopup(id))) != nullptr; });
-        if (window) EXPECT_TRUE(WaitShown(window));
+        if (window) {
+            EXPECT_TRUE(WaitShown(window));
+        }
         return window;
     }
     void ClickChild(TMyWindow* window, const char* name) { ClickWindow(window->FindChildByName(name)); }
@@ -88,6 +92,29 @@ TEST_F(MainMenuTest, ClosingTheNameWindowWithoutANameDoesNotAskAgain) {
     // Play without a player asks for a name.
     ClickWindow(menu->mPlayButton);
     EXPECT_NE(FindPopup(kNamingWindowId), nullptr);
+}
+
+// A screen that takes the menu's place while the first start's name window is still up
+// (a script or a later screen pushed over it): the name window goes with the menu, and
+// nothing it does afterwards reaches the deleted menu.
+TEST_F(MainMenuTest, LeavingTheMenuTakesItsNameWindowAlong) {
+    for (bool waitUntilShown : {false, true}) {
+        SCOPED_TRACE(waitUntilShown ? "name window at rest" : "name window flying in");
+        SetUp();
+        OpenMenu();
+        ASSERT_TRUE(RunUntil([&] { return FindPopup(kNamingWindowId) != nullptr; }));
+        if (waitUntilShown) {
+            ASSERT_TRUE(WaitShown(dynamic_cast<TFlyWindow*>(FindPopup(kNamingWindowId))));
+        }
+        auto* next = new TMyWindow();
+        next->mAutoDelete = true;
+        GetWindowManager()->PushWindow(next, true, 1);
+        ASSERT_TRUE(RunUntil([&] { return GetWindowManager()->Stack() == std::vector<TMyWindow*>{next}; }));
+        EXPECT_EQ(FindPopup(kNamingWindowId), nullptr);
+        EXPECT_TRUE(GetWindowManager()->Popups().empty());
+        for (int i = 0; i < 40; ++i) Step(0.05f);
+        TearDown();
+    }
 }
 
 // A fresh game resets the progress, the chosen difficulty with it, so it always asks.

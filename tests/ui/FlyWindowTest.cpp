@@ -357,3 +357,73 @@ TEST_F(FlyWindowTest, NonFiniteTimeFliesLikeNoTime) {
     edge.Update(0.01f);
     EXPECT_EQ(edge.GetX(), INT32_MIN);
 }
+
+// A listener that goes (a screen replaced while its popup was up, a popup closed while one
+// it opened was still up) takes the fly windows reporting to it along: they leave the
+// window manager's lists and are deleted, and no call reaches the deleted listener, also
+// when it goes in the middle of one of those windows' own updates.
+TEST_F(FlyWindowTest, ListenerThatGoesTakesItsFlyWindowsAlong) {
+    // A fly window that is itself a listener (as a profiles window is for the name window
+    // it opens) and notes its deletion.
+    struct Popup : TFlyWindow, TFlyWindowListener {
+        Popup(TFlyWindowListener* listener, const std::string& path, bool* deleted)
+            : TFlyWindow(listener, true, path), deleted(deleted) {}
+        ~Popup() override { *deleted = true; }
+        bool* deleted;
+    };
+    // Deletes itself when its window has arrived.
+    struct LeavingOwner final : FlyRecorder {
+        void OnFlyInEnd(TMyWindow* window, int id) override {
+            FlyRecorder::OnFlyInEnd(window, id);
+            if (leaveOnArrival) delete this;
+        }
+        bool leaveOnArrival = false;
+    };
+    enum When { kBetweenUpdates, kDuringItsUpdate, kWhileDelayed };
+    struct Case {
+        const char* name;
+        When when;
+        bool nested;  // the window opened a popup of its own, which goes too
+    } cases[] = {
+        {"between updates", kBetweenUpdates, false},
+        {"between updates, with a popup of its own", kBetweenUpdates, true},
+        {"during the window's own update", kDuringItsUpdate, true},
+        {"while the window waits for its delay", kWhileDelayed, false},
+    };
+    const std::string path = Describe("x1='0' y1='384' x='680' y='384' time='0.2' stay='-1'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DestroyWindowManager();
+        TMyWindowManager* manager = GetWindowManager();
+        auto* owner = new LeavingOwner();
+        bool deleted = false, innerDeleted = false, otherDeleted = false;
+        auto* popup = new Popup(owner, path, &deleted);
+        if (c.when == kWhileDelayed) popup->mShowDelay = 1.0f;
+        manager->ShowPopup(popup);
+        Popup* inner = nullptr;
+        if (c.nested) {
+            inner = new Popup(popup, path, &innerDeleted);
+            manager->ShowPopup(inner);
+        }
+        // Someone else's popup stays.
+        FlyRecorder otherOwner;
+        auto* other = new Popup(&otherOwner, path, &otherDeleted);
+        manager->ShowPopup(other);
+        manager->Update(0.01f);
+        if (c.when == kDuringItsUpdate) {
+            owner->leaveOnArrival = true;
+            Run(0.5f);
+        } else {
+            delete owner;
+        }
+        EXPECT_TRUE(deleted);
+        EXPECT_EQ(innerDeleted, c.nested);
+        EXPECT_FALSE(otherDeleted);
+        EXPECT_EQ(manager->Popups(), std::vector<TMyWindow*>{other});
+        EXPECT_TRUE(manager->DelayedPopups().empty());
+        // Further updates and the shutdown touch nothing that went.
+        Run(1.5f);
+        DestroyWindowManager();
+        EXPECT_TRUE(otherDeleted);
+    }
+}
