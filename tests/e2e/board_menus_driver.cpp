@@ -24,6 +24,7 @@
 #include "screens/OptionsWindow.h"
 #include "screens/RoomWindow.h"
 #include "screens/Screens.h"
+#include "screens/TipWindow.h"
 #include "screens/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/FlyWindow.h"
@@ -34,6 +35,7 @@ namespace {
 
 uint32_t gNow = 1000;
 int gFailures = 0;
+int gHelpPagesClosed = 0;
 
 struct Trace : BoardTraceListener {
     int levelsStarted = 0;
@@ -128,6 +130,25 @@ void OpenMenu(TBoardMahjong* board) {
     }
 }
 
+// One step towards play without anything over the board: a resting help page or tip
+// bubble is closed with its button; true once the board plays with neither up, no popup
+// and no fade.
+bool SteadyPlay() {
+    if (Resting(kHelpWindowId)) {
+        std::printf("help page closed\n");
+        ++gHelpPagesClosed;
+        ClickButton(kHelpWindowId, "help_close");
+    }
+    // (A bubble whose button was clicked is marked seen and fades out.)
+    auto* tip = dynamic_cast<TipWindow*>(Find(kTipWindowId));
+    if (tip && tip->mOk && tip->mTipShownTime > 0.5f && !GetUserInfo()->GetCurrentProgress().mTipShown[tip->mTipId]) {
+        std::printf("tip %d closed\n", tip->mTipId);
+        ClickWindow(tip->mOk);
+    }
+    return GetBoardMahjong()->GetState() == kBoardPlaying && !Find(kHelpWindowId) && !Find(kTipWindowId) &&
+           !GetWindowManager()->GetTopPopup() && !GetWindowManager()->GetCurrentFader();
+}
+
 std::string CurrentTileset() {
     const Tileset* tileset = GetCurrentTileset();
     return tileset ? tileset->mName : std::string("none");
@@ -154,17 +175,12 @@ int main() {
     UserProgress& progress = GetUserInfo()->GetCurrentProgress();
     progress.mStage = 0;
     progress.mLevel = 0;
-    // The menus are under test, not the tips: a tip bubble over the board would stand in
-    // front of every click.
-    for (bool& shown : progress.mTipShown) shown = true;
     OpenBoardScreen();
-    // Play begins once the level name is gone; the first level's help page is closed.
-    const bool playing = RunUntil([&] {
-        if (Resting(kHelpWindowId)) ClickButton(kHelpWindowId, "help_close");
-        return board->GetState() == kBoardPlaying && !Find(kHelpWindowId) && !GetWindowManager()->GetTopPopup() &&
-               !GetWindowManager()->GetCurrentFader();
-    }, 20000);
+    // Play begins once the level name is gone; the first level's help page and tip bubbles
+    // are closed as a player closes them, with their buttons.
+    const bool playing = RunUntil(SteadyPlay, 20000);
     Check(playing, "the board plays the first level");
+    Check(gHelpPagesClosed == 1, "the first level's help page came and was closed");
 
     // The game menu, and the next tileset.
     OpenMenu(board);
@@ -219,11 +235,7 @@ int main() {
     Check(!canChange || after != before, "the chosen tileset is put in force as the menu closes");
     Check(RunUntil([] { return !Find(kGameMenuWindowId); }), "the menu closes");
     Check(RunUntil([&] { return trace.levelsStarted > startsBefore; }), "the level starts again");
-    RunUntil([&] {
-        if (Resting(kHelpWindowId)) ClickButton(kHelpWindowId, "help_close");
-        return board->GetState() == kBoardPlaying && !GetWindowManager()->GetTopPopup() &&
-               !GetWindowManager()->GetCurrentFader();
-    }, 20000);
+    RunUntil(SteadyPlay, 20000);
 
     // Quit to the main menu through the question.
     OpenMenu(board);
