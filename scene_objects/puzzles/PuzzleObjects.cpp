@@ -3,6 +3,9 @@
 #include "scene/ObjectFactory.h"
 #include "scene_objects/puzzles/ChangeOnClickObjects.h"
 #include "scene_objects/puzzles/FlexibleObjects.h"
+#include "scene_objects/puzzles/ImageRotators.h"
+#include "scene_objects/puzzles/Labyrinth.h"
+#include "scene_objects/puzzles/SlidingTiles.h"
 
 void RegisterPuzzleObjects() {
     RegisterObjectClass<TChangeOnClickObject>("change_on_click");
@@ -10,4 +13,8 @@ void RegisterPuzzleObjects() {
     RegisterObjectClass<TChangeOnActivateParentObject>("change_on_activatep");
     RegisterObjectClass<TUDFlexibleObject>("udflex");
     RegisterObjectClass<TAsterixObject>("asterix");
+    RegisterObjectClass<TLabyrinthObject>("labyrinth_object");
+    RegisterObjectClass<TTagObject>("tag_object");
+    RegisterObjectClass<TSlideImageRotator>("slide_rotator");
+    RegisterObjectClass<TCaseLockObject>("case_lock");
 }
