@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/BufferBin.h"
 #include "core/Random.h"
 #include "core/Xml.h"
 
@@ -108,4 +109,83 @@ bool TLightObject::Update(float dt) {
     SetAlpha(mCurrentAlpha);
     if (!mMoving) PickTarget();
     return result;
+}
+
+// --- focuser ---
+
+void TFocuserObject::Load(const TiXmlElement* e, const std::string& folder) {
+    TObject::Load(e, folder);
+    mFullAlpha = mAlpha;
+    SetAlpha(0.0f);
+    mFadeTime = std::fabs(GetXmlFloat(e, "time", 1.0f));
+    if (!std::isfinite(mFadeTime)) mFadeTime = 1.0f;
+}
+
+void TFocuserObject::Activate(int32_t step, int32_t x, int32_t y) {
+    TObject::Activate(step, x, y);
+    mFade.Start(mFade.GetValue(), mNextFadeShows ? mFullAlpha : 0.0f, mFadeTime);
+}
+
+bool TFocuserObject::Update(float dt) {
+    if (mFade.IsRunning()) {
+        const bool finished = mFade.Update(dt);
+        SetAlpha(mFade.GetValue());
+        if (finished) mNextFadeShows = mNextFadeShows ? 0 : 1;
+    }
+    return TObject::Update(dt);
+}
+
+void TFocuserObject::SaveState(TBaseBuffer& buffer) {
+    TObject::SaveState(buffer);
+    buffer.WriteFixed(mFade.GetValue());
+    buffer.WriteBool(mNextFadeShows != 0);
+    buffer.WriteBool(mFade.IsRunning());
+}
+
+// A fade that was running when saved runs on from the saved value.
+void TFocuserObject::LoadState(TBaseBuffer& buffer) {
+    TObject::LoadState(buffer);
+    const float value = buffer.ReadFixed();
+    mNextFadeShows = buffer.ReadBool() ? 1 : 0;
+    const bool running = buffer.ReadBool();
+    mFade.Set(std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f);
+    if (running) Activate(0, 0, 0);
+}
+
+// --- hover ---
+
+void TMouseEnterObject::Load(const TiXmlElement* e, const std::string& folder) {
+    TObject::Load(e, folder);
+    mPointerOver = GetXmlBool(e, "over", false) ? 1 : 0;
+    mCanSelect = GetXmlBool(e, "canselect", false) ? 1 : 0;
+    mSelected = GetXmlBool(e, "select", false) ? 1 : 0;
+}
+
+void TMouseEnterObject::ShowHighlight(bool show) {
+    if (!GetChildren().empty()) GetChildren().front()->SetVisible(show);
+}
+
+void TMouseEnterObject::OnLoaded() { ShowHighlight(mPointerOver != 0); }
+
+void TMouseEnterObject::OnMouseEnter(int32_t, int32_t) {
+    if (!mSoundMouseEnter.empty()) PlaySoundThroughSpace(mSoundMouseEnter);
+    mPointerOver = 1;
+    ShowHighlight(true);
+}
+
+void TMouseEnterObject::OnMouseLeave(int32_t, int32_t) {
+    if (!mSoundMouseLeave.empty()) PlaySoundThroughSpace(mSoundMouseLeave);
+    mPointerOver = 0;
+    ShowHighlight(false);
+}
+
+void TMouseEnterObject::ClickAction(const SceneMouseEvent& event) {
+    if (mCanSelect) mSelected = mSelected ? 0 : 1;
+    TObject::ClickAction(event);
+}
+
+// A selection keeps the highlight up once the pointer has gone.
+void TMouseEnterObject::DrawTree() {
+    if (mCanSelect && !mPointerOver) ShowHighlight(mSelected != 0);
+    TObject::DrawTree();
 }

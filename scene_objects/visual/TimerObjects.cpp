@@ -94,6 +94,10 @@ void TShowSequenceObject::Load(const TiXmlElement* e, const std::string& folder)
     if (mSequenceActive) ActivateNoArgs();
 }
 
+void TShowSequenceObject::OnLoaded() {
+    if (mPhase == kShowing) ShowItem(mIndex);
+}
+
 void TShowSequenceObject::ShowItem(int32_t index) {
     const int32_t count = static_cast<int32_t>(GetChildren().size());
     if (index >= 0 && index < count)

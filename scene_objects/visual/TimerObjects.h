@@ -48,7 +48,9 @@ public:
     ~TShowSequenceObject() override = default;
     bool Update(float dt) override;
     void Load(const TiXmlElement* element, const std::string& folder) override;
-    void OnLoaded() override {}
+    // A sequence started by "active" began before its children were read: the item in
+    // hand is shown again now that they exist.
+    void OnLoaded() override;
     // Starts from the first child (unless locked).
     void ActivateNoArgs() override;
 

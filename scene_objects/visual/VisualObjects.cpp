@@ -56,4 +56,6 @@ void RegisterVisualObjects() {
     RegisterObjectClass<TShapeObject>("shape");
     RegisterObjectClass<TLightObject>("light_obj");
     RegisterObjectClass<TLightObject>("fading_video");
+    RegisterObjectClass<TFocuserObject>("focuser");
+    RegisterObjectClass<TMouseEnterObject>("mouse_enter");
 }

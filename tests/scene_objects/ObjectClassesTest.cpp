@@ -58,6 +58,8 @@ TEST(ObjectClasses, EachTypeNameMakesItsClassWithItsKind) {
         {"shape", 45, false},
         {"light_obj", 58, false},
         {"fading_video", 58, false},
+        {"focuser", 60, false},
+        {"mouse_enter", 84, false},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TObject> o(TObjectFactory::CreateObject(c.type));

@@ -92,6 +92,8 @@ TEST_F(TimerObjectsTest, AShowSequenceShowsEachChildInTurnWithPauses) {
         Load(std::string("<object type=\"seq_show\" id=\"s\" active=\"1\" ") + c.attributes +
              "><object id=\"a\"/><object id=\"b\"/><object id=\"c\"/></object>");
         TObject* s = Get("s");
+        EXPECT_FALSE(Get("b")->IsVisible());  // started at load: the first child alone
+        EXPECT_FALSE(Get("c")->IsVisible());
         std::string timeline = Shown(s);
         while (timeline.size() < std::string(c.timeline).size()) {
             Step(0.25f);
