@@ -1,10 +1,14 @@
 // Enters the puzzle and mini-game object classes into the object factory, one line per
 // class: RegisterObjectClass<TFooObject>("foo");
 #include "scene/ObjectFactory.h"
+#include "scene_objects/puzzles/BallGames.h"
+#include "scene_objects/puzzles/Buttons.h"
 #include "scene_objects/puzzles/ChangeOnClickObjects.h"
 #include "scene_objects/puzzles/FlexibleObjects.h"
+#include "scene_objects/puzzles/GhostHunt.h"
 #include "scene_objects/puzzles/ImageRotators.h"
 #include "scene_objects/puzzles/Labyrinth.h"
+#include "scene_objects/puzzles/MultiToolObject.h"
 #include "scene_objects/puzzles/SlidingTiles.h"
 
 void RegisterPuzzleObjects() {
@@ -17,4 +21,13 @@ void RegisterPuzzleObjects() {
     RegisterObjectClass<TTagObject>("tag_object");
     RegisterObjectClass<TSlideImageRotator>("slide_rotator");
     RegisterObjectClass<TCaseLockObject>("case_lock");
+    RegisterObjectClass<TLightCheckButtonObject>("light_checkbutton");
+    RegisterObjectClass<TLCBResetOnUnlockObject>("light_checkbutton2");
+    RegisterObjectClass<TClickButtonObject>("click_button");
+    RegisterObjectClass<TButtonSequenceControlObject>("button_seq_control");
+    RegisterObjectClass<TMultyToolObject>("multytool");
+    RegisterObjectClass<TGhostObject>("ghost");
+    RegisterObjectClass<TInfraredObject>("infrared");
+    RegisterObjectClass<TGunBallObject>("gun_ball");
+    RegisterObjectClass<TShutterObject>("shutter_object");
 }
