@@ -60,6 +60,15 @@ TEST(ObjectClasses, EachTypeNameMakesItsClassWithItsKind) {
         {"fading_video", 58, false},
         {"focuser", 60, false},
         {"mouse_enter", 84, false},
+        {"light_checkbutton", 27, false},
+        {"light_checkbutton2", 28, false},
+        {"click_button", 75, false},
+        {"button_seq_control", 17, false},
+        {"multytool", 0, false},
+        {"ghost", 22, false},
+        {"infrared", 23, false},
+        {"gun_ball", 0, false},
+        {"shutter_object", 34, true},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TObject> o(TObjectFactory::CreateObject(c.type));
