@@ -119,9 +119,9 @@ const TypeName kTypeNames[] = {
 
 // Classes still being written: a name here may stay unregistered for now.
 const std::set<std::string> kStillToBuild = {
-    "cloud", "udflex", "tag_object", "labyrinth_object", "balance_object", "places_object",
+    "cloud", "tag_object", "labyrinth_object", "balance_object", "places_object",
     "places_handle_object", "places_handle_object2", "placesitems_object", "placesitems_handle_object",
-    "placesitems_handle_object2", "ball_shooter_object", "asterix", "moving_clock_arrow", "slider",
+    "placesitems_handle_object2", "ball_shooter_object", "moving_clock_arrow", "slider",
     "dragslider", "springedobj", "focuser", "clockarrow", "limitedarrow", "clock", "bring_to_top",
     "slide_rotator", "case_lock", "rotator", "map_obj", "uv_obj", "uvspin_obj", "collection_item",
     "note_collection", "note_collection_item", "change_on_clickp", "spinner", "spinner_seq", "spinner_echo",
