@@ -23,7 +23,7 @@ TEST(ObjectFactory, FrameworkNamesEmptyNameAndUnknownNames) {
     } cases[] = {
         {"", 0}, {"switcher", 2}, {"hidden", 1}, {"doublescore", 67}, {"transp", 40},
         {"sound_obj", 54}, {"dialog_obj", 56},
-        {"Switcher", -1}, {"box", -1}, {"transp ", -1}, {"labyrinth_object", -1},
+        {"Switcher", -1}, {"box", -1}, {"transp ", -1}, {"labyrinth_object", 26},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TObject> o(TObjectFactory::CreateObject(c.type));

@@ -119,13 +119,13 @@ const TypeName kTypeNames[] = {
 
 // Classes still being written: a name here may stay unregistered for now.
 const std::set<std::string> kStillToBuild = {
-    "cloud", "tag_object", "labyrinth_object", "balance_object", "places_object",
+    "cloud", "balance_object", "places_object",
     "places_handle_object", "places_handle_object2", "placesitems_object", "placesitems_handle_object",
     "placesitems_handle_object2", "ball_shooter_object", "moving_clock_arrow", "slider",
-    "dragslider", "springedobj", "focuser", "clockarrow", "limitedarrow", "clock", "bring_to_top",
-    "slide_rotator", "case_lock", "rotator", "map_obj", "uv_obj", "uvspin_obj", "collection_item",
+    "dragslider", "springedobj", "clockarrow", "limitedarrow", "clock", "bring_to_top",
+    "rotator", "map_obj", "uv_obj", "uvspin_obj", "collection_item",
     "note_collection", "note_collection_item", "change_on_clickp", "spinner", "spinner_seq", "spinner_echo",
-    "conjunct_weight", "conjunct_weightp", "weight_system", "weight_part", "mouse_enter",
+    "conjunct_weight", "conjunct_weightp", "weight_system", "weight_part",
 };
 
 std::string ClassOf(const TObject& object) {
