@@ -1,15 +1,20 @@
 // Enters the puzzle and mini-game object classes into the object factory, one line per
 // class: RegisterObjectClass<TFooObject>("foo");
 #include "scene/ObjectFactory.h"
+#include "scene_objects/puzzles/Balance.h"
 #include "scene_objects/puzzles/BallGames.h"
 #include "scene_objects/puzzles/Buttons.h"
 #include "scene_objects/puzzles/ChangeOnClickObjects.h"
+#include "scene_objects/puzzles/Clocks.h"
 #include "scene_objects/puzzles/FlexibleObjects.h"
 #include "scene_objects/puzzles/GhostHunt.h"
 #include "scene_objects/puzzles/ImageRotators.h"
 #include "scene_objects/puzzles/Labyrinth.h"
 #include "scene_objects/puzzles/MultiToolObject.h"
+#include "scene_objects/puzzles/Rotator.h"
+#include "scene_objects/puzzles/Sliders.h"
 #include "scene_objects/puzzles/SlidingTiles.h"
+#include "scene_objects/puzzles/Spinners.h"
 
 void RegisterPuzzleObjects() {
     RegisterObjectClass<TChangeOnClickObject>("change_on_click");
@@ -30,4 +35,16 @@ void RegisterPuzzleObjects() {
     RegisterObjectClass<TInfraredObject>("infrared");
     RegisterObjectClass<TGunBallObject>("gun_ball");
     RegisterObjectClass<TShutterObject>("shutter_object");
+    RegisterObjectClass<TSliderObject>("slider");
+    RegisterObjectClass<TDragSliderObject>("dragslider");
+    RegisterObjectClass<TSpringedObject>("springedobj");
+    RegisterObjectClass<TSpinnerObject>("spinner");
+    RegisterObjectClass<TSpinnerSequenceObject>("spinner_seq");
+    RegisterObjectClass<TSpinnerEchoObject>("spinner_echo");
+    RegisterObjectClass<TRotatorObject>("rotator");
+    RegisterObjectClass<TClockArrowObject>("clockarrow");
+    RegisterObjectClass<TLimitedArrowObject>("limitedarrow");
+    RegisterObjectClass<TMovingClockArrowObject>("moving_clock_arrow");
+    RegisterObjectClass<TClockObject>("clock");
+    RegisterObjectClass<TBalanceObject>("balance_object");
 }
