@@ -21,6 +21,7 @@ namespace {
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.2957763671875f;
 constexpr float kSnapDegrees = 15.0f;
+constexpr float kDegreeSlack = 1e-3f;
 
 float WrapRadians(float radians) {
     const float turn = 360.0f * kDegToRad;
@@ -49,20 +50,24 @@ void TClockArrowObject::Load(const TiXmlElement* e, const std::string& folder) {
     mSlideSound = GetXmlString(e, "slide_sound");
 }
 
-float TClockArrowObject::PointerAngle(int32_t x, int32_t y) const {
+int32_t TClockArrowObject::PointerDegrees(int32_t x, int32_t y) const {
     const int32_t px = TruncToInt32(GetX()), py = TruncToInt32(GetY());
     const double g = std::atan2(static_cast<double>(mGrabY - py), static_cast<double>(mGrabX - px));
     const double h = std::atan2(static_cast<double>(y - py), static_cast<double>(x - px));
     const double l = (static_cast<double>(mGrabAngle) - (g - h)) * 57.295776;
     const int64_t whole = static_cast<int64_t>(std::fabs(l));
-    int64_t degrees = l >= 0.0 ? whole % 360 : 360 - whole % 360;
+    const int64_t degrees = l >= 0.0 ? whole % 360 : 360 - whole % 360;
     // A full turn backwards is 0, not 360.
-    if (degrees == 360) degrees = 0;
-    return static_cast<float>(degrees) * kDegToRad;
+    return static_cast<int32_t>(degrees % 360);
+}
+
+float TClockArrowObject::PointerAngle(int32_t x, int32_t y) const {
+    return static_cast<float>(PointerDegrees(x, y)) * kDegToRad;
 }
 
 bool TClockArrowObject::IsNearRightAngle() const {
-    return std::fabs(mAngle - mRightAngle) * kRadToDeg <= kSnapDegrees;
+    // Angles are whole degrees in float radians: 15 degrees may come out a hair above 15.
+    return std::fabs(mAngle - mRightAngle) * kRadToDeg <= kSnapDegrees + kDegreeSlack;
 }
 
 void TClockArrowObject::StartGrab(int32_t x, int32_t y) {
@@ -186,8 +191,8 @@ bool TLimitedArrowObject::OnMouseUp(const SceneMouseEvent&) {
 }
 
 void TLimitedArrowObject::FollowPointer(int32_t x, int32_t y) {
-    const float a = PointerAngle(x, y) * kRadToDeg;
-    const int32_t t = TruncToInt32(a);
+    // The whole degree the pointer gives (turning it into radians and back could lose one).
+    const int32_t t = PointerDegrees(x, y);
     const int32_t lo = mLowerBound, hi = mUpperBound;
     bool accepted = false;
     if (lo < hi)

@@ -39,6 +39,8 @@ public:
     // The hand's angle for the pointer at (x, y): the angle at the grab turned by the
     // pointer's turn about the pivot since the grab, in whole degrees 0..359, as radians.
     float PointerAngle(int32_t x, int32_t y) const;
+    // The same in whole degrees.
+    int32_t PointerDegrees(int32_t x, int32_t y) const;
     // Whether the hand stands within 15 degrees of its right angle (no wrap at 360).
     bool IsNearRightAngle() const;
     bool IsGrabbed() const { return mGrabbed != 0; }
