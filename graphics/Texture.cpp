@@ -43,6 +43,17 @@ std::string WithDefaultExtension(const std::string& path, const char* ext) {
     return path.find('.') == std::string::npos ? path + ext : path;
 }
 
+// Alpha-blended at alpha 255 from a texture without an alpha channel.
+bool IsOpaqueBlend(SDL_Texture* texture) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 alpha = 0;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    return SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_BLEND &&
+           SDL_GetTextureAlphaMod(texture, &alpha) == 0 && alpha == 255 &&
+           SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 && format != SDL_PIXELFORMAT_UNKNOWN &&
+           !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_ISPIXELFORMAT_INDEXED(format);
+}
+
 void FreeSurfaces(SDL_Surface* a, SDL_Surface* b) {
     if (a) SDL_FreeSurface(a);
     if (b) SDL_FreeSurface(b);
@@ -336,6 +347,18 @@ void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW,
     if (wholePixels && !asQuad) {
         SDL_Rect src{static_cast<int>(srcX), static_cast<int>(srcY), static_cast<int>(srcW), static_cast<int>(srcH)};
         SDL_FRect dst{dx, dy, w, h};
+        // A picture neither turned nor mirrored is a plain copy: the software renderer turns
+        // every copy given an angle or a centre through fresh surfaces of the drawn size,
+        // even at angle 0, where a plain copy blits straight into the target.
+        if (angle == 0.0 && flip == 0) {
+            // An opaque picture blended at full alpha covers what lies below exactly as a
+            // copy does; the copy is a row move where blending goes pixel by pixel.
+            const bool opaque = IsOpaqueBlend(texture);
+            if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(renderer, texture, &src, &dst);
+            if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            return;
+        }
         SDL_FPoint centre{cx * sx, cy * sy};
         SDL_RenderCopyExF(renderer, texture, &src, &dst, angle * kRadiansToDegrees, &centre,
                           static_cast<SDL_RendererFlip>(flip));

@@ -241,6 +241,38 @@ TEST_F(TextureTest, BlendModes) {
     }
 }
 
+// A picture without an alpha channel is copied rather than blended when nothing would show
+// through it; whatever alpha or blend comes after still applies.
+TEST_F(TextureTest, OpaquePictureCoversExactlyAndStillBlendsWhenFaded) {
+    Solid("opaque.png", 10, 10, Rgba{10, 200, 30, 255}, PngKind::Rgb);
+    RefPtr<TTexture> t = LoadTexture("opaque");
+    ASSERT_TRUE(t.IsValid());
+    struct Case {
+        const char* what;
+        float alpha;
+        int32_t blend;
+        Rgba expected;  // over opaque (200, 100, 0)
+        int tolerance;  // blending rounds; a cover is exact
+    };
+    const Case cases[] = {
+        {"full alpha covers", 1.0f, kBlendAlpha, {10, 200, 30, 255}, 0},
+        {"half alpha blends", 0.5f, kBlendAlpha, {105, 150, 15, 255}, 1},
+        {"full alpha again covers", 1.0f, kBlendAlpha, {10, 200, 30, 255}, 0},
+        {"adding still adds", 1.0f, kBlendAdd, {210, 255, 30, 255}, 1},
+        {"modulating still modulates", 1.0f, kBlendModulate, {7, 78, 0, 255}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas.Clear(Rgba{200, 100, 0, 255});
+        DrawParams p = At(0, 0, c.alpha);
+        p.blend = c.blend;
+        t->Draw(p);
+        const Rgba got = canvas.At(5, 5);
+        EXPECT_TRUE(got.Near(c.expected, c.tolerance)) << testsupport::ToString(got);
+        EXPECT_EQ(canvas.At(12, 5), (Rgba{200, 100, 0, 255}));
+    }
+}
+
 TEST_F(TextureTest, ScaleComesFromRowLengthsAndMirroringOnlyFromFlags) {
     Halves("halves.png", 40, 20);
     RefPtr<TTexture> t = LoadTexture("halves");

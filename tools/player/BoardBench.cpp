@@ -4,7 +4,12 @@
 // board screen and to the first frame with the tiles dealt. It prints medians and the 99th
 // percentile; a pair is taken every few frames so removal effects keep running.
 //
-//   km-board-bench [--frames N]
+//   km-board-bench [--frames N] [--screenshot FILE.bmp]
+//
+// With --screenshot the game's clock steps 16 ms a frame instead of following the real
+// one, so the run is the same every time, and the last frame is written to FILE: two
+// builds' pictures compare pixel for pixel (the start-up figures then count frames, not
+// real waiting).
 #include <SDL.h>
 #include <unistd.h>
 
@@ -12,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +26,7 @@
 #include "app/GameApp.h"
 #include "core/AppState.h"
 #include "core/Display.h"
+#include "core/Ticks.h"
 #include "mahjong/BoardMahjong.h"
 #include "screens/RoomWindow.h"
 #include "screens/UserInfo.h"
@@ -28,6 +35,49 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+uint32_t gSteppedTicks = 1000;
+bool gStepClock = false;
+
+// One frame of the game as the main loop runs it, the stepped clock moved on first.
+void Frame() {
+    if (gStepClock) gSteppedTicks += 16;
+    RunFrame();
+}
+
+// The first start's questions over the main menu (the profile's name, the difficulty) are
+// taken away, as a player would answer them before picking a level: left open, they would
+// outlive the main menu they report to.
+void CloseFirstStartPopups() {
+    for (int i = 0; i < 5; ++i) {
+        TMyWindowManager* manager = GetWindowManager();
+        std::vector<TMyWindow*> popups = manager->Popups();
+        for (TMyWindow* popup : manager->DelayedPopups()) popups.push_back(popup);
+        for (TMyWindow* popup : popups)
+            if (TMyWindow* out = manager->Remove(popup)) delete out;
+        Frame();
+    }
+}
+
+// The window's own pixel format, as the renderer draws into the window; KM_BENCH_FORMAT
+// (an SDL pixel format name such as "SDL_PIXELFORMAT_RGBA8888") measures another.
+Uint32 TargetFormat() {
+    if (const char* name = std::getenv("KM_BENCH_FORMAT")) {
+        for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA8888,
+                              SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_BGR888})
+            if (std::string(name) == SDL_GetPixelFormatName(format)) return format;
+    }
+    const Uint32 format = gAppState.mWindow ? SDL_GetWindowPixelFormat(gAppState.mWindow) : SDL_PIXELFORMAT_UNKNOWN;
+    return format == SDL_PIXELFORMAT_UNKNOWN ? SDL_PIXELFORMAT_RGB888 : format;
+}
+
+bool SaveTarget(SDL_Renderer* renderer, const std::string& path) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, 1360, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+              SDL_SaveBMP(shot, path.c_str()) == 0;
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -57,6 +107,13 @@ void Deal(TBoardMahjong* board, const std::string& path) {
     layout->SetVisible(true);
 }
 
+// This thread's processor time, which other jobs on a shared machine barely disturb.
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -69,8 +126,13 @@ double Percentile(std::vector<double> values, double p) {
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();
     long frames = 3000;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string screenshot;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--frames") frames = std::atol(argv[++i]);
+        else if (std::string(argv[i]) == "--screenshot") screenshot = argv[++i];
+    }
+    gStepClock = !screenshot.empty();
+    if (gStepClock) SetTickSource([] { return gSteppedTicks; });
 
     char folder[] = "/tmp/km-bench-XXXXXX";
     if (!mkdtemp(folder)) return 2;
@@ -80,18 +142,22 @@ int main(int argc, char** argv) {
     if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     if (!StartApplication(nullptr)) return 1;
-    gAppState.mLastTicks = SDL_GetTicks();
+    gAppState.mLastTicks = GetTicks();
 
     // The canvas at its own size on the software renderer, whatever the display offers.
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
+    const Uint32 targetFormat = TargetFormat();
     SDL_Texture* target =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1360, 768) : nullptr;
+        renderer ? SDL_CreateTexture(renderer, targetFormat, SDL_TEXTUREACCESS_TARGET, 1360, 768) : nullptr;
     if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
         std::printf("no 1360 x 768 render target: %s\n", SDL_GetError());
         return 1;
     }
     gScaleX = gScaleY = 1.0f;
     gCanvasOffsetX = gCanvasOffsetY = 0;
+    SDL_RendererInfo info{};
+    const char* rendererName = SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
+    CloseFirstStartPopups();
 
     UserProgress& progress = GetUserInfo()->GetCurrentProgress();
     progress.mStage = 0;
@@ -101,7 +167,7 @@ int main(int argc, char** argv) {
     TBoardMahjong* board = GetBoardMahjong();
     double firstScreen = -1.0, firstTiles = -1.0;
     while (firstTiles < 0.0 && MillisecondsSince(processStart) < 120000.0) {
-        RunFrame();
+        Frame();
         SDL_RenderFlush(renderer);
         TMyWindow* host = GetWindowManager()->FindWindow(kBoardHostWindowId);
         if (firstScreen < 0.0 && host && host->mVisible) firstScreen = MillisecondsSince(processStart);
@@ -113,8 +179,9 @@ int main(int argc, char** argv) {
     std::ofstream(path) << Layout144();
     Deal(board, path);
 
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     times.reserve(static_cast<size_t>(frames));
+    cpuTimes.reserve(static_cast<size_t>(frames));
     for (long frame = 0; frame < frames; ++frame) {
         Layout_t* layout = board->GetCurrentLayout();
         // Keep the board nearly full and its effects busy: a pair every 12 frames, a new
@@ -128,18 +195,25 @@ int main(int argc, char** argv) {
             layout->RemoveSelectedPair();
         }
         const Clock::time_point start = Clock::now();
+        const double cpuStart = ThreadCpuMilliseconds();
+        if (gStepClock) gSteppedTicks += 16;
         GetWindowManager()->Update(1.0f / 60.0f);
         SDL_RenderClear(renderer);
         DrawFrame();
         SDL_RenderFlush(renderer);
         times.push_back(MillisecondsSince(start));
+        cpuTimes.push_back(ThreadCpuMilliseconds() - cpuStart);
     }
-    std::printf("board frame, %ld frames of a 144-tile layout at 1360 x 768 (software renderer): median %.3f ms, "
+    std::printf("board frame, %ld frames of a 144-tile layout at 1360 x 768 (SDL renderer \"%s\", target %s): median %.3f ms, "
                 "99th percentile %.3f ms\n",
-                frames, Percentile(times, 0.5), Percentile(times, 0.99));
+                frames, rendererName, SDL_GetPixelFormatName(targetFormat), Percentile(times, 0.5), Percentile(times, 0.99));
+    std::printf("its processor time: median %.3f ms, 99th percentile %.3f ms\n", Percentile(cpuTimes, 0.5),
+                Percentile(cpuTimes, 0.99));
     std::printf("process start to the first drawn board screen: %.0f ms; to the first frame with the tiles dealt: "
                 "%.0f ms (level-name popup and tile appearance included)\n",
                 firstScreen, firstTiles);
+    if (!screenshot.empty() && !SaveTarget(renderer, screenshot))
+        std::printf("the last frame could not be written to %s: %s\n", screenshot.c_str(), SDL_GetError());
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_DestroyTexture(target);
     ShutdownApplication();
