@@ -181,6 +181,13 @@ public:
     virtual void LoadEffectors(const TiXmlElement* element);
     virtual void BindEffectors();
     virtual bool HintAvailable() { return false; }
+    // A collected item's picture flies from (x, y) to its collection; the effect posts the
+    // message when it arrives. Both are empty here: an embedding game gives them a look.
+    virtual int32_t StartCollectionEffect(int32_t x, int32_t y, const std::string& imageName, float scale,
+                                          const std::string& messageName, int32_t points, const std::string& itemId) {
+        return 0;
+    }
+    virtual void OnCollectionEffectDone(const std::string& itemId) {}
 
     // --- The space as its objects' listener. Answering reports answer false; the list
     // reports go on to the space listener when one is attached.

@@ -14,15 +14,18 @@
 //   LoadState reads them back in the same order and clamps what does not fit.
 // - Owned members are values or unique owners, released by the destructor.
 #include "scene/ObjectFactory.h"
+#include "scene_objects/visual/CollectionObjects.h"
 #include "scene_objects/visual/FrameAnimations.h"
 #include "scene_objects/visual/GroupObjects.h"
 #include "scene_objects/visual/Morphing.h"
+#include "scene_objects/visual/MapObject.h"
 #include "scene_objects/visual/Movers.h"
 #include "scene_objects/visual/PathAnimations.h"
 #include "scene_objects/visual/ParticleObject.h"
 #include "scene_objects/visual/TextObjects.h"
 #include "scene_objects/visual/ShapeObjects.h"
 #include "scene_objects/visual/TimerObjects.h"
+#include "scene_objects/visual/UVObjects.h"
 #include "scene_objects/visual/VideoObject.h"
 
 void RegisterVisualObjects() {
@@ -58,4 +61,11 @@ void RegisterVisualObjects() {
     RegisterObjectClass<TLightObject>("fading_video");
     RegisterObjectClass<TFocuserObject>("focuser");
     RegisterObjectClass<TMouseEnterObject>("mouse_enter");
+    RegisterObjectClass<TCollectionItemObject>("collection_item");
+    RegisterObjectClass<TNoteCollectionObject>("note_collection");
+    RegisterObjectClass<TNoteCollectionItemObject>("note_collection_item");
+    RegisterObjectClass<TMapObject>("map_obj");
+    RegisterObjectClass<TUVObject>("uv_obj");
+    RegisterObjectClass<TUVSpinObject>("uvspin_obj");
+    RegisterObjectClass<TCloudsObject>("cloud");
 }

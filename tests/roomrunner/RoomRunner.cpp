@@ -92,6 +92,7 @@ public:
         if (handle == 0 || handle > mPaths.size()) return 0;
         Trace("sound play " + SoundName(mPaths[handle - 1]) + (loop ? " loop" : ""));
         mSources.push_back(handle);
+        mLooping.push_back(loop);
         return static_cast<TSourceId>(mSources.size());
     }
     void Stop(TSourceId source) override {
@@ -100,8 +101,11 @@ public:
         mSources[source - 1] = 0;
     }
     void Pause(TSourceId, bool) override {}
-    // Effects end at once: a replay of the same sound is a fresh play.
-    bool IsPlaying(TSourceId source) override { return false; }
+    // Effects end at once: a replay of the same sound is a fresh play. A looping sound
+    // plays until it is stopped.
+    bool IsPlaying(TSourceId source) override {
+        return source != 0 && source <= mSources.size() && mSources[source - 1] != 0 && mLooping[source - 1];
+    }
     bool IsPaused(TSourceId) override { return false; }
     void SetVolume(TSourceId, float) override {}
     void CloseStream(TStreamHandle) override {}
@@ -113,6 +117,7 @@ public:
 private:
     std::vector<std::string> mPaths;
     std::vector<TStreamHandle> mSources;
+    std::vector<bool> mLooping;
     std::atomic<bool> mStop{false};
 };
 

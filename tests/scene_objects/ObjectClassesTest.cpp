@@ -81,6 +81,13 @@ TEST(ObjectClasses, EachTypeNameMakesItsClassWithItsKind) {
         {"infrared", 23, false},
         {"gun_ball", 0, false},
         {"shutter_object", 34, true},
+        {"collection_item", 64, false},
+        {"note_collection", 65, false},
+        {"note_collection_item", 66, false},
+        {"map_obj", 53, false},
+        {"uv_obj", 57, false},
+        {"uvspin_obj", 59, false},
+        {"cloud", 0, false},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TObject> o(TObjectFactory::CreateObject(c.type));
