@@ -95,6 +95,13 @@ bool TClockArrowObject::HitTest(int32_t x, int32_t y, bool respectLock) {
     return TObject::HitTest(x, y, respectLock);
 }
 
+bool TClockArrowObject::PointInside(int32_t x, int32_t y) {
+    if ((mPivotX == 0 && mPivotY == 0) || !mImage || mCheckOnlyBounds) return TObject::PointInside(x, y);
+    if (!mVisible || mAlpha <= 0.0f) return false;
+    SyncImage();
+    return mImage->HitTest(x, y);
+}
+
 bool TClockArrowObject::OnMouseDown(const SceneMouseEvent& event) {
     TTool* tool = event.mTool;
     if (mGrabbed) {

@@ -30,6 +30,9 @@ public:
     void SaveState(TBaseBuffer& buffer) override;
     // A held hand answers every hit test.
     bool HitTest(int32_t x, int32_t y, bool respectLock) override;
+    // A hand turning about a pivot inside its picture is tested against the picture as
+    // drawn, at every angle (0 included).
+    bool PointInside(int32_t x, int32_t y) override;
     bool IsMovable() const override { return true; }
 
     virtual void Snap();

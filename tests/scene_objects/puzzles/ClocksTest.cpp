@@ -98,6 +98,20 @@ TEST_F(ClockTest, AHandLetGoWithinFifteenDegreesSnapsToItsRightAngle) {
     EXPECT_FALSE(h->IsGrabbed());
 }
 
+TEST_F(ClockTest, AHandIsPressedWhereItsPictureIsDrawnAboutItsPivot) {
+    // The pivot is 5 pixels into the picture: drawn, the hand covers y 95..105 at angle 0.
+    for (float deg : {0.0f, 90.0f}) {
+        Load(Hand("h", 100, 100, "tcx=\"5\" tcy=\"5\" angle=\"" + std::to_string(static_cast<int>(deg)) + "\""));
+        space->LoadTextures();
+        space->Show();
+        auto* h = Get<TClockArrowObject>("h");
+        const bool down = deg != 0.0f;
+        // Across the needle 40 pixels out: 3 pixels to one side hits, 8 to the other misses.
+        EXPECT_TRUE(h->PointInside(down ? 103 : 140, down ? 140 : 97)) << deg;
+        EXPECT_FALSE(h->PointInside(down ? 92 : 140, down ? 140 : 108)) << deg;
+    }
+}
+
 TEST_F(ClockTest, ARightAngleGivenByAPointAboveThePivotCanBeReached) {
     Load(Hand("h", 100, 100, "rx=\"100\" ry=\"40\" aae=\"done\"") + "<object id=\"done\"/>" +
          Hand("left", 100, 300, "rx=\"20\" ry=\"300\""));
