@@ -3,6 +3,7 @@
 #include "scene/ObjectFactory.h"
 #include "scene_objects/puzzles/Balance.h"
 #include "scene_objects/puzzles/BallGames.h"
+#include "scene_objects/puzzles/BallShooter.h"
 #include "scene_objects/puzzles/Buttons.h"
 #include "scene_objects/puzzles/ChangeOnClickObjects.h"
 #include "scene_objects/puzzles/Clocks.h"
@@ -35,6 +36,7 @@ void RegisterPuzzleObjects() {
     RegisterObjectClass<TInfraredObject>("infrared");
     RegisterObjectClass<TGunBallObject>("gun_ball");
     RegisterObjectClass<TShutterObject>("shutter_object");
+    RegisterObjectClass<TBallShooterObject>("ball_shooter_object");
     RegisterObjectClass<TSliderObject>("slider");
     RegisterObjectClass<TDragSliderObject>("dragslider");
     RegisterObjectClass<TSpringedObject>("springedobj");

@@ -120,12 +120,9 @@ const TypeName kTypeNames[] = {
 // Classes still being written: a name here may stay unregistered for now (and is walked
 // like every other once it is registered).
 const std::set<std::string> kStillToBuild = {
-    "cloud", "balance_object", "places_object",
-    "places_handle_object", "places_handle_object2", "placesitems_object", "placesitems_handle_object",
-    "placesitems_handle_object2", "ball_shooter_object", "moving_clock_arrow", "slider",
-    "dragslider", "springedobj", "clockarrow", "limitedarrow", "clock", "bring_to_top",
-    "rotator", "map_obj", "uv_obj", "uvspin_obj", "collection_item",
-    "note_collection", "note_collection_item", "change_on_clickp", "spinner", "spinner_seq", "spinner_echo",
+    "cloud", "places_object", "places_handle_object", "places_handle_object2", "placesitems_object",
+    "placesitems_handle_object", "placesitems_handle_object2", "bring_to_top", "map_obj", "uv_obj",
+    "uvspin_obj", "collection_item", "note_collection", "note_collection_item", "change_on_clickp",
     "conjunct_weight", "conjunct_weightp", "weight_system", "weight_part",
 };
 

@@ -88,6 +88,7 @@ TEST(ObjectClasses, EachTypeNameMakesItsClassWithItsKind) {
         {"uv_obj", 57, false},
         {"uvspin_obj", 59, false},
         {"cloud", 0, false},
+        {"ball_shooter_object", 16, false},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TObject> o(TObjectFactory::CreateObject(c.type));

@@ -73,18 +73,19 @@ void Lamp(const std::string& path, bool on) {
     c.SavePng(path);
 }
 
-void Ball(const std::string& path, Rgba colour) {
-    Canvas c(40, 40);
-    c.FillCircle(20, 20, 18, Mix(colour, kBlack, 0.35f));
-    c.FillCircle(18, 18, 15, colour);
-    c.FillCircle(13, 12, 5, Faded(kIvory, 190));
+void Ball(const std::string& path, Rgba colour, int size = 40) {
+    Canvas c(size, size);
+    const float k = size / 40.0f;
+    c.FillCircle(20 * k, 20 * k, 18 * k, Mix(colour, kBlack, 0.35f));
+    c.FillCircle(18 * k, 18 * k, 15 * k, colour);
+    c.FillCircle(13 * k, 12 * k, 5 * k, Faded(kIvory, 190));
     c.SavePng(path);
 }
 
-void FireButton(const std::string& path) {
+void FireButton(const std::string& path, Rgba colour) {
     Canvas c(70, 50);
     c.FillRoundRect(0, 10, 70, 40, 8, kIronDark);
-    c.FillRoundRect(8, 2, 54, 32, 10, Rgba{200, 60, 48, 255});
+    c.FillRoundRect(8, 2, 54, 32, 10, colour);
     c.FillRoundRect(14, 6, 30, 8, 4, Faded(kIvory, 110));
     c.SavePng(path);
 }
@@ -208,6 +209,44 @@ void Gear(const std::string& path) {
     c.SavePng(path);
 }
 
+// The plunger: a coil spring, the handle's track and knob, the bar the ball lands on, the
+// button that pushes the bar along and the bowl the ball ends in.
+void Spring(const std::string& path) {
+    Canvas c(30, 80);
+    for (int i = 0; i < 8; ++i) c.Line(3, 6 + i * 9.5f, 27, 11 + i * 9.5f, 3, kIron);
+    c.FillRect(0, 0, 30, 5, kIronDark);
+    c.FillRect(0, 75, 30, 5, kIronDark);
+    c.SavePng(path);
+}
+
+void Track(const std::string& path) {
+    Canvas c(12, 180);
+    c.FillRoundRect(0, 0, 12, 180, 6, kIronDark);
+    c.FillRoundRect(4, 4, 4, 172, 2, kBlack);
+    c.SavePng(path);
+}
+
+void Knob(const std::string& path) {
+    Canvas c(40, 24);
+    c.FillRoundRect(0, 0, 40, 24, 8, Rgba{200, 60, 48, 255});
+    c.FillRoundRect(5, 3, 24, 6, 3, Faded(kIvory, 110));
+    c.SavePng(path);
+}
+
+void Bar(const std::string& path) {
+    Canvas c(140, 16);
+    c.FillRoundRect(0, 0, 140, 16, 5, kWood);
+    c.FillRect(4, 2, 132, 3, Faded(kIvory, 60));
+    c.SavePng(path);
+}
+
+void Bowl(const std::string& path) {
+    Canvas c(70, 40);
+    c.FillPolygon({0, 0, 70, 0, 58, 40, 12, 40}, kIronDark);
+    c.FillPolygon({6, 0, 64, 0, 54, 32, 16, 32}, Mix(kIronDark, kBlack, 0.5f));
+    c.SavePng(path);
+}
+
 void GenerateGamesRoom(const std::string& assets) {
     const std::string dir = assets + "/textures/rooms/games/";
     assetgen::MakeDirs(dir);
@@ -219,7 +258,8 @@ void GenerateGamesRoom(const std::string& assets) {
     Lamp(dir + "lampoff.png", false);
     Lamp(dir + "lampon.png", true);
     Ball(dir + "ball.png", Rgba{210, 70, 60, 255});
-    FireButton(dir + "fire.png");
+    FireButton(dir + "fire.png", Rgba{200, 60, 48, 255});
+    FireButton(dir + "push.png", Rgba{70, 130, 200, 255});
     Cart(dir + "cart.png");
     Basket(dir + "basket.png");
     Shutter(dir + "shutter.png");
@@ -234,6 +274,12 @@ void GenerateGamesRoom(const std::string& assets) {
     GearSocket(dir + "gearholefull.png", true);
     Key(dir + "key.png");
     Gear(dir + "gear.png");
+    Spring(dir + "spring.png");
+    Track(dir + "track.png");
+    Knob(dir + "knob.png");
+    Bar(dir + "bar.png");
+    Bowl(dir + "bowl.png");
+    Ball(dir + "sball.png", Rgba{90, 170, 90, 255}, 24);
 }
 
 assetgen::Registrar reg("games", &GenerateGamesRoom);
