@@ -113,7 +113,10 @@ void TBoardMahjong::RetireAppearEffect(bool deferred) {
     mRetiredAppearEffect = nullptr;
 }
 
-void TBoardMahjong::AddCaption(const char* texture, int32_t id) { mMessageEffects.Add(new CaptionImage(texture, id, this)); }
+void TBoardMahjong::AddCaption(const char* texture, int32_t id) {
+    mMessageEffects.Add(new CaptionImage(texture, id, this));
+    if (mTrace) mTrace->OnTraceCaption(id);
+}
 
 void TBoardMahjong::OnEffectGoFinished(EffectGo*) {}
 

@@ -72,7 +72,10 @@ void TBoardMahjong::RunLevelEnd() {
     mShadow->FadeIn();
     if (mGameTypeLabel) mGameTypeLabel->ClearText();
     if (mTimerValueLabel) mTimerValueLabel->ClearText();
-    if (mTrace) mTrace->OnTraceLevelEnded(mLevelOutcome);
+    if (mTrace) {
+        mTrace->OnTraceLevelEnded(mLevelOutcome);
+        mTrace->OnTraceRewardsGranted(outcome.mGranted);
+    }
     TLevelCompleteWindow* popup = new TLevelCompleteWindow(mLevelOutcome, this);
     popup->SetNextLevelEnabled(mAdvanceResult != 2);
     popup->SetRewardGranted(outcome.mRewardGranted);

@@ -68,6 +68,10 @@ public:
     virtual void OnTraceLevelCleared() {}
     virtual void OnTraceState(int32_t state) {}
     virtual void OnTraceLevelEnded(const LevelCompleteInfo& info) {}
+    // A centred caption started (kCaptionTimeBonus ... kCaptionLost).
+    virtual void OnTraceCaption(int32_t id) {}
+    // The rewards that a level end granted, once each.
+    virtual void OnTraceRewardsGranted(const std::vector<class TReward*>& rewards) {}
 };
 
 // Points per removed tile by the matching group of its face.

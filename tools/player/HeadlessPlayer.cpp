@@ -3,10 +3,23 @@
 // by clicking free pairs through SDL's event queue, so every click takes the window
 // manager's real input path. Time is a virtual clock stepped 16 ms a frame, so a level
 // plays as fast as the machine allows and the same way every run. One line is printed per
-// event the board reports; the exit code is 0 once the level was cleared.
+// event the board reports; the exit code is 0 once the run did what it was asked.
 //
-//   km-player [--stage S] [--level L] [--frames N] [--user-dir DIR] [--quiet]
+// A first start is answered as a player would: the name typed into the name window, the
+// difficulty ticked in its window, the notice confirmed. Every profile save is traced with
+// whether the file on disk was replaced. At each level end the level-complete popup is
+// left to count and show its stars, then one of its buttons is clicked as --then lists
+// (next, replay or menu); the run ends at the level end after the last choice.
+//
+//   km-player [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]
+//             [--difficulty casual|normal|expert] [--then CHOICE,...] [--idle] [--aids]
+//             [--frame-ms MS] [--quiet]
+//
+// --idle never clicks a tile (a timed level then runs out of time); --aids uses the hint,
+// the shuffle and undo through their buttons once play begins and waits for the hint and
+// shuffle buttons to recharge; --frame-ms is the virtual time of one frame (16).
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,24 +33,78 @@
 #include "app/GameApp.h"
 #include "core/AppState.h"
 #include "core/Display.h"
+#include "core/File.h"
+#include "core/Settings.h"
 #include "core/Ticks.h"
 #include "mahjong/BoardMahjong.h"
+#include "mahjong/RechargeButton.h"
+#include "screens/DifficultyWindow.h"
+#include "screens/LevelCompleteWindow.h"
+#include "screens/MainMenu.h"
+#include "screens/ProfileWindows.h"
+#include "screens/Rewards.h"
 #include "screens/RoomWindow.h"
 #include "screens/UserInfo.h"
 #include "screens/TipWindow.h"
+#include "ui/Button.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/FlyWindow.h"
 #include "ui/WindowManager.h"
 
 namespace {
 
 uint32_t gNow = 1000;
+uint32_t gFrameMs = 16;
 
 struct Options {
     int stage = 0;
     int level = 0;
     long frames = 200000;
     std::string userDir;
+    std::string name = "Player";
+    std::string difficulty = "casual";
+    std::vector<std::string> choices;  // at each level end: next, replay or menu
+    bool idle = false;
+    bool aids = false;
     bool quiet = false;
+};
+
+// The settings of the game with every profile save traced: the file, its size, whether
+// the save replaced the file on disk (a new file under the name, as the temporary file
+// renamed into place makes it) and whether a temporary file was left behind.
+class TracingSettings : public TMySettings {
+public:
+    bool SaveProfile() override {
+        const int current = GetCurrentProfile();
+        if (current < 0 || current >= GetProfileCount()) return TMySettings::SaveProfile();
+        const std::string logical = ProfileFileName(Profiles()[static_cast<size_t>(current)].mId);
+        const std::string path = ResolvePath(logical);
+        struct stat before {};
+        const bool existed = stat(path.c_str(), &before) == 0;
+        const bool ok = TMySettings::SaveProfile();
+        struct stat after {};
+        const bool exists = stat(path.c_str(), &after) == 0;
+        struct stat temp {};
+        const bool leftover = stat((path + ".tmp").c_str(), &temp) == 0;
+        const bool replaced = exists && (!existed || before.st_ino != after.st_ino);
+        ++mSaves;
+        std::printf("profile saved #%d file=%s ok=%d bytes=%lld sum=%08x replaced=%d temp-left=%d\n", mSaves,
+                    logical.c_str(), ok ? 1 : 0, exists ? static_cast<long long>(after.st_size) : -1LL,
+                    FileSum(path), replaced ? 1 : 0, leftover ? 1 : 0);
+        return ok;
+    }
+
+    // The file's bytes folded into one number, so that the trace shows when they change.
+    static unsigned FileSum(const std::string& path) {
+        unsigned sum = 2166136261u;
+        if (FILE* file = std::fopen(path.c_str(), "rb")) {
+            for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) sum = (sum ^ static_cast<unsigned>(c)) * 16777619u;
+            std::fclose(file);
+        }
+        return sum;
+    }
+
+    int mSaves = 0;
 };
 
 const char* StateName(int32_t state) {
@@ -56,7 +123,13 @@ class Trace : public BoardTraceListener {
 public:
     void OnTraceLevelStarted(int32_t stage, int32_t level, int32_t gameType) override {
         started = true;
-        std::printf("level started stage=%d level=%d gametype=%d\n", stage, level, gameType);
+        // The board screen's host window: the same one while levels follow on it.
+        TMyWindow* host = GetWindowManager()->FindWindow(kBoardHostWindowId);
+        if (host != lastHost) {
+            lastHost = host;
+            ++hosts;
+        }
+        std::printf("level started stage=%d level=%d gametype=%d host=%d\n", stage, level, gameType, hosts);
     }
     void OnTracePlayBegins() override { std::printf("tiles dealt\n"); }
     void OnTracePairRemoved(int32_t a, int32_t b, int32_t points, int32_t score) override {
@@ -75,10 +148,26 @@ public:
     void OnTraceState(int32_t state) override { std::printf("state %s\n", StateName(state)); }
     void OnTraceLevelEnded(const LevelCompleteInfo& info) override {
         ended = true;
-        std::printf("level ended won=%d score=%d time=%d stars=%d\n", info.mWon ? 1 : 0, info.mScore, info.mTime,
-                    info.mStars);
+        std::printf("level ended won=%d score=%d time=%d stars=%d newbest=%d\n", info.mWon ? 1 : 0, info.mScore,
+                    info.mTime, info.mStars, info.mNewBest ? 1 : 0);
+    }
+    void OnTraceCaption(int32_t id) override {
+        static const char* const kNames[] = {"timebonus", "levelcompletetext", "timeisover", "loselevel"};
+        if (id == kCaptionTimeUp) timeUp = true;
+        std::printf("caption %s\n", id >= 0 && id < 4 ? kNames[id] : "?");
+    }
+    void OnTraceRewardsGranted(const std::vector<TReward*>& rewards) override {
+        for (TReward* reward : rewards) {
+            int index = -1;
+            for (size_t i = 0; i < gRewardList.size(); ++i)
+                if (gRewardList[i] == reward) index = static_cast<int>(i);
+            std::printf("reward granted index=%d value=%d\n", index, reward->mValue);
+        }
     }
 
+    TMyWindow* lastHost = nullptr;
+    int hosts = 0;
+    bool timeUp = false;
     bool started = false;
     int pairs = 0;
     int specials = 0;
@@ -87,7 +176,7 @@ public:
 };
 
 void Frame() {
-    gNow += 16;
+    gNow += gFrameMs;
     RunFrame();
 }
 
@@ -139,6 +228,46 @@ bool PointOnTile(const Layout_t& layout, int32_t tile, int32_t& x, int32_t& y) {
     return false;
 }
 
+// Clicks a child of a window by its name at its centre; false when it has none.
+bool ClickChild(TMyWindow* window, const char* name) {
+    TMyWindow* child = window ? window->FindChildByName(name) : nullptr;
+    if (!child) return false;
+    int x = 0, y = 0;
+    child->GetAbsolutePosition(x, y);
+    ClickAt(x + child->GetWidth() / 2, y + child->GetHeight() / 2);
+    return true;
+}
+
+// Types text as the keyboard's text input does, one character a frame.
+void TypeText(const std::string& text) {
+    for (char c : text) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = SDL_TEXTINPUT;
+        event.text.text[0] = c;
+        event.text.windowID = gAppState.mWindow ? SDL_GetWindowID(gAppState.mWindow) : 0;
+        SDL_PushEvent(&event);
+        Frame();
+    }
+}
+
+// Whether a popup stands in place and takes clicks: a fly window once it has flown in,
+// any other described window (a tip bubble) once it has faded in.
+bool StandsStill(TMyWindow* window) {
+    if (TFlyWindow* fly = dynamic_cast<TFlyWindow*>(window)) return fly->GetState() == TFlyWindow::kShown;
+    if (TClassicWindow* classic = dynamic_cast<TClassicWindow*>(window)) return classic->GetFade().IsFinished();
+    return true;
+}
+
+// Tip bubbles are traced once each as they open.
+void TraceTips() {
+    static TMyWindow* seen = nullptr;
+    TMyWindow* window = GetWindowManager()->FindWindow(kTipWindowId);
+    if (window && window != seen)
+        if (TipWindow* tip = dynamic_cast<TipWindow*>(window)) std::printf("tip shown id=%d\n", tip->mTipId);
+    seen = window;
+}
+
 // A popup over the board that waits for the player (the help page of a new game type, the
 // no-moves notice): its closing button is clicked once it stands in place. True while
 // such a popup is up.
@@ -147,23 +276,59 @@ bool CloseWaitingPopup() {
     // A tip bubble stands over the board as an overlay and takes the clicks under it.
     if (!popup) popup = GetWindowManager()->FindWindow(kTipWindowId);
     if (!popup) return false;
-    // A fly window once it stands in place, any other described window (a tip bubble) once
-    // it has faded in.
-    if (TFlyWindow* fly = dynamic_cast<TFlyWindow*>(popup)) {
-        if (fly->GetState() != TFlyWindow::kShown) return true;
-    } else if (TClassicWindow* classic = dynamic_cast<TClassicWindow*>(popup)) {
-        if (!classic->GetFade().IsFinished()) return true;
-    }
+    if (!StandsStill(popup)) return true;
     for (const char* name : {"help_close", "ok"}) {
-        TMyWindow* button = popup->FindChildByName(name);
-        if (!button) continue;
-        int x = 0, y = 0;
-        button->GetAbsolutePosition(x, y);
+        if (!popup->FindChildByName(name)) continue;
         std::printf("close popup %d\n", popup->mId);
-        ClickAt(x + button->GetWidth() / 2, y + button->GetHeight() / 2);
+        ClickChild(popup, name);
         return true;
     }
     return true;
+}
+
+// The first start's questions over the main menu, answered through their windows: the
+// name typed and confirmed, the difficulty ticked and confirmed, the notice after it
+// confirmed. A start with a player already known asks nothing. True once the questions
+// are through and no screen change is under way.
+bool AnswerFirstStart(const Options& options) {
+    const char* modeBox = options.difficulty == "expert"   ? "expertcb"
+                          : options.difficulty == "normal" ? "normalcb"
+                                                           : "casualcb";
+    for (int frame = 0; frame < 3000; ++frame) {
+        Frame();
+        TMyWindowManager* manager = GetWindowManager();
+        TMyWindow* popup = manager->GetTopPopup();
+        const bool known = gAppState.mSettings && gAppState.mSettings->GetProfileCount() > 0;
+        if (!popup) {
+            // Done once a player is known and nothing is open, coming or changing.
+            if (known && manager->Popups().empty() && manager->DelayedPopups().empty() && !manager->GetCurrentFader() &&
+                !manager->GetPending())
+                return true;
+            continue;
+        }
+        if (!StandsStill(popup)) continue;
+        switch (popup->mId) {
+        case kNamingWindowId:
+            std::printf("name window: typing %s\n", options.name.c_str());
+            TypeText(options.name);
+            ClickChild(popup, "ok");
+            break;
+        case kDifficultyWindowId:
+            std::printf("difficulty window: choosing %s\n", options.difficulty.c_str());
+            ClickChild(popup, modeBox);
+            ClickChild(popup, "ok");
+            break;
+        case kDifficultyNoticeId:
+            std::printf("difficulty notice: ok\n");
+            ClickChild(popup, "ok");
+            break;
+        default:
+            std::printf("unexpected popup %d at the start\n", popup->mId);
+            return false;
+        }
+    }
+    std::printf("the first start's questions did not end\n");
+    return false;
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -178,14 +343,152 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.frames = std::atol(argv[++i]);
         else if (arg == "--user-dir" && hasValue)
             options.userDir = argv[++i];
+        else if (arg == "--name" && hasValue)
+            options.name = argv[++i];
+        else if (arg == "--difficulty" && hasValue) {
+            options.difficulty = argv[++i];
+            if (options.difficulty != "casual" && options.difficulty != "normal" && options.difficulty != "expert")
+                return false;
+        } else if (arg == "--then" && hasValue) {
+            std::string list = argv[++i];
+            size_t from = 0;
+            while (from <= list.size()) {
+                const size_t comma = list.find(',', from);
+                const std::string choice = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                if (choice != "next" && choice != "replay" && choice != "menu") return false;
+                options.choices.push_back(choice);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
+        } else if (arg == "--frame-ms" && hasValue) {
+            const int ms = std::atoi(argv[++i]);
+            if (ms < 1 || ms > 1000) return false;
+            gFrameMs = static_cast<uint32_t>(ms);
+        } else if (arg == "--idle")
+            options.idle = true;
+        else if (arg == "--aids")
+            options.aids = true;
         else if (arg == "--quiet")
             options.quiet = true;
-        else {
-            std::fprintf(stderr, "usage: %s [--stage S] [--level L] [--frames N] [--user-dir DIR] [--quiet]\n", argv[0]);
+        else
             return false;
-        }
     }
     return true;
+}
+
+// The level-complete popup once it has counted the score and shown its stars: what it
+// shows is traced, then the button of the choice is clicked. True once clicked.
+bool AnswerLevelComplete(const std::string& choice) {
+    TMyWindow* window = GetWindowManager()->FindWindow(kLevelCompleteWindowId);
+    TLevelCompleteWindow* popup = dynamic_cast<TLevelCompleteWindow*>(window);
+    if (!popup || !StandsStill(popup)) return false;
+    const bool settled = popup->mPhase == TLevelCompleteWindow::kDone || popup->mPhase == TLevelCompleteWindow::kIdle ||
+                         (popup->mPhase == TLevelCompleteWindow::kStars && popup->mStarsShown >= popup->mInfo.mStars);
+    if (!settled) return false;
+    std::string shown;
+    if (popup->mScoreLabel) {
+        for (char16_t c : popup->mScoreLabel->mText) shown.push_back(static_cast<char>(c));
+    }
+    std::printf("level complete popup score=%s stars=%d\n", shown.c_str(), popup->mStarsShown);
+    const char* button = choice == "next" ? "nextlevel" : choice == "replay" ? "repeat" : "mainmenu";
+    std::printf("choose %s\n", choice.c_str());
+    return ClickChild(popup, button);
+}
+
+// The aids through their buttons: a hint, a shuffle, a pair taken and undone; each step is
+// traced with what it changed. Then the hint and shuffle buttons are watched until they
+// are enabled again.
+struct AidRun {
+    int step = 0;
+    int hintMismatches = 0, shuffleMismatches = 0;
+    long hintFrom = -1, shuffleFrom = -1;
+    int32_t facesBefore = 0;
+};
+
+// The faces of the tiles on the board in slot order, folded into one number.
+int32_t FacesDigest(const Layout_t& layout) {
+    uint32_t digest = 2166136261u;
+    for (int32_t tile = 0; tile < layout.mTileCount; ++tile)
+        if (layout.IsOnBoard(tile)) digest = (digest ^ static_cast<uint32_t>(layout.First(tile).mFace)) * 16777619u;
+    return static_cast<int32_t>(digest & 0x7fffffff);
+}
+
+int32_t TilesOnBoard(const Layout_t& layout) {
+    int32_t count = 0;
+    for (int32_t tile = 0; tile < layout.mTileCount; ++tile)
+        if (layout.IsOnBoard(tile)) ++count;
+    return count;
+}
+
+void ClickWidget(TMyWindow* widget) {
+    int x = 0, y = 0;
+    widget->GetAbsolutePosition(x, y);
+    ClickAt(x + widget->GetWidth() / 2, y + widget->GetHeight() / 2);
+}
+
+// One step of the aid run; true while it wants the frame (no tile clicks meanwhile).
+bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
+    TRegenerateButtonGT2* hint = board.mHintButton;
+    TRegenerateButtonGT2* shuffle = board.mShuffleButton;
+    if (!hint || !shuffle || !board.mUndoButton) return false;
+    const float dtSeconds = static_cast<float>(gFrameMs) / 1000.0f;
+    switch (run.step) {
+    case 0:
+        std::printf("aids: hint button disabled=%d, shuffle button disabled=%d\n", hint->mDisabled ? 1 : 0,
+                    shuffle->mDisabled ? 1 : 0);
+        ClickWidget(hint);
+        std::printf("hint clicked: marks=%zu disabled=%d\n", board.mHintMarks.GetCount(), hint->mDisabled ? 1 : 0);
+        run.hintFrom = frame;
+        run.step = 1;
+        return true;
+    case 1: {
+        run.facesBefore = FacesDigest(layout);
+        const int32_t before = TilesOnBoard(layout);
+        ClickWidget(shuffle);
+        std::printf("shuffle clicked: tiles=%d->%d disabled=%d\n", before, TilesOnBoard(layout),
+                    shuffle->mDisabled ? 1 : 0);
+        run.shuffleFrom = frame;
+        run.step = 2;
+        return true;
+    }
+    case 2:
+        if (!board.mBoardEffects.IsEmpty() || !layout.mShuffleEffects.empty()) return true;
+        std::printf("shuffle done: faces %s\n", FacesDigest(layout) != run.facesBefore ? "re-dealt" : "unchanged");
+        run.step = 3;
+        return false;  // one pair is taken by the strategy
+    case 3:
+        return false;
+    case 4: {
+        if (!board.mBoardEffects.IsEmpty()) return true;
+        const int32_t before = TilesOnBoard(layout);
+        ClickWidget(board.mUndoButton);
+        std::printf("undo clicked: tiles=%d->%d\n", before, TilesOnBoard(layout));
+        run.step = 5;
+        return true;
+    }
+    case 5: {
+        // Watch the two recharges to their end.
+        const bool hintDone = run.hintFrom < 0 || !hint->mDisabled;
+        const bool shuffleDone = run.shuffleFrom < 0 || !shuffle->mDisabled;
+        if (hintDone && run.hintFrom >= 0) {
+            std::printf("hint button enabled after %.2f s\n", static_cast<double>(frame - run.hintFrom) * dtSeconds);
+            run.hintFrom = -1;
+        }
+        if (shuffleDone && run.shuffleFrom >= 0) {
+            std::printf("shuffle button enabled after %.2f s\n",
+                        static_cast<double>(frame - run.shuffleFrom) * dtSeconds);
+            run.shuffleFrom = -1;
+        }
+        if (run.hintFrom < 0 && run.shuffleFrom < 0) {
+            std::printf("hint button disabled exactly while recharging: mismatches=%d\n", run.hintMismatches);
+            std::printf("shuffle button disabled exactly while recharging: mismatches=%d\n", run.shuffleMismatches);
+            run.step = 6;
+            return false;
+        }
+        return true;
+    }
+    default: return false;
+    }
 }
 
 }  // namespace
@@ -193,7 +496,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options options;
-    if (!ParseOptions(argc, argv, options)) return 2;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: %s [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]\n"
+                     "          [--difficulty casual|normal|expert] [--then next|replay|menu,...] [--idle] [--aids]\n"
+                     "          [--frame-ms MS] [--quiet]\n",
+                     argv[0]);
+        return 2;
+    }
     // A fresh user folder unless one is given, and no display or sound device needed.
     std::string userDir = options.userDir;
     if (userDir.empty()) {
@@ -207,6 +517,8 @@ int main(int argc, char** argv) {
     if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
     SetTickSource([] { return gNow; });
 
+    // Start-up keeps a settings object that exists already: this one traces the saves.
+    gAppState.mSettings = new TracingSettings();
     if (!StartApplication(nullptr)) {
         std::printf("the game did not start\n");
         return 1;
@@ -214,32 +526,43 @@ int main(int argc, char** argv) {
     gAppState.mLastTicks = GetTicks();
     for (int i = 0; i < 5; ++i) Frame();
 
-    // The first start's questions over the main menu (the profile's name, the difficulty)
-    // are answered by going straight to the map's pick: they are taken away.
-    for (int i = 0; i < 5; ++i) {
-        TMyWindowManager* manager = GetWindowManager();
-        std::vector<TMyWindow*> popups = manager->Popups();
-        for (TMyWindow* popup : manager->DelayedPopups()) popups.push_back(popup);
-        for (TMyWindow* popup : popups)
-            if (TMyWindow* out = manager->Remove(popup)) delete out;
-        Frame();
-    }
-
     Trace trace;
     TBoardMahjong* board = GetBoardMahjong();
-    board->SetTraceListener(&trace);
-    // The map's level pick: the profile's level, then the board screen through the fader.
-    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
-    progress.mStage = options.stage;
-    progress.mLevel = options.level;
-    std::printf("pick stage=%d level=%d\n", options.stage, options.level);
-    OpenBoardScreen();
-
     std::unique_ptr<player::Strategy> strategy;
     int shuffles = 0, misses = 0;
     long frame = 0;
-    for (; frame < options.frames && !gAppState.mQuit && !trace.ended; ++frame) {
+    size_t nextChoice = 0;
+    AidRun aids;
+    int aidPairs = 0;
+    bool started = AnswerFirstStart(options);
+    if (started) {
+        const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
+        std::printf("player %s preset timer=%d hint=%d shuffle=%d\n",
+                    gAppState.mSettings->GetProfileName().c_str(), preset.mUseTimer ? 1 : 0, preset.mHintRecharge,
+                    preset.mShuffleRecharge);
+        board->SetTraceListener(&trace);
+        // The map's level pick: the profile's level, then the board screen through the fader.
+        UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+        progress.mStage = options.stage;
+        progress.mLevel = options.level;
+        std::printf("pick stage=%d level=%d\n", options.stage, options.level);
+        OpenBoardScreen();
+    }
+    for (; started && frame < options.frames && !gAppState.mQuit; ++frame) {
         Frame();
+        TraceTips();
+        if (trace.ended) {
+            if (nextChoice >= options.choices.size()) break;
+            if (!AnswerLevelComplete(options.choices[nextChoice])) continue;
+            if (options.choices[nextChoice++] == "menu") {
+                for (int i = 0; i < 200; ++i) Frame();
+                break;
+            }
+            trace.ended = trace.started = trace.cleared = trace.timeUp = false;
+            strategy.reset();
+            shuffles = misses = 0;
+            continue;
+        }
         if (board->GetState() == kBoardIdle && trace.started && !trace.ended) {
             std::printf("the board gave the level up\n");
             break;
@@ -256,9 +579,21 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < board->mBoardEffects.GetCount(); ++i)
                 std::printf("  effect %s\n", typeid(*board->mBoardEffects.GetAt(i)).name());
         }
+        // After every whole frame: a recharging aid button is disabled, a charged one is not.
+        if (options.aids && aids.step >= 1 && aids.step < 6 && board->mHintButton && board->mShuffleButton) {
+            if (board->mHintButton->mDisabled != (board->mHintButton->mProgress.GetValue() != 1.0f)) ++aids.hintMismatches;
+            if (board->mShuffleButton->mDisabled != (board->mShuffleButton->mProgress.GetValue() != 1.0f))
+                ++aids.shuffleMismatches;
+        }
+        if (options.aids && !board->mLevelDone) {
+            if (aids.step == 3 && trace.pairs > aidPairs) aids.step = 4;
+            if (aids.step == 2) aidPairs = trace.pairs;
+            if (RunAids(*board, *layout, aids, frame)) continue;
+        }
         if (!board->mBoardEffects.IsEmpty() || !layout->mShuffleEffects.empty() || board->mLevelDone ||
             layout->IsCleared())
             continue;
+        if (options.idle) continue;
         if (!strategy) strategy = player::MakeStrategy(board->GetGameType());
         const player::Click click = strategy->Next(*board, *layout);
         switch (click.kind) {
@@ -288,13 +623,20 @@ int main(int argc, char** argv) {
         case player::Click::kNothing: break;
         }
     }
-    std::printf("finished after %ld frames: pairs=%d specials=%d shuffles=%d cleared=%d\n", frame, trace.pairs,
-                trace.specials, shuffles, trace.cleared ? 1 : 0);
+    const bool finished = options.idle ? trace.timeUp && trace.ended : trace.cleared && trace.ended;
+    const bool choicesMade = nextChoice == options.choices.size();
+    const bool aidsDone = !options.aids || aids.step >= 6;
+    std::printf("finished after %ld frames: pairs=%d specials=%d shuffles=%d cleared=%d timeup=%d choices=%zu/%zu\n",
+                frame, trace.pairs, trace.specials, shuffles, trace.cleared ? 1 : 0, trace.timeUp ? 1 : 0, nextChoice,
+                options.choices.size());
     board->SetTraceListener(nullptr);
     ShutdownApplication();
     if (options.userDir.empty()) {
         std::error_code error;
         std::filesystem::remove_all(userDir, error);
     }
-    return trace.cleared && trace.ended ? 0 : 1;
+    return started && (finished || (nextChoice > 0 && options.choices[nextChoice - 1] == "menu")) && choicesMade &&
+                   aidsDone
+               ? 0
+               : 1;
 }

@@ -1,0 +1,21 @@
+# Shared by the player scripts: runs the headless player and keeps its trace.
+# play TRACE ARGS...: runs km-player with the arguments, its output into TRACE; fails with
+# the trace's tail when the player does not end with 0.
+play() {
+    local trace="$1"
+    shift
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "$PLAYER" "$@" > "$trace" 2>&1
+    local rc=$?
+    if [ "$rc" -ne 0 ]; then
+        echo "km-player $* ended with $rc"
+        grep -v '^INFO\|pair removed' "$trace" | tail -40
+        return 1
+    fi
+}
+
+# fail MESSAGE TRACE: reports a failed check with the trace's lines that matter.
+fail() {
+    echo "FAILED: $1"
+    grep -v '^INFO\|pair removed' "$2" | tail -60
+    exit 1
+}
