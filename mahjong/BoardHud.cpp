@@ -216,8 +216,10 @@ void TBoardMahjong::FreeTilesHintMouseMove(int32_t x, int32_t y) { mFreeTilesHin
 // A recharge time under one second switches the aid off.
 void TBoardMahjong::RefreshAidButtons() {
     const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
-    if (mHintButton && preset.mHintRecharge < 1) mHintButton->mDisabled = true;
-    if (mShuffleButton && preset.mShuffleRecharge < 1) mShuffleButton->mDisabled = true;
+    // A recharge time below one second switches the aid off. The button keeps that state:
+    // its own update, which runs after the board's, would otherwise enable it again.
+    if (mHintButton) mHintButton->SetSwitchedOff(preset.mHintRecharge < 1);
+    if (mShuffleButton) mShuffleButton->SetSwitchedOff(preset.mShuffleRecharge < 1);
 }
 
 void TBoardMahjong::SetAidButtonsCharged() {

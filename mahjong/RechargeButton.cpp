@@ -123,6 +123,11 @@ void TRegenerateButtonGT2::SetCharged() {
     mCharged = true;
 }
 
+void TRegenerateButtonGT2::SetSwitchedOff(bool off) {
+    mSwitchedOff = off;
+    if (off) mDisabled = true;
+}
+
 void TRegenerateButtonGT2::SetPaused(bool paused) { mProgress.mPaused = paused ? 1 : 0; }
 
 bool TRegenerateButtonGT2::Update(float dt) {
@@ -133,8 +138,8 @@ bool TRegenerateButtonGT2::Update(float dt) {
         mCharged = true;
         if (!mReadySound.empty()) GetSoundManager()->PlaySound(mReadySound);
     }
-    // The button cannot be pressed while it recharges.
-    mDisabled = mProgress.GetValue() != 1.0f;
+    // The button cannot be pressed while it recharges, nor while its aid is switched off.
+    mDisabled = mSwitchedOff || mProgress.GetValue() != 1.0f;
     if (mSparkles && mSparkles->Update(dt)) mSparkles.reset();
     if (mGlow && mGlow->Update(dt)) mGlow.reset();
     return false;

@@ -94,11 +94,16 @@ public:
     // Full at once, without the ready sound; the sparkles and the glow go.
     void SetCharged();
     bool IsCharged() const { return mCharged; }
+    // An aid switched off (a recharge time below one second in the player's rules) stays
+    // disabled whatever its charge; switched on again, the charge decides once more.
+    void SetSwitchedOff(bool off);
+    bool IsSwitchedOff() const { return mSwitchedOff; }
 
     IncValue mProgress;
     float mRechargeTime = 0.0f;
     std::string mReadySound;
     bool mCharged = true;
+    bool mSwitchedOff = false;
     std::unique_ptr<TRegenerBtnOtl2Effect> mSparkles;
     std::unique_ptr<TRegenerBtnOtl2EffectBack> mGlow;
 };

@@ -17,8 +17,10 @@
 #include "core/sound/SoundManager.h"
 #include "mahjong/BackgroundCrossfader.h"
 #include "mahjong/BoardListeners.h"
+#include "mahjong/BoardMahjong.h"
 #include "mahjong/HudWidgets.h"
 #include "mahjong/RechargeButton.h"
+#include "screens/UserInfo.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/UIInfoHolder.h"
 #include "ui/Window.h"
@@ -271,6 +273,39 @@ TEST(FreeTilesCaption, APointerOnTheBoxKeepsItUp) {
     EXPECT_FLOAT_EQ(hint.mAlpha.GetValue(), 1.0f);
     for (int n = 0; n < 400; ++n) hint.Update(kStep);
     EXPECT_FLOAT_EQ(hint.mAlpha.GetValue(), 0.0f);
+}
+
+// The board's frame runs before the window's children update; a switched-off aid must
+// stay disabled through the button's own update, in every frame, charged or recharging.
+TEST_F(RechargeButtonTest, AnAidSwitchedOffByThePresetStaysDisabledThroughWholeFrames) {
+    TBoardMahjong board;
+    board.mHintButton = button;
+    TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
+    auto frame = [&] {
+        board.Update(kStep);
+        Run(1);
+    };
+    for (int recharge : {0, -3}) {
+        preset.mHintRecharge = recharge;
+        button->SetCharged();
+        for (int n = 0; n < 3; ++n) frame();
+        EXPECT_TRUE(button->mDisabled) << recharge;
+        Click();
+        EXPECT_TRUE(clicks.ids.empty()) << recharge;
+        // Also while a recharge started earlier runs out.
+        button->mRechargeTime = 0.5f;
+        button->StartRecharge();
+        for (int n = 0; n < 40; ++n) frame();
+        EXPECT_TRUE(button->IsCharged());
+        EXPECT_TRUE(button->mDisabled) << recharge;
+    }
+    // Switched on again, the charge alone decides.
+    preset.mHintRecharge = 15;
+    frame();
+    EXPECT_FALSE(button->mDisabled);
+    Click();
+    EXPECT_EQ(clicks.ids.size(), 1u);
+    board.mHintButton = nullptr;
 }
 
 TEST_F(RechargeButtonTest, HudPiecesComeFromTheGlobalDescriptionsOrStandWithoutLook) {
