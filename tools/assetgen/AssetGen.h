@@ -79,5 +79,9 @@ void MakeDirs(const std::string& path);
 // savers above report their own failures.
 void Fail(const std::string& what);
 bool Failed();
+// Every output file has one maker: the savers claim the path before writing, and a second
+// claim of the same path in one run fails the run ("written twice"), so that two
+// generators can never draw the same picture and leave the look to their order.
+bool ClaimOutput(const std::string& path);
 
 }  // namespace assetgen

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace assetgen {
 
@@ -164,6 +165,7 @@ static SDL_Surface* ToSurface(const Canvas& c) {
 }
 
 bool Canvas::SavePng(const std::string& path) const {
+    if (!ClaimOutput(path)) return false;
     MakeDirs(std::filesystem::path(path).parent_path().string());
     SDL_Surface* s = ToSurface(*this);
     bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
@@ -173,6 +175,7 @@ bool Canvas::SavePng(const std::string& path) const {
 }
 
 bool Canvas::SaveJpg(const std::string& path, int quality) const {
+    if (!ClaimOutput(path)) return false;
     MakeDirs(std::filesystem::path(path).parent_path().string());
     SDL_Surface* s = ToSurface(*this);
     bool ok = s && IMG_SaveJPG(s, path.c_str(), quality) == 0;
@@ -182,6 +185,7 @@ bool Canvas::SaveJpg(const std::string& path, int quality) const {
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
+    if (!ClaimOutput(path)) return false;
     MakeDirs(std::filesystem::path(path).parent_path().string());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -191,6 +195,13 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 static bool gFailed = false;
+
+bool ClaimOutput(const std::string& path) {
+    static std::set<std::string> claimed;
+    if (claimed.insert(std::filesystem::path(path).lexically_normal().string()).second) return true;
+    Fail("written twice: " + path);
+    return false;
+}
 
 void Fail(const std::string& what) {
     std::fprintf(stderr, "assetgen: %s\n", what.c_str());
