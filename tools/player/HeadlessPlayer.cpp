@@ -13,12 +13,15 @@
 //
 //   km-player [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]
 //             [--difficulty casual|normal|expert] [--then CHOICE,...] [--idle] [--aids]
-//             [--frame-ms MS] [--quiet]
+//             [--frame-ms MS] [--shots DIR] [--quiet]
 //
 // --idle never clicks a tile (a timed level then runs out of time); --aids uses the hint,
 // the shuffle and undo through their buttons once play begins and waits for the hint and
-// shuffle buttons to recharge; --frame-ms is the virtual time of one frame (16).
+// shuffle buttons to recharge; --frame-ms is the virtual time of one frame (16); --shots
+// saves the canvas as the player sees it into DIR: each kind of caption once, while it
+// stands, and the level-complete popup once its stars are shown.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -55,6 +58,7 @@ namespace {
 
 uint32_t gNow = 1000;
 uint32_t gFrameMs = 16;
+std::string gShotsFolder;  // the level-complete popup's picture goes here once
 
 struct Options {
     int stage = 0;
@@ -66,6 +70,7 @@ struct Options {
     std::vector<std::string> choices;  // at each level end: next, replay or menu
     bool idle = false;
     bool aids = false;
+    std::string shots;  // folder for canvas pictures; empty: none
     bool quiet = false;
 };
 
@@ -154,6 +159,8 @@ public:
     void OnTraceCaption(int32_t id) override {
         static const char* const kNames[] = {"timebonus", "levelcompletetext", "timeisover", "loselevel"};
         if (id == kCaptionTimeUp) timeUp = true;
+        // Taken 0.6 s in: faded in and standing still.
+        if (id >= 0 && id < 4 && !shotTaken[id]) shotDue[id] = static_cast<int>(600 / gFrameMs) + 1;
         std::printf("caption %s\n", id >= 0 && id < 4 ? kNames[id] : "?");
     }
     void OnTraceRewardsGranted(const std::vector<TReward*>& rewards) override {
@@ -165,6 +172,8 @@ public:
         }
     }
 
+    int shotDue[4] = {0, 0, 0, 0};
+    bool shotTaken[4] = {false, false, false, false};
     TMyWindow* lastHost = nullptr;
     int hosts = 0;
     bool timeUp = false;
@@ -178,6 +187,37 @@ public:
 void Frame() {
     gNow += gFrameMs;
     RunFrame();
+}
+
+// The canvas drawn once more into a picture of its own size, as the window shows it.
+bool SaveCanvas(const std::string& path) {
+    SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
+    if (!renderer) return false;
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1360, 768);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1360, 768, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = target && surface;
+    if (ok) {
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        const float scaleX = gScaleX, scaleY = gScaleY;
+        const int offsetX = gCanvasOffsetX, offsetY = gCanvasOffsetY;
+        gScaleX = gScaleY = 1.0f;
+        gCanvasOffsetX = gCanvasOffsetY = 0;
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        DrawFrame();
+        ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+             IMG_SavePNG(surface, path.c_str()) == 0;
+        SDL_SetRenderTarget(renderer, previous);
+        gScaleX = scaleX;
+        gScaleY = scaleY;
+        gCanvasOffsetX = offsetX;
+        gCanvasOffsetY = offsetY;
+    }
+    if (surface) SDL_FreeSurface(surface);
+    if (target) SDL_DestroyTexture(target);
+    std::printf("shot %s %s\n", path.c_str(), ok ? "saved" : "failed");
+    return ok;
 }
 
 void PushMouse(Uint32 type, int32_t canvasX, int32_t canvasY) {
@@ -364,7 +404,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             const int ms = std::atoi(argv[++i]);
             if (ms < 1 || ms > 1000) return false;
             gFrameMs = static_cast<uint32_t>(ms);
-        } else if (arg == "--idle")
+        } else if (arg == "--shots" && hasValue)
+            options.shots = argv[++i];
+        else if (arg == "--idle")
             options.idle = true;
         else if (arg == "--aids")
             options.aids = true;
@@ -390,6 +432,10 @@ bool AnswerLevelComplete(const std::string& choice) {
         for (char16_t c : popup->mScoreLabel->mText) shown.push_back(static_cast<char>(c));
     }
     std::printf("level complete popup score=%s stars=%d\n", shown.c_str(), popup->mStarsShown);
+    if (!gShotsFolder.empty()) {
+        SaveCanvas(gShotsFolder + "/level-complete.png");
+        gShotsFolder.clear();
+    }
     const char* button = choice == "next" ? "nextlevel" : choice == "replay" ? "repeat" : "mainmenu";
     std::printf("choose %s\n", choice.c_str());
     return ClickChild(popup, button);
@@ -500,7 +546,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: %s [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]\n"
                      "          [--difficulty casual|normal|expert] [--then next|replay|menu,...] [--idle] [--aids]\n"
-                     "          [--frame-ms MS] [--quiet]\n",
+                     "          [--frame-ms MS] [--shots DIR] [--quiet]\n",
                      argv[0]);
         return 2;
     }
@@ -517,6 +563,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
     SetTickSource([] { return gNow; });
 
+    gShotsFolder = options.shots;
     // Start-up keeps a settings object that exists already: this one traces the saves.
     gAppState.mSettings = new TracingSettings();
     if (!StartApplication(nullptr)) {
@@ -551,6 +598,18 @@ int main(int argc, char** argv) {
     for (; started && frame < options.frames && !gAppState.mQuit; ++frame) {
         Frame();
         TraceTips();
+        if (!options.shots.empty()) {
+            static const char* const kShotNames[] = {"caption-timebonus", "caption-levelcomplete", "caption-timeup",
+                                                     "caption-lost"};
+            for (int id = 0; id < 4; ++id)
+                if (trace.shotDue[id] > 0 && --trace.shotDue[id] == 0) {
+                    // A popup over the board hides its captions: the next one is taken.
+                    TMyWindowManager* manager = GetWindowManager();
+                    if (manager->GetTopPopup() || manager->FindWindow(kTipWindowId)) continue;
+                    trace.shotTaken[id] = true;
+                    SaveCanvas(options.shots + "/" + kShotNames[id] + ".png");
+                }
+        }
         if (trace.ended) {
             if (nextChoice >= options.choices.size()) break;
             if (!AnswerLevelComplete(options.choices[nextChoice])) continue;
