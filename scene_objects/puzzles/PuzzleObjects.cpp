@@ -16,6 +16,9 @@
 #include "scene_objects/puzzles/Sliders.h"
 #include "scene_objects/puzzles/SlidingTiles.h"
 #include "scene_objects/puzzles/Spinners.h"
+#include "scene_objects/puzzles/ChangeOnClickParent.h"
+#include "scene_objects/puzzles/LinkedWeights.h"
+#include "scene_objects/puzzles/Scales.h"
 
 void RegisterPuzzleObjects() {
     RegisterObjectClass<TChangeOnClickObject>("change_on_click");
@@ -49,4 +52,10 @@ void RegisterPuzzleObjects() {
     RegisterObjectClass<TMovingClockArrowObject>("moving_clock_arrow");
     RegisterObjectClass<TClockObject>("clock");
     RegisterObjectClass<TBalanceObject>("balance_object");
+    RegisterObjectClass<TChangeOnClickParentObject>("change_on_clickp");
+    RegisterObjectClass<TBringToTopObject>("bring_to_top");
+    RegisterObjectClass<TConjunctWeightObject>("conjunct_weight");
+    RegisterObjectClass<TConjunctWeightParentObject>("conjunct_weightp");
+    RegisterObjectClass<TWeightSystemObject>("weight_system");
+    RegisterObjectClass<TWeightPartObject>("weight_part");
 }

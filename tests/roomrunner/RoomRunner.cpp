@@ -37,6 +37,7 @@
 #include "scene/SceneEvents.h"
 #include "scene/Tool.h"
 #include "scene/ToolList.h"
+#include "ui/MessageManager.h"
 
 namespace {
 
@@ -337,6 +338,8 @@ void Runner::ReportPockets() {
 void Runner::Frame() {
     mNow += kFrameMs;
     mRoom.Update(kFrameSeconds);
+    // The frame loop delivers the message hub's posts once a frame; so does the runner.
+    if (TMyMessageManager* hub = FindMessageManager()) hub->Dispatch();
     GetSoundManager()->Update(kFrameSeconds);
     TracePendingEvents();
     DeliverDueEvents(mNow);
