@@ -15,6 +15,7 @@
 #include "graphics/StaticImage.h"
 
 class TBaseBuffer;
+class TObject;
 class TiXmlElement;
 
 // An effect a tool runs while it is taken or applied: a drawable with a back and a front
@@ -149,6 +150,9 @@ public:
     uint8_t mAssembled = 0;
     std::vector<SubTool> mSubTools;
     int32_t mSubPartsDraw = 0;  // "subpurtsdraw"
+    // The object the tool was taken from, which places puzzles exchange pieces with; not
+    // owned. Nothing in the game records it yet, so it stays null.
+    TObject* mSourceObject = nullptr;
     int32_t mReserved[2] = {0, 0};
 
 protected:

@@ -18,6 +18,7 @@
 #include "scene_objects/puzzles/Spinners.h"
 #include "scene_objects/puzzles/ChangeOnClickParent.h"
 #include "scene_objects/puzzles/LinkedWeights.h"
+#include "scene_objects/puzzles/Places.h"
 #include "scene_objects/puzzles/Scales.h"
 
 void RegisterPuzzleObjects() {
@@ -58,4 +59,10 @@ void RegisterPuzzleObjects() {
     RegisterObjectClass<TConjunctWeightParentObject>("conjunct_weightp");
     RegisterObjectClass<TWeightSystemObject>("weight_system");
     RegisterObjectClass<TWeightPartObject>("weight_part");
+    RegisterObjectClass<TPlacesObject>("places_object");
+    RegisterObjectClass<TPlacesHandleObject>("places_handle_object");
+    RegisterObjectClass<TPlacesHandleObject>("places_handle_object2");
+    RegisterObjectClass<TPlacesItemsObject>("placesitems_object");
+    RegisterObjectClass<TPlacesItemsHandleObject>("placesitems_handle_object");
+    RegisterObjectClass<TPlacesItemsHandleObject>("placesitems_handle_object2");
 }

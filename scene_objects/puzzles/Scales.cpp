@@ -262,7 +262,8 @@ void TWeightPartObject::Arrange() {
     double sum = 0.0;
     for (const TObject* child : mChildren) sum += child->mWidth;
     mOffsets.clear();
-    int32_t x = TruncToInt32((mPlateW - sum) * 0.5) + mPlateX;
+    // Summed wide: plate values and sizes come from the description.
+    int32_t x = TruncToInt32(static_cast<double>(TruncToInt32((mPlateW - sum) * 0.5)) + mPlateX);
     for (const TObject* child : mChildren) {
         mOffsets.emplace_back(child, IntPoint{x, TruncToInt32(mPlateY - static_cast<double>(child->mHeight))});
         x = TruncToInt32(static_cast<double>(x) + child->mWidth);
