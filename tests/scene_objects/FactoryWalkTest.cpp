@@ -120,9 +120,6 @@ const TypeName kTypeNames[] = {
 // Classes still being written: a name here may stay unregistered for now (and is walked
 // like every other once it is registered).
 const std::set<std::string> kStillToBuild = {
-    "places_object", "places_handle_object", "places_handle_object2", "placesitems_object",
-    "placesitems_handle_object", "placesitems_handle_object2", "bring_to_top", "change_on_clickp",
-    "conjunct_weight", "conjunct_weightp", "weight_system", "weight_part",
 };
 
 std::string ClassOf(const TObject& object) {
