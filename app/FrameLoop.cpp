@@ -94,8 +94,13 @@ bool InputEvent::Dispatch() const {
             GetSoundManager()->Pause(!gAppActive);
             TMyWindowManager* manager = GetWindowManager();
             if (!gAppActive) {
-                manager->SetPaused(true);
-                manager->ShowPopup(new TPauseWindow());
+                // One cover however many losses come before the gain: a second one would
+                // stay over the game after the gain takes the first away, and the cover
+                // shown keeps running.
+                if (!manager->FindWindow(kPauseWindowId)) {
+                    manager->SetPaused(true);
+                    manager->ShowPopup(new TPauseWindow());
+                }
             } else {
                 manager->SetPaused(false);
                 delete manager->CloseWindow(kPauseWindowId);

@@ -88,7 +88,9 @@ TEST_F(FrameLoopTest, FixedStepUpdatesTheWindowManagerAtMostEvery16ms) {
     EXPECT_EQ(app.GetTask()->mDue, 616u);
 }
 
-TEST_F(FrameLoopTest, FocusLossShowsPauseAndGainRemovesIt) {
+// Two losses before a gain (a minimise after a switch to another window) give one cover,
+// which the gain takes away: nothing is left over the game.
+TEST_F(FrameLoopTest, FocusLossShowsOnePauseCoverAndGainRemovesIt) {
     auto* screen = new RecordingWindow();
     GetWindowManager()->PushWindow(screen, false, 0);
     InputEvent lost{kEventFocus, 0, 0, 0, 0};
@@ -97,19 +99,20 @@ TEST_F(FrameLoopTest, FocusLossShowsPauseAndGainRemovesIt) {
     EXPECT_TRUE(lost.Dispatch());
     EXPECT_FALSE(gAppActive);
     const auto& popups = GetWindowManager()->Popups();
-    ASSERT_EQ(popups.size(), 2u);  // two losses, two pause popups
+    ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0]->mId, kPauseWindowId);
-    EXPECT_EQ(popups[1]->mId, kPauseWindowId);
-    EXPECT_TRUE(popups[1]->mVisible);
-    EXPECT_FALSE(popups[1]->IsPaused());  // shown after the pause: it keeps running
-    EXPECT_EQ(GetWindowManager()->GetTopPopup(), popups[1]);
+    EXPECT_TRUE(popups[0]->mVisible);
+    EXPECT_FALSE(popups[0]->IsPaused());  // shown after the pause: it keeps running
+    EXPECT_EQ(GetWindowManager()->GetTopPopup(), popups[0]);
     GetWindowManager()->Update(0.016f);
     EXPECT_TRUE(screen->dts.empty());
     InputEvent gained{kEventFocus, 1, 0, 0, 0};
     EXPECT_TRUE(gained.Dispatch());
     EXPECT_TRUE(gAppActive);
     EXPECT_FALSE(screen->IsPaused());
-    EXPECT_EQ(GetWindowManager()->Popups().size(), 1u);
+    EXPECT_TRUE(GetWindowManager()->Popups().empty());
+    GetWindowManager()->Update(0.016f);
+    EXPECT_EQ(screen->dts.size(), 1u);
     DestroyLog();
     std::string log = ReadFile(UserFolder() + "/log.txt");
     EXPECT_NE(log.find("Lost Focus\nLost Focus\nGot Focus\n"), std::string::npos);

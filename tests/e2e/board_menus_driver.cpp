@@ -22,6 +22,7 @@
 #include "screens/GameMenuWindow.h"
 #include "screens/HelpWindow.h"
 #include "screens/OptionsWindow.h"
+#include "screens/PauseWindow.h"
 #include "screens/RoomWindow.h"
 #include "screens/Screens.h"
 #include "screens/TipWindow.h"
@@ -85,6 +86,18 @@ void PushMouse(Uint32 type, int canvasX, int canvasY) {
         event.button.y = wy;
         event.button.windowID = window;
     }
+    SDL_PushEvent(&event);
+}
+
+// Music was playing and its stream stands still.
+bool MusicPaused() { return !GetSoundManager()->IsAnyMusicPlaying(); }
+
+void PushWindowEvent(Uint8 windowEvent) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = windowEvent;
+    event.window.windowID = gAppState.mWindow ? SDL_GetWindowID(gAppState.mWindow) : 0;
     SDL_PushEvent(&event);
 }
 
@@ -181,6 +194,31 @@ int main() {
     const bool playing = RunUntil(SteadyPlay, 20000);
     Check(playing, "the board plays the first level");
     Check(gHelpPagesClosed == 1, "the first level's help page came and was closed");
+
+    // Focus lost twice (another window, then a minimise) while playing: one pause cover,
+    // the board's clock and the music stand still; the gain takes the cover away and play
+    // goes on.
+    Check(!MusicPaused(), "the board's music plays");
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    const float clockAtLoss = board->mClock;
+    for (int i = 0; i < 30; ++i) Frame();
+    int covers = 0;
+    for (TMyWindow* popup : GetWindowManager()->Popups()) covers += popup->mId == kPauseWindowId ? 1 : 0;
+    TMyWindow* host = Find(kBoardHostWindowId);
+    std::printf("focus lost: %d pause cover(s), board clock %.3f -> %.3f, music %s\n", covers, clockAtLoss,
+                board->mClock, MusicPaused() ? "paused" : "playing");
+    Check(covers == 1, "focus loss shows one pause cover (304)");
+    Check(host && host->IsPaused() && board->mClock == clockAtLoss, "focus loss pauses the board");
+    Check(MusicPaused(), "focus loss pauses the music");
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    for (int i = 0; i < 30; ++i) Frame();
+    std::printf("focus gained: board clock %.3f, music %s\n", board->mClock, MusicPaused() ? "paused" : "playing");
+    Check(!Find(kPauseWindowId), "focus gain takes the pause cover away");
+    Check(host && !host->IsPaused() && board->mClock > clockAtLoss && !MusicPaused(),
+          "focus gain lets the board and the music go on");
 
     // The game menu, and the next tileset.
     OpenMenu(board);
