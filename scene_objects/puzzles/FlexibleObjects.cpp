@@ -4,6 +4,7 @@
 #include "core/Xml.h"
 #include "graphics/StaticImage.h"
 #include "graphics/Texture.h"
+#include "scene/Effector.h"
 
 namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
@@ -56,6 +57,9 @@ void TFlexibleObject::SetScale(float target, float time) {
 }
 
 bool TFlexibleObject::Update(float dt) {
+    // The object's own effector still runs: its scale channels are what sets the level
+    // moving from a room file.
+    if (mEffector) mEffector->Update(dt);
     if (mLevelAnim.IsRunning()) {
         mLevelAnim.Update(dt);
         SetLevel(mLevelAnim.GetValue());

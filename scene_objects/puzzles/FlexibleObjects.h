@@ -17,8 +17,8 @@ public:
     // the "time" attribute. A target equal to the current level ends the animation at once.
     void SetScale(float target, float time) override;
     void SetScale(float s) override { TFlexibleObject::SetScale(s, s); }
-    // Steps the level animation only: the common object update would put the picture's
-    // scale back to the object's own.
+    // Steps the object's effector and the level animation only: the common object update
+    // would put the picture's scale back to the object's own.
     bool Update(float dt) override;
     int32_t GetType() const override { return 24; }
     void Load(const TiXmlElement* element, const std::string& folder) override;

@@ -63,6 +63,23 @@ TEST_F(FlexibleObjectsTest, ColumnShrinksTowardsItsTargetWithTheBottomEdgeFixed)
     EXPECT_FLOAT_EQ(f->HeightRatio(0), 0.0f);
 }
 
+TEST_F(FlexibleObjectsTest, TheColumnsEffectorSetsItsLevel) {
+    Load("<object type=\"udflex\" id=\"f\" name=\"column\" x=\"50\" y=\"200\" effector=\"tide\"/>");
+    XmlElement effectors(
+        "<room><effector name=\"tide\" play=\"1\"><key id=\"s\" time=\"0\" value=\"0.5\"/>"
+        "<key id=\"s\" time=\"1\" value=\"0.5\"/></effector></room>");
+    space->LoadEffectors(effectors.get());
+    space->BindEffectors();
+    space->LoadTextures();
+    space->Show();
+    auto* f = Get<TUDFlexibleObject>("f");
+    Step(0.1f, 5);
+    EXPECT_LT(f->GetLevel(), 0.7f);  // on its way
+    Step(0.1f, 15);
+    EXPECT_NEAR(f->GetLevel(), 0.5f, 0.01f);
+    EXPECT_NEAR(f->mCurrent.y, 250, 1);
+}
+
 TEST_F(FlexibleObjectsTest, ColumnWithoutPictureIgnoresLevels) {
     // Before its textures are loaded the object has no picture at all.
     Load("<object type=\"udflex\" id=\"f\" name=\"column\" x=\"50\" y=\"200\"/>");
