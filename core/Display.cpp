@@ -180,6 +180,17 @@ TRenderer::~TRenderer() {
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
 }
 
+void TRenderer::SetCanvasClip(const SDL_Rect* canvasRect) {
+    if (!mRenderer) return;
+    if (!canvasRect) {
+        SDL_RenderSetClipRect(mRenderer, nullptr);
+        return;
+    }
+    const SDL_Rect shifted{canvasRect->x + gCanvasOffsetX, canvasRect->y + gCanvasOffsetY, canvasRect->w,
+                           canvasRect->h};
+    SDL_RenderSetClipRect(mRenderer, &shifted);
+}
+
 void TRenderer::FillRect(const SDL_Rect& rect, const float color[4]) {
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawColor(mRenderer, &r, &g, &b, &a);

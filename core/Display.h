@@ -97,6 +97,9 @@ public:
     SDL_Renderer* GetRenderer() const { return mRenderer; }
     // Fills a rectangle in the colour given as four floats 0..1 and restores the draw colour.
     void FillRect(const SDL_Rect& rect, const float color[4]);
+    // Clips drawing to a rectangle of canvas pixels, moved by the canvas offset as every
+    // drawn position is, so that the 4:3 crop cuts what full screen cuts; null clears it.
+    void SetCanvasClip(const SDL_Rect* canvasRect);
 
     SDL_Renderer* mRenderer = nullptr;
     int mViewportX = 0;

@@ -5,14 +5,13 @@
 #include "core/Display.h"
 
 void TClippingImage::DrawClipped() {
-    SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
     const bool clip = mClip.x != 0 || mClip.y != 0 || mClip.w != 0 || mClip.h != 0;
-    if (!clip || !renderer) {
+    if (!clip || !gRenderer || !gRenderer->GetRenderer()) {
         Draw(1.0f);
         return;
     }
     const SDL_Rect rect{mClip.x, mClip.y, mClip.w, mClip.h};
-    SDL_RenderSetClipRect(renderer, &rect);
+    gRenderer->SetCanvasClip(&rect);
     Draw(1.0f);
-    SDL_RenderSetClipRect(renderer, nullptr);
+    gRenderer->SetCanvasClip(nullptr);
 }

@@ -190,11 +190,10 @@ void TBaseRoom::UpdateInfraredMask(TObject* object, float dt) {
 }
 
 void TBaseRoom::DrawLayer0() {
-    SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
-    const bool clip = mClipRect.w > 0 && renderer;
+    const bool clip = mClipRect.w > 0 && gRenderer && gRenderer->GetRenderer();
     if (clip) {
         const SDL_Rect rect{mClipRect.x, mClipRect.y, mClipRect.w, mClipRect.h};
-        SDL_RenderSetClipRect(renderer, &rect);
+        gRenderer->SetCanvasClip(&rect);
     }
     for (TObject* object : mObjects) {
         if (object->mDrawZ != 0) continue;
@@ -213,7 +212,7 @@ void TBaseRoom::DrawLayer0() {
         }
         object->DrawTree();
     }
-    if (clip) SDL_RenderSetClipRect(renderer, nullptr);
+    if (clip) gRenderer->SetCanvasClip(nullptr);
     for (int i = 0; i < 2; ++i) {
         if (mTransientEffects[i]) mTransientEffects[i]->Draw(1.0f);
     }

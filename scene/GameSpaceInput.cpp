@@ -112,16 +112,15 @@ bool TGameSpace::UpdateSpace(float dt) {
 }
 
 void TGameSpace::DrawObjectsOfLayer(int32_t layer) {
-    SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
-    const bool clip = mClipRect.w > 0 && renderer;
+    const bool clip = mClipRect.w > 0 && gRenderer && gRenderer->GetRenderer();
     if (clip) {
         const SDL_Rect rect{mClipRect.x, mClipRect.y, mClipRect.w, mClipRect.h};
-        SDL_RenderSetClipRect(renderer, &rect);
+        gRenderer->SetCanvasClip(&rect);
     }
     for (TObject* top : mObjects) {
         if (top->mDrawZ == layer) top->DrawTree();
     }
-    if (clip) SDL_RenderSetClipRect(renderer, nullptr);
+    if (clip) gRenderer->SetCanvasClip(nullptr);
 }
 
 void TGameSpace::DrawTopImage() {

@@ -187,18 +187,17 @@ void TObject::DrawTree() {
 }
 
 void TObject::DrawSelf() {
-    SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
-    const bool clip = mClipRect.w > 0 && renderer;
+    const bool clip = mClipRect.w > 0 && gRenderer && gRenderer->GetRenderer();
     if (clip) {
         const SDL_Rect rect{mClipRect.x, mClipRect.y, mClipRect.w, mClipRect.h};
-        SDL_RenderSetClipRect(renderer, &rect);
+        gRenderer->SetCanvasClip(&rect);
     }
     // An animated object whose frame has no cell draws no image.
     const bool frameMissing = mAnimMode != kAnimNone && !CurrentFrameRect();
     if (!mDummy && mImage && !frameMissing) mImage->Draw(1.0f);
     if (mShowDebugRect) DrawDebugRect();
     if (mXoHint) mXoHint->Draw(1.0f);
-    if (clip) SDL_RenderSetClipRect(renderer, nullptr);
+    if (clip) gRenderer->SetCanvasClip(nullptr);
 }
 
 void TObject::DrawDebugRect() {

@@ -188,10 +188,10 @@ bool TCloudsObject::Update(float dt) {
 
 void TCloudsObject::DrawTree() {
     if (!mVisible) return;
-    SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
-    if (renderer) {
-        const SDL_Rect clip{mRect.x, mRect.y, mRect.w, mRect.h};
-        SDL_RenderSetClipRect(renderer, &clip);
+    const bool clip = gRenderer && gRenderer->GetRenderer();
+    if (clip) {
+        const SDL_Rect rect{mRect.x, mRect.y, mRect.w, mRect.h};
+        gRenderer->SetCanvasClip(&rect);
     }
     if (HasWidth(mBack)) mBack.Draw(1.0f);
     for (StaticImage& layer : mLayers) {
@@ -214,5 +214,5 @@ void TCloudsObject::DrawTree() {
             layer.Draw(1.0f);
         }
     }
-    if (renderer) SDL_RenderSetClipRect(renderer, nullptr);
+    if (clip) gRenderer->SetCanvasClip(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "DrawingTest.h"
 #include "ImageFixtures.h"
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
@@ -386,6 +387,12 @@ TEST_F(CadrImageTest, ClippingImageDrawsInsideItsRectangleAndClearsTheClip) {
     ASSERT_TRUE(canvas.Capture().Bounds(kClear, l, t, r, b));
     EXPECT_EQ(std::vector<int>({l, t, r, b}), std::vector<int>({60, 70, 79, 79}));
     EXPECT_FALSE(SDL_RenderIsClipEnabled(canvas.Renderer()));
+
+    // In the 4:3 crop the clip moves with the picture.
+    TClippingImage middle(RectI{360, 70, 20, 10});
+    middle.ShareTexture(open);
+    middle.SetPosition(350, 50, false);
+    testsupport::ExpectTheCropShowsTheMiddleColumns(canvas, [&] { middle.DrawClipped(); });
 }
 
 // Saved counters at the int limits: the loop counter is clamped below the loop count (one

@@ -161,6 +161,28 @@ TEST_F(RoomDrawTest, AShownRoomDrawsItsLayerZeroAndNothingElse) {
     EXPECT_EQ(canvas.At(55, 55), kBlue);
 }
 
+// The room's clip rectangle and an object's own cut what they cut full screen when the
+// 4:3 crop shifts the canvas.
+TEST_F(RoomDrawTest, ClipRectanglesCutTheSameInTheCrop) {
+    Solid("textures/back.png", 600, 400, kRed);
+    Solid("textures/top.png", 200, 200, kBlue);
+    dir.Write("assets/room.xml", R"(<room><Common name="r" StopPrevMusic="0" cliprect="250.40.500.300"/><Objects>
+        <object id="back" name="back" x="200" y="0"/>
+        <object id="cut" name="top" x="300" y="100" cliprect="350.120.60.40"/>
+        <object id="over" name="top" x="600" y="250" drawz="1"/>
+      </Objects></room>)");
+    TRoom room;
+    ASSERT_TRUE(room.LoadFromFile("room.xml"));
+    room.LoadTextures(0);
+    room.mOpen = 1;
+    room.Show();
+    for (int i = 0; i < 10; ++i) room.Update(0.016f);
+    ExpectTheCropShowsTheMiddleColumns(canvas, [&] {
+        room.DrawLayer0();
+        room.DrawLayer1();
+    });
+}
+
 namespace {
 
 bool HasPair(const char* key, const std::string& value) { return GetProfile()->HasPair(key, value); }

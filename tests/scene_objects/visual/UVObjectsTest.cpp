@@ -212,6 +212,12 @@ TEST_F(UVObjectsTest, CloudsDriftAtTheirSpeedAndNeverShowAGap) {
     EXPECT_EQ(canvas.At(30, 35), kRed);
     EXPECT_EQ(canvas.At(39, 35), kRed);
     EXPECT_EQ(canvas.At(40, 35), kBlue);
+
+    // In the 4:3 crop the rectangle cuts the layers where it cuts them full screen.
+    Load("<object type=\"cloud\" id=\"c\" rect=\"300,30,150,120\" imgclouds=\"layer\" speed=\"10\"/>");
+    space->LoadTextures();
+    Step(0.25f, 3);
+    ExpectTheCropShowsTheMiddleColumns(canvas, [&] { Draw(); });
 }
 
 }  // namespace
