@@ -75,7 +75,11 @@ bool InputEvent::Dispatch() const {
     WindowToCanvas(x, y, e.x, e.y);
     TGameCursors* cursors = GetGameCursors();
     switch (e.type) {
-        case kEventLeave: cursors->mPointerInside = false; break;
+        case kEventLeave:
+            cursors->mPointerInside = false;
+            // What the pointer hovered (a tip shown for it) is left with the window.
+            GetWindowManager()->DropHover();
+            break;
         case kEventQuit: {
             SDL_Event quit;
             SDL_zero(quit);

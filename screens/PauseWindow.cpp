@@ -1,5 +1,7 @@
 #include "screens/PauseWindow.h"
 
+#include <SDL.h>
+
 #include <cctype>
 
 #include "core/Log.h"
@@ -16,8 +18,10 @@ TPauseWindow::TPauseWindow() : TClassicWindow("ui/pause.xml", true) {
 
 void TPauseWindow::DrawSelf() { mBackground.Draw(mFade.GetValue()); }
 
-void TPauseWindow::OnTextInput(int32_t code) {
-    if (code == 32 || code == 27) Close(0);
+bool TPauseWindow::OnKeyDown(const KeyInfo& info) {
+    if (info.key != SDLK_SPACE && info.key != SDLK_ESCAPE) return false;
+    Close(0);
+    return true;
 }
 
 TMoreGamesWindow::TMoreGamesWindow() : TClassicWindow("ui/moregames.xml", true) {

@@ -15,8 +15,9 @@ public:
     TPauseWindow();
     int GetKind() const override { return kWindowDescribed; }
     void DrawSelf() override;
-    // Space or escape dismisses the cover.
-    void OnTextInput(int32_t code) override;
+    // Space or escape dismisses the cover. They are keys, not text: Escape never arrives as
+    // text, and neither does anything once text input is off.
+    bool OnKeyDown(const KeyInfo& info) override;
 };
 
 class TMoreGamesWindow : public TClassicWindow {

@@ -39,20 +39,22 @@ TMyWindowManager::~TMyWindowManager() {
     TMyWindow* pending = mPending && mPending->mAutoDelete && !IsListed(mPending) ? mPending : nullptr;
     mPending = nullptr;
     // One window at a time, each taken out of its list before it is deleted: deleting a
-    // window that listens to popups takes those popups out of the lists too.
-    auto deleteAll = [](std::vector<TMyWindow*>& list, bool onlyAutoDelete) {
+    // window that listens to popups takes those popups out of the lists too. A window
+    // without auto-delete belongs to whoever made it (the map keeps its reward tip that
+    // way) and is only let go of.
+    auto deleteOwned = [](std::vector<TMyWindow*>& list) {
         while (!list.empty()) {
             TMyWindow* w = list.back();
             list.pop_back();
-            if (!onlyAutoDelete || w->mAutoDelete) delete w;
+            if (w->mAutoDelete) delete w;
         }
     };
-    deleteAll(mPopups, false);
-    deleteAll(mStack, false);
+    deleteOwned(mPopups);
+    deleteOwned(mStack);
     for (TFader* f : mFaders) delete f;
     mFaders.clear();
     mCurrentFader = nullptr;
-    deleteAll(mDelayedPopups, true);
+    deleteOwned(mDelayedPopups);
     delete pending;
 }
 
@@ -261,6 +263,12 @@ void TMyWindowManager::LoseHover(TMyWindow* window) {
     window->mHovered = false;
     window->OnMouseLeave();
     if (window->mHandCursor) window->SetHandCursor(false);
+}
+
+void TMyWindowManager::DropHover() {
+    TMyWindow* old = mHovered;
+    mHovered = nullptr;
+    if (old) LoseHover(old);
 }
 
 void TMyWindowManager::GainHover(TMyWindow* window) {

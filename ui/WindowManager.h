@@ -64,6 +64,8 @@ public:
     void DropFlyWindowsOf(const TFlyWindowListener* listener);
     TMyWindow* HitTest(int x, int y, int* localX, int* localY) const;
     void UpdateHover(int x, int y);
+    // The pointer left the game window: the window under it is left too.
+    void DropHover();
 
     const std::vector<TMyWindow*>& Stack() const { return mStack; }
     const std::vector<TMyWindow*>& Popups() const { return mPopups; }

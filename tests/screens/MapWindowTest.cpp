@@ -9,7 +9,10 @@
 #include "core/TextUtils.h"
 #include "graphics/DrawObject.h"
 #include "mahjong/StageCatalog.h"
+#include "core/InputEvent.h"
 #include "screens/MapWindow.h"
+#include "screens/RewardPlace.h"
+#include "screens/Rewards.h"
 #include "mahjong/TileEffects.h"
 #include "screens/RoomWindow.h"
 #include "screens/TipWindow.h"
@@ -220,3 +223,28 @@ TEST_F(MapWindowTest, ProfileWithFewerResultsThanLevels) {
 }
 
 }  // namespace
+
+// The map keeps its reward tip itself. The tip goes when the pointer leaves the game
+// window, and quitting with it open (the manager let go at shutdown) deletes it once.
+TEST_F(MapWindowTest, TheRewardTipLeavesWithThePointerAndOnlyTheMapDeletesIt) {
+    LoadRewards("rewards.xml");
+    ASSERT_FALSE(gRewardList.empty());
+    TMapWindow* map = OpenMap();
+    Step(0.016f);
+    TMyWindow* place = nullptr;
+    for (TMyWindow* child : map->mChildren)
+        if (child->GetKind() == kWindowRewardPlace) place = child;
+    ASSERT_NE(place, nullptr);
+    int x = 0, y = 0;
+    place->GetAbsolutePosition(x, y);
+    auto hover = [&] { GetWindowManager()->OnMouseMove(MouseInfo{x + place->GetWidth() / 2, y + place->GetHeight() / 2, 0}); };
+    hover();
+    ASSERT_NE(GetWindowManager()->FindWindow(kMapRewardTipId), nullptr);
+    EXPECT_TRUE(InputEvent({kEventLeave, 0, 0, 0, 0}).Dispatch());
+    EXPECT_EQ(GetWindowManager()->FindWindow(kMapRewardTipId), nullptr);
+    hover();
+    ASSERT_NE(GetWindowManager()->FindWindow(kMapRewardTipId), nullptr);
+    DestroyWindowManager();
+    DeleteRewards();
+}
+

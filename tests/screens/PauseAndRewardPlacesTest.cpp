@@ -1,10 +1,12 @@
 // The pause cover and the more-games links, and the reward places of the map: their
 // flights one after the other, the sound, and a flight that starts where it ends.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "MenuFixture.h"
+#include "core/InputEvent.h"
 #include "mahjong/LevelEnd.h"
 #include "mahjong/StageCatalog.h"
 #include "screens/PauseWindow.h"
@@ -40,18 +42,40 @@ protected:
     }
 };
 
+// Keys reach the cover as the keyboard gives them: SDL key events through the engine's
+// translation and routing, with text input on or turned off (a name window does that).
 TEST_F(PauseAndRewardPlacesTest, ThePauseCoverWaitsForSpaceOrEscape) {
     Ship("ui/pause.xml");
-    TPauseWindow pause;
-    EXPECT_EQ(pause.mId, kPauseWindowId);
-    for (TMyWindow* child : pause.mChildren) EXPECT_TRUE(child->mDisabled);
-    pause.OnTextInput('a');
-    EXPECT_FALSE(pause.Update(0.016f));
-    pause.OnTextInput(27);
-    EXPECT_TRUE(pause.Update(0.016f));
-    TPauseWindow second;
-    second.OnTextInput(' ');
-    EXPECT_TRUE(second.Update(0.016f));
+    auto press = [](SDL_Keycode key) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e;
+            SDL_zero(e);
+            e.type = type;
+            e.key.keysym.sym = key;
+            SDL_PushEvent(&e);
+        }
+        SDL_Event e;
+        InputEvent input;
+        while (SDL_PollEvent(&e))
+            if (TranslateSdlEvent(e, input)) input.Dispatch();
+        GetWindowManager()->Update(0.016f);
+    };
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_SPACE}) {
+        for (bool textInput : {true, false}) {
+            textInput ? SDL_StartTextInput() : SDL_StopTextInput();
+            auto* pause = new TPauseWindow();
+            EXPECT_EQ(pause->mId, kPauseWindowId);
+            for (TMyWindow* child : pause->mChildren) EXPECT_TRUE(child->mDisabled);
+            GetWindowManager()->ShowPopup(pause);
+            press(SDLK_a);
+            press(SDLK_RETURN);
+            EXPECT_NE(GetWindowManager()->FindWindow(kPauseWindowId), nullptr) << SDL_GetKeyName(key);
+            press(key);
+            EXPECT_EQ(GetWindowManager()->FindWindow(kPauseWindowId), nullptr)
+                << SDL_GetKeyName(key) << (textInput ? " with" : " without") << " text input";
+        }
+    }
+    SDL_StopTextInput();
 }
 
 TEST_F(PauseAndRewardPlacesTest, OnlyWebAddressesAreOpened) {
