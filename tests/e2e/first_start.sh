@@ -49,7 +49,7 @@ wait_until "the map to be drawn" still
 cp "$work/before.png" "$shots/map.png"
 rm -f "$work/before.png"
 
-click_at 148 265  # the first level
+click_at 238 265  # the first level
 wait_until "the first level to start" log_has "map: level 0 of stage 0"
 # The board screen (under the help page a new player's first level opens with) has
 # replaced the map when most of the screen differs from the map's screenshot.

@@ -54,25 +54,25 @@ protected:
 TEST_F(MapWindowTest, LevelsFillRowsOfSevenWithTheirPicturesStarsAndPreviews) {
     TMapWindow* map = OpenMap();
     ASSERT_EQ(map->mShownStage, 0);
-    ASSERT_EQ(map->mButtonWidth, 136);
+    ASSERT_EQ(map->mButtonWidth, 120);
     ASSERT_EQ(map->mButtonHeight, 150);
     ASSERT_EQ(map->mLevelButtons.size(), static_cast<size_t>(gStageCatalog.LevelCount(0)));
     struct Case {
         int level, x, y, picture;
     } cases[] = {
-        {0, 80, 190, 0},    // usual
-        {1, 232, 190, 1},   // logical pairs
-        {6, 992, 190, 5},   // rainbow, the row's last
-        {7, 80, 366, 0},    // the second row starts again at the left
-        {9, 384, 366, 6},   // four rivers
-        {13, 992, 366, 5},
+        {0, 178, 190, 0},   // usual
+        {1, 308, 190, 1},   // logical pairs
+        {6, 958, 190, 5},   // rainbow, the row's last
+        {7, 178, 366, 0},   // the second row starts again at the left
+        {9, 438, 366, 6},   // four rivers
+        {13, 958, 366, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         const MapLevelButton* b = map->mLevelButtons[static_cast<size_t>(c.level)];
         EXPECT_EQ(b->mX, c.x);
         EXPECT_EQ(b->mY, c.y);
-        EXPECT_EQ(b->mW, 136);
+        EXPECT_EQ(b->mW, 120);
         EXPECT_EQ(b->mH, 150);
         EXPECT_EQ(b->mPicture, &map->mLevelPictures[c.picture]);
         EXPECT_TRUE(b->mPreview.GetTexture().IsValid());

@@ -345,15 +345,17 @@ void BoardButtons(const std::string& assets) {
     }
     arrow.SavePng(dir + "arrow.png");
 
-    // Panels behind the extra slots at the bottom of the board: a dark tray with a gold rim.
+    // Panels behind the extra slots at the bottom of the board: a dark tray with a gold rim
+    // all round, inside the canvas. The board puts the collectors' and the solitaire's at
+    // x 554, so their widths centre them on the slots (centres 596 to 894, and 596 to 820).
     const struct {
         const char* name;
         int w;
-    } panels[] = {{"bottom", 420}, {"solitare", 310}, {"rainbow", 532}};
+    } panels[] = {{"bottom", 382}, {"solitare", 308}, {"rainbow", 532}};
     for (const auto& p : panels) {
         Canvas c(p.w, 90);
-        c.FillRoundRect(0, 0, float(p.w), 96, 16, kGoldRim);
-        c.FillRoundRect(3, 3, float(p.w - 6), 96, 14, {10, 34, 28, 235});
+        c.FillRoundRect(0, 0, float(p.w), 90, 16, kGoldRim);
+        c.FillRoundRect(3, 3, float(p.w - 6), 84, 14, {10, 34, 28, 235});
         c.FillRoundRect(8, 8, float(p.w - 16), 6, 3, {255, 255, 255, 22});
         c.SavePng(dir + p.name + ".png");
     }

@@ -141,28 +141,30 @@ void Sparkles(const std::string& assets) {
 }
 
 // The map: a green table, a lighter field behind the level grid, the reward column with a
-// faint ring where each medal will sit, and a band for the buttons.
+// faint ring where each medal will sit (its caption at the top), and a band for the
+// buttons. All three lie in the middle 1024 columns, which a 4:3 window shows; the table
+// runs on into the margins.
 void MapBackground(const std::string& assets) {
     Canvas c(kCanvasW, kCanvasH, Rgba{8, 38, 32, 255});
     c.RadialGradient(kCanvasW * 0.45f, kCanvasH * 0.45f, 950.0f, Rgba{30, 104, 78, 255}, Rgba{8, 38, 32, 255});
-    GoldRule(c, 300, 908, 176, 0.8f);
+    GoldRule(c, 348, 908, 176, 0.8f);
 
-    Canvas field(1096, 384);
-    DrawPanelInto(field, 0, 0, 1096, 384, 26.0f, PanelLook{{20, 70, 56, 255}, {10, 44, 36, 255}, kGoldRim, 0.05f, 0, 150});
-    c.Draw(field, 56, 172);
+    Canvas field(912, 384);
+    DrawPanelInto(field, 0, 0, 912, 384, 26.0f, PanelLook{{20, 70, 56, 255}, {10, 44, 36, 255}, kGoldRim, 0.05f, 0, 150});
+    c.Draw(field, 170, 172);
 
-    Canvas column(156, 620);
-    DrawPanelInto(column, 0, 0, 156, 620, 24.0f, PanelLook{{24, 56, 80, 255}, {8, 24, 40, 255}, kGoldRim, 0.06f, 0, 200});
-    c.Draw(column, 1150, 30);
+    Canvas column(106, 620);
+    DrawPanelInto(column, 0, 0, 106, 620, 24.0f, PanelLook{{24, 56, 80, 255}, {8, 24, 40, 255}, kGoldRim, 0.06f, 0, 200});
+    c.Draw(column, 1084, 30);
     for (int i = 0; i < 6; ++i) {
-        const float cy = 40 + i * 100 + 48;
-        c.FillCircle(1228, cy, 42, Rgba{0, 0, 0, 70});
-        c.RingCircle(1228, cy, 42, 2.0f, WithAlpha(kGoldRim, 150));
+        const float cy = 72 + i * 94 + 48;
+        c.FillCircle(1138, cy, 44, Rgba{0, 0, 0, 70});
+        c.RingCircle(1138, cy, 44, 2.0f, WithAlpha(kGoldRim, 150));
     }
 
-    Canvas band(1096, 92);
-    DrawPanelInto(band, 0, 0, 1096, 92, 24.0f, PanelLook{{30, 62, 94, 255}, {8, 24, 44, 255}, kGoldRim, 0.06f, 0, 170});
-    c.Draw(band, 56, 634);
+    Canvas band(912, 92);
+    DrawPanelInto(band, 0, 0, 912, 92, 24.0f, PanelLook{{30, 62, 94, 255}, {8, 24, 44, 255}, kGoldRim, 0.06f, 0, 170});
+    c.Draw(band, 170, 634);
     c.SaveJpg(assets + "/textures/map/background.jpg", 92);
 }
 
@@ -216,7 +218,7 @@ const GameTypeLook kLooks[7] = {
     {{30, 110, 130, 255}, {10, 50, 70, 255}, EmblemRivers},
 };
 
-constexpr int kButtonW = 136;
+constexpr int kButtonW = 120;
 constexpr int kButtonH = 150;
 
 // Three cells stacked from the top: normal, hovered (lighter, bright gold rim), pressed
@@ -312,7 +314,7 @@ std::vector<Cell> ReadLayoutCells(const std::string& path) {
 // The layout seen from above, fitted into 112 x 68: each tile a small ivory block, upper
 // layers shifted up and to the right like on the board.
 void LayoutPreview(const std::string& path, const std::vector<Cell>& cells) {
-    constexpr int kW = 112, kH = 68;
+    constexpr int kW = 100, kH = 62;
     Canvas c(kW, kH);
     if (cells.empty()) return;
     int minRow = cells[0].row, maxRow = minRow, minCol = cells[0].col, maxCol = minCol, maxLayer = 0;
