@@ -148,7 +148,9 @@ void TPlatform::SetDisplayMode(int width, int height, bool fullscreen, int, int)
         GetLog()->Write("Error SDL_SetWindowFullscreen");
     SDL_SetWindowSize(window, width, height);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    GetLog()->Write("ERROR: %s", SDL_GetError());
+    // Only a pending error is worth a line: an empty "ERROR: " after every mode change
+    // reads as a failure that did not happen.
+    if (const char* error = SDL_GetError(); error && *error) GetLog()->Write("ERROR: %s", error);
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     GetLog()->Write("set window size: w=%d h=%d  neww=%d newh=%d", width, height, w, h);

@@ -55,6 +55,8 @@ TGameMenuWindow::TGameMenuWindow(const std::string& path, TFlyWindowListener* li
     const bool choice = HasTilesetChoice();
     HideButton(mNextButton, choice);
     HideButton(mPrevButton, choice);
+    // The chooser's caption goes with it.
+    if (TMyWindow* caption = FindChildByName("tilestitle")) caption->mVisible = choice;
     if (mTilesetRule) {
         const Tileset* current = GetCurrentTileset();
         if (current) {

@@ -23,10 +23,12 @@ done
 if grep -q -F "error load font file" "$log"; then echo "a font descriptor is missing:"; grep -F "error load font file" "$log"; exit 1; fi
 # The shared UI descriptions are really there, not skipped as missing.
 if grep -q -F "File not found ui/interface.xml" "$log"; then echo "ui/interface.xml did not load"; cat "$log"; exit 1; fi
-# So are the rule presets, the stage list and the rewards.
-for description in settings.xml stages.xml rewards.xml; do
+# So are the application's own document, the rule presets, the stage list and the rewards.
+for description in main.xml settings.xml stages.xml rewards.xml; do
     if grep -q -F "File not found $description" "$log"; then echo "$description did not load"; cat "$log"; exit 1; fi
 done
+# A mode change reports an error only when there is one.
+if grep -q -x "ERROR: " "$log"; then echo "an empty error line"; cat "$log"; exit 1; fi
 if grep -q -F "rule preset" "$log"; then echo "a rule preset is missing"; cat "$log"; exit 1; fi
 settings="$user/settings.dat"
 [ -f "$settings" ] || { echo "no settings.dat after shutdown"; exit 1; }

@@ -111,6 +111,8 @@ TEST_F(GameMenuWindowTest, TheChooserStartsAtTheCurrentTilesetAndStopsAtTheEnds)
     EXPECT_EQ(menu->mTilesetIndex, 1);
     ASSERT_TRUE(menu->mNextButton && menu->mPrevButton);
     EXPECT_TRUE(menu->mNextButton->mVisible);
+    ASSERT_NE(menu->FindChildByName("tilestitle"), nullptr);
+    EXPECT_TRUE(menu->FindChildByName("tilestitle")->mVisible);
     Click(menu, 7);
     EXPECT_EQ(menu->mTilesetIndex, 2);
     EXPECT_TRUE(menu->mNextButton->mDisabled);
@@ -147,6 +149,7 @@ TEST_F(GameMenuWindowTest, ANewTilesetIsAppliedWhenTheMenuCloses) {
         if (c.gameType == 4) {
             EXPECT_FALSE(menu->mNextButton->mVisible);
             EXPECT_FALSE(menu->mPrevButton->mVisible);
+            EXPECT_FALSE(menu->FindChildByName("tilestitle")->mVisible);  // no caption over nothing
         }
         for (int id : c.clicks) Click(menu, id);
         Click(menu, c.closeWith);
