@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# On a 1360 x 768 desktop the game's window is 800 x 600 and shows the middle 1024 canvas
+# columns. The main menu, the map and a board are photographed in that window, and again
+# full screen; every button and label the player needs must lie inside the picture and
+# show there (bright text, rims or faces where the description puts it). The window-mode
+# photographs are kept in the build folder's "screenshots/" (or WINDOW_SHOTS when set).
+source "$(dirname "$0")/common.bash"
+game="$1"
+out="$work/stdout.txt"
+shots=${WINDOW_SHOTS:-$(dirname "$1")/screenshots}
+mkdir -p "$shots"
+export SCREENS_NEXT_FILE="$work/next"
+driver_said() { grep -q "^$1\$" "$out"; }
+
+# name x y w h: what the player needs on each screen, in canvas pixels.
+mainmenu=("welcome 184 28 100 26" "notyou 184 106 100 26" "play 570 232 220 60" "exit 570 612 220 60")
+map=("first-level 178 190 120 150" "rewards-caption 1084 38 106 28" "previous-stage 196 650 220 60"
+     "menu 518 650 220 60" "next-stage 840 650 220 60")
+board=("matches 184 14 100 30" "tiles-left 184 46 100 30" "arrow 180 648 36 36" "shade-box 220 642 40 40"
+       "shuffle 177 703 119 61" "hint 295 703 119 61" "undo 413 703 119 61" "menu 1066 703 119 61")
+
+# bright_in W H X Y: the pixels of the last screenshot in that rectangle that are light
+# (text, gold rims, tile faces) against the game's dark tables.
+bright_in() {
+    "$convert" "$work/shot.png" -crop "$1x$2+$3+$4" +repage -fx 'max(r, max(g, b)) > 0.7 ? 1 : 0' \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# probe SCREEN OFFSET SCALE ITEMS...: each item's rectangle, moved by the crop and scaled
+# to the window, lies inside the window and holds light pixels.
+probe() {
+    local screen=$1 offset=$2 scale=$3 item name x y w h wx wy ww wh n
+    shift 3
+    for item in "$@"; do
+        read -r name x y w h <<< "$item"
+        wx=$(awk -v v="$x" -v o="$offset" -v s="$scale" 'BEGIN { printf "%d", (v - o) * s }')
+        wy=$(awk -v v="$y" -v s="$scale" 'BEGIN { printf "%d", v * s }')
+        ww=$(awk -v v="$w" -v s="$scale" 'BEGIN { printf "%d", v * s }')
+        wh=$(awk -v v="$h" -v s="$scale" 'BEGIN { printf "%d", v * s }')
+        ((wx >= 0 && wx + ww <= WIDTH && wy >= 0 && wy + wh <= HEIGHT)) ||
+            fail "$screen: $name lies outside the ${WIDTH}x$HEIGHT picture (at $wx,$wy size ${ww}x$wh)"
+        n=$(bright_in "$ww" "$wh" $((X + wx)) $((Y + wy)))
+        echo "$screen: $name: $n light pixels"
+        [ "$n" -ge 8 ] || fail "$screen: nothing of $name shows at $wx,$wy"
+    done
+}
+
+# run MODE OFFSET SCALE: the three screens one after the other.
+run() {
+    local mode=$1 offset=$2 scale=$3 screen
+    rm -f "$out" "$user/log.txt"
+    write_settings "$([ "$mode" = full ] && echo 1 || echo 0)" 0
+    start_game "$(dirname "$game")/e2e_window_screens_driver"
+    if [ "$mode" = full ]; then
+        wait_until "the window to cover the screen" window_is 1360 768 0 0
+    else
+        wait_until "an 800x600 window" window_is 800 600
+    fi
+    for screen in mainmenu map board; do
+        wait_until "the $screen" driver_said "shown $screen"
+        read_geometry || fail "no game window"
+        screenshot
+        [ "$mode" = window ] &&
+            "$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/window_$screen.png"
+        local -n items=$screen
+        probe "$mode $screen" "$offset" "$scale" "${items[@]}"
+        touch "$SCREENS_NEXT_FILE"
+    done
+    wait_until "the driver to finish" driver_said "done"
+    quit_game
+}
+
+start_display 1360x768 wm
+xdotool mousemove --sync 0 0
+run window 168 0.78125
+run full 0 1
+echo "main menu, map and board whole in the 800x600 window and full screen: ok"

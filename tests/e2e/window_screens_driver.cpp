@@ -1,0 +1,113 @@
+// The driver of the window-mode photographs: starts the game as WinMain does, takes the
+// first start's questions away and shows the main menu, the map and the board of the first
+// level one after the other. It prints "shown <name>" once a screen has settled and waits
+// for the script to ask for the next one (a file named by SCREENS_NEXT_FILE); "done" at
+// the end.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "core/AppState.h"
+#include "mahjong/BoardMahjong.h"
+#include "screens/LevelNameWindow.h"
+#include "screens/RoomWindow.h"
+#include "screens/UserInfo.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+constexpr uint32_t kTimeLimitMs = 600000;
+constexpr uint32_t kSettleMs = 1500;
+
+bool NextRequested() {
+    const char* path = std::getenv("SCREENS_NEXT_FILE");
+    if (!path || access(path, F_OK) != 0) return false;
+    unlink(path);
+    return true;
+}
+
+void Say(const char* text) {
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+void TakePopupsAway() {
+    TMyWindowManager* manager = GetWindowManager();
+    std::vector<TMyWindow*> popups = manager->Popups();
+    for (TMyWindow* popup : manager->DelayedPopups()) popups.push_back(popup);
+    for (TMyWindow* popup : popups)
+        if (TMyWindow* out = manager->Remove(popup)) delete out;
+}
+
+}  // namespace
+
+int main() {
+    if (!StartApplication(nullptr)) return 1;
+    const uint32_t start = SDL_GetTicks();
+    gAppState.mLastTicks = start;
+    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    progress.mStage = 0;
+    progress.mLevel = 0;
+    // No tips: the photographs show the screens themselves.
+    for (bool& shown : progress.mTipShown) shown = true;
+    // Steps: 0 main menu, 2 map, 4 board; each odd step waits for the script.
+    int step = 0;
+    uint32_t since = SDL_GetTicks();
+    auto settled = [&] { return SDL_GetTicks() - since >= kSettleMs && !GetWindowManager()->GetCurrentFader(); };
+    while (!gAppState.mQuit && SDL_GetTicks() - start < kTimeLimitMs) {
+        RunFrame();
+        TakePopupsAway();
+        switch (step) {
+        case 0:
+            if (settled()) {
+                Say("shown mainmenu");
+                step = 1;
+            }
+            break;
+        case 1:
+            if (NextRequested()) {
+                GoToMapScreen();
+                since = SDL_GetTicks();
+                step = 2;
+            }
+            break;
+        case 2:
+            if (settled()) {
+                Say("shown map");
+                step = 3;
+            }
+            break;
+        case 3:
+            if (NextRequested()) {
+                OpenBoardScreen();
+                since = SDL_GetTicks();
+                step = 4;
+            }
+            break;
+        case 4: {
+            TBoardMahjong* board = GetBoardMahjong();
+            const bool playing = board && board->GetState() == kBoardPlaying &&
+                                 !GetWindowManager()->FindWindow(kLevelNameWindowId);
+            if (!playing) since = SDL_GetTicks();
+            if (playing && settled()) {
+                Say("shown board");
+                step = 5;
+            }
+            break;
+        }
+        case 5:
+            if (NextRequested()) {
+                Say("done");
+                step = 6;
+            }
+            break;
+        default: break;
+        }
+    }
+    ShutdownApplication();
+    return 0;
+}
