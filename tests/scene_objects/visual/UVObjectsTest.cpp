@@ -216,7 +216,7 @@ TEST_F(UVObjectsTest, CloudsDriftAtTheirSpeedAndNeverShowAGap) {
     // In the 4:3 crop the rectangle cuts the layers where it cuts them full screen.
     Load("<object type=\"cloud\" id=\"c\" rect=\"300,30,150,120\" imgclouds=\"layer\" speed=\"10\"/>");
     space->LoadTextures();
-    Step(0.25f, 3);
+    Step(0.25f, 4);  // a whole-pixel drift: half pixels may round either way
     ExpectTheCropShowsTheMiddleColumns(canvas, [&] { Draw(); });
 }
 
