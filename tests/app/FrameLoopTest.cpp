@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override {
         SetTickSource(nullptr);
-        DestroyWindowManager();
+        DestroyWindowManagerAndTestWindows();
         delete gAppState.mGameApp;
         gAppState.mGameApp = nullptr;
         gAppState.mQuit = false;

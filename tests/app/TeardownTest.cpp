@@ -22,6 +22,7 @@ bool gWindowDeleted = false;
 std::vector<std::string> gAliveAtSave;
 
 struct WatchedWindow : TMyWindow {
+    WatchedWindow() { mAutoDelete = true; }
     ~WatchedWindow() override { gWindowDeleted = true; }
 };
 

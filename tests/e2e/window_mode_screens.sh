@@ -70,8 +70,14 @@ run() {
     quit_game
 }
 
-start_display 1360x768 wm
+# The window run without a window manager (the window's place is then its client area's),
+# the full-screen run with one that honours fullscreen.
+start_display 1360x768
 xdotool mousemove --sync 0 0
 run window 168 0.78125
+stop_process "$xvfb"
+rm -f "$work/display"
+start_display 1360x768 wm
+xdotool mousemove --sync 0 0
 run full 0 1
 echo "main menu, map and board whole in the 800x600 window and full screen: ok"

@@ -1,6 +1,6 @@
 // The driver of the window-mode photographs: starts the game as WinMain does, takes the
 // first start's questions away and shows the main menu, the map and the board of the first
-// level one after the other. It prints "shown <name>" once a screen has settled and waits
+// level one after the other, for a player made at the start. It prints "shown <name>" once a screen has settled and waits
 // for the script to ask for the next one (a file named by SCREENS_NEXT_FILE); "done" at
 // the end.
 #include <SDL.h>
@@ -12,6 +12,7 @@
 
 #include "app/GameApp.h"
 #include "core/AppState.h"
+#include "core/Settings.h"
 #include "mahjong/BoardMahjong.h"
 #include "screens/LevelNameWindow.h"
 #include "screens/RoomWindow.h"
@@ -47,6 +48,9 @@ void TakePopupsAway() {
 
 int main() {
     if (!StartApplication(nullptr)) return 1;
+    // A player, so that the main menu greets someone: it is made afresh for them.
+    static_cast<TMySettings*>(gAppState.mSettings)->AddProfile("Anna");
+    GoToMainMenuScreen();
     const uint32_t start = SDL_GetTicks();
     gAppState.mLastTicks = start;
     UserProgress& progress = GetUserInfo()->GetCurrentProgress();

@@ -57,7 +57,7 @@ protected:
         button = CreateAidButton(host, AidButton::kHint, 30.0f, &clicks);
     }
     void TearDown() override {
-        DestroyWindowManager();
+        testsupport::DestroyWindowManagerAndTestWindows();
         DestroySoundManager();
     }
     void Send(int type, int x, int y) {

@@ -20,6 +20,8 @@ using namespace testsupport;
 
 namespace {
 
+constexpr int kCanvasW = 1360;
+constexpr int kCanvasH = 768;
 constexpr int kSafeLeft = 168;
 constexpr int kSafeRight = 1192;  // one past the last column shown
 
@@ -60,7 +62,7 @@ TEST_F(SafeAreaTest, EveryScreensWidgetsLieInTheMiddleColumns) {
         ASSERT_GT(window.mChildren.size(), 0u) << file;
         // A popup rests in the middle of the canvas.
         if (dynamic_cast<TUIFlyWindow*>(window.GetWindowInfo()))
-            window.SetPosition((gVirtualWidth - window.GetWidth()) / 2, (gVirtualHeight - window.GetHeight()) / 2);
+            window.SetPosition((kCanvasW - window.GetWidth()) / 2, (kCanvasH - window.GetHeight()) / 2);
         ExpectWidgetsInside(file, window);
     }
 }

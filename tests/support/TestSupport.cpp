@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "core/Platform.h"
+#include "ui/Window.h"
+#include "ui/WindowManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +93,17 @@ std::string BuildDir() {
 std::string SourceDir() {
     const char* dir = std::getenv("KM_SOURCE_DIR");
     return dir ? dir : KM_DEFAULT_SOURCE_DIR;
+}
+
+void DestroyWindowManagerAndTestWindows() {
+    std::vector<TMyWindow*> unowned;
+    if (TMyWindowManager* manager = FindWindowManager()) {
+        for (const auto* list : {&manager->Stack(), &manager->Popups(), &manager->DelayedPopups()})
+            for (TMyWindow* w : *list)
+                if (!w->mAutoDelete) unowned.push_back(w);
+    }
+    DestroyWindowManager();
+    for (TMyWindow* w : unowned) delete w;
 }
 
 }  // namespace testsupport

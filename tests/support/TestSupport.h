@@ -52,4 +52,8 @@ std::string UserFolder();
 std::string BuildDir();
 std::string SourceDir();
 
+// Deletes the window manager, then the windows it still listed without auto-delete: the
+// manager lets go of those at shutdown, and in a test the test made them.
+void DestroyWindowManagerAndTestWindows();
+
 }  // namespace testsupport

@@ -64,7 +64,7 @@ struct Recorder : TMyButtonListener, TMyWindowListener {
 class ButtonTest : public testsupport::DrawingTest {
 protected:
     void TearDown() override {
-        DestroyWindowManager();
+        testsupport::DestroyWindowManagerAndTestWindows();
         DestroySoundManager();
     }
 

@@ -36,7 +36,7 @@ protected:
         gVirtualHeight = 768;
     }
     void TearDown() override {
-        DestroyWindowManager();
+        testsupport::DestroyWindowManagerAndTestWindows();
         DestroyGameCursors();
         DestroySoundManager();
     }

@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override {
         edit.reset();
-        DestroyWindowManager();
+        testsupport::DestroyWindowManagerAndTestWindows();
         DestroyGameCursors();
         TFontManager::Destroy();
     }

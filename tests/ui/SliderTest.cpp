@@ -44,7 +44,7 @@ protected:
         LoadCursors("cursors.xml");
     }
     void TearDown() override {
-        DestroyWindowManager();
+        testsupport::DestroyWindowManagerAndTestWindows();
         DestroyGameCursors();
     }
 
@@ -268,6 +268,6 @@ TEST_F(SliderTest, HugeMarginsAndOffsetsDoNotOverflow) {
             EXPECT_LE(slider->GetPosition(), 1.0f);
         }
         GetWindowManager()->Draw();
-        DestroyWindowManager();
+        testsupport::DestroyWindowManagerAndTestWindows();
     }
 }

@@ -30,7 +30,7 @@ protected:
         GetSoundManager()->LoadSounds("sounds.xml");
     }
     void TearDown() override {
-        DestroyWindowManager();
+        testsupport::DestroyWindowManagerAndTestWindows();
         DestroyGameCursors();
         DestroySoundManager();
     }
@@ -81,6 +81,6 @@ TEST_F(WindowFeedbackTest, SoundsAndHandCursorFollowThePointer) {
         Send(kEventMove, 300, 300);
         EXPECT_EQ(TakePlays(), std::vector<std::string>{"assets/out.ogg"});
         EXPECT_EQ(Cursor(), "default");
-        DestroyWindowManager();
+        testsupport::DestroyWindowManagerAndTestWindows();
     }
 }

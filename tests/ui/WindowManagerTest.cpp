@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "core/InputEvent.h"
 #include "ui/Window.h"
 #include "ui/WindowManager.h"
@@ -89,7 +90,7 @@ InputEvent Ev(int type, int param, int x = 0, int y = 0, int mod = 0) { return I
 class WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { gLog.clear(); }
-    void TearDown() override { DestroyWindowManager(); }
+    void TearDown() override { testsupport::DestroyWindowManagerAndTestWindows(); }
     TMyWindowManager* wm = GetWindowManager();
     void Send(const InputEvent& e) { wm->HandleEvent(e); }
     std::vector<std::string> Take() {
@@ -374,6 +375,30 @@ TEST_F(WindowManagerTest, ReplacedPendingScreenIsDeletedWhenItAsksForIt) {
     fader->Middle();
     EXPECT_EQ(wm->Stack(), std::vector<TMyWindow*>{second});
     delete kept;
+}
+
+// At shutdown the manager deletes the windows it owns (auto-delete) on the stack, among the
+// popups and waiting for their delay, and only lets go of the others: their makers keep
+// and delete them.
+TEST_F(WindowManagerTest, AtShutdownOnlyOwnedWindowsAreDeleted) {
+    bool deleted[6] = {};
+    std::vector<Probe*> kept;
+    for (int i = 0; i < 6; ++i) {
+        auto* w = new Probe("w", 0, 0, 10, 10, &deleted[i]);
+        w->mAutoDelete = i % 2 == 0;
+        if (!w->mAutoDelete) kept.push_back(w);
+        if (i < 2) wm->PushWindow(w, false, 0);
+        else if (i < 4) wm->ShowPopup(w);
+        else {
+            w->mShowDelay = 5.0f;
+            wm->ShowPopup(w);
+        }
+    }
+    ASSERT_EQ(wm->DelayedPopups().size(), 2u);
+    DestroyWindowManager();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(deleted[i], i % 2 == 0) << i;
+    for (Probe* w : kept) delete w;
+    wm = GetWindowManager();
 }
 
 TEST_F(WindowManagerTest, PendingScreenOfAnUnfinishedFadeIsDeletedAtShutdown) {
