@@ -16,6 +16,9 @@ bool TBaseUserInfo::Load(const std::string& path) {
     const float music = mMusicVolume, sound = mSoundVolume, voice = mVoiceVolume;
     const bool spareFlag = mSpareFlag;
     const int32_t points = mPoints;
+    // A file that ends early reads zeros for what it lacks (a profile saved before fields,
+    // rewards or levels were added keeps its progress); only a count or a length that
+    // cannot fit in the data is damage.
     if (!ReadFields(buffer) || !ReadExtra(buffer)) {
         GetLog()->Write("damaged profile %s: its counts do not fit in it, loaded as a new profile", path.c_str());
         mFlagByte = flagByte;
@@ -98,12 +101,19 @@ bool TBaseUserInfo::ReadFields(TBaseBuffer& buffer) {
     if (count > buffer.Remaining() / 4) return false;
     mValues.clear();
     mValues.resize(count);
-    for (UserValue& pair : mValues) {
-        pair.mName = buffer.ReadString();
-        pair.mValue = buffer.ReadString();
-        if (buffer.ReadFailed()) return false;
-    }
+    for (UserValue& pair : mValues)
+        if (!ReadProfileString(buffer, pair.mName) || !ReadProfileString(buffer, pair.mValue)) return false;
     return true;
+}
+
+bool ReadProfileString(TBaseBuffer& buffer, std::string& text) {
+    // The length is looked at before the buffer reads it: a length with its top bit set is
+    // an empty string (what older writers left), only one that runs past the data is damage.
+    const size_t at = buffer.Size() - buffer.Remaining();
+    const bool fits = buffer.Remaining() < 2 || (buffer.Bytes()[at + 1] & 0x80) != 0 ||
+                      (size_t(buffer.Bytes()[at]) | size_t(buffer.Bytes()[at + 1]) << 8) <= buffer.Remaining() - 2;
+    text = buffer.ReadString();
+    return fits;
 }
 
 void TBaseUserInfo::WriteFields(TBaseBuffer& buffer) const {

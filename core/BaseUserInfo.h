@@ -31,9 +31,10 @@ public:
     virtual ~TBaseUserInfo() = default;
 
     // Reads the profile file. False for a missing file, a bad checksum or a file too short
-    // for its checksum (the profile is left as it was), for a file whose counts do not fit
-    // in it (the profile becomes a fresh one and the file stays as it is until the next
-    // save), and for a file with bytes left over after the last field (every field read).
+    // for its checksum (the profile is left as it was), for a file whose counts or string
+    // lengths do not fit in it (the profile becomes a fresh one and the file stays as it is
+    // until the player saves), and for a file with bytes left over after the last field
+    // (every field read). A file that ends early loads zeros for the fields it lacks.
     virtual bool Load(const std::string& path);
     // Writes the file through a temporary file renamed into place; false when it could
     // not be written (the old file then stays whole).
@@ -71,6 +72,10 @@ public:
     bool mSpareFlag = false;
     int32_t mPoints = 0;
 };
+
+// Reads a string of a profile file into text: empty for a stored length with its top bit
+// set or when the data has ended; false when the length runs past the end of the data.
+bool ReadProfileString(TBaseBuffer& buffer, std::string& text);
 
 // The number a profile file starts with.
 constexpr int32_t kProfileFileHeader = 1000;

@@ -58,8 +58,8 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
         result.mBestScore = buffer.ReadInt();
         result.mBestStars = buffer.ReadInt();
     }
-    // One got flag per reward of the list, without a count of its own.
-    if (gRewardList.size() > buffer.Remaining()) return false;
+    // One got flag per reward of the list, without a count of its own: a file saved with
+    // fewer rewards reads the newer ones as not got.
     for (TReward* reward : gRewardList) reward->LoadState(buffer);
     gRewardConnector.Load(buffer);
     mMahjongSettings->Read(buffer);

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -67,6 +75,12 @@ std::string WithChecksum(const std::string& data) {
 std::string LogText() {
     DestroyLog();
     return ReadFile(UserFolder() + "/log.txt");
+}
+
+// Lines of earlier tests of the process go; the log starts again with the next line.
+void ClearLog() {
+    DestroyLog();
+    std::remove((UserFolder() + "/log.txt").c_str());
 }
 
 class RecordingListener : public TBaseUserInfoListener {
@@ -247,7 +261,7 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndStayInPlace) {
 TEST_F(UserInfoTest, CountsThatDoNotFitLoadAFreshProfileAndKeepTheFile) {
     const std::string data = std::string(kFreshData, sizeof(kFreshData) - 1);
     // Offsets in the data: the pair count, the level-result count and the reward flags.
-    const size_t kPairCount = 22, kResultCount = 63, kRewardFlags = 67 + 36;
+    const size_t kPairCount = 22, kResultCount = 63;
     struct Case {
         const char* name;
         std::string data;
@@ -265,7 +279,8 @@ TEST_F(UserInfoTest, CountsThatDoNotFitLoadAFreshProfileAndKeepTheFile) {
         results.replace(kResultCount, 4, count, 4);
         cases.push_back({"level results", results});
     }
-    cases.push_back({"no room for the reward flags", data.substr(0, kRewardFlags + 1)});
+    std::string longValue = data.substr(0, kPairCount) + std::string("\x01\x00\x01\x00" "a" "\x05\x00" "ab", 9);
+    cases.push_back({"a value longer than the file", longValue});
 
     for (const Case& c : cases) {
         const std::string file = WithChecksum(c.data);
@@ -287,6 +302,170 @@ TEST_F(UserInfoTest, CountsThatDoNotFitLoadAFreshProfileAndKeepTheFile) {
     }
     EXPECT_NE(LogText().find("damaged profile user:user4: its counts do not fit in it, loaded as a new profile"),
               std::string::npos);
+}
+
+// Older and newer files of the same player: a file ends early where fields, rewards or
+// levels were added since it was saved, and runs on where some were taken away.
+TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
+    ClearLog();
+    const std::string shipped = ReadFile(BuildDir() + "/assets/rewards.xml");
+    TiXmlDocument asShipped;
+    asShipped.Parse(shipped.c_str());
+    ASSERT_TRUE(asShipped.RootElement());
+    TiXmlDocument oneRemoved(asShipped), oneAdded(asShipped);
+    TiXmlElement* third = oneRemoved.RootElement()->FirstChildElement("reward")->NextSiblingElement("reward")->NextSiblingElement("reward");
+    oneRemoved.RootElement()->RemoveChild(third);
+    TiXmlElement added("reward");
+    added.SetAttribute("type", "scores");
+    added.SetAttribute("value", "99999");
+    oneAdded.RootElement()->InsertEndChild(added);
+    auto useRewards = [](const TiXmlDocument& doc) {
+        DeleteRewards();
+        ReadRewardList(doc.RootElement());
+    };
+    useRewards(asShipped);
+    const size_t shippedCount = gRewardList.size();
+    ASSERT_GE(shippedCount, 4u);
+
+    TUserInfo source;
+    FillIn(source);
+    source.mProgress[0].mStage = 0;
+    source.mProgress[0].mLevel = 1;
+    ASSERT_TRUE(source.Save("user:user1"));
+    const std::string saved = ReadFile(UserFile("user1"));
+
+    const char* kMoreLevels = "<stages><stage><level/><level/></stage><stage/><stage><level/><level/><level/></stage></stages>";
+    const char* kFewerLevels = "<stages><stage><level/><level/></stage></stages>";
+    const struct {
+        const char* name;
+        const TiXmlDocument* rewards;
+        const char* stages;
+        bool whole;  // nothing left over after the last field
+        size_t results;
+    } cases[] = {
+        {"as saved", &asShipped, kStages, true, 3},
+        {"one reward removed", &oneRemoved, kStages, false, 3},
+        {"one reward added", &oneAdded, kStages, true, 3},
+        {"more levels", &asShipped, kMoreLevels, true, 5},
+        {"fewer levels", &asShipped, kFewerLevels, true, 3},
+        {"one reward added and fewer levels", &oneAdded, kFewerLevels, true, 3},
+    };
+    for (const auto& c : cases) {
+        useRewards(*c.rewards);
+        gStageCatalog.Clear();
+        XmlElement stages(c.stages);
+        ParseStagesElement(stages.get());
+        TUserInfo back;
+        EXPECT_EQ(back.Load("user:user1"), c.whole) << c.name;
+        EXPECT_EQ(back.mPoints, 77) << c.name;
+        EXPECT_TRUE(back.HasPair("NewGame", "true")) << c.name;
+        EXPECT_EQ(back.mDifficultyMode, 2) << c.name;
+        const UserProgress& record = back.mProgress[0];
+        EXPECT_EQ(record.mStage, 0) << c.name;
+        EXPECT_EQ(record.mLevel, 1) << c.name;
+        EXPECT_EQ(record.mScore, 1234) << c.name;
+        EXPECT_TRUE(record.mStarted) << c.name;
+        EXPECT_TRUE(record.mTipShown[12]) << c.name;
+        ASSERT_EQ(record.mLevelResults.size(), c.results) << c.name;
+        EXPECT_EQ(record.mLevelResults[1].mTime, 61) << c.name;
+        EXPECT_EQ(record.mLevelResults[1].mBestScore, 900) << c.name;
+        EXPECT_EQ(record.mLevelResults[1].mBestStars, 3) << c.name;
+        EXPECT_TRUE(gRewardList[1]->mGot) << c.name;
+        EXPECT_EQ(ReadFile(UserFile("user1")), saved) << c.name;
+    }
+    EXPECT_EQ(LogText().find("damaged profile"), std::string::npos);
+}
+
+// Files cut where a field begins, as an older game wrote them, load what they hold and zeros
+// for the rest; a string whose stored length has its top bit set reads as empty.
+TEST_F(UserInfoTest, FilesThatEndEarlyLoadZerosForWhatTheyLack) {
+    ClearLog();
+    TUserInfo source;
+    FillIn(source);
+    ASSERT_TRUE(source.Save("user:user1"));
+    const std::string data = ReadFile(UserFile("user1")).substr(4);
+    // With the two values "NewGame"="true" and "T"="": where the blocks after them begin.
+    const size_t kAfterValues = 22 + 2 + (2 + 7 + 2 + 4) + (2 + 1 + 2);
+    const size_t kResults = kAfterValues + 1 + 20 + 5 + 13, kRewards = kResults + 4 + 36;
+    const struct {
+        const char* name;
+        size_t cut;
+        bool results, rewards, statistics, preset;
+    } cases[] = {
+        {"before the level results", kResults, false, false, false, false},
+        {"before the rewards", kRewards, true, false, false, false},
+        {"before the statistics", kRewards + 2, true, true, false, false},
+        {"before the preset", kRewards + 2 + 24, true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        gRewardList[1]->mGot = false;
+        gRewardConnector.ResetAll();
+        ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(data.substr(0, c.cut))));
+        TUserInfo back;
+        EXPECT_TRUE(back.Load("user:user2")) << c.name;
+        EXPECT_EQ(back.mPoints, 77) << c.name;
+        EXPECT_EQ(back.mProgress[0].mScore, 1234) << c.name;
+        EXPECT_EQ(back.mProgress[0].mStage, 2) << c.name;
+        EXPECT_TRUE(back.mProgress[0].mTipShown[12]) << c.name;
+        ASSERT_EQ(back.mProgress[0].mLevelResults.size(), 3u) << c.name;
+        EXPECT_EQ(back.mProgress[0].mLevelResults[1].mBestScore, c.results ? 900 : 0) << c.name;
+        EXPECT_EQ(gRewardList[1]->mGot, c.rewards) << c.name;
+        EXPECT_EQ(gRewardConnector.mRemovedColls, c.statistics ? 40 : 0) << c.name;
+        EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, c.preset ? 12 : 0) << c.name;
+    }
+
+    // The empty value of "T" stored with the top bit of its length set.
+    std::string topBit = data;
+    ASSERT_EQ(topBit.substr(kAfterValues - 3, 3), std::string("T\0\0", 3));
+    topBit[kAfterValues - 1] = '\x80';
+    ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(topBit)));
+    TUserInfo back;
+    EXPECT_TRUE(back.Load("user:user2"));
+    EXPECT_TRUE(back.HasPair("T", ""));
+    EXPECT_EQ(back.mProgress[0].mScore, 1234);
+    EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, 12);
+    EXPECT_EQ(LogText().find("damaged profile"), std::string::npos);
+}
+
+// A game killed while it saves a profile leaves the old file or the new one, never a broken
+// one, and its temporary file goes with the next save.
+TEST_F(UserInfoTest, KilledWhileSavingLeavesTheOldOrTheNewFile) {
+    TUserInfo fresh, filled;
+    FillIn(filled);
+    ASSERT_TRUE(filled.Save("user:user1"));
+    const std::string newer = ReadFile(UserFile("user1"));
+    ASSERT_TRUE(fresh.Save("user:user1"));
+    const std::string older = ReadFile(UserFile("user1"));
+    ASSERT_NE(older, newer);
+
+    std::minstd_rand delays(548485);
+    int killedMidSave = 0;
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_TRUE(WriteFile(UserFile("started"), ""));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::remove(UserFile("started").c_str());
+            // The two profiles saved in turn, as the game saves one.
+            for (int i = 0;; ++i) (i % 2 ? filled : fresh).Save("user:user1");
+        }
+        // The child is saving once it has taken the mark away; then it is killed at a
+        // moment drawn from the generator.
+        while (PathExists(UserFile("started"))) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(delays() % 50000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (PathExists(UserFile("user1.tmp"))) ++killedMidSave;
+        const std::string left = ReadFile(UserFile("user1"));
+        ASSERT_TRUE(left == older || left == newer) << "round " << round << ": " << left.size() << " bytes";
+        TUserInfo back;
+        EXPECT_TRUE(back.Load("user:user1")) << round;
+    }
+    EXPECT_GT(killedMidSave, 0);  // some kills did land inside a save
+    ASSERT_TRUE(filled.Save("user:user1"));
+    EXPECT_FALSE(PathExists(UserFile("user1.tmp")));
 }
 
 TEST_F(UserInfoTest, SettingsSelectingADamagedProfileKeepItsFileAndTheList) {
