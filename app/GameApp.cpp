@@ -6,9 +6,12 @@
 
 #include "core/AppState.h"
 #include "core/Display.h"
+#include "app/UserFolderNotices.h"
 #include "core/File.h"
+#include "core/InstanceLock.h"
 #include "core/Log.h"
 #include "core/Platform.h"
+#include "core/SaveFailures.h"
 #include "core/Settings.h"
 #include "core/Termins.h"
 #include "core/Ticks.h"
@@ -60,6 +63,12 @@ void PlaySoundIfNamed(const std::string& name) {
     if (!name.empty()) GetSoundManager()->PlaySound(name);
 }
 
+namespace {
+bool gTurnedAway = false;
+}  // namespace
+
+bool TurnedAwayByAnotherCopy() { return gTurnedAway; }
+
 bool StartApplication(void* instance) {
     gAppState.mInstance = instance;
     GetPlatform();
@@ -68,6 +77,18 @@ bool StartApplication(void* instance) {
     GetPlatform()->SetGameName("KelvaraMahjong");
     GetPlatform()->SetCompanyName("Orvane Games");
     GetPlatform()->CreateUserFolders();
+
+    // One running copy per user folder, settled before anything is written there (the log's
+    // file included): two copies would each save their own player list over the other's.
+    static TInstanceLock folderLock;
+    gTurnedAway = false;
+    if (folderLock.Take(GetPlatform()->GetUserFolder()) == TInstanceLock::Result::HeldByAnother) {
+        gTurnedAway = true;
+        TellAnotherCopyRuns(GetPlatform()->GetUserFolder());
+        return false;
+    }
+    ResetSaveFailures();
+    InstallSaveFailureNotice();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) return false;
     SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "2");
@@ -115,7 +136,8 @@ bool StartApplication(void* instance) {
 }
 
 int WinMain(void* instance, void*, const char*, int) {
-    if (!StartApplication(instance)) return 1;
+    // A copy that found another one running has told the player so; that is no failure.
+    if (!StartApplication(instance)) return TurnedAwayByAnotherCopy() ? 0 : 1;
     gAppState.mLastTicks = GetTicks();
     while (!gAppState.mQuit) RunFrame();
     ShutdownApplication();
@@ -191,6 +213,8 @@ bool InitApplication() {
 }
 
 void DestroyApplication() {
+    // A save that fails from here on is logged only: no window would show a message.
+    RemoveSaveFailureNotice();
     if (gAppState.mSettings) {
         gAppState.mSettings->SaveSettings();
         delete gAppState.mSettings;

@@ -35,7 +35,11 @@ class TGameApp : public TGameAppBase, public TFlyWindowListener {};
 int WinMain(void* instance, void* prevInstance, const char* cmdLine, int showMode);
 // Everything WinMain does before its frame loop: the platform, the terms, SDL, the window,
 // the renderer and InitApplication. False when one of them failed.
+// False also when another running copy of the game owns the user folder; this copy has then
+// told the player and touched nothing there.
 bool StartApplication(void* instance);
+// StartApplication returned false because another copy owns the user folder.
+bool TurnedAwayByAnotherCopy();
 bool InitApplication();
 void DestroyApplication();
 void ShutdownApplication();

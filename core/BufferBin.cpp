@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "core/File.h"
+#include "core/SaveFailures.h"
 
 namespace {
 const uint32_t* CrcTable() {
@@ -152,8 +154,12 @@ bool TBaseBuffer::GetBuffer(TBaseBuffer& other) {
 
 bool TBufferBin::SaveToFile(const std::string& path, bool withChecksum, uint32_t seed) {
     const std::string tempPath = path + ".tmp";
+    errno = 0;
     TFile file(tempPath.c_str(), "wb");
-    if (!file.IsOpen()) return false;
+    if (!file.IsOpen()) {
+        ReportFailedSave(ResolvePath(path), errno);
+        return false;
+    }
     const std::string resolvedTemp = file.GetPath();
     bool ok = true;
     if (withChecksum) {
@@ -166,7 +172,11 @@ bool TBufferBin::SaveToFile(const std::string& path, bool withChecksum, uint32_t
     if (ok) ok = std::fflush(file.GetHandle()) == 0 && fsync(fileno(file.GetHandle())) == 0;
     file.Close();
     if (ok) ok = std::rename(resolvedTemp.c_str(), ResolvePath(path).c_str()) == 0;
-    if (!ok) std::remove(resolvedTemp.c_str());
+    if (!ok) {
+        const int error = errno;
+        std::remove(resolvedTemp.c_str());
+        ReportFailedSave(ResolvePath(path), error);
+    }
     return ok;
 }
 

@@ -51,5 +51,9 @@ void TLog::Write(const char* format, ...) {
         mText.push_back('\n');
         mFile.Write(mText.data(), mText.size());
         mFile.Flush();
+    } else if (SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION) > SDL_LOG_PRIORITY_INFO) {
+        // Without its file the log must still be seen: SDL prints its lines on standard
+        // error unless it was told to drop them, and then they go there from here.
+        std::fprintf(stderr, "%s\n", mText.c_str());
     }
 }

@@ -87,3 +87,19 @@ TEST_F(LogTest, WorksWithoutAFile) {
     EXPECT_EQ(seen, (std::vector<std::string>{"still fine 7", "and again"}));
     EXPECT_EQ(access((GetPlatform()->GetUserFolder() + "/log.txt").c_str(), F_OK), -1);
 }
+
+// Without a file every message reaches standard error, whether SDL prints its log there
+// itself or was told to drop it.
+TEST_F(LogTest, WithoutAFileMessagesReachStandardError) {
+    GetPlatform()->SetGameName("no/such/folder");
+    const SDL_LogPriority before = SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION);
+    for (SDL_LogPriority priority : {SDL_LOG_PRIORITY_INFO, SDL_LOG_PRIORITY_CRITICAL}) {
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, priority);
+        ::testing::internal::CaptureStderr();
+        GetLog()->Write("could not save %s", "user:settings.dat");
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("could not save user:settings.dat\n"), std::string::npos) << priority << ": " << err;
+        EXPECT_EQ(err.find("could not save", err.find("could not save") + 1), std::string::npos) << "once: " << err;
+    }
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, before);
+}

@@ -1,0 +1,70 @@
+#include "app/UserFolderNotices.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "core/Log.h"
+#include "core/SaveFailures.h"
+#include "core/Termins.h"
+#include "ui/FlyWindowListener.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTextImage.h"
+#include "ui/WindowManager.h"
+
+std::string AnotherCopyRunsText(const std::string& folder) {
+    return GetTermins()->GetTerm("AnotherCopyRuns") + "\n" + folder;
+}
+
+void TellAnotherCopyRuns(const std::string& folder) {
+    const std::string text = AnotherCopyRunsText(folder);
+    // Not through the log: its file belongs to the copy that runs.
+    std::fprintf(stderr, "%s\n", text.c_str());
+    const std::string title = GetTermins()->GetTerm("GameName");
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
+}
+
+std::string SaveFailureText(const std::string& folder) {
+    return GetTermins()->GetTerm("CannotSave") + " " + folder;
+}
+
+namespace {
+class TSaveFailureNotice : public TSaveFailureListener, public TFlyWindowListener {
+public:
+    void OnFirstSaveFailure(const std::string& folder) override {
+        TMyWindowManager* manager = FindWindowManager();
+        if (!manager) return;
+        auto* box = new TMessageBoxOkWindow(this, "", "", kSaveFailureNoticeId);
+        if (TSimpleTextImage* message = box->GetMessageLabel()) message->SetText(SaveFailureText(folder));
+        // Shown at the next update, over whatever the same click opens (the save usually
+        // comes from a player's choice in another window).
+        box->mShowDelay = 0.001f;
+        manager->ShowPopup(box);
+        GetLog()->Write("save notice: progress cannot be kept in %s", folder.c_str());
+    }
+    // Where the box came to rest and where its button is, in canvas pixels.
+    void OnFlyInEnd(TMyWindow* window, int) override {
+        int bx = 0, by = 0, x = 0, y = 0;
+        window->GetAbsolutePosition(bx, by);
+        if (TMyWindow* ok = window->FindChildByName("ok")) {
+            ok->GetAbsolutePosition(x, y);
+            x += ok->GetWidth() / 2;
+            y += ok->GetHeight() / 2;
+        }
+        GetLog()->Write("save notice ready, box %d %d %d %d, ok at %d %d", bx, by, window->GetWidth(),
+                        window->GetHeight(), x, y);
+    }
+    void OnFlyWindowClosed(TMyWindow*, int, int) override { GetLog()->Write("save notice closed"); }
+};
+
+// Lives for the whole run; a fly window may still report to it while the manager goes.
+TSaveFailureNotice* gSaveFailureNotice = nullptr;
+}  // namespace
+
+void InstallSaveFailureNotice() {
+    if (!gSaveFailureNotice) gSaveFailureNotice = new TSaveFailureNotice();
+    SetSaveFailureListener(gSaveFailureNotice);
+}
+
+void RemoveSaveFailureNotice() { SetSaveFailureListener(nullptr); }

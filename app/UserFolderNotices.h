@@ -1,0 +1,22 @@
+// What the player is told about the user folder: that another copy of the game is using it
+// (this copy then quits without touching it), and that progress cannot be kept because
+// saves fail there. Start-up and shutdown call these; the texts are localised terms.
+#pragma once
+
+#include <string>
+
+// Tells the player that another running copy owns the folder: in the system's message box,
+// which needs no game window, renderer or game files, and on standard error (the box may
+// not be shown, on a machine without a display). Returns once the box is closed.
+void TellAnotherCopyRuns(const std::string& folder);
+// The text of that message.
+std::string AnotherCopyRunsText(const std::string& folder);
+
+// From now on the first failed save of the run opens the game's own message box.
+void InstallSaveFailureNotice();
+// No message box any more (at shutdown: nobody would see it).
+void RemoveSaveFailureNotice();
+// The text of that box.
+std::string SaveFailureText(const std::string& folder);
+// Window id of that box.
+constexpr int kSaveFailureNoticeId = 45;
