@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         RemoveSaveFailureNotice();
-        DestroyWindowManager();
+        DestroyWindowManagerAndTestWindows();
         DestroyTermins();
     }
     static bool FailASave() {
