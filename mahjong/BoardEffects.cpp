@@ -1,102 +1,29 @@
 // The board's effects: what it queues for a removal, a bonus, a caption, the tiles'
-// appearance and the background. Effects that report back do so through the board's
-// listener interfaces; where an effect is not drawn, the report still comes, one update
-// later, so that play runs the same way.
-#include <functional>
-
+// appearance and the background, each one a drawable of its own that reports back through
+// the board's listener interfaces when it has played out.
 #include "core/sound/SoundManager.h"
+#include "mahjong/AppearEffects.h"
 #include "mahjong/BoardMahjong.h"
+#include "mahjong/EffectBonusChange.h"
 #include "mahjong/EffectBonusTime.h"
+#include "mahjong/FlightEffects.h"
+#include "mahjong/TileEffects.h"
+#include "ui/SimpleTextImage.h"
 
 namespace {
 
-// Runs an action once its delay has passed, at an effect-queue update.
-class DeferredAction : public DrawObject {
-public:
-    DeferredAction(float delay, std::function<void()> action) : mDelay(delay), mAction(std::move(action)) {}
-    bool Update(float dt) override {
-        if (mFinished) return true;
-        mDelay -= dt;
-        if (mDelay > 0.0f) return false;
-        mFinished = 1;
-        if (mAction) mAction();
-        return true;
-    }
+constexpr int32_t kCanvasCentreX = 680;
+constexpr int32_t kCanvasCentreY = 384;
 
-private:
-    float mDelay;
-    std::function<void()> mAction;
-};
-
-// The tiles of a fresh deal appear: the layout fades in as a whole.
-class LayoutFadeIn : public DrawObject {
-public:
-    LayoutFadeIn(Layout_t* layout, BoardAppearEffect2Listener* listener) : mLayout(layout), mListener(listener) {
-        mFade.Start(0.0f, 1.0f, 0.5f);
-    }
-    bool Update(float dt) override {
-        if (mFade.IsFinished()) {
-            if (mListener) mListener->OnAppearFinished();
-            return true;
-        }
-        mFade.Update(dt);
-        return false;
-    }
-    void Draw(float) override {
-        const float saved = mLayout->mFadeAlpha;
-        mLayout->mFadeAlpha = mFade.GetValue();
-        mLayout->DrawTree();
-        mLayout->mFadeAlpha = saved;
-    }
-
-private:
-    Layout_t* mLayout;
-    BoardAppearEffect2Listener* mListener;
-    IncValue mFade;
-};
-
-// A caption picture centred on the canvas: in, hold, out; reports its end to the board.
-class CaptionImage : public DrawObject {
-public:
-    CaptionImage(const char* texture, int32_t id, TBoardMahjong* board) : mId(id), mBoard(board) {
-        mImage.Load(texture);
-        mImage.SetPosition(680.0f, 384.0f, true);
-        mAlpha.Start(0.0f, 1.0f, 0.4f);
-    }
-    bool Update(float dt) override {
-        if (mFinished) return true;
-        mElapsed += dt;
-        mAlpha.Update(dt);
-        if (mElapsed >= 1.0f && !mLeaving) {
-            mLeaving = true;
-            mAlpha.Start(1.0f, 0.0f, 1.5f);
-        }
-        if (mLeaving && mAlpha.IsFinished()) {
-            mFinished = 1;
-            if (mBoard) mBoard->CaptionFinished(mId);
-        }
-        return mFinished != 0;
-    }
-    void Draw(float factor) override { mImage.Draw(mAlpha.GetValue() * factor); }
-
-private:
-    StaticImage mImage;
-    IncValue mAlpha;
-    float mElapsed = 0.0f;
-    bool mLeaving = false;
-    int32_t mId;
-    TBoardMahjong* mBoard;
-};
+// The bolt that carries a finished counter's seconds to the clock: the board's remover
+// callbacks leave it alone.
+constexpr int32_t kTimerBolt = 1;
 
 }  // namespace
 
-void TBoardMahjong::Defer(float delay, std::function<void()> action) {
-    mBoardEffects.Add(new DeferredAction(delay, std::move(action)));
-}
-
 void TBoardMahjong::StartAppearEffect(Layout_t* layout) {
     delete mAppearEffect;
-    mAppearEffect = new LayoutFadeIn(layout, this);
+    mAppearEffect = new BoardAppearEffect2(layout, this);
 }
 
 void TBoardMahjong::RetireAppearEffect(bool deferred) {
@@ -114,48 +41,76 @@ void TBoardMahjong::RetireAppearEffect(bool deferred) {
 }
 
 void TBoardMahjong::AddCaption(const char* texture, int32_t id) {
-    mMessageEffects.Add(new CaptionImage(texture, id, this));
+    mMessageEffects.Add(new EffectGo(texture, kCanvasCentreX, kCanvasCentreY, 0.5f, this, id, 1.5f));
     if (mTrace) mTrace->OnTraceCaption(id);
 }
 
-void TBoardMahjong::OnEffectGoFinished(EffectGo*) {}
+void TBoardMahjong::OnEffectGoFinished(EffectGo* effect) {
+    if (effect) CaptionFinished(effect->mId);
+}
 
-// The copy's fade keeps the board-effect queue busy for its time, so the board checks the
-// layout once the removal has played out.
-void TBoardMahjong::AddTileCopy(TileQuarter*, float delay) { Defer(delay + 0.25f, nullptr); }
+void TBoardMahjong::AddTileCopy(TileQuarter* tile, float delay) {
+    if (!tile || !tile->mTileImage) return;
+    mBoardEffects.Add(
+        new SimpleEffect2(tile->mImageX, tile->mImageY, tile->mTileImage->GetTexture(), tile, delay, 0.25f));
+}
 
-DrawObject* TBoardMahjong::MakeRing(float, float, float, float, float, float, bool) { return nullptr; }
+EffectChange3One* TBoardMahjong::MakeRing(float x, float y, float offsetX, float offsetY, float endScale,
+                                          float duration, bool endless) {
+    auto* ring = new EffectChange3One(x, y, offsetX, offsetY, 0.0f, 0.0f, 0.0f, endScale, duration);
+    if (endless) ring->mCycles = -1;
+    return ring;
+}
 
-// Two marks per picture; each lives five seconds.
-void TBoardMahjong::AddHintMarks(float, float) {
-    for (int i = 0; i < 2; ++i) mHintMarks.Add(new DeferredAction(5.0f, nullptr));
+// Two marks per picture, turning against each other.
+void TBoardMahjong::AddHintMarks(float x, float y) {
+    mHintMarks.Add(new MahjongHintEffect(x, y, 1));
+    mHintMarks.Add(new MahjongHintEffect(x, y, -1));
 }
 
 void TBoardMahjong::AddRemovalEffects(TileQuarter* tile, int32_t points) {
+    if (!tile) return;
     AddTileCopy(tile, 0.0f);
-    if (tile) ShowScoreText(points, static_cast<int32_t>(tile->mImageX), static_cast<int32_t>(tile->mImageY), 1);
+    mBoardEffects.Add(MakeRing(tile->mImageX, tile->mImageY, 0.0f, 0.0f, 3.0f, 0.3f, false));
+    ShowScoreText(points, static_cast<int32_t>(tile->mImageX), static_cast<int32_t>(tile->mImageY), 0);
 }
 
-void TBoardMahjong::AddSwapFlights(TileQuarter*, TileQuarter*, Layout_t*) {
-    Defer(0.0f, [this] { OnSwapFinished(nullptr); });
+void TBoardMahjong::AddSwapFlights(TileQuarter* first, TileQuarter* second, Layout_t* layout) {
+    // The second flight reports its arrival; the layout then swaps the faces.
+    const struct {
+        TileQuarter* from;
+        TileQuarter* to;
+        SwapListener* listener;
+    } flights[] = {{first, second, nullptr}, {second, first, this}};
+    for (const auto& f : flights) {
+        auto* flight = new EffectSinus(0, layout, f.listener, f.from->mImageX, f.from->mImageY, f.to->mImageX,
+                                       f.to->mImageY);
+        if (f.from->mTileImage) flight->mImage.SetTexture(f.from->mTileImage->GetTexture());
+        if (flight->mMover) flight->mMover->Restart();
+        mBoardEffects.Add(flight);
+    }
+    // Two tiles in one place fly nowhere: the swap is over at once.
+    if (first->mImageX == second->mImageX && first->mImageY == second->mImageY) OnSwapFinished(layout);
 }
 
-void TBoardMahjong::AddChangeFlashes(const std::vector<TileQuarter*>&, Layout_t*) {
-    Defer(0.0f, [this] { OnChangeFinished(nullptr); });
+void TBoardMahjong::AddChangeFlashes(const std::vector<TileQuarter*>& tiles, Layout_t* layout) {
+    mBoardEffects.Add(new EffectBonusChange(tiles, layout, this));
 }
 
-void TBoardMahjong::AddRemoverBolts(float, float, const std::vector<std::pair<int32_t, int32_t>>& targets,
+void TBoardMahjong::AddRemoverBolts(float x, float y, const std::vector<std::pair<int32_t, int32_t>>& targets,
                                     Layout_t* layout) {
-    const int32_t count = static_cast<int32_t>(targets.size());
-    Defer(0.3f, [this, count, layout] {
-        for (int32_t i = 0; i < count; ++i) RemoverTargetReached(i, layout);
-        RemoverFinished(layout);
-    });
+    std::vector<IntPoint> path;
+    for (const auto& t : targets) path.push_back(IntPoint{t.first, t.second});
+    mBoardEffects.Add(new EffectRemover(x, y, path, this, layout));
 }
 
-void TBoardMahjong::OnRemoverFinished(EffectRemover*, void* tag) { RemoverFinished(static_cast<Layout_t*>(tag)); }
+void TBoardMahjong::OnRemoverFinished(EffectRemover* effect, void* tag) {
+    if (effect && effect->mOwnerKind == kTimerBolt) return;
+    RemoverFinished(static_cast<Layout_t*>(tag));
+}
 
-void TBoardMahjong::OnTargetReached(EffectRemover*, int32_t index, void* tag) {
+void TBoardMahjong::OnTargetReached(EffectRemover* effect, int32_t index, void* tag) {
+    if (effect && effect->mOwnerKind == kTimerBolt) return;
     RemoverTargetReached(index, static_cast<Layout_t*>(tag));
 }
 
@@ -177,7 +132,16 @@ void TBoardMahjong::CountBonusTimePair() {
     if (mBonusTimeEffect) mBonusTimeEffect->AddPair();
 }
 
-void TBoardMahjong::OnBonusTimeTarget(EffectBonusTime*) { GetSoundManager()->PlaySound("timerbonus"); }
+void TBoardMahjong::OnBonusTimeTarget(EffectBonusTime* effect) {
+    if (effect && mTimerValueLabel && mTimerValueLabel->mVisible) {
+        const std::vector<IntPoint> clock = {IntPoint{mTimerValueLabel->GetX() + mTimerValueLabel->GetWidth() / 2,
+                                                      mTimerValueLabel->GetY() + mTimerValueLabel->GetHeight() / 2}};
+        auto* bolt = new EffectRemover(effect->GetMotion().mCurrentX, effect->GetMotion().mCurrentY, clock, this, nullptr);
+        bolt->mOwnerKind = kTimerBolt;
+        mBoardEffects.Add(bolt);
+    }
+    GetSoundManager()->PlaySound("timerbonus");
+}
 
 void TBoardMahjong::StartBackground(const std::string& name) {
     mBackgroundName = name;

@@ -8,12 +8,21 @@
 #include "mahjong/HudWidgets.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/RechargeButton.h"
+#include "mahjong/TileEffects.h"
 #include "screens/Rewards.h"
 #include "screens/UserInfo.h"
 #include "ui/BonusText.h"
 #include "ui/Button.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
+
+namespace {
+
+// The HUD buttons are drawn over the board: a cost shown at a button starts one line of
+// the score font above it, so that the button does not cover it.
+constexpr int32_t kScoreTextAboveButton = 30;
+
+}  // namespace
 
 void TBoardMahjong::CreateButtons() {
     TMyWindow* host = GetWindowManager()->FindWindow(kBoardHostWindowId);
@@ -95,8 +104,11 @@ void TBoardMahjong::RefreshTimerText() {
                                            : FormatString("%d : %d", minutes, seconds));
 }
 
-void TBoardMahjong::ShowScoreText(int32_t value, int32_t x, int32_t y, int32_t) {
-    mMessageEffects.Add(new TBonusText(value, x, y));
+void TBoardMahjong::ShowScoreText(int32_t value, int32_t x, int32_t y, int32_t kind) {
+    if (kind == 0)
+        mMessageEffects.Add(new TScoreEffect2(value, static_cast<float>(x), static_cast<float>(y)));
+    else
+        mMessageEffects.Add(new TBonusText(value, x, y));
 }
 
 bool TBoardMahjong::GiveHint() {
@@ -105,7 +117,8 @@ bool TBoardMahjong::GiveHint() {
     gRewardConnector.mLevelsWithoutHint = 1;
     if (!mDeveloperKeys) {
         if (mHintButton)
-            ShowScoreText(-30, mHintButton->GetX() + mHintButton->GetWidth() / 2, mHintButton->GetY(), 1);
+            ShowScoreText(-30, mHintButton->GetX() + mHintButton->GetWidth() / 2,
+                          mHintButton->GetY() - kScoreTextAboveButton, 1);
         AddScore(-30, false);
     }
     GetSoundManager()->PlaySound("hint");
@@ -140,7 +153,7 @@ void TBoardMahjong::Shuffle() {
     if (!layout->IsVisible()) return;
     if (mShuffleButton)
         mMessageEffects.Add(new TBonusText(-50, mShuffleButton->GetX() + mShuffleButton->GetWidth() / 2,
-                                           mShuffleButton->GetY() - 10));
+                                           mShuffleButton->GetY() - kScoreTextAboveButton));
     AddScore(-50, false);
     GetSoundManager()->PlaySound("shuffle");
     mHintMarks.Clear();

@@ -11,7 +11,9 @@
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/GameCursors.h"
+#include "mahjong/AppearEffects.h"
 #include "mahjong/EffectBonusTime.h"
+#include "mahjong/TileEffects.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "mahjong/Tileset.h"
@@ -397,7 +399,7 @@ void TBoardMahjong::Draw() {
     Layout_t* layout = GetCurrentLayout();
     if (mState == kBoardStarting) {
         if (mAppearEffect)
-            mAppearEffect->Draw(1.0f);
+            mAppearEffect->Draw();
         else
             layout->DrawTree();
     } else if (mState == kBoardPlaying) {
@@ -565,16 +567,18 @@ void TBoardMahjong::SetState(int32_t state) {
 }
 
 void TBoardMahjong::ClearQueues() {
+    // A change's flashes report from their destructor; cleared away, they end nothing.
+    mClearingQueues = true;
     mMessageEffects.Clear();
     mBoardEffects.Clear();
     mHintMarks.Clear();
     mCollectorMarks.Clear();
+    mClearingQueues = false;
 }
 
 void TBoardMahjong::DeleteArmedBonusEffect() {
     delete mArmedBonusEffect;
     mArmedBonusEffect = nullptr;
-    mArmedBonusLayer = -1;
 }
 
 void TBoardMahjong::DeleteBonusTimeEffect() {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +36,8 @@ class TMyButton;
 class TRegenerateButtonGT2;
 class TSimpleTextImage;
 class EffectBonusTime;
+class BoardAppearEffect2;
+class EffectChange3One;
 class TMyWindow;
 
 // Board states.
@@ -232,8 +233,7 @@ public:
     ObjectsManager mBoardEffects{true, nullptr};
     ObjectsManager mMessageEffects{true, nullptr};
     ObjectsManager mCollectorMarks{true, nullptr};
-    DrawObject* mArmedBonusEffect = nullptr;
-    int32_t mArmedBonusLayer = -1;
+    EffectChange3One* mArmedBonusEffect = nullptr;
     bool mLevelDone = false;
     int32_t mMouseX = 0, mMouseY = 0;
     Layout_t mLayoutUsual;
@@ -246,7 +246,7 @@ public:
     int32_t mGameType = 0;
     int32_t mState = kBoardIdle;
     // The appear effect of a starting level: owned, null when none runs.
-    DrawObject* mAppearEffect = nullptr;
+    BoardAppearEffect2* mAppearEffect = nullptr;
     BackgroundCrossfader mBackground;
     std::string mBackgroundName;
 
@@ -303,9 +303,8 @@ private:
     void AddCaption(const char* texture, int32_t id);
     // The fading copy of a tile that leaves or changes.
     void AddTileCopy(TileQuarter* tile, float delay);
-    // A ring pulse at a point (null when there is no ring effect); an endless one pulses
-    // until it is deleted.
-    DrawObject* MakeRing(float x, float y, float offsetX, float offsetY, float endScale, float duration,
+    // A ring pulse at a point; an endless one pulses until it is deleted.
+    EffectChange3One* MakeRing(float x, float y, float offsetX, float offsetY, float endScale, float duration,
                          bool endless);
     // The two spinning marks on a tile or slot picture.
     void AddHintMarks(float x, float y);
@@ -326,16 +325,14 @@ private:
     void StartAppearEffect(Layout_t* layout);
     // Deletes the appear effect that finished (now, or after the update that reported it).
     void RetireAppearEffect(bool deferred = true);
-    // Runs the action at a later update from the board-effect queue (stand-in for effects
-    // that report back).
-    void Defer(float delay, std::function<void()> action);
     void SaveAll();
     void GoToMap(const char* why);
     void SetState(int32_t state);
 
     BoardTraceListener* mTrace = nullptr;
     bool mLevelEndRan = false;
-    DrawObject* mRetiredAppearEffect = nullptr;
+    bool mClearingQueues = false;
+    BoardAppearEffect2* mRetiredAppearEffect = nullptr;
 };
 
 // The one board, made on the first call.

@@ -5,6 +5,7 @@
 #include "graphics/GameCursors.h"
 #include "mahjong/BoardMahjong.h"
 #include "mahjong/MahjongSettings.h"
+#include "mahjong/TileEffects.h"
 #include "mahjong/Tileset.h"
 #include "screens/Rewards.h"
 #include "screens/UserInfo.h"
@@ -85,7 +86,7 @@ void TBoardMahjong::OnBonusArmed(int32_t bonus, TileQuarter* tile) {
         DeleteArmedBonusEffect();
         if (tile) {
             mArmedBonusEffect = MakeRing(tile->mImageX, tile->mImageY, 5.0f, -5.0f, 2.0f, 0.7f, true);
-            mArmedBonusLayer = tile->mLayer;
+            mArmedBonusEffect->mId = tile->mLayer;
         }
     } else if (bonus == kBonusTimer) {
         mPartnerHintTime = 30.0f;
@@ -104,7 +105,7 @@ void TBoardMahjong::OnBonusCancelled(int32_t bonus, TileQuarter*) {
 
 void TBoardMahjong::OnRowDrawn(int32_t layer) {
     // The armed tile's pulse shows above its own layer and below the ones on top of it.
-    if (mArmedBonusEffect && mArmedBonusLayer == layer) mArmedBonusEffect->Draw(1.0f);
+    if (mArmedBonusEffect && mArmedBonusEffect->mId == layer) mArmedBonusEffect->Draw(1.0f);
 }
 
 void TBoardMahjong::OnSwapDone(TileQuarter* first, TileQuarter* second, TileQuarter* bonus, Layout_t* layout) {
@@ -124,7 +125,9 @@ void TBoardMahjong::OnChangeDone(const std::vector<TileQuarter*>& tiles, TileQua
     if (!tiles.empty()) AddChangeFlashes(tiles, layout);
 }
 
-void TBoardMahjong::OnChangeFinished(void*) { CheckMoves(GetCurrentLayout()); }
+void TBoardMahjong::OnChangeFinished(void*) {
+    if (!mClearingQueues) CheckMoves(GetCurrentLayout());
+}
 
 void TBoardMahjong::OnRemoverDone(const std::vector<TileQuarter*>& tiles, TileQuarter* bonus, Layout_t* layout) {
     DeleteArmedBonusEffect();
@@ -149,7 +152,7 @@ void TBoardMahjong::RemoverTargetReached(int32_t index, Layout_t* layout) {
     const float x = first.mImageX, y = first.mImageY;
     if (first.mTileImage) AddTileCopy(&first, 0.0f);
     layout->RemoveTile(tile, kUndoFace, true, true);
-    if (DrawObject* ring = MakeRing(x, y, 5.0f, -5.0f, 2.0f, 0.7f, false)) mBoardEffects.Add(ring);
+    mBoardEffects.Add(MakeRing(x, y, 5.0f, -5.0f, 2.0f, 0.7f, false));
 }
 
 void TBoardMahjong::RemoverFinished(Layout_t* layout) {
@@ -171,16 +174,15 @@ void TBoardMahjong::OnTimeBonus(TileQuarter*) {
 
 void TBoardMahjong::OnCollectorFilled(TileQuarter* slot, int32_t index) {
     if (!slot) return;
-    DrawObject* mark = MakeRing(slot->mImageX, slot->mImageY, 5.0f, -5.0f, 2.0f, 0.7f, true);
-    if (!mark) return;
-    mark->mUserValue = index;
+    EffectChange3One* mark = MakeRing(slot->mImageX, slot->mImageY, 5.0f, -5.0f, 2.0f, 0.7f, true);
+    mark->mId = index;
     mCollectorMarks.Add(mark);
 }
 
 void TBoardMahjong::OnCollectorCleared(TileQuarter*, int32_t index) {
     for (size_t i = mCollectorMarks.GetCount(); i-- > 0;) {
-        DrawObject* mark = mCollectorMarks.GetAt(i);
-        if (mark && mark->mUserValue == index && mCollectorMarks.Remove(mark)) delete mark;
+        auto* mark = static_cast<EffectChange3One*>(mCollectorMarks.GetAt(i));
+        if (mark && mark->mId == index && mCollectorMarks.Remove(mark)) delete mark;
     }
 }
 

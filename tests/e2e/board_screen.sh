@@ -4,7 +4,8 @@
 # "screenshots/", or in BOARD_SHOTS when set): with the level-name popup resting over the
 # board screen before the deal, and with the dealt tiles under a level-name popup. The
 # popup must show its gold-rimmed panel with text, the dealt board its ivory tiles around
-# the popup, and the stacked layers their darker edges.
+# the popup, and the stacked layers their darker edges. Then the popup goes and the hint is
+# pressed: both tiles of the hinted pair must show its marks.
 source "$(dirname "$0")/common.bash"
 out="$work/stdout.txt"
 shots=${BOARD_SHOTS:-$(dirname "$1")/screenshots}
@@ -39,6 +40,26 @@ for name in levelname board; do
     fi
     touch "$BOARD_NEXT_FILE"
 done
+# The hint: both tiles of the hinted pair look different once the marks spin over them
+# (the same boxes compared with the bare board photographed just before).
+wait_until "the bare board" driver_said "shown tiles"
+screenshot
+"$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/tiles.png"
+touch "$BOARD_NEXT_FILE"
+wait_until "the hint shot" grep -q "^shown hint " "$out"
+screenshot
+"$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/board_hint.png"
+read -r -a centres <<<"$(grep "^shown hint " "$out" | head -1 | cut -d' ' -f3-)"
+[ "${#centres[@]}" -eq 2 ] || fail "the hint named ${#centres[@]} tiles"
+for centre in "${centres[@]}"; do
+    cx=$((${centre%,*} * WIDTH / 1360)) cy=$((${centre#*,} * HEIGHT / 768))
+    box="$((40 * WIDTH / 1360))x$((50 * HEIGHT / 768))+$((cx - 20 * WIDTH / 1360))+$((cy - 25 * HEIGHT / 768))"
+    changed=$("$convert" "$work/tiles.png" "$shots/board_hint.png" -crop "$box" +repage -compose difference \
+        -composite -fx '(r + g + b) > 0.08 ? 1 : 0' -format '%[fx:int(mean*w*h+0.5)]' info: | tail -1)
+    echo "hint: $changed pixels changed on the tile at $centre"
+    [ "$changed" -gt 100 ] || fail "the hinted tile at $centre is not marked"
+done
+touch "$BOARD_NEXT_FILE"
 wait_until "the driver to finish" driver_said "done"
 quit_game
 echo "board screen photographed in $shots: ok"

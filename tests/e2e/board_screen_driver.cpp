@@ -2,8 +2,10 @@
 // level as the map does and lets the board screen play it out in real time. It prints
 // "shown levelname" once the level-name popup rests over the board screen, and, once the
 // tiles are dealt and have appeared, puts a level-name popup over the dealt board and
-// prints "shown board" when it rests; after each it waits for the script to ask for the
-// next step (a file named by BOARD_NEXT_FILE), and prints "done" at the end.
+// prints "shown board" when it rests; then it takes the popup away ("shown tiles") and
+// presses the hint ("shown hint X,Y X,Y" with the canvas centres of the two hinted
+// tiles). After each it waits for the script to ask for the next step (a file named by
+// BOARD_NEXT_FILE), and prints "done" at the end.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -67,7 +69,9 @@ int main() {
     uint32_t restSince = 0;
     TLevelNameWindow* overlay = nullptr;
     // Steps: 0 the level name rests over the board screen; 1 the script photographed it;
-    // 2 the board is dealt and a level-name popup goes over it; 3 it rests; 4 photographed.
+    // 2 the board is dealt and a level-name popup goes over it; 3 it rests; 4 photographed;
+    // 5 the popup gone, the bare board; 6 photographed, the hint pressed; 7 its marks spin;
+    // 8 photographed.
     auto restingFor = [&](TMyWindow* expected) {
         TMyWindow* popup = GetWindowManager()->FindWindow(kLevelNameWindowId);
         if (!popup || (expected && popup != expected) || !Resting(popup)) {
@@ -107,8 +111,42 @@ int main() {
             break;
         case 4:
             if (NextRequested()) {
-                Say("done");
+                delete GetWindowManager()->CloseWindow(kLevelNameWindowId);
+                restSince = 0;
                 step = 5;
+            }
+            break;
+        case 5:
+            // The bare board for a moment, then the hint over it.
+            if (!restSince) restSince = SDL_GetTicks();
+            if (SDL_GetTicks() - restSince >= 300) {
+                Say("shown tiles");
+                step = 6;
+            }
+            break;
+        case 6:
+            if (NextRequested() && board->GiveHint()) {
+                restSince = SDL_GetTicks();
+                step = 7;
+            }
+            break;
+        case 7:
+            if (SDL_GetTicks() - restSince >= 500) {
+                Layout_t* layout = board->GetCurrentLayout();
+                const LayoutMove move = layout->GetHintMove();
+                std::printf("shown hint");
+                for (size_t i = 0; i < move.size() && i < 2; ++i)
+                    if (move[i] >= 0 && move[i] < layout->mTileCount)
+                        std::printf(" %d,%d", static_cast<int>(layout->First(move[i]).mImageX),
+                                    static_cast<int>(layout->First(move[i]).mImageY));
+                Say("");
+                step = 8;
+            }
+            break;
+        case 8:
+            if (NextRequested()) {
+                Say("done");
+                step = 9;
             }
             break;
         default: break;

@@ -1,6 +1,6 @@
 // The board's reactions to play: points per pair, the time bonus of quick pairs, the
-// bonus-time counter, the special tiles played out through the board, the timer tile's
-// partner marks; and the board's guards on what it is asked to play.
+// bonus-time counter, the special tiles played out through the board; and the board's
+// guards on what it is asked to play. What the effects draw is BoardDrawTest's.
 #include <memory>
 
 #include "LayoutFixture.h"
@@ -201,34 +201,6 @@ TEST_F(BoardTest, FinishedCounterAddsTimeOnlyInTimedPlay) {
         EXPECT_EQ(board->mPairRun, 0);
         TearDown();
     }
-}
-
-TEST_F(BoardTest, TimerTileMarksThePartnersOfEverySelectionForThirtySeconds) {
-    Faces(*layout, {1, 1, 2, 2, 1, 1});
-    ClickTile(9);  // the timer tile leaves at once
-    EXPECT_FALSE(layout->IsOnBoard(9));
-    EXPECT_FLOAT_EQ(board->mPartnerHintTime, 30.0f);
-    layout->mComboCount = 2;
-    ClickTile(0);
-    // The selection and its partner get two marks each; the combo count starts again.
-    EXPECT_EQ(board->mHintMarks.GetCount(), 4u);
-    EXPECT_EQ(layout->mComboCount, 0);
-    // The marks run out with the 30 seconds.
-    for (int i = 0; i < 31; ++i) board->Update(1.0f);
-    EXPECT_FLOAT_EQ(board->mPartnerHintTime, 0.0f);
-    ClickTile(2);
-    EXPECT_EQ(board->mHintMarks.GetCount(), 0u);
-}
-
-TEST_F(BoardTest, UndoingTheTimerTileEndsItsMarks) {
-    Faces(*layout, {1, 1, 2, 2, 1, 1});
-    ClickTile(9);
-    ClickTile(0);
-    ASSERT_GT(board->mHintMarks.GetCount(), 0u);
-    layout->Undo();
-    EXPECT_TRUE(layout->IsOnBoard(9));
-    EXPECT_FLOAT_EQ(board->mPartnerHintTime, 0.0f);
-    EXPECT_EQ(board->mHintMarks.GetCount(), 0u);
 }
 
 TEST_F(BoardTest, SwapPlaysOutThroughTheBoard) {

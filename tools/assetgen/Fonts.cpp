@@ -25,6 +25,7 @@ struct FontSpec {
     Halo halo;
     float haloAlpha;   // the halo's strength, drawn black under the face
     const char* purpose;
+    const char* faceColour = nullptr;  // the face's colour multiplier ("r g b a"); white when null
 };
 
 const FontSpec kFonts[] = {
@@ -32,8 +33,11 @@ const FontSpec kFonts[] = {
     {"default1", "DejaVuSans-Bold.ttf", 16, Halo::Shadow, 0.35f, "button captions"},
     {"small", "DejaVuSans.ttf", 14, Halo::Shadow, 0.5f, "small print and hints"},
     {"big", "DejaVuSans-Bold.ttf", 32, Halo::Outline, 0.85f, "large counters over the board"},
-    {"numbers", "DejaVuSans-Bold.ttf", 24, Halo::Outline, 0.85f, "score numbers rising from the board"},
-    {"scores", "DejaVuSans-Bold.ttf", 22, Halo::Outline, 0.85f, "floating bonus texts"},
+    // The points rising from the tiles: gold in a full black outline, readable on ivory
+    // tiles and on dark backgrounds alike.
+    {"numbers", "DejaVuSans-Bold.ttf", 24, Halo::Outline, 1.0f, "score numbers rising from the board",
+     "1 0.84 0.3 1"},
+    {"scores", "DejaVuSans-Bold.ttf", 22, Halo::Outline, 1.0f, "floating bonus texts"},
     {"maproomname", "DejaVuSans-Bold.ttf", 18, Halo::Outline, 0.8f, "names on the map"},
     {"title", "DejaVuSans-Bold.ttf", 40, Halo::Shadow, 0.6f, "screen titles"},
 };
@@ -234,6 +238,7 @@ void MakeFont(FT_Library library, const FontSpec& recipe, const std::string& ass
     d += "LayerSetImageMap Halo Chars (" + Join(haloRects) + ");\n\n";
     d += "CreateLayer Face;\nLayerSetImage Face 'face';\nLayerSetAscent Face " + std::to_string(ascent) + ";\n";
     d += "LayerSetBaseOrder Face 1;\nLayerSetLineSpacingOffset Face " + std::to_string(lineOffset) + ";\n";
+    if (recipe.faceColour) d += std::string("LayerSetColorMult Face (") + recipe.faceColour + ");\n";
     d += "LayerSetCharWidths Face Chars Advances;\n";
     d += "LayerSetCharOffsets Face Chars (" + Join(faceOffsets) + ");\n";
     d += "LayerSetImageMap Face Chars (" + Join(faceRects) + ");\n";

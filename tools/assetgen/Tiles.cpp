@@ -357,15 +357,19 @@ void GenerateTiles(const std::string& assets) {
         preview.SavePng(folder + "preview.png");
     }
 
-    // The hover and selection mark: a gold glow around the face.
-    Canvas over(kTileW, kTileH);
-    over.FillRoundRect(kFaceX - 2, kFaceY - 2, kFaceW + 4, kFaceH + 4, 8, {kGold.r, kGold.g, kGold.b, 120});
+    // The hover and selection mark: a bold amber frame round the face and a light gold veil
+    // over it, so that the picked tile reads at a glance on every tileset.
+    const Rgba amber{232, 140, 24, 245};
+    Canvas frame(kTileW, kTileH);
+    frame.FillRoundRect(kFaceX - 3, kFaceY - 3, kFaceW + 6, kFaceH + 6, 9, {255, 255, 255, 255});
     Canvas hole(kTileW, kTileH);
     hole.FillRoundRect(kFaceX + 3, kFaceY + 3, kFaceW - 6, kFaceH - 6, 5, {255, 255, 255, 255});
+    Canvas over(kTileW, kTileH);
     for (int y = 0; y < kTileH; ++y)
         for (int x = 0; x < kTileW; ++x) {
-            Rgba p = over.Get(x, y);
-            p.a = uint8_t(p.a * (1.0f - 0.75f * hole.Get(x, y).a / 255.0f));
+            const float inside = hole.Get(x, y).a / 255.0f, covered = frame.Get(x, y).a / 255.0f;
+            Rgba p = Mix(amber, kGold, inside);
+            p.a = uint8_t(covered * (amber.a * (1.0f - inside) + 70.0f * inside));
             over.Set(x, y, p);
         }
     over.SavePng(assets + "/textures/over.png");

@@ -2,7 +2,8 @@
 // whole frame drawn, effects running) on a full 144-tile layout, drawn by SDL's software
 // renderer into a 1360 x 768 target, and the time from process start to the first drawn
 // board screen and to the first frame with the tiles dealt. It prints medians and the 99th
-// percentile; a pair is taken every few frames so removal effects keep running.
+// percentile; a pair is taken every few frames and a hint every few seconds, so the hint
+// marks and the removal effects keep running.
 //
 //   km-board-bench [--frames N] [--screenshot FILE.bmp]
 //
@@ -184,11 +185,14 @@ int main(int argc, char** argv) {
     cpuTimes.reserve(static_cast<size_t>(frames));
     for (long frame = 0; frame < frames; ++frame) {
         Layout_t* layout = board->GetCurrentLayout();
-        // Keep the board nearly full and its effects busy: a pair every 12 frames, a new
-        // deal (not timed) once 20 tiles have gone.
+        // Keep the board nearly full and its effects busy: a pair every 12 frames (fading
+        // copies, rings, rising points), a hint every 4 s (its marks live 5 s), a new deal
+        // (not timed) once 20 tiles have gone.
         if (layout->mRemainingTiles <= 124 || layout->mMoves.empty() || board->mLevelDone) {
             board->mLevelDone = false;
             Deal(board, path);
+        } else if (frame % 240 == 6) {
+            board->GiveHint();
         } else if (frame % 12 == 0) {
             layout->mSelected = layout->mMoves.front()[0];
             layout->mHovered = layout->mMoves.front()[1];

@@ -19,11 +19,13 @@
 // the shuffle and undo through their buttons once play begins and waits for the hint and
 // shuffle buttons to recharge; --frame-ms is the virtual time of one frame (16); --shots
 // saves the canvas as the player sees it into DIR: each kind of caption once, while it
-// stands, and the level-complete popup once its stars are shown.
+// stands, each kind of board effect once while it plays, and the level-complete popup once
+// its stars are shown.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,8 @@
 #include "core/Settings.h"
 #include "core/Ticks.h"
 #include "mahjong/BoardMahjong.h"
+#include "mahjong/EffectBonusChange.h"
+#include "mahjong/FlightEffects.h"
 #include "mahjong/RechargeButton.h"
 #include "screens/DifficultyWindow.h"
 #include "screens/LevelCompleteWindow.h"
@@ -59,6 +63,7 @@ namespace {
 uint32_t gNow = 1000;
 uint32_t gFrameMs = 16;
 std::string gShotsFolder;  // the level-complete popup's picture goes here once
+bool gHintShown = false;   // the aid run has just used the hint
 
 struct Options {
     int stage = 0;
@@ -189,10 +194,11 @@ void Frame() {
     RunFrame();
 }
 
-// The canvas drawn once more into a picture of its own size, as the window shows it.
-bool SaveCanvas(const std::string& path) {
+// The canvas drawn once more into a picture of its own size, as the window shows it;
+// null when it could not be drawn. The caller frees the surface.
+SDL_Surface* CaptureCanvas() {
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
-    if (!renderer) return false;
+    if (!renderer) return nullptr;
     SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1360, 768);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1360, 768, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = target && surface;
@@ -206,18 +212,40 @@ bool SaveCanvas(const std::string& path) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         DrawFrame();
-        ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
-             IMG_SavePNG(surface, path.c_str()) == 0;
+        ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
         SDL_SetRenderTarget(renderer, previous);
         gScaleX = scaleX;
         gScaleY = scaleY;
         gCanvasOffsetX = offsetX;
         gCanvasOffsetY = offsetY;
     }
-    if (surface) SDL_FreeSurface(surface);
     if (target) SDL_DestroyTexture(target);
+    if (!ok && surface) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    return surface;
+}
+
+bool SaveCanvas(const std::string& path) {
+    SDL_Surface* surface = CaptureCanvas();
+    const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (surface) SDL_FreeSurface(surface);
     std::printf("shot %s %s\n", path.c_str(), ok ? "saved" : "failed");
     return ok;
+}
+
+// How many pixels of a box (inclusive, clipped to the canvas) differ between two captures.
+int ChangedPixels(const SDL_Surface* a, const SDL_Surface* b, int left, int top, int right, int bottom) {
+    if (!a || !b) return 0;
+    int n = 0;
+    for (int y = std::max(top, 0); y <= std::min(bottom, a->h - 1); ++y) {
+        const auto* rowA = static_cast<const uint8_t*>(a->pixels) + y * a->pitch;
+        const auto* rowB = static_cast<const uint8_t*>(b->pixels) + y * b->pitch;
+        for (int x = std::max(left, 0); x <= std::min(right, a->w - 1); ++x)
+            if (std::memcmp(rowA + x * 4, rowB + x * 4, 4) != 0) ++n;
+    }
+    return n;
 }
 
 void PushMouse(Uint32 type, int32_t canvasX, int32_t canvasY) {
@@ -482,8 +510,26 @@ bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
     case 0:
         std::printf("aids: hint button disabled=%d, shuffle button disabled=%d\n", hint->mDisabled ? 1 : 0,
                     shuffle->mDisabled ? 1 : 0);
+    {
+        // The hinted tiles are read back from the canvas: each must look different once
+        // its marks are over it.
+        SDL_Surface* before = CaptureCanvas();
         ClickWidget(hint);
-        std::printf("hint clicked: marks=%zu disabled=%d\n", board.mHintMarks.GetCount(), hint->mDisabled ? 1 : 0);
+        SDL_Surface* after = CaptureCanvas();
+        const LayoutMove move = layout.GetHintMove();
+        int hinted = 0, marked = 0;
+        for (size_t i = 0; i < move.size() && i < 2; ++i) {
+            if (move[i] < 0 || move[i] >= layout.mTileCount) continue;
+            ++hinted;
+            const int x = static_cast<int>(layout.First(move[i]).mImageX);
+            const int y = static_cast<int>(layout.First(move[i]).mImageY);
+            if (ChangedPixels(before, after, x - 24, y - 30, x + 24, y + 30) > 40) ++marked;
+        }
+        if (before) SDL_FreeSurface(before);
+        if (after) SDL_FreeSurface(after);
+        std::printf("hint clicked: marked tiles=%d of %d disabled=%d\n", marked, hinted, hint->mDisabled ? 1 : 0);
+        gHintShown = true;
+    }
         run.hintFrom = frame;
         run.step = 1;
         return true;
@@ -537,6 +583,46 @@ bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
     }
 }
 
+// Pictures of the board's effects while they play, each kind once: the hint marks, a
+// removed pair, a swap, a change, a remover, a collector's marks, the bolt to the clock.
+struct EffectShots {
+    enum Kind { kHint, kRemoval, kSwap, kChange, kRemover, kCollector, kClockBolt, kCount };
+    static constexpr const char* kNames[kCount] = {"effect-hint",    "effect-removal",   "effect-swap",
+                                                    "effect-change",  "effect-remover",   "effect-collector",
+                                                    "effect-clockbolt"};
+    int due[kCount] = {};
+    bool taken[kCount] = {};
+    int pairsSeen = 0;
+
+    // Frames from the start of each effect to its picture: well inside its run.
+    void Arm(Kind kind, int frames) {
+        if (!taken[kind] && due[kind] == 0) due[kind] = frames;
+    }
+    void Watch(TBoardMahjong& board, int pairs) {
+        if (pairs > pairsSeen) Arm(kRemoval, 6);
+        pairsSeen = pairs;
+        if (gHintShown) Arm(kHint, 10);
+        gHintShown = false;
+        for (size_t i = 0; i < board.mBoardEffects.GetCount(); ++i) {
+            DrawObject* effect = board.mBoardEffects.GetAt(i);
+            if (dynamic_cast<EffectSinus*>(effect)) Arm(kSwap, 12);
+            if (dynamic_cast<EffectBonusChange*>(effect)) Arm(kChange, 8);
+            if (auto* bolt = dynamic_cast<EffectRemover*>(effect)) Arm(bolt->mOwnerKind == 0 ? kRemover : kClockBolt, 40);
+        }
+        if (!board.mCollectorMarks.IsEmpty()) Arm(kCollector, 12);
+    }
+    void Take(const std::string& folder) {
+        for (int kind = 0; kind < kCount; ++kind) {
+            if (due[kind] == 0 || --due[kind] > 0) continue;
+            // A popup over the board hides it: the next time the effect plays is taken.
+            TMyWindowManager* manager = GetWindowManager();
+            if (manager->GetTopPopup() || manager->FindWindow(kTipWindowId)) continue;
+            taken[kind] = true;
+            SaveCanvas(folder + "/" + kNames[kind] + ".png");
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -581,6 +667,7 @@ int main(int argc, char** argv) {
     size_t nextChoice = 0;
     AidRun aids;
     int aidPairs = 0;
+    EffectShots effectShots;
     bool started = AnswerFirstStart(options);
     if (started) {
         const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
@@ -599,6 +686,8 @@ int main(int argc, char** argv) {
         Frame();
         TraceTips();
         if (!options.shots.empty()) {
+            effectShots.Watch(*board, trace.pairs);
+            effectShots.Take(options.shots);
             static const char* const kShotNames[] = {"caption-timebonus", "caption-levelcomplete", "caption-timeup",
                                                      "caption-lost"};
             for (int id = 0; id < 4; ++id)
