@@ -1,5 +1,10 @@
 // Drawing order, marks and shade, the update's fade and clock, the shuffle and the
 // collapse order of a layout.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "DrawingTest.h"
 #include "LayoutFixture.h"
 #include "mahjong/EffectShuffle.h"
@@ -189,4 +194,39 @@ TEST_F(LayoutPaintTest, ShadeMarksAndPictures) {
     canvas.Clear(testsupport::Rgba{});
     layout.DrawLayout();
     ExpectNothingDrawn();
+}
+
+// The shipped selection (and hover) picture marks a tile plainly on every shipped tileset:
+// a good part of the tile changes strongly under it.
+TEST(ShippedSelectionMark, StandsOutOnEveryTileset) {
+    testsupport::SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    testsupport::ScopedWorkDir dir;  // restores the working folder afterwards
+    ASSERT_EQ(chdir(testsupport::BuildDir().c_str()), 0);
+    LayoutsInit();
+    int tilesets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("assets/tilesets")) {
+        if (!entry.is_directory() || !std::filesystem::exists(entry.path() / "f05.png")) continue;
+        SCOPED_TRACE(entry.path().string());
+        ++tilesets;
+        StaticImage tile;
+        ASSERT_TRUE(tile.Load("tilesets/" + entry.path().filename().string() + "/f05"));
+        tile.SetPosition(300, 300, true);
+        canvas.Clear(testsupport::Rgba{0, 60, 40, 255});
+        tile.Draw(1.0f);
+        const testsupport::CanvasImage bare = canvas.Capture();
+        SelectionMark().SetPosition(300, 300, true);
+        SelectionMark().Draw(1.0f);
+        const testsupport::CanvasImage marked = canvas.Capture();
+        const int w = static_cast<int>(tile.GetWidth()), h = static_cast<int>(tile.GetHeight());
+        int strong = 0;
+        for (int y = 300 - h / 2; y < 300 + h / 2; ++y)
+            for (int x = 300 - w / 2; x < 300 + w / 2; ++x) {
+                const testsupport::Rgba a = bare.At(x, y), b = marked.At(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 100) ++strong;
+            }
+        EXPECT_GT(strong, w * h * 15 / 100) << strong << " of " << w * h;
+    }
+    EXPECT_GE(tilesets, 2);
+    LayoutsShutdown();
 }

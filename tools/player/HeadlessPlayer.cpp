@@ -63,7 +63,7 @@ namespace {
 uint32_t gNow = 1000;
 uint32_t gFrameMs = 16;
 std::string gShotsFolder;  // the level-complete popup's picture goes here once
-bool gHintShown = false;   // the aid run has just used the hint
+std::string gEffectShotsFolder;  // the board effects' pictures go here
 
 struct Options {
     int stage = 0;
@@ -525,10 +525,14 @@ bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
             const int y = static_cast<int>(layout.First(move[i]).mImageY);
             if (ChangedPixels(before, after, x - 24, y - 30, x + 24, y + 30) > 40) ++marked;
         }
+        std::printf("hint clicked: marked tiles=%d of %d disabled=%d\n", marked, hinted, hint->mDisabled ? 1 : 0);
+        // The shuffle follows at once: the hint's picture is this one.
+        if (!gEffectShotsFolder.empty() && after) {
+            const std::string path = gEffectShotsFolder + "/effect-hint.png";
+            std::printf("shot %s %s\n", path.c_str(), IMG_SavePNG(after, path.c_str()) == 0 ? "saved" : "failed");
+        }
         if (before) SDL_FreeSurface(before);
         if (after) SDL_FreeSurface(after);
-        std::printf("hint clicked: marked tiles=%d of %d disabled=%d\n", marked, hinted, hint->mDisabled ? 1 : 0);
-        gHintShown = true;
     }
         run.hintFrom = frame;
         run.step = 1;
@@ -583,13 +587,13 @@ bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
     }
 }
 
-// Pictures of the board's effects while they play, each kind once: the hint marks, a
-// removed pair, a swap, a change, a remover, a collector's marks, the bolt to the clock.
+// Pictures of the board's effects while they play, each kind once: a removed pair, a
+// swap, a change, a remover, a collector's marks, the bolt to the clock (the hint's is
+// taken by the aid run).
 struct EffectShots {
-    enum Kind { kHint, kRemoval, kSwap, kChange, kRemover, kCollector, kClockBolt, kCount };
-    static constexpr const char* kNames[kCount] = {"effect-hint",    "effect-removal",   "effect-swap",
-                                                    "effect-change",  "effect-remover",   "effect-collector",
-                                                    "effect-clockbolt"};
+    enum Kind { kRemoval, kSwap, kChange, kRemover, kCollector, kClockBolt, kCount };
+    static constexpr const char* kNames[kCount] = {"effect-removal", "effect-swap",      "effect-change",
+                                                    "effect-remover", "effect-collector", "effect-clockbolt"};
     int due[kCount] = {};
     bool taken[kCount] = {};
     int pairsSeen = 0;
@@ -601,8 +605,6 @@ struct EffectShots {
     void Watch(TBoardMahjong& board, int pairs) {
         if (pairs > pairsSeen) Arm(kRemoval, 6);
         pairsSeen = pairs;
-        if (gHintShown) Arm(kHint, 10);
-        gHintShown = false;
         for (size_t i = 0; i < board.mBoardEffects.GetCount(); ++i) {
             DrawObject* effect = board.mBoardEffects.GetAt(i);
             if (dynamic_cast<EffectSinus*>(effect)) Arm(kSwap, 12);
@@ -650,6 +652,7 @@ int main(int argc, char** argv) {
     SetTickSource([] { return gNow; });
 
     gShotsFolder = options.shots;
+    gEffectShotsFolder = options.shots;
     // Start-up keeps a settings object that exists already: this one traces the saves.
     gAppState.mSettings = new TracingSettings();
     if (!StartApplication(nullptr)) {
