@@ -210,7 +210,8 @@ TEST(ShippedSelectionMark, StandsOutOnEveryTileset) {
         SCOPED_TRACE(entry.path().string());
         ++tilesets;
         StaticImage tile;
-        ASSERT_TRUE(tile.Load("tilesets/" + entry.path().filename().string() + "/f05"));
+        tile.Load("tilesets/" + entry.path().filename().string() + "/f05");
+        ASSERT_TRUE(tile.GetTexture().IsValid());
         tile.SetPosition(300, 300, true);
         canvas.Clear(testsupport::Rgba{0, 60, 40, 255});
         tile.Draw(1.0f);
