@@ -44,7 +44,7 @@ public:
     float mWidth = 0.0f;
     float mHeight = 0.0f;
     uint8_t mFinished = 0;
-    int32_t mOwnerKind = 0;  // set by an owner to tell its kinds apart; never read here
+    int32_t mUserValue = 0;  // not read by the graphics classes
     std::string mName;
     float mTag = 0.0f;  // a value scene descriptions may set
     float mSpare = 0.0f;

@@ -15,8 +15,8 @@ namespace {
 constexpr int32_t kCanvasCentreX = 680;
 constexpr int32_t kCanvasCentreY = 384;
 
-// The bolt that carries a finished counter's seconds to the clock: the board's remover
-// callbacks leave it alone.
+// The owner kind (the drawable's owner value) of the bolt that carries a finished
+// counter's seconds to the clock: the board's remover callbacks leave it alone.
 constexpr int32_t kTimerBolt = 1;
 
 }  // namespace
@@ -105,12 +105,12 @@ void TBoardMahjong::AddRemoverBolts(float x, float y, const std::vector<std::pai
 }
 
 void TBoardMahjong::OnRemoverFinished(EffectRemover* effect, void* tag) {
-    if (effect && effect->mOwnerKind == kTimerBolt) return;
+    if (effect && effect->mUserValue == kTimerBolt) return;
     RemoverFinished(static_cast<Layout_t*>(tag));
 }
 
 void TBoardMahjong::OnTargetReached(EffectRemover* effect, int32_t index, void* tag) {
-    if (effect && effect->mOwnerKind == kTimerBolt) return;
+    if (effect && effect->mUserValue == kTimerBolt) return;
     RemoverTargetReached(index, static_cast<Layout_t*>(tag));
 }
 
@@ -137,7 +137,7 @@ void TBoardMahjong::OnBonusTimeTarget(EffectBonusTime* effect) {
         const std::vector<IntPoint> clock = {IntPoint{mTimerValueLabel->GetX() + mTimerValueLabel->GetWidth() / 2,
                                                       mTimerValueLabel->GetY() + mTimerValueLabel->GetHeight() / 2}};
         auto* bolt = new EffectRemover(effect->GetMotion().mCurrentX, effect->GetMotion().mCurrentY, clock, this, nullptr);
-        bolt->mOwnerKind = kTimerBolt;
+        bolt->mUserValue = kTimerBolt;
         mBoardEffects.Add(bolt);
     }
     GetSoundManager()->PlaySound("timerbonus");

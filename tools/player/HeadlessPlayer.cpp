@@ -609,7 +609,7 @@ struct EffectShots {
             DrawObject* effect = board.mBoardEffects.GetAt(i);
             if (dynamic_cast<EffectSinus*>(effect)) Arm(kSwap, 12);
             if (dynamic_cast<EffectBonusChange*>(effect)) Arm(kChange, 8);
-            if (auto* bolt = dynamic_cast<EffectRemover*>(effect)) Arm(bolt->mOwnerKind == 0 ? kRemover : kClockBolt, 40);
+            if (auto* bolt = dynamic_cast<EffectRemover*>(effect)) Arm(bolt->mUserValue == 0 ? kRemover : kClockBolt, 40);
         }
         if (!board.mCollectorMarks.IsEmpty()) Arm(kCollector, 12);
     }
