@@ -119,15 +119,9 @@ bool TBaseRoom::Update(float dt) {
         else
             object->Update(dt);
     }
+    // Found items go on being stepped with the rest of the list.
     if (ItemsList* list = GetCurrentItemList()) {
-        bool anyActive = false;
-        for (const ListItem* item : list->Items()) {
-            if (item && !item->mFound) {
-                anyActive = true;
-                break;
-            }
-        }
-        if (anyActive) list->Update(dt);
+        if (!list->Items().empty()) list->Update(dt);
     }
     mEffectQueue.Update(dt);
     return false;

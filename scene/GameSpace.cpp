@@ -5,10 +5,10 @@
 #include <tinyxml.h>
 
 #include "constants/GameConstants.h"
+#include "core/BaseUserInfo.h"
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
 #include "scene/Effector.h"
-#include "scene/HopaProfile.h"
 #include "scene/Object.h"
 #include "scene/SceneEvents.h"
 
@@ -138,7 +138,7 @@ void TGameSpace::OnFirstShow() {
 void TGameSpace::CloseMinigame() {
     mMinigameClosed = 1;
     PostEvent(EventRecord("closeminigame", 150, ""));
-    if (THopaBaseUserInfo* profile = GetHopaUserInfo()) profile->SetValue(FLAG_GSD, mSpaceName);
+    GetProfile()->AddValue(FLAG_GSD, mSpaceName);
     if (mSpaceListener) mSpaceListener->OnMinigameClosed(this);
     if (mShowCount == 0) SendFirstShowLists();
 }
@@ -155,6 +155,8 @@ void TGameSpace::LoadDescription(const std::string& fileName) {
 }
 
 // --- Reports of the objects --------------------------------------------------------------
+
+bool TGameSpace::IsZoomPlaced() const { return mPocketEffect && mPocketEffect->GetTarget(); }
 
 bool TGameSpace::OnToolsGiven(const std::vector<ToolUseRecord>& tools, TObject* object, float delay) {
     if (mSpaceListener) mSpaceListener->OnToolsGiven(tools, object, delay);

@@ -239,9 +239,13 @@ public:
     void LoadEffectorState(TEffector& effector, TBaseBuffer& buffer);
 
     // The objects are drawn shifted by the space's position (its drawable's base position,
-    // which follows the space's position animators).
-    float GetObjectsOffsetX() const { return DrawObject::GetX(); }
-    float GetObjectsOffsetY() const { return DrawObject::GetY(); }
+    // which follows the space's position animators). While the pocket zoom places the
+    // space, its position is the view origin the space is drawn under, so the objects take
+    // no offset of their own: the zoom then keeps its anchor point in place.
+    float GetObjectsOffsetX() const { return IsZoomPlaced() ? 0.0f : DrawObject::GetX(); }
+    float GetObjectsOffsetY() const { return IsZoomPlaced() ? 0.0f : DrawObject::GetY(); }
+    // The pocket zoom has the space's drawable as its target.
+    bool IsZoomPlaced() const;
     const std::string& GetSpaceName() const { return mSpaceName; }
     const std::vector<TObject*>& GetObjects() const { return mObjects; }
     int32_t GetShowCount() const { return mShowCount; }

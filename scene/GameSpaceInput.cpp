@@ -11,6 +11,7 @@
 #include "scene/Object.h"
 #include "scene/Tool.h"
 #include "scene/ToolList.h"
+#include "scene/ToolPanel.h"
 
 bool TGameSpace::OnMouseDown(const SceneMouseEvent& event) {
     mMouseDownTaker = nullptr;
@@ -174,7 +175,28 @@ bool TGameSpace::FindToolTargets(const std::vector<TObject*>& candidates, std::v
     return !targets.empty();
 }
 
-bool TGameSpace::FindPanelToolMove(const std::vector<TObject*>&, int32_t&, int32_t&) {
-    // No tool panel is made in this game.
+bool TGameSpace::FindPanelToolMove(const std::vector<TObject*>& targets, int32_t& slot, int32_t& target) {
+    if (!gToolPanel || !gToolPanel->mToolList) return false;
+    for (TTool* tool : *gToolPanel->mToolList) {
+        if (!tool || !tool->IsComplete()) continue;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            TObject* candidate = targets[i];
+            if (!candidate || !candidate->AcceptsTools() || !candidate->AcceptsTool(tool)) continue;
+            target = static_cast<int32_t>(i);
+            if (!gToolPanel->FindSlot(tool)) {
+                slot = gToolPanel->ScrollTo(tool);
+                return true;
+            }
+            // A tool sitting in the row the panel does not show is no move.
+            const std::vector<ToolSlot>& row = gToolPanel->ShownRow();
+            for (size_t j = 0; j < row.size(); ++j) {
+                if (row[j].mTool == tool) {
+                    slot = static_cast<int32_t>(j);
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
     return false;
 }

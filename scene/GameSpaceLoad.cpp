@@ -2,11 +2,11 @@
 // trees.
 #include <tinyxml.h>
 
+#include "core/BaseUserInfo.h"
 #include "core/Xml.h"
 #include "graphics/StaticImageXml.h"
 #include "scene/Factories.h"
 #include "scene/GameSpace.h"
-#include "scene/HopaProfile.h"
 #include "scene/Object.h"
 #include "scene/SceneEvents.h"
 
@@ -179,9 +179,8 @@ void TGameSpace::Hide() {
 
 void TGameSpace::ApplyStateStep(int32_t index, const StateSteps& steps) {
     if (!HasIndex(steps, index)) return;
-    THopaBaseUserInfo* profile = GetHopaUserInfo();
-    if (!profile) return;
-    for (const StateRecord& state : steps[static_cast<size_t>(index)]) profile->SetValue(state.mName, state.mValue);
+    TBaseUserInfo* profile = GetProfile();
+    for (const StateRecord& state : steps[static_cast<size_t>(index)]) profile->AddValue(state.mName, state.mValue);
 }
 
 void TGameSpace::ApplyFlagStep(int32_t index, const FlagSteps& steps) {

@@ -22,16 +22,6 @@ std::u16string THopaBaseUserInfo::FormatActiveTimer() const {
     return (mFlagByte & 1) ? FormatSecondTimer() : FormatFirstTimer();
 }
 
-void THopaBaseUserInfo::SetValue(const std::string& name, const std::string& value) {
-    for (auto& pair : mValues) {
-        if (pair.first == name) {
-            pair.second = value;
-            return;
-        }
-    }
-    mValues.emplace_back(name, value);
-}
-
 std::u16string FormatDuration(const GameTimer& timer) {
     const int t = static_cast<int>(TruncToInt32(timer.mValue));
     const std::u16string hours = WidenBytes(FormatString("%d", t / 3600));

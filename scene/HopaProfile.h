@@ -23,18 +23,15 @@ struct THopaHintOptions {
 
 class THopaBaseUserInfo : public TBaseUserInfo {
 public:
-    // Bit 0 of the flag byte selects the second counter as the active one.
+    // Bit 0 of the profile's flag byte selects the second counter as the active one. The
+    // flag byte and the named pairs are the base profile's own, so they are saved with it.
     std::u16string FormatFirstTimer() const;
     std::u16string FormatSecondTimer() const;
     std::u16string FormatActiveTimer() const;
-    // The pair name = value, added or replaced; the profile keeps it with its progress.
-    virtual void SetValue(const std::string& name, const std::string& value);
 
-    uint8_t mFlagByte = 0;
     GameTimer mFirstTimer;
     GameTimer mSecondTimer;
     THopaHintOptions mHintOptions;
-    std::vector<std::pair<std::string, std::string>> mValues;
 };
 
 // The current profile when it is a hidden-object profile, else null. Never creates it.

@@ -13,10 +13,15 @@
 #include "scene/Executer.h"
 #include "scene/GameSpace.h"
 #include "scene/HopaProfile.h"
+#include "scene/Tool.h"
+#include "scene/ToolList.h"
 
 TObject::TObject() = default;
 
-TObject::~TObject() { TObject::Clear(); }
+TObject::~TObject() {
+    TObject::Clear();
+    ForgetToolSource(this);
+}
 
 // --- Tree -----------------------------------------------------------------------------
 

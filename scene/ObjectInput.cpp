@@ -190,7 +190,12 @@ bool TObject::MarkToolUsed(int32_t index, std::vector<ToolUseRecord>& records) {
     ToolUseRecord& record = records[static_cast<size_t>(index)];
     record.mUsed = 1;
     std::vector<ToolUseRecord> given;
-    if (record.mMode == 0) given.push_back(record);
+    if (record.mMode == 0) {
+        given.push_back(record);
+        // The tool goes into the hand from this object; a place it is dropped on may trade
+        // pieces with the place it came from.
+        if (TTool* tool = gToolList.FindById(record.mToolId)) tool->mSourceObject = this;
+    }
     gUsedToolList.push_back(record);
     if (!given.empty() && mListener) mListener->OnToolsGiven(given, this, 0.1f);
     if (mListener) mListener->OnObjectClicked(this);

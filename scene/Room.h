@@ -144,4 +144,6 @@ protected:
     void RunTargets(TObject* object, bool click);
     // The hint marker at the object's hint point, as transient effect index.
     void PlaceHintMarker(int index, TObject* object);
+    // The third hint marker, on a slot of the tool panel's shown row.
+    void PlacePanelHintMarker(int32_t slot);
 };

@@ -8,6 +8,7 @@
 #include "scene/Object.h"
 #include "scene/Pocket.h"
 #include "scene/Room.h"
+#include "scene/ToolPanel.h"
 
 namespace {
 constexpr float kBackHintLifetime = 6.0f;
@@ -52,6 +53,14 @@ void TRoom::PlaceHintMarker(int index, TObject* object) {
     mHintTargets[index] = mTransientEffects[index] ? object : nullptr;
 }
 
+void TRoom::PlacePanelHintMarker(int32_t slot) {
+    DropTransientEffect(2);
+    if (!gHintMarkerMaker || !gToolPanel || slot < 0) return;
+    const std::vector<ToolSlot>& row = gToolPanel->ShownRow();
+    if (static_cast<size_t>(slot) >= row.size()) return;
+    mTransientEffects[2] = gHintMarkerMaker(row[slot].mX, row[slot].mY, nullptr);
+}
+
 bool TRoom::ShowHint() {
     mHintFlag = 1;
     if (mOpenPocket) return mOpenPocket->ShowHint();
@@ -71,7 +80,7 @@ bool TRoom::ShowHint() {
     if (k < targets.size() && targets[k]) {
         PlaceHintMarker(1, targets[k]);
     } else if (FindPanelToolMove(candidates, slot, slotTarget)) {
-        // A tool panel would mark the slot of the fitting tool here; this game has none.
+        PlacePanelHintMarker(slot);
     }
     PlaceHintMarker(0, candidates[k]);
     PlaySound("hint");

@@ -55,7 +55,7 @@ bool TRoom::Update(float dt) {
 }
 
 void TRoom::DrawLayer0() {
-    if (mPocketEffect && mPocketEffect->GetTarget()) {
+    if (IsZoomPlaced()) {
         RenderViewScope view(GetX(), GetY(), GetScaleX(), GetScaleY());
         TBaseRoom::DrawLayer0();
     } else {

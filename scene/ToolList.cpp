@@ -68,3 +68,8 @@ void DestroyToolLists() {
     gToolList.Clear();
     std::vector<ToolUseRecord>().swap(gUsedToolList);
 }
+
+void ForgetToolSource(const TObject* object) {
+    for (TTool* tool : gToolList)
+        if (tool && tool->mSourceObject == object) tool->mSourceObject = nullptr;
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class TObject;
 class TTool;
 class TiXmlElement;
 struct ToolUseRecord;
@@ -62,3 +63,5 @@ void LoadToolList(ToolList& list, const TiXmlElement* element, bool roomTools, c
 // Deletes the tools left in the global list and empties the used-tool records; the application calls it before the
 // renderer and the sound system shut down, so no texture or sound outlives them.
 void DestroyToolLists();
+// Tools taken from the object forget it (it is going away).
+void ForgetToolSource(const TObject* object);

@@ -35,6 +35,8 @@ public:
     // Brings the tool into the regular row and answers its slot index; -1 (and nothing
     // changes) for a tool that is not in the list.
     int32_t ScrollTo(const TTool* tool);
+    // The slots of the row the panel shows.
+    std::vector<ToolSlot>& ShownRow() { return mSpecialRow ? mSpecialSlots : mSlots; }
 
     ToolList* mToolList = nullptr;  // not owned
     std::vector<ToolSlot> mSlots;
@@ -42,6 +44,7 @@ public:
     int32_t mScroll = 0;
     int32_t mPageLength = 0;
     uint8_t mChanged = 0;
+    uint8_t mSpecialRow = 0;  // the row the panel shows: 0 the regular slots, 1 the special ones
 };
 
 extern ToolPanel* gToolPanel;  // not owned; null unless the embedding game makes a panel

@@ -43,7 +43,8 @@ void MoveObj_t::Move(float dt) {
     if (!mPath) return;
     mElapsed += dt;
     float distance = mSpeed * mElapsed;
-    if (distance > mPath->mLength) {
+    // Reaching the end is arriving: a path of length 0 is arrived at on the first step.
+    if (distance >= mPath->mLength) {
         distance = mPath->mLength;
         mArrived = 1;
     }

@@ -127,7 +127,10 @@ bool TPlacesObject::OnMouseDown(const SceneMouseEvent& event) {
             const float distance = std::hypot(source->mX - fromX, source->mY - fromY);
             source->mSlide.Start(TruncToInt32(fromX), TruncToInt32(fromY), TruncToInt32(source->mX),
                                  TruncToInt32(source->mY), distance * source->MovingTime());
+            // The piece in the hand is back on a place: the place it was taken from, hidden
+            // while its piece was away, shows its new piece flying home.
             source->mTaken = 0;
+            source->SetVisible(true);
         }
     }
     return TObject::OnMouseDown(event);

@@ -230,8 +230,8 @@ bool TCadrItemsObject::Update(float dt) {
     return false;
 }
 
+// Replaces the scene object's first show: an active object is activated here once.
 void TCadrItemsObject::OnFirstShow() {
-    TObject::OnFirstShow();
     if (mActive)
         Activate(0, 0, 0);
     else if (mShowOnFirstEnter)

@@ -54,8 +54,7 @@ void TParticleObject::Load(const TiXmlElement* element, const std::string& folde
         mAreaType = IniParticleEmitter::kAreaRect;
 }
 
-void TParticleObject::Activate(int32_t step, int32_t x, int32_t y) {
-    TObject::Activate(step, x, y);
+void TParticleObject::Activate(int32_t, int32_t, int32_t) {
     mEmitter.reset();
     mActive = 1;
 }

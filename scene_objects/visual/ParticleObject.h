@@ -29,7 +29,8 @@ public:
     void Load(const TiXmlElement* element, const std::string& folder) override;
     void SaveState(TBaseBuffer& buffer) override;
     void OnShow() override { TObject::OnShow(); }
-    // Starts the effect afresh at the next update.
+    // Starts the effect afresh at the next update. Only the emission flag changes: the
+    // object's own active flag and its activation sounds are left alone.
     void Activate(int32_t step, int32_t x, int32_t y) override;
     // A click does nothing.
     void OnClicked(int32_t step, int32_t x, int32_t y) override {}
@@ -41,6 +42,9 @@ public:
     std::string mEffectFile;
     int32_t mAreaType = IniParticleEmitter::kAreaMask;
     std::vector<IntPoint> mPoints;
+    // Emission is wanted. Deliberately a flag of its own, hiding the scene object's: the
+    // "active" attribute does not start the effect; only an activation does.
+    uint8_t mActive = 0;
 
 private:
     void CreateEmitter();

@@ -109,17 +109,22 @@ TEST(Effector, PlayFalseWaitsForStartAndStopFreezes) {
 }
 
 TEST(Effector, TheCoordinateNotAnimatedKeepsItsStoredValue) {
-    // A pivot makes the drawn position differ from the stored one; passing the drawn x
-    // back through SetPosition would push the object 20 pixels right at every update.
-    auto effector = LoadEffector(
-        R"(<effector><key id="y" time="0" value="0"/><key id="y" time="1" value="10"/></effector>)");
-    TObject object;
-    object.mPivotX = 20;
-    object.SetPosition(100, 0, true);
-    effector->SetTarget(&object);
-    for (int i = 0; i < 10; ++i) effector->Update(0.1f);
-    EXPECT_FLOAT_EQ(object.mX, 100.0f);
-    EXPECT_FLOAT_EQ(object.GetX(), 120.0f);
+    // A pivot makes the drawn position differ from the stored one; passing the drawn
+    // coordinate back through SetPosition would push the object 20 pixels at every update.
+    for (const char* channel : {"x", "y"}) {
+        const std::string keys = std::string("<effector><key id=\"") + channel + "\" time=\"0\" value=\"0\"/><key id=\"" +
+                                 channel + "\" time=\"1\" value=\"10\"/></effector>";
+        auto effector = LoadEffector(keys.c_str());
+        TObject object;
+        object.mPivotX = 20;
+        object.mPivotY = 20;
+        object.SetPosition(100, 100, true);
+        effector->SetTarget(&object);
+        for (int i = 0; i < 10; ++i) effector->Update(0.1f);
+        const bool animatesX = channel[0] == 'x';
+        EXPECT_FLOAT_EQ(animatesX ? object.mY : object.mX, 100.0f) << channel;
+        EXPECT_FLOAT_EQ(animatesX ? object.GetY() : object.GetX(), 120.0f) << channel;
+    }
 }
 
 TEST(Effector, SavedStateResumesEveryChannelMidPass) {

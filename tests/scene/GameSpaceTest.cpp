@@ -3,6 +3,7 @@
 // sound group and its timing lines, and the saved state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "FakeSoundBackend.h"
 #include "TestSupport.h"
 #include "XmlFixture.h"
+#include "core/BaseUserInfo.h"
 #include "core/BufferBin.h"
 #include "core/Log.h"
 #include "core/Ticks.h"
@@ -226,6 +228,32 @@ TEST(GameSpace, ShowAndHideApplyTheStepOfTheirShowing) {
     never.mSpaceListener = &log;
     never.CloseMinigame();
     EXPECT_EQ(log.Take(), "closed; robj r");
+}
+
+// State steps and closed mini-games are pairs of the player's profile, whatever its kind;
+// a pair already there is not added again.
+TEST(GameSpace, StateStepsAndClosedMiniGamesAddPairsToTheProfile) {
+    TBaseUserInfo* profile = GetProfile();
+    profile->Reset();
+    Space space;
+    space.LoadText("<room><Common name='cellar' statesshow='lamp.on;lamp.off,door.open' stateshide='left.yes'/></room>");
+    space.Hide();
+    EXPECT_FALSE(profile->HasKey("left"));  // never shown: no hide step
+    space.Show();
+    EXPECT_TRUE(profile->HasPair("lamp", "on"));
+    EXPECT_FALSE(profile->HasKey("door"));
+    space.Hide();
+    EXPECT_TRUE(profile->HasPair("left", "yes"));
+    space.Show();
+    EXPECT_TRUE(profile->HasPair("lamp", "on"));
+    EXPECT_TRUE(profile->HasPair("lamp", "off"));
+    EXPECT_TRUE(profile->HasPair("door", "open"));
+    space.CloseMinigame();
+    space.CloseMinigame();
+    EXPECT_EQ(std::count_if(profile->mValues.begin(), profile->mValues.end(),
+                            [](const UserValue& v) { return v.mName == "GSD" && v.mValue == "cellar"; }),
+              1);
+    profile->Reset();
 }
 
 TEST(GameSpace, ScriptKeysTaskListsAndTheClipRectangleText) {

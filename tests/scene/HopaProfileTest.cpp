@@ -34,9 +34,23 @@ TEST(HopaProfile, DurationWordsComeFromTheTerms) {
     profile.mFirstTimer.mValue = 61;
     profile.mSecondTimer.mValue = 7200;
     EXPECT_EQ(profile.FormatActiveTimer(), u"0 h, 1 min, 1 secundes");
-    profile.mFlagByte = 1;
+    profile.SetFlagByte();  // the profile's own flag byte switches the counter
     EXPECT_EQ(profile.FormatActiveTimer(), u"2 h, 0 min, 0 secundes");
     DestroyTermins();
+    DestroyLog();
+}
+
+TEST(HopaProfile, PairsAreTheProfilesOwnAndSavedWithIt) {
+    UseGameIdentity();
+    THopaBaseUserInfo profile;
+    profile.SetValue("lamp", "on");
+    profile.SetValue("lamp", "off");
+    EXPECT_TRUE(profile.HasPair("lamp", "off"));
+    EXPECT_FALSE(profile.HasPair("lamp", "on"));
+    ASSERT_TRUE(profile.Save("user:hopa"));
+    THopaBaseUserInfo loaded;
+    ASSERT_TRUE(loaded.Load("user:hopa"));
+    EXPECT_TRUE(loaded.HasPair("lamp", "off"));
     DestroyLog();
 }
 

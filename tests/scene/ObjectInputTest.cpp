@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "SceneObjectFixture.h"
 #include "XmlFixture.h"
 #include "scene/Object.h"
 #include "scene/SceneEvents.h"
@@ -235,4 +236,41 @@ TEST(ObjectInput, EventListsFlagsAndToolRecords) {
     gUsedToolList.clear();
     EXPECT_TRUE(o->WasToolUsed("gem"));
     EXPECT_TRUE(o->AllToolsUsed());
+}
+
+// A tool given into the hand remembers the object it came from until that object goes.
+TEST(ObjectInput, AGivenToolRemembersItsSourceObject) {
+    Recorder r;
+    auto* key = new TTool();
+    key->mId = "key";
+    auto* gem = new TTool();
+    gem->mId = "gem";
+    gToolList.Add(key);
+    gToolList.Add(gem);
+    auto o = Box("tools='key;gem,false'", &r);
+    o->MarkToolUsed(1, o->mTools);  // mode 1: the tool stays where it is
+    EXPECT_EQ(gem->mSourceObject, nullptr);
+    o->MarkToolUsed(0, o->mTools);
+    EXPECT_EQ(key->mSourceObject, o.get());
+    o.reset();
+    EXPECT_EQ(key->mSourceObject, nullptr);
+    DestroyToolLists();
+}
+
+// A press without the needed tool asks for it until the tool steps are used up.
+TEST(ObjectInput, NeedToolSoundsUntilTheToolStepsAreUsedUp) {
+    testsupport::FixtureSpace space;
+    ASSERT_TRUE(space.LoadText("<room><Common name='s'/><Objects><object id='lock' x='0' y='0' w='100' h='100' "
+                               "cob='1' tool='key' maxclickstool='2' soundneedtool='ask'/></Objects></room>"));
+    TObject* lock = space.FindObjectByName("lock");
+    TTool key;
+    key.mId = "key";
+    key.mRoomTool = 1;
+    const std::vector<std::string> asked{"ask"}, silent;
+    for (const auto& expected : {asked, asked, silent}) {
+        space.sounds.clear();
+        lock->OnMouseDown(At(10, 10));
+        EXPECT_EQ(space.sounds, expected) << "tool step " << lock->mToolStep;
+        lock->OnMouseDown(At(10, 10, &key));
+    }
 }

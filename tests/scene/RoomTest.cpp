@@ -14,9 +14,12 @@
 #include "core/Xml.h"
 #include "core/BaseUserInfo.h"
 #include "core/Display.h"
+#include "core/Log.h"
 #include "graphics/FaderShadow.h"
 #include "scene/HintEffects.h"
+#include "scene/HopaProfile.h"
 #include "scene/Executers.h"
+#include "scene/ObjectFactory.h"
 #include "scene/Factories.h"
 #include "scene/ItemsList.h"
 #include "scene/SceneEvents.h"
@@ -488,6 +491,49 @@ TEST_F(RoomPlayTest, TheShadowLiesOverTheRoomAndUnderThePocket) {
     EXPECT_EQ(p->mRectW, 200);
 }
 
+// While the pocket zooms, its picture grows about the zoom's anchor: a point at canvas x
+// is drawn at the pocket's position plus scale times x, the position being applied once.
+TEST_F(RoomPlayTest, ThePocketZoomsAboutItsAnchor) {
+    Solid("textures/white.png", 1360, 768, kWhite);
+    Solid("textures/blue.png", 200, 100, kBlue);
+    auto room = Load(R"(<room><Common name="hall"/><Objects>
+        <object id="back" name="white" x="0" y="0"/>
+        <object id="chest" x="1000" y="500" w="100" h="100" pocket="p"/></Objects>
+      <pockets><pocket name="p" activateshadow="0" appeartime="0.5">
+        <object id="panel" name="blue" x="500" y="300"/></pocket></pockets></room>)");
+    // Under Direct3D the start point's height is taken as it is, so the whole zoom stays on
+    // the canvas.
+    gRenderer->mIsDirect3D = true;
+    Click(*room, 1050, 550);
+    gRenderer->mIsDirect3D = false;
+    TPocket* p = room->FindPocket("p");
+    ASSERT_EQ(room->GetOpenPocket(), p);
+    for (int frames : {6, 8, 8, 40}) {
+        Frames(*room, frames);
+        canvas.Clear(kClear);
+        room->DrawLayer0();
+        const CanvasImage image = canvas.Capture();
+        int left = 1360, right = -1, top = 768, bottom = -1;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                if (image.At(x, y) == kBlue) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const float s = p->GetScaleX();
+        ASSERT_LE(left, right) << "the panel is not drawn";
+        EXPECT_NEAR(left, p->DrawObject::GetX() + s * 500.0f, 2.0f) << "scale " << s;
+        EXPECT_NEAR(top, p->DrawObject::GetY() + s * 300.0f, 2.0f) << "scale " << s;
+        EXPECT_NEAR(right + 1 - left, s * 200.0f, 2.0f) << "scale " << s;
+        EXPECT_NEAR(bottom + 1 - top, s * 100.0f, 2.0f) << "scale " << s;
+    }
+    // The zoom is over: the panel stands where the file puts it.
+    EXPECT_FLOAT_EQ(p->GetScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(p->DrawObject::GetX(), 0.0f);
+}
+
 namespace {
 
 // A hint marker that remembers where it was put.
@@ -720,4 +766,172 @@ TEST_F(RoomPlayTest, TheFindingExecuterFindsTheRoomsCurrentListItemAndDropsItsHi
     room->mCurrentItemListIndex = 1;
     EXPECT_EQ(room->GetCurrentItemList(), nullptr);
     gItemFactory = nullptr;
+}
+
+TEST_F(RoomPlayTest, TheCurrentListIsSteppedEveryFrameItsFoundItemsToo) {
+    struct CountingItem : ListItem {
+        int steps = 0;
+        bool Update(float) override {
+            ++steps;
+            return false;
+        }
+    };
+    struct Factory : TItemFactory {
+        ListItem* Create(const std::string&) override { return new CountingItem(); }
+    } factory;
+    gItemFactory = &factory;
+    auto room = Load(R"(<room><Common name="hall"/><Objects><object id="cup" x="0" y="0" w="9" h="9"/></Objects>
+      <lists><list rows="0" cols="0" count="1"><item/></list></lists></room>)");
+    gItemFactory = nullptr;
+    ASSERT_NE(room->GetCurrentItemList(), nullptr);
+    auto* item = static_cast<CountingItem*>(room->GetCurrentItemList()->Items()[0]);
+    item->mFound = 1;
+    Frames(*room, 3);
+    EXPECT_EQ(item->steps, 3);
+}
+
+namespace {
+// Stands in for the anim-file object class of the object library: only its kind matters to
+// the room file.
+struct AnimFileHolder : TObject {
+    int32_t GetType() const override { return 39; }
+};
+}  // namespace
+
+TEST_F(RoomPlayTest, ListTargetsAreClickedOnceUnlessUnlimitedAndAnimFilesFillTheirHolders) {
+    TestItemFactory factory;
+    gItemFactory = &factory;
+    RegisterObjectClass<AnimFileHolder>("animfile");
+    dir.Write("assets/a1.xml", "<anim><object id='bird' x='0' y='0' w='5' h='5'/></anim>");
+    dir.Write("assets/a2.xml", "<anim><object id='fish' x='0' y='0' w='5' h='5'/></anim>");
+    auto room = Load(R"(<room><Common name="hall" animfiles="a1.xml,a2.xml"/><Objects>
+        <object id="holder" type="animfile"/>
+        <object id="cup" x="100" y="100" w="40" h="40" maxclicks="5"/>
+        <object id="vase" x="300" y="100" w="40" h="40"/>
+        <object id="spoon" x="500" y="100" w="40" h="40" maxclicks="5"/></Objects>
+      <lists><list rows="0" cols="0" count="2"><item id="cup"/><item id="vase"/></list></lists></room>)");
+    gItemFactory = nullptr;
+    EXPECT_EQ(room->FindObjectByName("cup")->mMaxClicks, 1);
+    EXPECT_EQ(room->FindObjectByName("vase")->mMaxClicks, 99999999);  // no limit stays none
+    EXPECT_EQ(room->FindObjectByName("spoon")->mMaxClicks, 5);        // not on the list
+    // The first anim file goes into the holder; the one left over is loaded at top level.
+    std::vector<std::string> top, held;
+    for (TObject* o : room->GetObjects()) top.push_back(o->GetName());
+    for (TObject* o : room->GetObjects()[0]->GetChildren()) held.push_back(o->GetName());
+    EXPECT_EQ(top, (std::vector<std::string>{"holder", "cup", "vase", "spoon", "fish"}));
+    EXPECT_EQ(held, std::vector<std::string>{"bird"});
+}
+
+TEST_F(RoomPlayTest, ClosingRulesWaitForEveryToolAndFireOnce) {
+    auto count = [](const std::string& name) {
+        return std::count_if(gPendingEvents.begin(), gPendingEvents.end(),
+                             [&](const EventRecord& r) { return r.mName == name; });
+    };
+    // A pocket that closes when all its tools are taken: not after the first of two, nor
+    // when a close-up inside it closes while a tool is left.
+    auto room = Load(R"(<room><Common name="hall"/><Objects>
+        <object id="chest" x="0" y="0" w="50" h="50" pocket="box"/></Objects>
+      <pockets><pocket name="box" caatt="1" appeartime="0" disappeartime="0">
+        <object id="coin" x="100" y="100" w="50" h="50" tools="coin" exe="tool"/>
+        <object id="ring" x="200" y="100" w="50" h="50" tools="ring" exe="tool"/>
+        <pocket name="drawer" appeartime="0" disappeartime="0"><object id="k" x="0" y="700" w="5" h="5"/></pocket>
+      </pocket></pockets><tools><tool id="coin"/><tool id="ring"/></tools></room>)");
+    Click(*room, 10, 10);
+    TPocket* box = room->FindPocket("box");
+    ASSERT_EQ(room->GetOpenPocket(), box);
+    Click(*room, 110, 110);
+    EXPECT_EQ(count("closepocket"), 0);
+    box->OpenPocket(0, 0, room->FindPocket("drawer"));
+    box->ClosePocket(false);
+    EXPECT_EQ(count("closepocket"), 0);
+    Click(*room, 210, 110);
+    EXPECT_EQ(count("closepocket"), 1);
+
+    // The rule checked every frame asks once, on the frame after the last tool is taken.
+    DestroyEventQueue();
+    DestroyToolLists();
+    auto hall = Load(R"(<room><Common name="hall" closeafteralltoolstakenupdate="1"/><Objects>
+        <object id="a" x="0" y="0" w="50" h="50" tools="coin" exe="tool"/>
+        <object id="b" x="100" y="0" w="50" h="50" tools="ring" exe="tool"/>
+      </Objects><tools><tool id="coin"/><tool id="ring"/></tools></room>)");
+    Click(*hall, 10, 10);
+    Frames(*hall, 3);
+    EXPECT_EQ(count("goback"), 0);
+    Click(*hall, 110, 10);
+    Frames(*hall, 5);
+    EXPECT_EQ(count("goback"), 1);
+}
+
+TEST_F(RoomPlayTest, ToolsThatOpenAPocketAreRecomputedFromScratch) {
+    auto room = Load(R"(<room><Common name="hall" settoolstoopenpocketauto="1"/><Objects>
+        <object id="chest" x="0" y="0" w="50" h="50" pocket="box"/></Objects>
+      <pockets><pocket name="box"><object id="lock" x="100" y="100" w="50" h="50" tool="key"/></pocket></pockets>
+      <tools><tool id="key"/></tools></room>)");
+    TObject* chest = room->FindObjectByName("chest");
+    EXPECT_EQ(chest->mToolsToOpenPocket, std::vector<std::string>{"key"});
+    room->CheckToolsToOpenPockets();
+    EXPECT_EQ(chest->mToolsToOpenPocket, std::vector<std::string>{"key"});
+    room->FindObjectByName("lock")->Lock();  // a locked object needs nothing
+    room->CheckToolsToOpenPockets();
+    EXPECT_TRUE(chest->mToolsToOpenPocket.empty());
+}
+
+TEST(Room, TheLensOverlapsOnlyWhatItReallyCovers) {
+    StaticImage image;
+    image.mWidth = 100;
+    image.mHeight = 60;
+    const LensRect lens = MakeLensRect(&image, 400, 300, 0, 0);  // 350..450 x 270..330
+    const struct {
+        float x, y, w, h;
+        bool overlaps;
+    } cases[] = {
+        {450, 300, 10, 10, false}, {449, 300, 10, 10, true},  // right edge
+        {340, 300, 10, 10, false}, {341, 300, 10, 10, true},  // left edge
+        {400, 330, 10, 10, false}, {400, 329, 10, 10, true},  // bottom edge
+        {400, 260, 10, 10, false}, {400, 261, 10, 10, true},  // top edge
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lens.Overlaps(c.x, c.y, c.w, c.h), c.overlaps) << c.x << "," << c.y;
+}
+
+TEST_F(RoomPlayTest, APocketHearsMouseMovesOnlyInsideItsRectangle) {
+    auto room = Load(R"(<room><Common name="hall"/><Objects>
+        <object id="chest" x="0" y="600" w="50" h="50" pocket="box"/></Objects>
+      <pockets><pocket name="box" x="100" y="100" w="100" h="100" appeartime="0">
+        <object id="big" x="0" y="0" w="400" h="400"/></pocket></pockets></room>)");
+    Click(*room, 10, 610);
+    TPocket* box = room->FindPocket("box");
+    ASSERT_EQ(room->GetOpenPocket(), box);
+    TObject* big = box->FindObjectByName("big");
+    const struct {
+        int x, y;
+        bool heard;
+    } cases[] = {{100, 100, true}, {199, 199, true}, {200, 150, false}, {150, 200, false}, {99, 150, false},
+                 {150, 99, false}};
+    for (const auto& c : cases) {
+        big->mMouseOver = 0;
+        EXPECT_FALSE(room->OnMouseMove(At(c.x, c.y)));
+        EXPECT_EQ(big->mMouseOver, c.heard ? 1 : 0) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(RoomPlayTest, OnlyTheHideAfterTheFirstShowWritesTheFirstHideLine) {
+    struct HopaProvider : TProfileProvider {
+        TBaseUserInfo* GetProfile() override { return &profile; }
+        THopaBaseUserInfo profile;
+    } provider;
+    DestroyLog();
+    UseGameIdentity();
+    SetProfileProvider(&provider);
+    auto room = Load(R"(<room><Common name="hall"/><Objects><object id="a" x="0" y="0" w="5" h="5"/></Objects></room>)");
+    room->Hide();
+    room->Show();
+    room->Hide();
+    SetProfileProvider(nullptr);
+    const std::string log = ReadFile(UserFolder() + "/log.txt");
+    DestroyLog();
+    const std::string line = "==============  hall First Hide : 0 hours, 0 minutes, 0 secundes";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("First Hide", first + line.size()), std::string::npos) << log;
 }

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "scene/GameSpace.h"
 #include "scene/GhostCatcherTool.h"
+#include "scene/Object.h"
 #include "scene/Tool.h"
 #include "scene/ToolList.h"
 #include "scene/ToolPanel.h"
@@ -130,4 +132,46 @@ TEST_F(ToolPanelTest, SlotsOfPulsingToolsPulseAndStopAtOne) {
     EXPECT_TRUE(pulse.mFinished);
     EXPECT_FLOAT_EQ(pulse.GetValue(), 1.0f);
     EXPECT_TRUE(panel.mSlots[1].mPulse.mFinished);
+}
+
+// The hint's search for a complete panel tool that fits one of the candidates.
+TEST_F(ToolPanelTest, APanelToolMoveNamesTheFittingToolsSlotInTheShownRow) {
+    Add("a", false)->mPartsNeeded = 2;  // not complete
+    for (const char* id : {"b", "c", "d"}) Add(id, false)->mRoomTool = 1;
+    Add("s", true)->mRoomTool = 1;
+    panel.mToolList = &list;
+    panel.mSlots.resize(2);
+    panel.mSpecialSlots.resize(1);
+    panel.mPageLength = 2;
+    const struct {
+        const char* needs;  // the tool the second target needs
+        uint8_t specialRow;
+        bool found;
+        int32_t slot;
+        const char* row;  // the regular row afterwards
+    } cases[] = {
+        {"b", 0, true, 1, "a,b"},
+        {"b", 1, false, -7, "a,b"},  // in a slot, but not in the row shown
+        {"s", 1, true, 0, "a,b"},
+        {"a", 0, false, -7, "a,b"},  // incomplete
+        {"d", 0, true, 1, "c,d"},    // in no slot: scrolled into view
+    };
+    TGameSpace space;
+    for (const auto& c : cases) {
+        panel.mScroll = 0;
+        panel.Refill(false);
+        panel.mSpecialRow = c.specialRow;
+        TObject other, fits;
+        other.mNeededTools = {"x"};
+        fits.mNeededTools = {c.needs};
+        int32_t slot = -7, target = -7;
+        gToolPanel = nullptr;
+        EXPECT_FALSE(space.FindPanelToolMove({&other, &fits}, slot, target));
+        gToolPanel = &panel;
+        EXPECT_EQ(space.FindPanelToolMove({&other, &fits}, slot, target), c.found) << c.needs;
+        gToolPanel = nullptr;
+        EXPECT_EQ(slot, c.slot) << c.needs;
+        if (c.found) EXPECT_EQ(target, 1) << c.needs;
+        EXPECT_EQ(Row(panel.mSlots), c.row) << c.needs;
+    }
 }

@@ -91,6 +91,30 @@ TEST_F(TrajectoryEffectorTest, OneShotRunFollowsThePathFileAndHidesAtArrival) {
     EXPECT_NEAR(object.mX, 50.0f, 0.01f);
 }
 
+TEST_F(TrajectoryEffectorTest, AOneShotRunHidesOnTheUpdateThatReachesTheEnd) {
+    mDir.Write("assets/paths/dot.bin", PathSetBytes({{Point(40, 60, 0)}}));
+    const struct {
+        const char* attributes;
+        int hiddenOn;  // updates of 0.25 s until the target is hidden
+    } cases[] = {
+        {R"(trajfile="paths/lines.bin" loop="1" time="1")", 4},
+        {R"(trajfile="paths/lines.bin" loop="1" time="0")", 1},  // infinite speed
+        {R"(trajfile="paths/dot.bin" loop="1" time="1")", 1},    // a path of length 0
+    };
+    for (const auto& c : cases) {
+        auto effector = Load(c.attributes);
+        TObject object;
+        effector->SetTarget(&object);
+        int updates = 0;
+        while (object.IsVisible() && updates < 10) {
+            effector->Update(0.25f);
+            ++updates;
+        }
+        EXPECT_EQ(updates, c.hiddenOn) << c.attributes;
+        EXPECT_FALSE(effector->mMover.IsRunning()) << c.attributes;
+    }
+}
+
 TEST_F(TrajectoryEffectorTest, IndexAndDurationsPickThePath) {
     const struct {
         const char* attributes;
@@ -124,7 +148,7 @@ TEST_F(TrajectoryEffectorTest, EndlessRunRestartsAndTurnsAlongThePath) {
     EXPECT_NEAR(object.mY, 150.0f, 0.01f);
     EXPECT_NE(object.mAngle, 0.0f);
     EXPECT_FLOAT_EQ(object.mAngle, -effector->mMover.mMotion->mAngle);
-    for (int i = 0; i < 2; ++i) effector->Update(0.5f);  // arrives, then starts over
+    effector->Update(0.5f);  // arrives on the update that reaches the end, and starts over
     EXPECT_TRUE(effector->mMover.IsRunning());
     EXPECT_TRUE(object.IsVisible());
     effector->Update(0.25f);

@@ -74,6 +74,12 @@ public:
         return false;
     }
 
+    // Sounds played through the space (an empty name plays nothing), kept apart from the lines.
+    void PlaySound(const std::string& name) override {
+        if (!name.empty()) sounds.push_back(name);
+        TGameSpace::PlaySound(name);
+    }
+
     // The logged lines joined with "; ", then forgotten.
     std::string Take() {
         std::string s;
@@ -83,6 +89,7 @@ public:
     }
 
     std::vector<std::string> lines;
+    std::vector<std::string> sounds;
 
 private:
     void Log(const char* what, const std::vector<ObjectRef>& refs) {

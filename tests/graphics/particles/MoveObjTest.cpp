@@ -20,8 +20,7 @@ TEST(PathMover, ArrivesAfterLengthOverSpeed) {
     // Half way along a symmetric arc: over the middle, on the bulge side.
     EXPECT_NEAR(mover.GetX(), 250.0f, 2.0f);
     EXPECT_NEAR(mover.GetY(), 260.0f, 2.0f);
-    EXPECT_FALSE(mover.Update(1.0f));  // exactly the length: not past it yet
-    EXPECT_TRUE(mover.Update(0.01f));
+    EXPECT_TRUE(mover.Update(1.0f));  // exactly the length: arrived
     EXPECT_TRUE(mover.IsArrived());
     EXPECT_NEAR(mover.GetX(), 400.0f, 0.5f);
     EXPECT_NEAR(mover.GetY(), 200.0f, 0.5f);

@@ -59,7 +59,9 @@ TEST_F(PlacesTest, ImagePiecesExchangeSlideHomeAndCompleteAfterTheSlide) {
     auto* p1 = Get<TPlacesObject>("p1");
     auto* p2 = Get<TPlacesObject>("p2");
     EXPECT_EQ(Steps(), "");
+    p2->SetVisible(false);  // its piece went into the hand
     EXPECT_TRUE(Drop(p2, 10, 10));
+    EXPECT_TRUE(p2->IsVisible());
     EXPECT_EQ(p1->mImageName, "rooms/test/b");
     EXPECT_EQ(p2->mImageName, "rooms/test/a");
     // p2's new piece flies 300 pixels home at 0.001 s per pixel.

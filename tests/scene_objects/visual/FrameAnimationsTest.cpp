@@ -145,6 +145,15 @@ TEST_F(FrameAnimationsTest, ItemsCycleTheirCountThenReportAndKeepTheLastOnShow) 
     }
 }
 
+TEST_F(FrameAnimationsTest, AnActiveItemCyclerStartsOnceOnFirstShow) {
+    Load("<object type=\"cadritemsobj\" id=\"a\" active=\"1\" speed=\"0.5\" sounda=\"tick\">" + Items(2) + "</object>");
+    space->Show();
+    EXPECT_EQ(space->sounds, std::vector<std::string>{"tick"});
+    EXPECT_EQ(Visible(Get("a")), "0");
+    Step(0.5f);
+    EXPECT_EQ(Visible(Get("a")), "1");
+}
+
 TEST_F(FrameAnimationsTest, InactiveItemsShowTheCurrentOneOnFirstShowUnlessTold) {
     Load("<object type=\"cadritemsobj\" id=\"a\">" + Items(2) + "</object>"
          "<object type=\"cadritemsobj\" id=\"b\" dovisibleonfirstenter=\"0\">" + Items(2) + "</object>");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DrawingTest.h"
+#include "SceneObjectFixture.h"
 #include "XmlFixture.h"
 #include "core/BufferBin.h"
 #include "core/Xml.h"
@@ -105,7 +106,8 @@ TEST_F(ParticleObjectTest, ActivationMakesTheEmitterAtTheNextUpdateWithTheObject
     rect->Update(0.016f);
     ASSERT_NE(rect->mEmitter, nullptr);
 
-    auto polygon = Make("<object particle='fx/endless.ini' points='10.20;30.40;10.80' active='1'/>");
+    auto polygon = Make("<object particle='fx/endless.ini' points='10.20;30.40;10.80'/>");
+    polygon->Activate(0, 0, 0);
     polygon->Update(0.016f);
     ASSERT_NE(polygon->mEmitter, nullptr);
     EXPECT_EQ(polygon->mEmitter->mAreaType, IniParticleEmitter::kAreaPolygon);
@@ -123,42 +125,46 @@ TEST_F(ParticleObjectTest, AFiniteEmitterEndsInactiveOrStartsAgainByTheSpawnStep
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lifetime);
         dir.Write("assets/fx/short.ini", EmitterIni(c.lifetime));
-        auto o = Make("<object particle='fx/short.ini' active='1'/>");
+        auto o = Make("<object particle='fx/short.ini'/>");
+        o->Activate(0, 0, 0);
         o->Update(0.016f);
         ASSERT_NE(o->mEmitter, nullptr);
         o->Update(0.016f);
         EXPECT_EQ(o->mEmitter, nullptr);  // dropped with its particles
-        EXPECT_EQ(o->IsActive(), c.activeAfter);
+        EXPECT_EQ(o->mActive != 0, c.activeAfter);
         o->Update(0.016f);
         EXPECT_EQ(o->mEmitter != nullptr, c.activeAfter);
     }
 }
 
 TEST_F(ParticleObjectTest, ResetStopsFreshEmittersButLetsTheRunningOneGoOn) {
-    auto o = Make("<object particle='fx/endless.ini' active='1'/>");
+    auto o = Make("<object particle='fx/endless.ini'/>");
+    o->Activate(0, 0, 0);
     o->Update(0.016f);
     ASSERT_NE(o->mEmitter, nullptr);
     o->ResetState();
-    EXPECT_FALSE(o->IsActive());
+    EXPECT_EQ(o->mActive, 0);
     o->Update(0.016f);
     EXPECT_NE(o->mEmitter, nullptr);
 }
 
 TEST_F(ParticleObjectTest, StateRecordKeepsTheActiveFlag) {
     for (bool active : {false, true}) {
-        auto o = Make(active ? "<object particle='fx/endless.ini' active='1'/>" : "<object particle='fx/endless.ini'/>");
+        auto o = Make("<object particle='fx/endless.ini'/>");
+        if (active) o->Activate(0, 0, 0);
         TBufferBin buffer;
         o->SaveState(buffer);
         auto back = Make("<object particle='fx/endless.ini'/>");
         back->mActive = active ? 0 : 1;
         back->LoadState(buffer);
-        EXPECT_EQ(back->IsActive(), active);
+        EXPECT_EQ(back->mActive != 0, active);
     }
 }
 
 TEST_F(ParticleObjectTest, DrawsOnlyItsParticlesAndOnlyWhileVisible) {
     Solid("pic.png", 100, 100, kRed);
-    auto o = Make("<object name='pic' particle='fx/endless.ini' x='300' y='300' active='1'/>");
+    auto o = Make("<object name='pic' particle='fx/endless.ini' x='300' y='300'/>");
+    o->Activate(0, 0, 0);
     o->LoadTextures();
     canvas.Clear(kClear);
     o->DrawTree();
@@ -173,8 +179,9 @@ TEST_F(ParticleObjectTest, DrawsOnlyItsParticlesAndOnlyWhileVisible) {
     ExpectNothingDrawn();
 }
 
-// The board's background object, as the board loads it from the shipped description.
-TEST(ShippedBoardParticles, MainBackRunsMotesOverTheWholeCanvas) {
+// The board's background object, as the board loads it from the shipped description: its
+// "active" attribute is the scene object's, so it stays still until it is activated.
+TEST(ShippedBoardParticles, MainBackRunsMotesOverTheWholeCanvasOnceActivated) {
     SoftwareCanvas canvas;
     ASSERT_TRUE(canvas.Ok());
     ScopedWorkDir dir;  // restores the working folder afterwards
@@ -186,6 +193,9 @@ TEST(ShippedBoardParticles, MainBackRunsMotesOverTheWholeCanvas) {
     ReleaseSharedXml();
     EXPECT_EQ(back.mAreaType, IniParticleEmitter::kAreaPolygon);
     EXPECT_TRUE(back.IsActive());
+    back.Update(0.016f);
+    EXPECT_EQ(back.mEmitter, nullptr);
+    back.Activate(0, 0, 0);
     int left = 1360, right = 0, top = 768, bottom = 0;
     for (int n = 0; n < 600; ++n) {
         back.Update(0.016f);
@@ -206,4 +216,28 @@ TEST(ShippedBoardParticles, MainBackRunsMotesOverTheWholeCanvas) {
     canvas.Clear(kClear);
     back.DrawTree();
     EXPECT_GT(canvas.Capture().CountDifferent(kClear), 100);
+}
+
+namespace {
+class ParticleInRoomTest : public SceneObjectTest {};
+}  // namespace
+
+// In a room the first showing activates an object marked active: the particle object then
+// emits, without the activation sounds of a plain object.
+TEST_F(ParticleInRoomTest, FirstShowStartsAnActiveObjectWithoutItsActivationSounds) {
+    dir.Write("assets/fx/endless.ini", EmitterIni("-1"));
+    Load("<object type='particle' id='on' particle='fx/endless.ini' active='1' sounda='puff'/>"
+         "<object type='particle' id='off' particle='fx/endless.ini' sounda='puff'/>");
+    auto* on = Get<TParticleObject>("on");
+    auto* off = Get<TParticleObject>("off");
+    Step(0.016f);
+    EXPECT_EQ(on->mEmitter, nullptr);  // not before the room is shown
+    space->Show();
+    Step(0.016f);
+    EXPECT_NE(on->mEmitter, nullptr);
+    EXPECT_EQ(off->mEmitter, nullptr);
+    off->Activate(0, 0, 0);
+    Step(0.016f);
+    EXPECT_NE(off->mEmitter, nullptr);
+    EXPECT_TRUE(space->sounds.empty());
 }
