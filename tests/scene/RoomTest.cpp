@@ -860,6 +860,9 @@ TEST_F(RoomPlayTest, ClosingRulesWaitForEveryToolAndFireOnce) {
     Click(*hall, 110, 10);
     Frames(*hall, 5);
     EXPECT_EQ(count("goback"), 1);
+    gPendingEvents.clear();  // delivered: it is not asked again
+    Frames(*hall, 5);
+    EXPECT_EQ(count("goback"), 0);
 }
 
 TEST_F(RoomPlayTest, ToolsThatOpenAPocketAreRecomputedFromScratch) {
