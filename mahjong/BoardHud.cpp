@@ -148,6 +148,18 @@ bool TBoardMahjong::GiveHint() {
     return true;
 }
 
+void TBoardMahjong::UndoMove() {
+    Layout_t* layout = GetCurrentLayout();
+    if (!layout->IsVisible()) return;
+    GetSoundManager()->PlaySound("undo");
+    // A swap or remover still flying has not closed its undo step yet: the undo waits for
+    // it (the frame update runs it) and then takes back that bonus as a whole.
+    if (layout->mBonusInFlight)
+        mUndoPending = true;
+    else
+        layout->Undo();
+}
+
 void TBoardMahjong::Shuffle() {
     Layout_t* layout = GetCurrentLayout();
     if (!layout->IsVisible()) return;
@@ -175,10 +187,7 @@ void TBoardMahjong::OnButtonClick(int, TMyWindow*, int, TMyButton* button) {
     } else if (button == mMenuButton) {
         OpenGameMenu();
     } else if (button == mUndoButton) {
-        if (GetCurrentLayout()->IsVisible()) {
-            GetSoundManager()->PlaySound("undo");
-            GetCurrentLayout()->Undo();
-        }
+        UndoMove();
     } else if (button == mFreeTilesBox) {
         const bool on = button->mChecked;
         GetUserInfo()->GetCurrentProgress().mShowFreeTiles = on;

@@ -250,6 +250,7 @@ bool TBoardMahjong::StartLevel(int32_t stage, int32_t level) {
     mClockStopped = false;
     mLevelCompleteWindow = nullptr;
     mPartnerHintTime = 0.0f;
+    mUndoPending = false;
 
     const bool showFree = GetUserInfo()->GetMahjongSettings().mShowFreeTiles;
     if (mFreeTilesBox) mFreeTilesBox->mChecked = showFree;
@@ -366,6 +367,10 @@ void TBoardMahjong::Update(float dt) {
     mBoardEffects.Update(dt);
     mHintMarks.Update(dt);
     mCollectorMarks.Update(dt);
+    if (mUndoPending && !layout->mBonusInFlight) {
+        mUndoPending = false;
+        if (mState == kBoardPlaying && !mLevelDone) layout->Undo();
+    }
 
     RefreshAidButtons();
     mPairWindow.Update(dt);

@@ -147,6 +147,8 @@ public:
     // The hint button's press: partners of the selection first, then the next move.
     // False when no move exists (nothing happens then).
     bool GiveHint();
+    // The undo button's press.
+    void UndoMove();
     void Shuffle();
     void ForceTimeUp();
     void ForceLoss();
@@ -280,6 +282,8 @@ public:
     AlphaStaticImage mPanelImage;
     StaticImage mPanelSolitare, mPanelRainbow, mPanelBottom;
     bool mNoShuffleUsed = true, mNoHintUsed = true;
+    // An undo pressed while a bonus was in flight, run once that bonus has finished.
+    bool mUndoPending = false;
     int32_t mPanelPosX = 554, mPanelPosY = 678;
     int32_t mPanelPosRainbowX = 529, mPanelPosRainbowY = 678;
     GameTimer mGameTimer;

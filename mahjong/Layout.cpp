@@ -107,6 +107,7 @@ void Layout_t::ClearTiles() {
         for (TileQuarter& quarter : slot.q) quarter.mExists = false;
     }
     mTileCount = 0;
+    mBonusInFlight = false;
 }
 
 bool Layout_t::IsOnBoard(int32_t tile) const {

@@ -152,6 +152,7 @@ public:
     virtual bool LoadXml(const std::string& path);
     virtual LayoutMove GetHintMove() const;
     virtual void CollectPartners(std::vector<TileQuarter*>& out);
+    // Restores the last step; nothing while a bonus is in flight.
     virtual void Undo();
     virtual void DrawExtras() {}
     virtual void UpdateExtras(float dt) {}
@@ -249,6 +250,9 @@ public:
     int32_t mBonusMode = kBonusNone;
     std::vector<int32_t> mRemoverTargets;
     int32_t mSwapA = -1, mSwapB = -1;
+    // A swap or remover has been chosen and its step is not finished yet (the board's
+    // effects are still flying); an undo meanwhile would lose that step.
+    bool mBonusInFlight = false;
     std::vector<int32_t> mCollapseOrder;
     bool mShadeBlocked = false;
     int32_t mBonusTile = -1;
@@ -297,6 +301,10 @@ protected:
     void BeginRead();
     bool FinishRead(const std::string& path);
     void SelectTile();
+    // The two halves of a pointer move: which tile is pointed at and hovered, then the one
+    // report of the hover (and the hover mark moved onto a newly hovered tile).
+    void PickHover(float x, float y);
+    void ReportHover(int32_t previous);
     void ApplyRemover(int32_t target);
     void RemoveKindTiles(int32_t kind, int32_t& count);
     void BuildCellOwners();

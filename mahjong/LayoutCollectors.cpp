@@ -61,7 +61,8 @@ bool LayoutBottomColls_t::OnPointerUp() {
         RemoveSelectedPair();
         return true;
     }
-    Notify(&LayoutListener::OnClickRejected);
+    // A click on no tile (or on a blocked one, which is never hovered) picks nothing here.
+    if (mHovered >= 0) Notify(&LayoutListener::OnClickRejected);
     return false;
 }
 

@@ -138,7 +138,7 @@ bool Layout_t::Update(float dt) {
             effect = nullptr;
         }
     }
-    UpdateExtras(dt);
+    // The variants' slots are stepped by the board beside this update, not here.
     return true;
 }
 

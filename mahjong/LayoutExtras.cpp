@@ -10,6 +10,9 @@ void Layout_t::PlaceExtraSlots(const std::vector<std::pair<float, float>>& centr
         TileQuarter& slot = mExtraSlots[i];
         slot.mTileImage = new StaticImage();
         slot.mTileImage->SetPosition(centres[i].first, centres[i].second, true);
+        // Marks and score texts are placed on a slot by its picture's centre, like a tile's.
+        slot.mImageX = static_cast<float>(static_cast<int32_t>(slot.mTileImage->GetX()));
+        slot.mImageY = static_cast<float>(static_cast<int32_t>(slot.mTileImage->GetY()));
         slot.mTileIndex = static_cast<int32_t>(i);
         EmptySlot(slot);
     }

@@ -18,6 +18,12 @@ void PlaceMarkOn(StaticImage& mark, const TileQuarter& first) {
 
 bool Layout_t::OnPointerMove(float x, float y) {
     const int32_t previous = mHovered;
+    PickHover(x, y);
+    ReportHover(previous);
+    return mPointed >= 0;
+}
+
+void Layout_t::PickHover(float x, float y) {
     const int32_t tile = TileAt(x, y);
     mHovered = tile;
     mPointed = tile;
@@ -27,13 +33,15 @@ bool Layout_t::OnPointerMove(float x, float y) {
     } else if (tile >= 0 && KindOf(tile) != kTileOrdinary) {
         mHovered = -1;
     }
+}
+
+void Layout_t::ReportHover(int32_t previous) {
     if (mHovered == -1 || mHovered == previous) {
         if (mLayoutListener) mLayoutListener->OnTileHovered(nullptr);
     } else {
         PlaceMarkOn(HoverMark(), First(mHovered));
         if (mLayoutListener) mLayoutListener->OnTileHovered(&First(mHovered));
     }
-    return mPointed >= 0;
 }
 
 bool Layout_t::OnPointerUp() {
@@ -58,6 +66,7 @@ bool Layout_t::OnPointerUp() {
             PushUndo(mSwapA, kUndoFace);
             PushUndo(mSwapB, kUndoFace);
             RemoveTile(mBonusTile, kUndoFace, false, true);
+            mBonusInFlight = true;
             if (mLayoutListener)
                 mLayoutListener->OnSwapDone(&First(mSwapA), &First(mSwapB), &First(mBonusTile), this);
             for (int32_t tile : {mSwapA, mSwapB})
@@ -179,6 +188,7 @@ void Layout_t::ApplySwap() {
             if (First(tile).mTileImage) First(tile).mTileImage->SetVisible(true);
     }
     mUndoSteps.push_back(mCurrentStep);
+    mBonusInFlight = false;
     ComputeMoves();
     mBonusMode = kBonusNone;
     Notify(&LayoutListener::OnSwapApplied);
@@ -220,6 +230,7 @@ void Layout_t::ApplyRemover(int32_t target) {
         }
     TileQuarter* bonus = FirstOrNull(mBonusTile);
     RemoveTile(mBonusTile, kUndoFace, false, true);
+    mBonusInFlight = true;
     if (mLayoutListener) mLayoutListener->OnRemoverDone(listed, bonus, this);
     mSelected = mHovered = mPointed = mBonusTile = -1;
 }
@@ -227,6 +238,7 @@ void Layout_t::ApplyRemover(int32_t target) {
 void Layout_t::FinishRemover() {
     mRemoverTargets.clear();
     mUndoSteps.push_back(mCurrentStep);
+    mBonusInFlight = false;
     ComputeMoves();
     mBonusMode = kBonusNone;
     Notify(&LayoutListener::OnRemoverApplied);
@@ -234,7 +246,7 @@ void Layout_t::FinishRemover() {
 }
 
 void Layout_t::Undo() {
-    if (mUndoSteps.empty()) return;
+    if (mUndoSteps.empty() || mBonusInFlight) return;
     mCurrentStep.clear();
     const UndoStep step = mUndoSteps.back();
     for (const UndoRecord& record : step) {
@@ -267,6 +279,7 @@ void Layout_t::ResetPlayState() {
     mTimeBonusLeft = 0.0f;
     mTimeBonusActive = false;
     mHovered = mSelected = mPointed = mBonusTile = -1;
+    mBonusInFlight = false;
     DeleteAttachedEffects();
 }
 

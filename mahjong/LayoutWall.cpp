@@ -7,12 +7,12 @@
 void LayoutGreatWall_t::OnLayoutRead() { ConvertChangeAndRemoverTiles(*this); }
 
 bool LayoutGreatWall_t::OnPointerMove(float x, float y) {
-    const bool pointed = Layout_t::OnPointerMove(x, y);
-    if (mBonusMode == kBonusNone && mHovered >= 0 && First(mHovered).mSection == 0) {
-        mHovered = -1;
-        if (mLayoutListener) mLayoutListener->OnTileHovered(nullptr);
-    }
-    return pointed;
+    const int32_t previous = mHovered;
+    PickHover(x, y);
+    // The wall itself is never picked; the hover is reported once, after this decision.
+    if (mBonusMode == kBonusNone && mHovered >= 0 && First(mHovered).mSection == 0) mHovered = -1;
+    ReportHover(previous);
+    return mPointed >= 0;
 }
 
 bool LayoutGreatWall_t::IsTileShaded(const TileQuarter& first, int32_t tile) const {

@@ -150,10 +150,11 @@ void TRegenerateButtonGT2::DrawSelf() {
     if (mGlow) mGlow->DrawEffect();
     TMyButton::DrawSelf();
     if (mDisabled) {
-        // The charged part shows as the normal look, growing from the left edge. Under one
-        // pixel there is nothing to show (a width of 0 would mean the whole cell).
+        // The charged part shows as the normal look, growing from the left edge. A width
+        // under one pixel is no override: the whole normal cell shows until the fill is a
+        // pixel wide, so the button never flashes its disabled look at the start.
         const int width = static_cast<int>(static_cast<float>(GetCell(kNormal).w) * mProgress.GetValue());
-        if (width > 0) SelectStateImage(kNormal, width);
+        SelectStateImage(kNormal, width);
     }
     if (mSparkles) mSparkles->DrawEffect();
 }

@@ -119,12 +119,13 @@ TEST_F(RechargeButtonTest, RechargeDisablesTheButtonGrowsTheFillAndPlaysTheReady
     EXPECT_TRUE(button->mDisabled);
     Click();
     EXPECT_TRUE(clicks.ids.empty());  // cannot be pressed while it recharges
-    // Under one pixel of fill, no normal look shows yet: the disabled cell only.
-    EXPECT_EQ(FillWidth(), 0);
+    // Under one pixel of fill the whole normal cell shows (about the first quarter second),
+    // so the disabled look never flashes up at the start.
+    EXPECT_EQ(FillWidth(), 119);
     struct {
         float seconds;  // since the recharge began
-        int width;      // trunc(119 x seconds / 30)
-    } table[] = {{0.32f, 1}, {7.5f, 29}, {15.0f, 59}, {29.5f, 117}};
+        int width;      // trunc(119 x seconds / 30), the whole cell while that is 0
+    } table[] = {{0.2f, 119}, {0.32f, 1}, {7.5f, 29}, {15.0f, 59}, {29.5f, 117}};
     float now = kStep;
     for (const auto& row : table) {
         while (now + kStep / 2 < row.seconds) {

@@ -11,6 +11,7 @@
 #include "mahjong/StageCatalog.h"
 #include "screens/Rewards.h"
 #include "screens/UserInfo.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
 
 using namespace layouttest;
@@ -229,6 +230,86 @@ TEST_F(BoardTest, RemoverTakesEveryTileOfThePickedFaceAsOneUndoStep) {
     EXPECT_EQ(layout->mUndoSteps.size(), steps + 1);
     layout->Undo();
     for (int tile : {0, 2, 4, 5, 8}) EXPECT_TRUE(layout->IsOnBoard(tile)) << tile;
+}
+
+// An undo pressed while a swap or a remover is still flying waits for it and then takes
+// the whole bonus back; undoing everything after that gives back the board as dealt.
+TEST_F(BoardTest, UndoWhileABonusFliesWaitsAndTakesTheWholeBonusBack) {
+    const struct {
+        const char* what;
+        int bonusTile;
+        std::vector<int> picks;
+    } cases[] = {{"swap", 6, {0, 1}}, {"remover", 8, {0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Faces(*layout, {1, 2, 1, 3, 1, 1});
+        std::vector<int> dealt;
+        for (int i = 0; i < layout->mTileCount; ++i) dealt.push_back(layout->First(i).mFace);
+        TakePair(4, 5);
+        ClickTile(c.bonusTile);
+        for (int tile : c.picks) ClickTile(tile);
+        ASSERT_TRUE(layout->mBonusInFlight);
+        board->UndoMove();
+        EXPECT_FALSE(layout->IsOnBoard(4));  // nothing is undone while the bonus flies
+        EXPECT_FALSE(layout->IsOnBoard(c.bonusTile));
+        Settle();
+        EXPECT_FALSE(board->mUndoPending);
+        EXPECT_TRUE(layout->IsOnBoard(c.bonusTile));  // the bonus was taken back as a whole
+        EXPECT_FALSE(layout->IsOnBoard(4));
+        EXPECT_EQ(layout->mBonusMode, kBonusNone);
+        while (!layout->mUndoSteps.empty()) board->UndoMove();
+        for (int i = 0; i < layout->mTileCount; ++i) {
+            EXPECT_TRUE(layout->IsOnBoard(i)) << i;
+            EXPECT_EQ(layout->First(i).mFace, dealt[static_cast<size_t>(i)]) << i;
+        }
+        TearDown();
+    }
+}
+
+// The collectors' hold runs on the board's own frames: a slot last collected from closes
+// five seconds of frames later, not sooner; a completed collector adds 10 points.
+TEST_F(BoardTest, CollectorsHoldFiveSecondsOfBoardFramesAndScoreTheirCompletion) {
+    board->mGameType = 9;
+    LayoutBottomColls_t& collectors = board->mLayoutBottomColls;
+    ASSERT_EQ(board->GetCurrentLayout(), &collectors);
+    layout = &collectors;
+    Load(collectors, {{0, 0, 0, 0}, {0, 0, 4, 0}, {0, 0, 8, 0}, {0, 0, 12, 0}}, 1);
+    collectors.mLayoutListener = board.get();
+    Faces(collectors, {5, 5, 5, 6});
+    collectors.RefreshExtras();
+    collectors.RefillCollectors();  // three slots show the three free 5s, one the 6
+    ClickTile(0);
+    EXPECT_EQ(Progress().mLevelScore, 5);  // one tile of a face without group
+    ClickTile(1);  // a second collection with a 5 still free completes the three slots
+    EXPECT_EQ(Progress().mLevelScore, 5 + 5 + 3 * 10);
+    ASSERT_EQ(collectors.Collector(0).mCollected, 2);
+
+    for (int i = 0; i < 40; ++i) board->Update(0.1f);
+    EXPECT_EQ(collectors.Collector(0).mCollected, 2) << "closed before its five seconds";
+    EXPECT_EQ(collectors.Collector(1).mFace, 5);
+    for (int i = 0; i < 12; ++i) board->Update(0.1f);
+    // All three closed; the free 5 opened the first slot again.
+    EXPECT_EQ(collectors.Collector(0).mFace, 5);
+    EXPECT_EQ(collectors.Collector(0).mCollected, 0);
+    EXPECT_EQ(collectors.Collector(1).mFace, -1);
+    EXPECT_EQ(collectors.Collector(2).mFace, -1);
+}
+
+TEST_F(BoardTest, CountdownShowsMinutesAndTwoDigitSeconds) {
+    TSimpleTextImage label;
+    board->mTimerValueLabel = &label;
+    const struct {
+        float seconds;
+        const char16_t* text;
+    } cases[] = {{125.7f, u"2 : 05"}, {600.0f, u"10 : 00"}, {9.0f, u"0 : 09"}, {0.5f, u"0 : 00"},
+                 {59.0f, u"0 : 59"},  {60.0f, u"1 : 00"},   {3600.0f, u"0 : 00"}, {-3.0f, u"0 : 00"}};
+    for (const auto& c : cases) {
+        board->mGameTimer.mValue = c.seconds;
+        board->RefreshTimerText();
+        EXPECT_EQ(label.mText, c.text) << c.seconds;
+    }
+    board->mTimerValueLabel = nullptr;
 }
 
 TEST_F(BoardTest, ChangeGivesThePickedFaceToTheOthers) {

@@ -70,6 +70,11 @@ TEST_F(LayoutTest, CollectorsTakeFreeFacesAndCloseWhenTheirFaceRunsOut) {
         EXPECT_EQ(Shown(layout), s.shown) << s.what;
     }
     EXPECT_EQ(layout.mSelected, -1);
+    // A click beside the tiles picks nothing and is not a rejected pick either.
+    recorder.events.clear();
+    layout.OnPointerMove(5.0f, 5.0f);
+    EXPECT_FALSE(layout.OnPointerUp());
+    EXPECT_TRUE(recorder.events.empty());
 }
 
 TEST_F(LayoutTest, CollectorsCloseFiveSecondsAfterTheirLastCollection) {

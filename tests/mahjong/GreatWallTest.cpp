@@ -38,18 +38,30 @@ TEST_F(LayoutTest, WallPairsJoinTheTwoSides) {
 
 TEST_F(LayoutTest, WallTilesAreNeverHoveredOrShaded) {
     LayoutGreatWall_t layout;
+    struct Hovers : LayoutListener {
+        std::vector<std::string> seen;
+        void OnTileHovered(TileQuarter* t) override { seen.push_back(t ? std::to_string(t->mTileIndex) : "-"); }
+    } hovers;
+    layout.mLayoutListener = &hovers;
     Load(layout, {{0, 0, 0, 0, 1}, {0, 0, 4, 0, 0}, {0, 0, 8, kTileWall, 0}, {0, 4, 0, 0, 1}, {0, 4, 2, 0, 2},
                   {0, 4, 4, kTileGoal, 2}, {0, 4, 6, 0, 2}},
          1);
-    float x, y;
-    Centre(layout, 1, x, y);
-    layout.OnPointerMove(x, y);
-    EXPECT_EQ(layout.mHovered, -1);
+    // Each pointer move reports its hover once: a free wall tile is no hover at all.
+    const struct {
+        int tile;
+        int hovered;
+        const char* reported;
+    } moves[] = {{1, -1, "-"}, {0, 0, "0"}, {1, -1, "-"}, {0, 0, "0"}, {0, 0, "-"}};
+    for (const auto& m : moves) {
+        float x, y;
+        Centre(layout, m.tile, x, y);
+        hovers.seen.clear();
+        layout.OnPointerMove(x, y);
+        EXPECT_EQ(layout.mHovered, m.hovered) << m.tile;
+        EXPECT_EQ(hovers.seen, std::vector<std::string>{m.reported}) << m.tile;
+    }
     EXPECT_FALSE(Click(layout, 1));
     EXPECT_EQ(layout.mSelected, -1);
-    Centre(layout, 0, x, y);
-    layout.OnPointerMove(x, y);
-    EXPECT_EQ(layout.mHovered, 0);
 
     EXPECT_FALSE(layout.IsTileShaded(layout.First(2), 2));  // wall
     EXPECT_FALSE(layout.IsTileShaded(layout.First(5), 5));  // goal, side-blocked

@@ -8,6 +8,9 @@
 #include "DrawingTest.h"
 #include "LayoutFixture.h"
 #include "mahjong/EffectShuffle.h"
+#include "mahjong/LayoutCollectors.h"
+#include "mahjong/LayoutRainbow.h"
+#include "mahjong/LayoutSolitaire.h"
 
 using namespace layouttest;
 
@@ -20,6 +23,31 @@ std::vector<int> Order(const std::vector<TileQuarter*>& list) {
 }
 
 }  // namespace
+
+// The board puts marks and score texts on a slot at its picture's centre, as on a tile.
+TEST_F(LayoutTest, ExtraSlotsKnowTheCentresOfTheirPictures) {
+    LayoutBottomColls_t collectors;
+    LayoutSolitare2_t solitaire;
+    LayoutRainbow_t rainbow;
+    const struct {
+        const char* name;
+        const Layout_t& layout;
+        std::vector<std::pair<float, float>> centres;
+    } cases[] = {
+        {"collectors", collectors, {{596, 725}, {671, 725}, {746, 725}, {820, 725}, {894, 725}}},
+        {"foundations", solitaire, {{596, 725}, {671, 725}, {746, 725}, {820, 725}}},
+        {"rainbow bar", rainbow, {{569, 727}, {646, 727}, {721, 727}, {795, 727}, {870, 727}, {944, 727}, {1020, 727}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.layout.mExtraSlots.size(), c.centres.size()) << c.name;
+        for (size_t i = 0; i < c.centres.size(); ++i) {
+            const TileQuarter& slot = c.layout.mExtraSlots[i];
+            EXPECT_EQ(slot.mImageX, c.centres[i].first) << c.name << " " << i;
+            EXPECT_EQ(slot.mImageY, c.centres[i].second) << c.name << " " << i;
+            EXPECT_EQ(slot.mImageX, slot.mTileImage->GetX()) << c.name << " " << i;
+        }
+    }
+}
 
 TEST_F(LayoutTest, DrawOrderRunsDiagonalsFromTopRightToBottomLeft) {
     Layout_t layout;
