@@ -79,19 +79,22 @@ TEST_F(LayoutPlayTest, ClicksPickTakeAndReject) {
 }
 
 TEST_F(LayoutPlayTest, QuickPairsBuildACombosThenATimeBonus) {
-    // Five pairs of one face in a column at column 0, each pair free on its own.
+    // Ten pairs of one face on a grid of lone tiles, every tile free on its own.
     Layout_t row;
     Recorder seen;
     std::vector<Entry> tiles;
-    for (int i = 0; i < 10; ++i) tiles.push_back({0, (i / 2) * 4, (i % 2) * 8, 0});
+    for (int i = 0; i < 20; ++i) tiles.push_back({0, (i / 4) * 4, (i % 4) * 8, 0});
     Load(row, tiles, 1);
-    Faces(row, std::vector<int>(10, 4));
+    Faces(row, std::vector<int>(20, 4));
     row.mLayoutListener = &seen;
     row.Update(3.0f);  // the first pair comes more than 2.5 s after the deal
+    // The bonus starts at the fourth pair; the three pairs during it run the count down to
+    // 0, the next update ends it, and quick pairs after it build the next one.
     const std::vector<std::vector<std::string>> expected = {
-        {}, {}, {"combo 2"}, {"combo 3", "timebonus"}, {}};
-    const int combos[] = {0, 1, 2, 3, 2};
-    for (int p = 0; p < 5; ++p) {
+        {}, {}, {"combo 2"}, {"combo 3", "timebonus"}, {}, {}, {}, {}, {"combo 2"}, {"combo 3", "timebonus"}};
+    const int combos[] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3};
+    const bool active[] = {false, false, false, true, true, true, false, false, false, true};
+    for (int p = 0; p < 10; ++p) {
         seen.events.clear();
         Click(row, p * 2);
         Click(row, p * 2 + 1);
@@ -101,8 +104,8 @@ TEST_F(LayoutPlayTest, QuickPairsBuildACombosThenATimeBonus) {
         EXPECT_EQ(got, expected[p]) << "pair " << p;
         EXPECT_EQ(row.mComboCount, combos[p]) << "pair " << p;
         row.Update(2.4f);
+        EXPECT_EQ(row.mTimeBonusActive, active[p]) << "after pair " << p;
     }
-    EXPECT_TRUE(row.mTimeBonusActive);
 
     // A pair 2.5 s after the one before starts again from 0.
     Layout_t slow;

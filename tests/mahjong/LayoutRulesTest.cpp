@@ -39,6 +39,18 @@ TEST_F(LayoutTest, TilePictureIsCentredOnItsFirstCellAndSpecialFacesComeFromTheT
     // A type no entry has gives entry 0, so such a tile shows face 1.
     EXPECT_EQ(layout.First(2).mFace, 1);
     EXPECT_EQ(layout.GetType(), 3);
+
+    // Where a tileset gives a type to several entries, the last of them is the face.
+    work.Write("assets/tilesets/test.xml",
+               "<tileset><tile sprite=\"a\" type=\"4\"/><tile sprite=\"b\"/><tile sprite=\"c\" type=\"4\"/>"
+               "<tile sprite=\"d\" type=\"5\"/><tile sprite=\"e\"/></tileset>");
+    gTilesetCatalog.Clear();
+    LoadTilesets("tilesets/tilesets.xml");
+    ASSERT_TRUE(gTilesetCatalog.Select(0));
+    const struct {
+        int type, entry;
+    } cases[] = {{4, 2}, {5, 3}, {0, 4}, {7, 0}};
+    for (const auto& c : cases) EXPECT_EQ(layout.FindFaceByType(c.type), c.entry) << c.type;
 }
 
 TEST_F(LayoutTest, FreeTileRule) {

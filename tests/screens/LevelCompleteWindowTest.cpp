@@ -132,6 +132,9 @@ TEST_F(LevelCompleteWindowTest, StatisticsFromTheRunningCounters) {
         EXPECT_EQ(window->mStatValues[i]->GetX(), 440);
         EXPECT_EQ(window->mStatValues[i]->GetY(), 276 + i * 30);  // 24 high, gap (180 - 144) / 6
     }
+    // The share of levels done is cut to whole per cent, never rounded up.
+    gRewardConnector.mLevelsCompleted = 2;
+    EXPECT_EQ(Shown(Open(true, 100, 1)->mStatValues[2]), u"66");
     gStageCatalog.Clear();
 }
 

@@ -178,4 +178,21 @@ TEST_F(MainMenuTest, ProfilesWindowSwitchesThePlayerShownByName) {
     EXPECT_EQ(menu->mNameLabel->mText, u"Anna");
 }
 
+// Deleting the last player in the profiles window asks for a new name, but only once that
+// window has closed.
+TEST_F(MainMenuTest, NoPlayerLeftAsksForANameOnceTheProfilesWindowHasClosed) {
+    AddPlayers({"Anna"});
+    TMainMenu* menu = OpenMenu();
+    Step(0.05f);
+    ClickWindow(menu->mNotYouLabel);
+    auto* profiles = WaitPopup<TSelectUserWindow>(kProfilesWindowId);
+    ASSERT_NE(profiles, nullptr);
+    profiles->OnFlyWindowClosed(nullptr, TSelectUserWindow::kDeleteBoxId, 1);  // "delete" confirmed
+    ASSERT_EQ(Settings().GetProfileCount(), 0);
+    for (int i = 0; i < 20; ++i) Step(0.05f);
+    EXPECT_EQ(FindPopup(kNamingWindowId), nullptr);
+    ClickWindow(profiles->mOkButton);
+    EXPECT_NE(WaitPopup<TUserNameWindow>(kNamingWindowId), nullptr);
+}
+
 }  // namespace

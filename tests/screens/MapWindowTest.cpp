@@ -208,6 +208,20 @@ TEST_F(MapWindowTest, ReleaseOnALevelButtonStartsThatLevel) {
     EXPECT_EQ(Progress().mLevel, 9);
 }
 
+// On a later stage's page the pick is a level of that stage.
+TEST_F(MapWindowTest, APickOnALaterStagesPageIsALevelOfThatStage) {
+    Progress().mStage = 1;
+    TMapWindow* map = OpenMap();
+    ASSERT_EQ(map->mShownStage, 1);
+    ASSERT_GE(map->mLevelButtons.size(), 2u);
+    int x, y;
+    CentreOf(map->mLevelButtons[1], x, y);
+    Click(x, y);
+    EXPECT_NE(BoardComing(), nullptr);
+    EXPECT_EQ(Progress().mStage, 1);
+    EXPECT_EQ(Progress().mLevel, 1);
+}
+
 // A profile saved when the catalogue had fewer levels is read with its results grown to
 // the catalogue's size, so the map never reads past them.
 TEST_F(MapWindowTest, ProfileWithFewerResultsThanLevels) {

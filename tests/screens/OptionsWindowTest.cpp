@@ -132,10 +132,12 @@ TEST_F(OptionsWindowTest, LeavingFullScreenIsRefusedOnASmallDesktop) {
 
 TEST_F(OptionsWindowTest, TheCursorBoxSwitchesTheCursorAndTheSetting) {
     TOptionsWindow options("ui/options.xml", nullptr);
-    options.mCursorBox->mChecked = false;  // as the box's click leaves it
-    options.OnButtonClick(options.mId, &options, options.mCursorBox->mId, options.mCursorBox);
-    EXPECT_FALSE(settings.custom);
-    EXPECT_FALSE(GetGameCursors()->IsCustom());
+    for (bool ticked : {false, true}) {
+        options.mCursorBox->mChecked = ticked;  // as the box's click leaves it
+        options.OnButtonClick(options.mId, &options, options.mCursorBox->mId, options.mCursorBox);
+        EXPECT_EQ(settings.custom, ticked);
+        EXPECT_EQ(GetGameCursors()->IsCustom(), ticked);
+    }
 }
 
 TEST_F(OptionsWindowTest, OkClosesAndTellsTheListener) {

@@ -171,6 +171,19 @@ TEST_F(ProfileWindowsTest, NameFieldTakesLettersAndDigitsUpToTenAndOkNeedsAName)
     EXPECT_EQ(naming->GetResult(), 1);
 }
 
+TEST(ProfileNames, LettersAndDigitsOfLatinAndCyrillicOnly) {
+    const struct {
+        int32_t code;
+        bool taken;
+    } cases[] = {
+        {'0', true},   {'9', true},   {'/', false},  {':', false},  {'A', true},    {'Z', true},
+        {'@', false},  {'[', false},  {'a', true},   {'z', true},   {'`', false},   {'{', false},
+        {' ', false},  {'_', false},  {0xE9, false}, {0x40F, false}, {0x410, true}, {0x44F, true},
+        {0x450, false}, {0x401, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsNameCharacter(c.code), c.taken) << std::hex << c.code;
+}
+
 // Names are stored as UTF-8 and shown as the same characters; names of Latin letters and
 // digits keep their bytes.
 TEST_F(ProfileWindowsTest, CyrillicNameComesBackAsTheSameLetters) {
