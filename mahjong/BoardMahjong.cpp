@@ -25,6 +25,7 @@
 #include "screens/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/FlyWindow.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -337,6 +338,12 @@ void TBoardMahjong::OpenNoMovesNotice() {
     if (manager->FindWindow(kNoMovesWindowId) || GetUserInfo()->GetCurrentProgress().mHideNoMovesBox) return;
     TFlyWindow* notice = new TFlyWindow(this, true, "ui/onepara.xml");
     notice->mId = kNoMovesWindowId;
+    // When no deal of the tiles left could clear them (two tiles left one on the other), a
+    // shuffle would not help: the notice says that only undo does.
+    Layout_t* layout = GetCurrentLayout();
+    if (layout && layout->IsBeyondShuffle())
+        if (auto* text = dynamic_cast<TSimpleTextImage*>(notice->FindChildByName("mess")))
+            text->SetTerm("NoMovesUndoText");
     manager->ShowPopup(notice);
 }
 

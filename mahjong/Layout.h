@@ -16,6 +16,7 @@
 #include "mahjong/LayoutListener.h"
 #include "scene/Object.h"
 
+class DealPlanner;
 class DrawObject;
 class TBaseBuffer;
 class TileInfo;
@@ -183,6 +184,22 @@ public:
     virtual bool ShowNoMovesBox() const { return true; }
     virtual bool IsTileSelected(int32_t tile) const { return tile >= 0 && tile == mSelected; }
 
+    // --- what the deal's plan asks of a game type (DealPlanner) ---
+    // How a tile takes part in the deal: ordinary tiles on the board are dealt faces,
+    // special tiles leave alone when free.
+    virtual int32_t DealRoleOf(int32_t tile) const;
+    // Whether two free dealt tiles could be taken together, whatever their faces.
+    virtual bool CanDealPair(int32_t a, int32_t b) const { return true; }
+    // The most pairs the dealt tiles can make, besides the tiles taken alone.
+    virtual int32_t MaxDealPairs(const std::vector<int32_t>& faced, int32_t singles) const;
+    // How many dealt tiles are taken alone (none in the usual game).
+    virtual int32_t DealSingles() const { return 0; }
+    // True when no deal of faces to the tiles left lets them all be taken: a shuffle cannot
+    // help, only undo can. False when such a deal exists (or the search had to give up).
+    bool IsBeyondShuffle();
+    // Takes a tile off the grid or puts it back, touching nothing else (a deal's trial).
+    void SetTileOnGrid(int32_t tile, bool on);
+
     // --- mechanics the board and the game types call ---
     // Takes a tile off the board (its cells empty even when it was off already).
     void RemoveTile(int32_t tile, int32_t action, bool record, bool recount);
@@ -265,22 +282,13 @@ public:
     std::vector<TileQuarter> mExtraSlots;
 
 protected:
-    // The grid, presence and kinds of the tiles, kept while a deal plays the board out on
-    // the real grid and put back after every attempt.
-    struct BoardSnapshot {
-        explicit BoardSnapshot(Layout_t& layout);
-        void Restore();
-        // Restores, then every tile on the board counts as ordinary for the simulation.
-        void RestoreAllOrdinary();
-        Layout_t& mLayout;
-        int32_t mCount;
-        std::vector<int8_t> mGrid;
-        std::vector<uint8_t> mExists;
-        std::vector<int32_t> mKinds;
-    };
     // The usual deal on a given pool (shuffled here, counter kept across attempts). Each pair
-    // gets face f and f + secondOffset; keepPicks leaves the selection and hover alone.
+    // of the plan gets face f and f + secondOffset; keepPicks leaves the selection and hover
+    // alone.
     void DealFromPool(bool retry, std::vector<int32_t> pool, int32_t secondOffset, bool keepPicks);
+    // Plans the order the deal gives faces by (the singles taken alone); true when the plan
+    // takes every dealt tile that can be taken.
+    bool PlanDeal(DealPlanner& planner, int32_t singles);
     // Extra slots (collectors, foundations, the rainbow bar): pictures owned by the layout,
     // centred on the given canvas points, all empty.
     void PlaceExtraSlots(const std::vector<std::pair<float, float>>& centres);

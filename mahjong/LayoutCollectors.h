@@ -22,6 +22,8 @@ public:
     void ComputeMoves() override;
     void OnPairRemoved(int32_t second, int32_t first) override;
     void ResetPlayState() override;
+    // Tiles go one at a time: no pair is needed, so a shuffle never meets a dead end.
+    int32_t DealSingles() const override { return kLayoutSlots; }
 
     // A tile of an ordinary or goal face whose face a slot shows, or any such tile while
     // every slot is empty.

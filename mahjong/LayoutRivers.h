@@ -25,6 +25,8 @@ public:
     // Only a covering tile holds a tile down.
     bool IsTileFree(int32_t tile) const override { return IsTileUncovered(tile); }
     bool IsTileShaded(const TileQuarter&, int32_t) const override { return false; }
+    // The deal pairs only tiles a line can join at that moment.
+    bool CanDealPair(int32_t a, int32_t b) const override { return AreJoined(a, b); }
 
     // The fewest straight segments of a line from a to b through empty positions; the
     // largest integer when there is none. The corner points of the line found are kept

@@ -1,16 +1,31 @@
 // The rules of the usual game: free tiles, matching faces, the moves list, the deal that
-// keeps a layout solvable, kind chains and the cleared test.
+// leaves a board that can be cleared, kind chains and the cleared test.
 #include <algorithm>
 #include <cstring>
 
 #include "core/Random.h"
+#include "mahjong/DealPlanner.h"
 #include "mahjong/Layout.h"
 #include "mahjong/Tileset.h"
 
+namespace {
+// The deal's search: steps tried from one position in the quick searches, and how many
+// quick searches in a new random order follow a failed one.
+constexpr int32_t kDealBranches = 3;
+constexpr int32_t kDealRestarts = 4;
+// Positions the no-moves notice may search to prove that no shuffle can help.
+constexpr int32_t kShuffleProofBudget = 20000;
+}  // namespace
+
+// Every layer above counts, not only the next one: a bridge of tiles two layers up over a
+// gap covers what lies under it (every click there lands on the bridge). Without gaps the
+// next layer alone decides, as a covered higher cell always stands on a covered one.
 bool Layout_t::IsUncovered(int32_t layer, int32_t row, int32_t col) const {
-    if (layer + 1 == mLayerCount) return true;
-    return !IsCellCovered(layer + 1, row, col) && !IsCellCovered(layer + 1, row, col + 1) &&
-           !IsCellCovered(layer + 1, row + 1, col) && !IsCellCovered(layer + 1, row + 1, col + 1);
+    for (int32_t above = layer + 1; above < mLayerCount; ++above)
+        if (IsCellCovered(above, row, col) || IsCellCovered(above, row, col + 1) ||
+            IsCellCovered(above, row + 1, col) || IsCellCovered(above, row + 1, col + 1))
+            return false;
+    return true;
 }
 
 bool Layout_t::IsTileUncovered(int32_t tile) const {
@@ -90,32 +105,38 @@ void Layout_t::CollectPartners(std::vector<TileQuarter*>& out) {
         }
 }
 
-Layout_t::BoardSnapshot::BoardSnapshot(Layout_t& layout)
-    : mLayout(layout),
-      mCount(std::min(layout.mTileCount, kLayoutSlots)),
-      mGrid(reinterpret_cast<int8_t*>(layout.mGrid), reinterpret_cast<int8_t*>(layout.mGrid) + sizeof(layout.mGrid)),
-      mExists(static_cast<size_t>(std::max(mCount, 0))),
-      mKinds(static_cast<size_t>(std::max(mCount, 0))) {
-    for (int32_t i = 0; i < mCount; ++i) {
-        mExists[i] = layout.First(i).mExists ? 1 : 0;
-        mKinds[i] = layout.First(i).mTileKind;
+int32_t Layout_t::DealRoleOf(int32_t tile) const {
+    if (!IsOnBoard(tile)) return kDealNone;
+    return KindOf(tile) == kTileOrdinary ? kDealFaced : kDealSpecial;
+}
+
+int32_t Layout_t::MaxDealPairs(const std::vector<int32_t>& faced, int32_t singles) const {
+    return (static_cast<int32_t>(faced.size()) - singles) / 2;
+}
+
+void Layout_t::SetTileOnGrid(int32_t tile, bool on) {
+    if (tile < 0 || tile >= kLayoutSlots) return;
+    for (TileQuarter& quarter : mTileSlots[tile].q) {
+        quarter.mExists = on;
+        if (quarter.mLayer >= 0 && quarter.mLayer < kLayoutLayers && quarter.mRow >= 0 && quarter.mRow < kLayoutRows &&
+            quarter.mCol >= 0 && quarter.mCol < kLayoutCols)
+            mGrid[quarter.mLayer][quarter.mRow][quarter.mCol] = on ? 1 : -1;
     }
 }
 
-void Layout_t::BoardSnapshot::Restore() {
-    std::memcpy(mLayout.mGrid, mGrid.data(), sizeof(mLayout.mGrid));
-    for (int32_t i = 0; i < mCount; ++i)
-        for (TileQuarter& quarter : mLayout.mTileSlots[i].q) {
-            quarter.mExists = mExists[i] != 0;
-            quarter.mTileKind = mKinds[i];
-        }
+bool Layout_t::PlanDeal(DealPlanner& planner, int32_t singles) {
+    // A few quick searches that try only a few steps from each position, then one that may
+    // try them all; each within a bound of positions that grows with the board.
+    const int32_t budget = 8 * static_cast<int32_t>(planner.mFaced.size()) + 256;
+    if (planner.Plan(singles, budget, kDealBranches, kDealRestarts)) return true;
+    return planner.Plan(singles, budget * 8, 0, 0);
 }
 
-void Layout_t::BoardSnapshot::RestoreAllOrdinary() {
-    Restore();
-    for (int32_t i = 0; i < mCount; ++i)
-        if (mExists[i])
-            for (TileQuarter& quarter : mLayout.mTileSlots[i].q) quarter.mTileKind = kTileOrdinary;
+bool Layout_t::IsBeyondShuffle() {
+    DealPlanner planner(*this);
+    if (planner.mFaced.empty()) return false;
+    if (planner.mFaced.size() == 1) return true;
+    return !planner.Plan(DealSingles(), kShuffleProofBudget, 0, 0) && !planner.mBounded;
 }
 
 void Layout_t::Deal(bool retry) {
@@ -124,6 +145,10 @@ void Layout_t::Deal(bool retry) {
     DealFromPool(retry, pool, 0, false);
 }
 
+// The faces follow a plan of the order in which the tiles can be taken (DealPlanner): each
+// planned pair gets the next face of the pool, so the board can be cleared by following
+// the plan. Tiles the plan could not take (no order takes them all) are paired in index
+// order; an odd last one gets a face alone.
 void Layout_t::DealFromPool(bool retry, std::vector<int32_t> pool, int32_t secondOffset, bool keepPicks) {
     mComboCount = 0;
     mTimeBonusActive = false;
@@ -139,51 +164,23 @@ void Layout_t::DealFromPool(bool retry, std::vector<int32_t> pool, int32_t secon
     if (poolSize == 0) return;
     size_t counter = 0;
 
-    // The deal works on the real grid and slots and puts them back after every attempt;
-    // only the grid, the presence and the kinds change while it plays the board out.
-    BoardSnapshot snapshot(*this);
-    const int32_t count = snapshot.mCount;
+    DealPlanner planner(*this);
     for (int32_t attempt = 0;; ++attempt) {
-        snapshot.RestoreAllOrdinary();
-
-        std::vector<std::pair<int32_t, int32_t>> pairs;
-        std::vector<int32_t> pairFaces;
-        std::vector<int32_t> leftovers;
-        for (;;) {
-            std::vector<int32_t> free;
-            for (int32_t i = 0; i < count; ++i)
-                if (IsOnBoard(i) && KindOf(i) == kTileOrdinary && IsTileUncovered(i) && IsSideFree(i))
-                    free.push_back(i);
-            if (free.empty()) break;
-            RandomShuffle(free);
-            std::vector<int32_t> ordinary;
-            for (int32_t tile : free)
-                if (snapshot.mKinds[tile] == kTileOrdinary) ordinary.push_back(tile);
-            if (ordinary.size() % 2 != 0) {
-                leftovers.push_back(ordinary.back());
-                ordinary.pop_back();
-            }
-            for (size_t k = 0; k + 1 < ordinary.size(); k += 2) {
-                pairs.emplace_back(ordinary[k], ordinary[k + 1]);
-                pairFaces.push_back(pool[counter % poolSize]);
-                ++counter;
-            }
-            for (int32_t tile : free) RemoveTile(tile, kUndoFace, false, false);
-            for (int32_t tile : leftovers) RemoveTile(tile, kUndoFace, false, false);
+        PlanDeal(planner, 0);
+        for (const DealStep& step : planner.mSteps) {
+            const int32_t face = pool[counter % poolSize];
+            ++counter;
+            SetTileFace(step.a, face);
+            SetTileFace(step.b, face + secondOffset);
         }
-
-        snapshot.Restore();
-        for (size_t k = 0; k < pairs.size(); ++k) {
-            SetTileFace(pairs[k].first, pairFaces[k]);
-            SetTileFace(pairs[k].second, pairFaces[k] + secondOffset);
-        }
+        const std::vector<int32_t>& rest = planner.mUnplanned;
         size_t k = 0;
-        for (; k + 1 < leftovers.size(); k += 2) {
-            SetTileFace(leftovers[k], pool[counter % poolSize]);
-            SetTileFace(leftovers[k + 1], pool[counter % poolSize] + secondOffset);
+        for (; k + 1 < rest.size(); k += 2) {
+            SetTileFace(rest[k], pool[counter % poolSize]);
+            SetTileFace(rest[k + 1], pool[counter % poolSize] + secondOffset);
             ++counter;
         }
-        if (k < leftovers.size()) SetTileFace(leftovers[k], pool[counter % poolSize]);
+        if (k < rest.size()) SetTileFace(rest[k], pool[counter % poolSize]);
 
         ComputeMoves();
         mRemainingPlayable = CountPlayable();

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
+#include "mahjong/DealPlanner.h"
 #include "mahjong/Tileset.h"
 
 namespace {
@@ -104,8 +105,18 @@ bool LayoutSolitare2_t::FacesMatch(int32_t a, int32_t b, bool facesGiven) const 
     return First(a).mFace == First(b).mFace;
 }
 
+
+bool LayoutSolitare2_t::CanPair(int32_t a, int32_t b) const {
+    if (a < 0 || a >= kLayoutSlots || b < 0 || b >= kLayoutSlots) return false;
+    return SuitOf(First(a).mFace) == 0 && SuitOf(First(b).mFace) == 0 && Layout_t::CanPair(a, b);
+}
+
 void LayoutSolitare2_t::ComputeMoves() {
     Layout_t::ComputeMoves();
+    // Two cards of one face (a change bonus can make them) are no pair either.
+    mMoves.erase(std::remove_if(mMoves.begin(), mMoves.end(),
+                                [this](const LayoutMove& move) { return SuitOf(First(move[0]).mFace) != 0; }),
+                 mMoves.end());
     // Only cards are played alone: an ordinary face offered as a one-tile move could never
     // be taken by a click.
     for (int32_t i = 0; i < mTileCount; ++i) {
@@ -124,7 +135,7 @@ bool LayoutSolitare2_t::OnPointerUp() {
         RemoveSelectedPair();
         return true;
     }
-    // Cards never pair: their faces are all different, so the usual rule rejects them.
+    // Two picked tiles go on to the usual rule, whose pair test refuses cards.
     return Layout_t::OnPointerUp();
 }
 
@@ -178,6 +189,17 @@ void LayoutSolitare2_t::BuildCardPool(std::vector<int32_t>& pool, int32_t& cardC
     for (int32_t face = kSolitaireCardEntries + 1; face <= entries; ++face) pool.push_back(face);
 }
 
+int32_t LayoutSolitare2_t::DealSingles() const {
+    std::vector<int32_t> pool;
+    int32_t cardCount = 0;
+    BuildCardPool(pool, cardCount);
+    return cardCount;
+}
+
+// The cards go to the tiles the plan takes alone, in plan order and so the highest first:
+// each card comes free before the one below it is needed. Every card of the pool is dealt
+// (to the tiles the plan could not take when it falls short), the other tiles get the
+// non-card faces in pairs.
 void LayoutSolitare2_t::Deal(bool retry) {
     if (!CheckTileset(mLayoutName)) return;
     mComboCount = 0;
@@ -190,61 +212,32 @@ void LayoutSolitare2_t::Deal(bool retry) {
     BuildCardPool(pool, cardCount);
     const size_t ordinaryFaces = pool.size() - static_cast<size_t>(cardCount);
 
-    BoardSnapshot snapshot(*this);
-    const int32_t count = snapshot.mCount;
+    DealPlanner planner(*this);
     for (int32_t attempt = 0;; ++attempt) {
-        snapshot.RestoreAllOrdinary();
-        std::vector<int32_t> order, leftovers;
-        for (;;) {
-            std::vector<int32_t> free;
-            for (int32_t i = 0; i < count; ++i)
-                if (IsOnBoard(i) && KindOf(i) == kTileOrdinary && IsTileFree(i)) free.push_back(i);
-            if (free.empty()) break;
-            RandomShuffle(free);
-            std::vector<int32_t> playable;
-            for (int32_t tile : free)
-                if (snapshot.mKinds[tile] == kTileOrdinary) playable.push_back(tile);
-            if (playable.size() % 2 != 0) {
-                leftovers.push_back(playable.back());
-                playable.pop_back();
+        PlanDeal(planner, cardCount);
+        size_t nextCard = 0, j = 0;
+        auto nextPairFace = [&]() { return pool[static_cast<size_t>(cardCount) + j++ % ordinaryFaces]; };
+        for (const DealStep& step : planner.mSteps) {
+            if (step.b < 0) {
+                SetTileFace(step.a, pool[nextCard++]);
+                continue;
             }
-            order.insert(order.end(), playable.begin(), playable.end());
-            for (int32_t tile : free) RemoveTile(tile, kUndoFace, false, false);
-            for (int32_t tile : leftovers) RemoveTile(tile, kUndoFace, false, false);
+            const int32_t face = nextPairFace();
+            SetTileFace(step.a, face);
+            SetTileFace(step.b, face);
         }
-
-        // The first tiles freed take the highest cards, so each card comes free before the
-        // one below it is needed.
-        std::vector<uint8_t> isCard(order.size(), 0);
-        std::fill(isCard.begin(), isCard.begin() + std::min<size_t>(order.size(), static_cast<size_t>(cardCount)), 1);
-        RandomShuffle(isCard);
-        std::vector<std::pair<int32_t, int32_t>> faces;
-        std::vector<int32_t> others;
-        size_t nextCard = 0;
-        for (size_t k = 0; k < order.size(); ++k) {
-            if (isCard[k])
-                faces.emplace_back(order[k], pool[nextCard++]);
+        std::vector<int32_t> rest;
+        for (int32_t tile : planner.mUnplanned) {
+            if (nextCard < static_cast<size_t>(cardCount))
+                SetTileFace(tile, pool[nextCard++]);
             else
-                others.push_back(order[k]);
+                rest.push_back(tile);
         }
-        if (others.size() % 2 != 0 && leftovers.size() % 2 != 0) {
-            others.push_back(leftovers.front());
-            leftovers.erase(leftovers.begin());
+        for (size_t k = 0; k < rest.size(); k += 2) {
+            const int32_t face = nextPairFace();
+            SetTileFace(rest[k], face);
+            if (k + 1 < rest.size()) SetTileFace(rest[k + 1], face);
         }
-        size_t j = 0;
-        auto pairUp = [&](const std::vector<int32_t>& tiles) {
-            for (size_t k = 0; k < tiles.size(); k += 2) {
-                const int32_t face = pool[static_cast<size_t>(cardCount) + j % ordinaryFaces];
-                ++j;
-                faces.emplace_back(tiles[k], face);
-                if (k + 1 < tiles.size()) faces.emplace_back(tiles[k + 1], face);
-            }
-        };
-        pairUp(others);
-        pairUp(leftovers);
-
-        snapshot.Restore();
-        for (const auto& [tile, face] : faces) SetTileFace(tile, face);
         ComputeMoves();
         mRemainingPlayable = CountPlayable();
         if (!mMoves.empty() || !retry || attempt == 10) break;

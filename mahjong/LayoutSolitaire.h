@@ -27,6 +27,10 @@ public:
     void ComputeMoves() override;
     void OnPairRemoved(int32_t second, int32_t first) override;
     void ResetPlayState() override;
+    // Cards never pair, whatever their faces.
+    bool CanPair(int32_t a, int32_t b) const override;
+    // The cards still to come are dealt to tiles taken alone.
+    int32_t DealSingles() const override;
 
     // A tileset needs the card entries and at least one ordinary face after them; the
     // layout refuses any other (with a log line) rather than read past its end.

@@ -1,6 +1,8 @@
 #include "mahjong/LayoutWall.h"
 
-#include "core/Random.h"
+#include <algorithm>
+
+#include "mahjong/DealPlanner.h"
 #include "mahjong/LayoutLogical.h"
 #include "mahjong/Tileset.h"
 
@@ -44,71 +46,26 @@ bool LayoutGreatWall_t::FacesMatch(int32_t a, int32_t b, bool facesGiven) const 
     return (ga == 1 && gb == 1) || (ga == 2 && gb == 2) || fa == fb;
 }
 
-// Plays the board out side against side: each pass pairs a free tile of side 1 with a free
-// tile of side 2. Leftovers of side 1 pair with leftovers of side 2 in order; when one side
-// has more leftovers, its extra tiles pair with each other (same face, so they still find
-// partners among the other side's tiles of that face when the pool repeats it).
-void LayoutGreatWall_t::Deal(bool retry) {
-    mComboCount = 0;
-    mTimeBonusActive = false;
-    mLastPairTime = mClock;
-    DeleteAttachedEffects();
+int32_t LayoutGreatWall_t::DealRoleOf(int32_t tile) const {
+    if (!IsOnBoard(tile)) return kDealNone;
+    const int32_t section = First(tile).mSection;
+    if (section != 1 && section != 2) return kDealFixed;
+    return KindOf(tile) == kTileOrdinary ? kDealFaced : kDealSpecial;
+}
 
+bool LayoutGreatWall_t::CanDealPair(int32_t a, int32_t b) const { return First(a).mSection != First(b).mSection; }
+
+int32_t LayoutGreatWall_t::MaxDealPairs(const std::vector<int32_t>& faced, int32_t) const {
+    int32_t sides[2] = {0, 0};
+    for (int32_t tile : faced) ++sides[First(tile).mSection == 1 ? 0 : 1];
+    return std::min(sides[0], sides[1]);
+}
+
+// The usual deal with the pairs joining the two sides. When one side has more tiles, its
+// extra tiles are paired with each other (same face, so they still find partners among
+// the other side's tiles of that face when the pool repeats it).
+void LayoutGreatWall_t::Deal(bool retry) {
     std::vector<int32_t> pool;
     FillFacePool(pool);
-    RandomShuffle(pool);
-    if (pool.empty()) return;
-    size_t counter = 0;
-
-    BoardSnapshot snapshot(*this);
-    const int32_t count = snapshot.mCount;
-    for (int32_t attempt = 0;; ++attempt) {
-        snapshot.RestoreAllOrdinary();
-        std::vector<std::pair<int32_t, int32_t>> pairs;
-        std::vector<int32_t> left[2];
-        for (;;) {
-            std::vector<int32_t> free[2];
-            for (int32_t i = 0; i < count; ++i) {
-                const int32_t section = First(i).mSection;
-                if ((section == 1 || section == 2) && IsOnBoard(i) && KindOf(i) == kTileOrdinary && IsTileFree(i))
-                    free[section - 1].push_back(i);
-            }
-            if (free[0].empty() && free[1].empty()) break;
-            std::vector<int32_t> playable[2];
-            for (int side = 0; side < 2; ++side) {
-                RandomShuffle(free[side]);
-                for (int32_t tile : free[side])
-                    if (snapshot.mKinds[tile] == kTileOrdinary) playable[side].push_back(tile);
-            }
-            while (!playable[0].empty() && !playable[1].empty()) {
-                pairs.emplace_back(playable[0].back(), playable[1].back());
-                playable[0].pop_back();
-                playable[1].pop_back();
-            }
-            for (int side = 0; side < 2; ++side) {
-                left[side].insert(left[side].end(), playable[side].begin(), playable[side].end());
-                for (int32_t tile : free[side]) RemoveTile(tile, kUndoFace, false, false);
-                for (int32_t tile : left[side]) RemoveTile(tile, kUndoFace, false, false);
-            }
-        }
-        const size_t common = std::min(left[0].size(), left[1].size());
-        for (size_t k = 0; k < common; ++k) pairs.emplace_back(left[0][k], left[1][k]);
-        const std::vector<int32_t>& longer = left[0].size() > common ? left[0] : left[1];
-        for (size_t k = common; k + 1 < longer.size(); k += 2) pairs.emplace_back(longer[k], longer[k + 1]);
-        const bool oddExtra = (longer.size() - common) % 2 != 0;
-
-        snapshot.Restore();
-        for (const auto& pair : pairs) {
-            const int32_t face = pool[counter % pool.size()];
-            ++counter;
-            SetTileFace(pair.first, face);
-            SetTileFace(pair.second, face);
-        }
-        if (oddExtra) SetTileFace(longer.back(), pool[counter++ % pool.size()]);
-
-        ComputeMoves();
-        mRemainingPlayable = CountPlayable();
-        if (!mMoves.empty() || !retry || attempt == 10) break;
-    }
-    RefreshSpecialFaces();
+    DealFromPool(retry, pool, 0, true);
 }

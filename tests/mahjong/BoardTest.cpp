@@ -426,3 +426,34 @@ TEST_F(BoardStartTest, ARefusedLayoutLeavesTheBoardIdle) {
     EXPECT_EQ(board->GetState(), kBoardIdle);
     EXPECT_NE(Log().find("board: layout layouts/board.xml refused"), std::string::npos);
 }
+
+// The no-moves notice tells a board a shuffle can still help from one where only undo can
+// (no deal of the tiles left clears them).
+TEST_F(BoardTest, NoMovesNoticeSaysWhenOnlyUndoHelps) {
+    work.Write("assets/ui/onepara.xml", testsupport::ReadFile(testsupport::SourceDir() + "/assets/ui/onepara.xml"));
+    const struct {
+        const char* what;
+        std::vector<Entry> tiles;
+        int layers;
+        std::vector<int> faces;
+        const char* text;
+    } cases[] = {
+        {"two tiles one on the other", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2, {1, 1}, "NoMovesUndoText"},
+        {"two free tiles of different faces", {{0, 4, 4, 0}, {0, 4, 10, 0}}, 1, {1, 2}, "NoMovesText"},
+        {"a column of three beside a lone tile",
+         {{0, 4, 4, 0}, {1, 4, 4, 0}, {2, 4, 4, 0}, {0, 4, 10, 0}}, 3, {1, 2, 3, 4}, "NoMovesUndoText"},
+    };
+    for (const auto& c : cases) {
+        Load(*layout, c.tiles, c.layers);
+        Faces(*layout, c.faces);
+        ASSERT_TRUE(layout->HasNoMoves()) << c.what;
+        board->CheckMoves(layout);
+        TMyWindowManager* manager = GetWindowManager();
+        TMyWindow* notice = manager->FindWindow(kNoMovesWindowId);
+        ASSERT_NE(notice, nullptr) << c.what;
+        auto* text = dynamic_cast<TSimpleTextImage*>(notice->FindChildByName("mess"));
+        ASSERT_NE(text, nullptr) << c.what;
+        EXPECT_EQ(text->mTermKey, c.text) << c.what;
+        delete manager->Remove(notice);
+    }
+}

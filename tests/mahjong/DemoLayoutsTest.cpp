@@ -1,14 +1,23 @@
-// The shipped tilesets and usual-game layouts: they load without a complaint in the log,
-// every face has its picture, and a greedy player (taking the first offered move, asking
-// for a shuffle whenever none is left) clears every layout from its deal.
+// The shipped tilesets and layouts: they load without a complaint in the log, every face
+// has its picture, every deal of every layout of the game types that deal pairs can be
+// cleared (an exact search decides it), and a greedy player (taking the first offered
+// move, asking for a shuffle whenever none is left) clears the usual layouts.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 
+#include "ExactSolver.h"
 #include "GameTypesFixture.h"
+#include "mahjong/LayoutLogical.h"
+#include "mahjong/LayoutRainbow.h"
+#include "mahjong/LayoutRivers.h"
 #include "mahjong/LayoutSolitaire.h"
+#include "mahjong/LayoutWall.h"
 #include "SoftwareCanvas.h"
 
 using namespace layouttest;
@@ -100,6 +109,69 @@ TEST_F(DemoLayoutsTest, CardTilesetCarriesTheSuitsAndPlaysTheSolitaireLayouts) {
         EXPECT_EQ(std::set<int>(cardsDealt.begin(), cardsDealt.end()).size(), 52u) << path;
         EXPECT_EQ((layout.mTileCount - 52) % 2, 0) << path;
         EXPECT_TRUE(SolveWithShuffles(layout)) << path;
+    }
+}
+
+// Every deal of each shipped layout of each game type that deals pairs can be cleared; so
+// can a shuffle of the all-card layout with an odd number of cards left, which keeps every
+// card a card. Ten seeds a layout here; KM_DEAL_SEEDS=100 asks for more (a few minutes
+// under the sanitizers).
+TEST_F(DemoLayoutsTest, EveryDealOfEveryPairingLayoutCanBeCleared) {
+    const char* asked = std::getenv("KM_DEAL_SEEDS");
+    const uint32_t seeds = asked && std::atoi(asked) > 0 ? static_cast<uint32_t>(std::atoi(asked)) : 10u;
+    const struct {
+        const char* path;
+        const char* tileset;
+        std::function<Layout_t*()> make;
+    } games[] = {
+        {"layouts/usual1.xml", "classic", [] { return new Layout_t; }},
+        {"layouts/usual2.xml", "jade", [] { return new Layout_t; }},
+        {"layouts/usual3.xml", "classic", [] { return new Layout_t; }},
+        {"layouts/usual4.ini", "classic", [] { return new Layout_t; }},
+        {"layouts/pairs1.xml", "classic", [] { return new LayoutLogicPair_t; }},
+        {"layouts/pairs2.xml", "classic", [] { return new LayoutLogicPair_t; }},
+        {"layouts/rivers1.xml", "classic", [] { return new Layout4Rivers_t; }},
+        {"layouts/rivers2.xml", "classic", [] { return new Layout4Rivers_t; }},
+        {"layouts/solitaire1.xml", "cards", [] { return new LayoutSolitare2_t; }},
+        {"layouts/solitaire2.xml", "cards", [] { return new LayoutSolitare2_t; }},
+        {"layouts/wall1.xml", "classic", [] { return new LayoutGreatWall_t; }},
+        {"layouts/wall2.xml", "classic", [] { return new LayoutGreatWall_t; }},
+        {"layouts/rainbow1.xml", "classic", [] { return new LayoutRainbow_t; }},
+        {"layouts/rainbow2.xml", "classic", [] { return new LayoutRainbow_t; }},
+    };
+    for (const auto& game : games) {
+        ASSERT_TRUE(gTilesetCatalog.SelectByName(game.tileset)) << game.tileset;
+        std::unique_ptr<Layout_t> layout(game.make());
+        for (uint32_t seed = 1; seed <= seeds; ++seed) {
+            ASSERT_TRUE(Read(*layout, game.path)) << game.path;
+            SRand(seed);
+            layout->Deal(true);
+            const Solved solved = SolveExactly(*layout, 10.0);
+            EXPECT_EQ(solved, Solved::kClearable) << game.path << ", seed " << seed << ": " << ToString(solved);
+        }
+    }
+
+    ASSERT_TRUE(gTilesetCatalog.SelectByName("cards"));
+    LayoutSolitare2_t cards;
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        ASSERT_TRUE(cards.LoadXml("layouts/solitaire1.xml"));
+        SRand(seed);
+        cards.ResetPlayState();
+        cards.Deal(true);
+        ASSERT_EQ(cards.mTileCount, 52);
+        // One card played: 51 left, then the shuffle.
+        cards.ComputeMoves();
+        ASSERT_FALSE(cards.mMoves.empty());
+        TakeMove(cards, cards.mMoves[0]);
+        cards.Deal(true);
+        std::set<int> faces;
+        for (int i = 0; i < cards.mTileCount; ++i)
+            if (cards.IsOnBoard(i)) {
+                EXPECT_NE(cards.SuitOf(cards.First(i).mFace), 0) << "seed " << seed << ", tile " << i;
+                faces.insert(cards.First(i).mFace);
+            }
+        EXPECT_EQ(faces.size(), 51u) << "seed " << seed;
+        EXPECT_EQ(SolveExactly(cards), Solved::kClearable) << "seed " << seed;
     }
 }
 

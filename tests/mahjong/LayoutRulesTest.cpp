@@ -1,8 +1,10 @@
 // The rules of the usual game: the grid tables, free tiles, matching faces, moves, the
-// deal, kind chains and the cleared test.
+// deal and the shuffle (every board they leave can be cleared whenever any could, decided
+// by an exact search), kind chains and the cleared test.
 #include <algorithm>
 #include <map>
 
+#include "ExactSolver.h"
 #include "LayoutFixture.h"
 #include "core/Random.h"
 
@@ -73,6 +75,9 @@ TEST_F(LayoutTest, FreeTileRule) {
         {"column 0 with the right covered", {{0, 4, 0, 0}, {0, 4, 2, 0}}, 1, 0, true},
         {"right cells beyond the grid", {{0, 4, 36, 0}, {0, 4, 38, 0}}, 1, 1, true},
         {"special kinds follow the same rule", {{0, 4, 2, 0}, {0, 4, 4, kTileGoal}, {0, 4, 6, 0}}, 1, 1, false},
+        {"under a tile two layers up, the layer between empty", {{0, 4, 4, 0}, {2, 4, 4, 0}}, 3, 0, false},
+        {"under a quarter of a tile three layers up", {{0, 4, 4, 0}, {3, 5, 5, 0}}, 4, 0, false},
+        {"a tile two layers up beside it", {{0, 4, 4, 0}, {2, 4, 6, 0}}, 3, 0, true},
     };
     for (const Case& c : cases) {
         Layout_t layout;
@@ -161,7 +166,7 @@ std::vector<Entry> Pyramid() {
 
 }  // namespace
 
-TEST_F(LayoutTest, DealIsRepeatableFromTheSameGeneratorStateAndSolvable) {
+TEST_F(LayoutTest, DealIsRepeatableFromTheSameGeneratorStateAndPlaysOut) {
     const std::vector<Entry> tiles = Pyramid();
     Layout_t a, b;
     SRand(7);
@@ -178,13 +183,122 @@ TEST_F(LayoutTest, DealIsRepeatableFromTheSameGeneratorStateAndSolvable) {
     Load(b, tiles, 3);
     b.Deal(true);
     EXPECT_NE(FacesOf(a), FacesOf(b));
-    // Taking the offered moves, with a new deal whenever none is left, clears the layout.
+    // A player taking the offered moves, asking for a new deal whenever none is left,
+    // clears the layout.
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SRand(seed);
         Layout_t c;
         Load(c, tiles, 3);
         c.Deal(true);
         EXPECT_GE(SolveGreedy(c, 20), 0) << "seed " << seed;
+    }
+}
+
+// The search that decides the tests below, on positions whose answer is known.
+TEST_F(LayoutTest, ExactSearchTellsClearableFromStuckBoards) {
+    // Three tiles in a row, one on the middle one (tiles 0, 1, 2 and 3 on 1).
+    const std::vector<Entry> threeAndOne = {{0, 8, 16, 0}, {0, 8, 18, 0}, {0, 8, 20, 0}, {1, 8, 18, 0}};
+    const struct {
+        const char* what;
+        std::vector<int> faces;
+        Solved expected;
+    } cases[] = {
+        {"top with an end, middle with the other end", {1, 2, 2, 1}, Solved::kClearable},
+        {"the ends together, then the top on its partner", {1, 2, 1, 2}, Solved::kStuck},
+        {"a face family of four, all but one pairing wrong", {1, 1, 1, 1}, Solved::kClearable},
+        {"no pair at all", {1, 2, 3, 4}, Solved::kStuck},
+    };
+    for (const auto& c : cases) {
+        Layout_t layout;
+        Load(layout, threeAndOne, 2);
+        Faces(layout, c.faces);
+        EXPECT_EQ(SolveExactly(layout), c.expected) << c.what;
+        // The search puts the board back as it found it.
+        EXPECT_EQ(layout.mRemainingTiles, 4) << c.what;
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(layout.IsOnBoard(i)) << c.what;
+        EXPECT_FALSE(layout.IsTileFree(1)) << c.what;
+    }
+}
+
+// A layout where the deal's old passes paired a leftover with the tile under it: every
+// deal can now be cleared.
+TEST_F(LayoutTest, EveryDealOfThreeTilesAndOneOnTheMiddleCanBeCleared) {
+    const std::vector<Entry> threeAndOne = {{0, 8, 16, 0}, {0, 8, 18, 0}, {0, 8, 20, 0}, {1, 8, 18, 0}};
+    Layout_t layout;
+    Load(layout, threeAndOne, 2);
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        SRand(seed);
+        layout.Deal(true);
+        EXPECT_EQ(SolveExactly(layout), Solved::kClearable) << "seed " << seed;
+    }
+}
+
+// A shuffle re-deals the tiles left; whenever some deal of them can be cleared, the one it
+// makes can, and when none can, the layout says that no shuffle helps.
+TEST_F(LayoutTest, ShuffleLeavesABoardThatCanBeClearedWheneverAnyCould) {
+    const struct {
+        const char* what;
+        std::vector<Entry> tiles;
+        int layers;
+        std::vector<int> gone;  // tiles already taken
+        bool clearable;
+    } cases[] = {
+        {"two tiles one on the other", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2, {}, false},
+        {"two tiles one on the other, the rest taken",
+         {{0, 4, 4, 0}, {1, 4, 4, 0}, {0, 4, 10, 0}, {0, 4, 14, 0}}, 2, {2, 3}, false},
+        {"three tiles in a row, one on the middle", {{0, 8, 16, 0}, {0, 8, 18, 0}, {0, 8, 20, 0}, {1, 8, 18, 0}}, 2,
+         {}, true},
+        {"a column of three beside three lone tiles",
+         {{0, 4, 4, 0}, {1, 4, 4, 0}, {2, 4, 4, 0}, {0, 4, 10, 0}, {0, 4, 14, 0}, {0, 4, 18, 0}}, 3, {}, true},
+        {"a column of three beside one lone tile", {{0, 4, 4, 0}, {1, 4, 4, 0}, {2, 4, 4, 0}, {0, 4, 10, 0}}, 3, {},
+         false},
+        {"two columns of two", {{0, 4, 4, 0}, {1, 4, 4, 0}, {0, 4, 10, 0}, {1, 4, 10, 0}}, 2, {}, true},
+        {"a row of four with a column of two on the second",
+         {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}, {0, 4, 8, 0}, {1, 4, 4, 0}, {2, 4, 4, 0}}, 3, {}, true},
+        {"special tiles are no partners", {{0, 4, 4, 0}, {1, 4, 4, 0}, {0, 4, 10, kTileSwap}}, 2, {}, false},
+    };
+    for (const auto& c : cases) {
+        Layout_t layout;
+        Load(layout, c.tiles, c.layers);
+        for (int tile : c.gone) layout.RemoveTile(tile, kUndoFace, false, true);
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            SRand(seed);
+            layout.Deal(true);
+            EXPECT_EQ(SolveExactly(layout), c.clearable ? Solved::kClearable : Solved::kStuck)
+                << c.what << ", seed " << seed;
+            EXPECT_EQ(layout.IsBeyondShuffle(), !c.clearable) << c.what << ", seed " << seed;
+            for (int tile : c.gone) EXPECT_FALSE(layout.IsOnBoard(tile)) << c.what;
+        }
+    }
+}
+
+// Tiles under a bridge two layers up: every click there lands on the bridge, so they are
+// not free, never in the moves, never hinted, and the deal does not count on them.
+TEST_F(LayoutTest, TilesUnderABridgeAreNotFree) {
+    // Tile 0 lies under the middle of a bridge of three on the third layer; the layer
+    // between is empty. Tiles 4 and 5 lie apart, free.
+    const std::vector<Entry> tiles = {{0, 6, 10, 0}, {2, 6, 8, 0}, {2, 6, 10, 0}, {2, 6, 12, 0},
+                                      {0, 14, 0, 0}, {0, 14, 30, 0}};
+    Layout_t layout;
+    Load(layout, tiles, 3);
+    float x, y;
+    Centre(layout, 0, x, y);
+    EXPECT_NE(layout.TileAt(x, y), 0);
+    EXPECT_FALSE(layout.IsTileFree(0));
+    EXPECT_TRUE(layout.IsTileShaded(layout.First(0), 0));
+    // Tile 0 matches the free tiles 4 and 5, yet only 4 with 5 is a move.
+    Faces(layout, {1, 2, 3, 7, 1, 1});
+    ASSERT_EQ(layout.mMoves.size(), 1u);
+    for (int k = 0; k < 5 && layout.NextHint(); ++k)
+        for (int32_t tile : layout.GetHintMove()) EXPECT_NE(tile, 0);
+    EXPECT_FALSE(layout.CanPair(0, 4));
+    // Every deal can be cleared, and none offers tile 0 at the start.
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+        SRand(seed);
+        layout.Deal(true);
+        for (const LayoutMove& move : layout.mMoves)
+            for (int32_t tile : move) EXPECT_NE(tile, 0) << "seed " << seed;
+        EXPECT_EQ(SolveExactly(layout), Solved::kClearable) << "seed " << seed;
     }
 }
 

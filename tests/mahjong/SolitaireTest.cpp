@@ -1,5 +1,6 @@
 // Solitaire: the card tileset check, cards played alone onto their foundations, pairs of
-// the other faces, undo, and the deal that lets the shipped layouts be played out.
+// the other faces (never of cards), undo, and the deal that lets the shipped layouts be
+// played out.
 #include <map>
 
 #include "GameTypesFixture.h"
@@ -117,6 +118,22 @@ TEST_F(LayoutTest, SolitaireCardPairsAreRejectedAndMovesListOnlyPlayableCards) {
     std::vector<LayoutMove> moves = layout.mMoves;
     std::sort(moves.begin(), moves.end());
     EXPECT_EQ(moves, (std::vector<LayoutMove>{{0, -1}, {2, 3}}));
+
+    // Two free cards of one face (a change bonus can make them) are no pair either: the
+    // second click is refused and selects that card, and no move offers the two.
+    Faces(layout, {13, 11, 11, 57});
+    layout.RebuildFoundations();
+    layout.mSelected = -1;
+    recorder.events.clear();
+    Click(layout, 1);
+    EXPECT_FALSE(Click(layout, 2) && !layout.IsOnBoard(1));
+    EXPECT_TRUE(layout.IsOnBoard(1));
+    EXPECT_TRUE(layout.IsOnBoard(2));
+    EXPECT_TRUE(recorder.Has("rejected"));
+    EXPECT_FALSE(layout.CanPair(1, 2));
+    moves = layout.mMoves;
+    std::sort(moves.begin(), moves.end());
+    EXPECT_EQ(moves, (std::vector<LayoutMove>{{0, -1}}));
 }
 
 TEST_F(LayoutTest, SolitaireDealHoldsEveryCardOnceAndTheShippedLayoutsPlayOut) {
@@ -145,7 +162,7 @@ TEST_F(LayoutTest, SolitaireDealHoldsEveryCardOnceAndTheShippedLayoutsPlayOut) {
                     EXPECT_EQ(n % 2, 0) << name << " face " << face;
                 }
             }
-            EXPECT_TRUE(PlayOut(layout)) << name << " seed " << seed;
+            EXPECT_TRUE(SolveBySearch(layout)) << name << " seed " << seed;
             for (int suit = 0; suit < 4; ++suit) EXPECT_EQ(layout.Foundation(suit).mFace, -1);
         }
     }

@@ -1,0 +1,217 @@
+#include "mahjong/DealPlanner.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/Random.h"
+#include "mahjong/Layout.h"
+
+namespace {
+
+// A fixed mix of the tile index: the positions' keys are no matter of chance, so they take
+// nothing from the shared generator.
+uint64_t TileKey(int32_t tile) {
+    uint64_t x = static_cast<uint64_t>(tile) + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+DealPlanner::DealPlanner(Layout_t& layout) : mLayout(layout) {
+    mCount = std::max(0, std::min(layout.mTileCount, kLayoutSlots));
+    const size_t n = static_cast<size_t>(mCount);
+    mRole.assign(n, kDealNone);
+    mFree.assign(n, 0);
+    mPresent.assign(n, 0);
+    mHeight.assign(n, 0);
+    mNeighbours.assign(n, {});
+    std::vector<int32_t> onBoard;
+    for (int32_t t = 0; t < mCount; ++t) {
+        mRole[t] = layout.DealRoleOf(t);
+        if (mRole[t] == kDealNone) continue;
+        onBoard.push_back(t);
+        if (mRole[t] == kDealFaced) mFaced.push_back(t);
+    }
+    // A tile decides the freedom of tiles on its own layer beside it and of tiles under it.
+    for (int32_t t : onBoard) {
+        const TileQuarter& a = layout.First(t);
+        for (int32_t u : onBoard) {
+            if (u == t) continue;
+            const TileQuarter& b = layout.First(u);
+            if (b.mLayer > a.mLayer || std::abs(b.mRow - a.mRow) > 1) continue;
+            const int32_t dc = std::abs(b.mCol - a.mCol);
+            if (dc <= 3) mNeighbours[t].push_back(u);
+            if (b.mLayer < a.mLayer && dc <= 1) ++mHeight[t];
+        }
+    }
+}
+
+void DealPlanner::Take(int32_t tile) {
+    mLayout.SetTileOnGrid(tile, false);
+    mPresent[tile] = 0;
+    mTrail.push_back(tile);
+    if (mRole[tile] == kDealFaced) mKey ^= TileKey(tile);
+    Refresh(tile);
+}
+
+// Taking a tile only ever frees others; special tiles that come free leave at once.
+void DealPlanner::Refresh(int32_t removed) {
+    for (int32_t u : mNeighbours[removed]) {
+        if (!mPresent[u] || mFree[u] || !mLayout.IsTileFree(u)) continue;
+        mFree[u] = 1;
+        if (mRole[u] == kDealSpecial) Take(u);
+    }
+}
+
+void DealPlanner::Apply(const DealStep& step) {
+    Take(step.a);
+    if (step.b >= 0) {
+        Take(step.b);
+        --mPairsLeft;
+    } else {
+        --mSinglesLeft;
+    }
+}
+
+void DealPlanner::Undo(size_t trailMark) {
+    while (mTrail.size() > trailMark) {
+        const int32_t tile = mTrail.back();
+        mTrail.pop_back();
+        mLayout.SetTileOnGrid(tile, true);
+        mPresent[tile] = 1;
+        if (mRole[tile] == kDealFaced) mKey ^= TileKey(tile);
+        for (int32_t u : mNeighbours[tile])
+            if (mPresent[u]) mFree[u] = mLayout.IsTileFree(u) ? 1 : 0;
+    }
+}
+
+uint64_t DealPlanner::StateKey() const {
+    return (mKey ^ TileKey(-1 - mSinglesLeft)) | 1u;
+}
+
+bool DealPlanner::Plan(int32_t singles, int32_t budget, int32_t branches, int32_t restarts) {
+    mSteps.clear();
+    mUnplanned.clear();
+    mBounded = false;
+    const int32_t faced = static_cast<int32_t>(mFaced.size());
+    const int32_t wantSingles = std::max(0, std::min(singles, faced));
+    const int32_t wantPairs = std::max(0, std::min(mLayout.MaxDealPairs(mFaced, wantSingles), (faced - wantSingles) / 2));
+    size_t tableSize = 64;
+    while (tableSize < static_cast<size_t>(std::max(budget, 1)) * 2) tableSize *= 2;
+
+    bool planned = false;
+    for (int32_t round = 0; round <= restarts && !planned; ++round) {
+        for (int32_t t = 0; t < mCount; ++t) {
+            mPresent[t] = mRole[t] != kDealNone;
+            mFree[t] = mPresent[t] && mLayout.IsTileFree(t);
+        }
+        mTrail.clear();
+        mPath.clear();
+        mKey = 0;
+        for (int32_t t = 0; t < mCount; ++t)
+            if (mRole[t] == kDealSpecial && mPresent[t] && mFree[t]) Take(t);
+        mSinglesLeft = wantSingles;
+        mPairsLeft = wantPairs;
+        mVisited.assign(tableSize, 0);
+        mVisitedCount = 0;
+        mWork = 0;
+        mBudget = budget;
+        mBranches = branches;
+        mStopped = false;
+        planned = Search();
+        if (!planned && (mStopped || branches > 0)) mBounded = true;
+        Undo(0);
+        // An exhaustive search that failed has proven that no order exists.
+        if (!planned && !mStopped && branches == 0) break;
+    }
+    if (planned) mBounded = false;
+
+    std::vector<uint8_t> stepped(static_cast<size_t>(mCount), 0);
+    for (const DealStep& step : mSteps) {
+        stepped[step.a] = 1;
+        if (step.b >= 0) stepped[step.b] = 1;
+    }
+    for (int32_t t : mFaced)
+        if (!stepped[t]) mUnplanned.push_back(t);
+    return planned;
+}
+
+bool DealPlanner::Search() {
+    if (mSinglesLeft == 0 && mPairsLeft == 0) {
+        mSteps = mPath;
+        return true;
+    }
+    if (mPath.size() > mSteps.size()) mSteps = mPath;
+    if (++mWork > mBudget) {
+        mStopped = true;
+        return false;
+    }
+    // Positions already searched from are not searched again.
+    const uint64_t key = StateKey();
+    if (mVisitedCount * 2 >= mVisited.size()) {
+        mStopped = true;
+        return false;
+    }
+    for (size_t slot = key & (mVisited.size() - 1);; slot = (slot + 1) & (mVisited.size() - 1)) {
+        if (mVisited[slot] == key) return false;
+        if (mVisited[slot] == 0) {
+            mVisited[slot] = key;
+            ++mVisitedCount;
+            break;
+        }
+    }
+
+    // The free tiles, those over the most tiles first (taking tall stacks down early keeps
+    // the last tiles from lying on each other), ties in random order.
+    std::vector<std::pair<int32_t, int32_t>> order;
+    for (int32_t t : mFaced)
+        if (mPresent[t] && mFree[t]) order.emplace_back(-(mHeight[t] * (kRandMax + 1) + Rand()), t);
+    if (order.empty() || (mSinglesLeft == 0 && order.size() < 2)) return false;
+    std::sort(order.begin(), order.end());
+    // Partners in random order, each with its place in the order.
+    std::vector<std::pair<int32_t, size_t>> partners;
+    for (size_t i = 0; i < order.size(); ++i) partners.emplace_back(order[i].second, i);
+    RandomShuffle(partners);
+
+    int32_t tried = 0;
+    auto attempt = [&](const DealStep& step) {
+        const size_t mark = mTrail.size();
+        Apply(step);
+        mPath.push_back(step);
+        if (Search()) return 1;
+        mPath.pop_back();
+        Undo(mark);
+        if (step.b >= 0)
+            ++mPairsLeft;
+        else
+            ++mSinglesLeft;
+        if (mStopped || (mBranches > 0 && ++tried >= mBranches)) return -1;
+        return 0;
+    };
+    const bool singleFirst =
+        mSinglesLeft > 0 && (mPairsLeft == 0 || RandomInt(0, mSinglesLeft + 2 * mPairsLeft - 1) < mSinglesLeft);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool singles = (pass == 0) == singleFirst;
+        if (singles) {
+            if (mSinglesLeft == 0) continue;
+            for (const auto& entry : order) {
+                const int32_t result = attempt(DealStep{entry.second, -1});
+                if (result != 0) return result > 0;
+            }
+            continue;
+        }
+        if (mPairsLeft == 0) continue;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int32_t a = order[i].second;
+            for (const auto& [b, rank] : partners) {
+                // Each unordered pair once: b after a in the order.
+                if (rank <= i || !mLayout.CanDealPair(a, b)) continue;
+                const int32_t result = attempt(DealStep{a, b});
+                if (result != 0) return result > 0;
+            }
+        }
+    }
+    return false;
+}
