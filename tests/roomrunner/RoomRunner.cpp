@@ -545,7 +545,11 @@ bool Runner::Command(const std::string& line, int lineNumber) {
 bool Runner::Run(std::istream& script) {
     gRoom = &mRoom;
     const bool loaded = mRoom.LoadFromFile(mOptions.room);
-    Trace(std::string("room ") + mOptions.room + (loaded ? "" : " not loaded") + " objects " +
+    // A room file named by its own path is traced from its "assets/" on, so that the trace
+    // does not depend on where the tree lies.
+    const size_t assets = mOptions.room.rfind("assets/");
+    const std::string shown = assets == std::string::npos ? mOptions.room : mOptions.room.substr(assets);
+    Trace(std::string("room ") + shown + (loaded ? "" : " not loaded") + " objects " +
           std::to_string(mRoom.GetObjects().size()) + " pockets " + std::to_string(mRoom.GetPockets().size()));
     mRoom.SetSpaceListener(&mSpaceListener);
     mRoom.LoadTextures(0);
