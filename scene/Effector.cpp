@@ -10,6 +10,8 @@
 
 EffectorChannel::EffectorChannel() { mTrack.mValue.mFinishWhenEqual = 0; }
 
+TEffector::TEffector() = default;
+
 TEffector::~TEffector() = default;
 
 int32_t TEffector::ChannelByName(const std::string& id) {

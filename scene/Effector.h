@@ -28,7 +28,8 @@ class TEffector {
 public:
     enum Channel { kX = 0, kY, kAngle, kAlpha, kScale, kScaleX, kScaleY, kChannelCount };
 
-    TEffector() = default;
+    // Both made where TRepeater is complete: destroying the repeater's holder needs it.
+    TEffector();
     virtual ~TEffector();
     TEffector(const TEffector&) = delete;
     TEffector& operator=(const TEffector&) = delete;

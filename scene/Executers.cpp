@@ -1,6 +1,7 @@
 #include "scene/Executers.h"
 
 #include "core/Random.h"
+#include "core/Saturate.h"
 #include "core/sound/SoundManager.h"
 #include "scene/GameSpace.h"
 #include "scene/ItemsList.h"
@@ -77,7 +78,8 @@ bool TGiveTool::OnClick(TObject* object, const SceneMouseEvent&) {
 }
 
 bool TGiveToolAfterTool::OnToolApplied(TObject* object, const SceneMouseEvent&) {
-    if (object->mToolStep > object->mFreezeToolClicks - 1) object->mToolStep = object->mFreezeToolClicks - 1;
+    const int32_t lastStep = SaturateInt32(int64_t{object->mFreezeToolClicks} - 1);
+    if (object->mToolStep > lastStep) object->mToolStep = lastStep;
     object->MarkToolUsed(object->mToolStep, object->mTools);
     if (object->mHideAfterTakeTool) object->DrawObject::mVisible = 0;
     return true;

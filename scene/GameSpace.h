@@ -169,7 +169,7 @@ public:
     virtual void DropXoHints() {}
     virtual TObject* FindObjectByName(const std::string& id);
     virtual bool ContainsPoint(int32_t px, int32_t py) const {
-        return mRectX <= px && px < mRectX + mRectW && mRectY <= py && py < mRectY + mRectH;
+        return mRectX <= px && px < int64_t{mRectX} + mRectW && mRectY <= py && py < int64_t{mRectY} + mRectH;
     }
     virtual void ReservedK() {}
     virtual void ReservedL() {}

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "core/Random.h"
+#include "core/Saturate.h"
+#include "core/ValueTypes.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/StaticImage.h"
 #include "scene/Executer.h"
@@ -132,7 +134,8 @@ bool TObject::OnMouseUp(const SceneMouseEvent& event) {
 }
 
 void TObject::ClickAction(const SceneMouseEvent& event) {
-    if (static_cast<int64_t>(mClickStep) > static_cast<int64_t>(mFreezeClicks) - 1) mClickStep = mFreezeClicks - 1;
+    const int32_t lastStep = SaturateInt32(int64_t{mFreezeClicks} - 1);
+    if (mClickStep > lastStep) mClickStep = lastStep;
     OnClicked(mClickStep + 1, event.mX, event.mY);
     RunClickStepLists(event.mX, event.mY);
     if (mExecuter) mExecuter->OnClick(this, event);

@@ -7,6 +7,7 @@
 #include "constants/GameConstants.h"
 #include "core/BaseUserInfo.h"
 #include "core/Display.h"
+#include "core/ValueTypes.h"
 #include "core/Xml.h"
 #include "graphics/FaderShadow.h"
 #include "graphics/Texture.h"
@@ -106,10 +107,10 @@ void TPocket::FitRectToObjects() {
         bw = right - bx;
         bh = bottom - by;
     }
-    if (mRectX == 0) mRectX = static_cast<int32_t>(bx);
-    if (mRectY == 0) mRectY = static_cast<int32_t>(by);
-    if (mRectW == 0) mRectW = static_cast<int32_t>(bw);
-    if (mRectH == 0) mRectH = static_cast<int32_t>(bh);
+    if (mRectX == 0) mRectX = TruncToInt32(bx);
+    if (mRectY == 0) mRectY = TruncToInt32(by);
+    if (mRectW == 0) mRectW = TruncToInt32(bw);
+    if (mRectH == 0) mRectH = TruncToInt32(bh);
 }
 
 float TPocket::ZoomStartY() const {
@@ -186,8 +187,9 @@ bool TPocket::OnMouseDown(const SceneMouseEvent& event) {
 }
 
 bool TPocket::OnMouseMove(const SceneMouseEvent& event) {
-    const bool inside = mRectX <= event.mX && event.mX < mRectX + mRectW && mRectY <= event.mY &&
-                        event.mY < mRectY + mRectH;
+    // Wide sums: a rectangle taken from a far object may end beyond the integers.
+    const bool inside = mRectX <= event.mX && event.mX < int64_t{mRectX} + mRectW && mRectY <= event.mY &&
+                        event.mY < int64_t{mRectY} + mRectH;
     if (!inside || mInputLocked) return false;
     if (mOpenPocket)
         mOpenPocket->OnMouseMove(event);

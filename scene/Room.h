@@ -137,6 +137,9 @@ public:
 
 protected:
     void ResetPockets(bool deep);
+    // A pocket target that is this space or a space it lies in would make a room its own
+    // open pocket, or check its tools for ever: such a target is refused with a log line.
+    bool RefusesPocketTarget(const TObject* object, const TPocket* pocket) const;
     void AttachAnimFiles(const std::vector<TiXmlElement*>& roots);
     void LimitListTargetClicks();
     void QualifyObjectRefs();

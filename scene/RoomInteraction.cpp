@@ -3,6 +3,7 @@
 // screen shadow, the closing rules, completed item lists and the completion scripts.
 #include "constants/GameConstants.h"
 #include "core/BaseUserInfo.h"
+#include "core/Log.h"
 #include "graphics/FaderShadow.h"
 #include "scene/Effector.h"
 #include "scene/HopaProfile.h"
@@ -29,7 +30,7 @@ void TRoom::RunTargets(TObject* object, bool click) {
     const std::string& dialog2 = click ? object->mDialog2Target : object->mDialog2AfterTool;
     if (!pocketName.empty()) {
         TPocket* pocket = FindPocket(pocketName);
-        if (pocket && !pocket->mOpen && pocket->CanBeOpened()) {
+        if (pocket && !RefusesPocketTarget(object, pocket) && !pocket->mOpen && pocket->CanBeOpened()) {
             if (click)
                 OpenPocket(object->GetCenterX(), object->GetCenterY(), pocket);
             else
@@ -66,8 +67,19 @@ bool TRoom::OnToolApplied(TObject* object, TTool* tool, bool applied) {
     return false;
 }
 
+bool TRoom::RefusesPocketTarget(const TObject* object, const TPocket* pocket) const {
+    const TGameSpace* space = this;
+    for (int depth = 0; space && depth < kMaxParentDepth; ++depth, space = space->mParentSpace) {
+        if (space != pocket) continue;
+        GetLog()->Write("Pocket %s: object %s names the pocket it lies in, refused", pocket->GetName().c_str(),
+                        object ? object->GetName().c_str() : "-");
+        return true;
+    }
+    return false;
+}
+
 void TRoom::OpenPocket(int32_t x, int32_t y, TPocket* pocket) {
-    if (!pocket) return;
+    if (!pocket || RefusesPocketTarget(nullptr, pocket)) return;
     mOpenPocket = pocket;
     if (pocket->mStartX == FLT_MAX) pocket->mStartX = static_cast<float>(x);
     if (pocket->mStartY == FLT_MAX) pocket->mStartY = static_cast<float>(y);
@@ -179,7 +191,8 @@ void TRoom::CheckToolsToOpenPockets() {
     for (TObject* object : mObjects) {
         object->mToolsToOpenPocket.clear();
         if (object->mPocketTarget.empty()) continue;
-        if (TPocket* pocket = FindPocket(object->mPocketTarget)) {
+        TPocket* pocket = FindPocket(object->mPocketTarget);
+        if (pocket && !RefusesPocketTarget(object, pocket)) {
             pocket->CollectToolsToOpen(object->mToolsToOpenPocket);
             pocket->CheckToolsToOpenPockets();
         }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/ValueTypes.h"
 #include "core/Xml.h"
 #include "graphics/FaderShadow.h"
 #include "scene/Factories.h"
@@ -206,8 +207,8 @@ void TRoom::LoadPockets(const TiXmlElement* element) {
         if (pocket->mBoxObject.empty() && !pocket->mObjects.empty())
             pocket->mBoxObject = pocket->mObjects.front()->GetName();
         if (TObject* box = pocket->FindObjectByName(pocket->mBoxObject)) {
-            if (pocket->mRectX == 0) pocket->mRectX = static_cast<int32_t>(box->GetX());
-            if (pocket->mRectY == 0) pocket->mRectY = static_cast<int32_t>(box->GetY());
+            if (pocket->mRectX == 0) pocket->mRectX = TruncToInt32(box->GetX());
+            if (pocket->mRectY == 0) pocket->mRectY = TruncToInt32(box->GetY());
             if (pocket->mRectW == 0) pocket->mRectW = box->GetWidth();
             if (pocket->mRectH == 0) pocket->mRectH = box->GetHeight();
         }

@@ -61,6 +61,7 @@ void TVideoWindow::Reset() {
     mDecodedCount = 0;
     mLateCount = 0;
     mPassFrames = 0;
+    mHasPicture = false;
 }
 
 void TVideoWindow::Close() {
@@ -286,6 +287,7 @@ bool TVideoWindow::DecodeTo(float t) {
         const int result = th_decode_packetin(mDecoder, &mPacket, &granulePos);
         // An unchanged frame comes as an empty packet: no new picture, but its time counts.
         if (result != 0 && result != TH_DUPFRAME) continue;
+        if (result == 0) mHasPicture = true;
         mFrameTime = FrameEndTime(granulePos);
         ++mDecodedCount;
         ++mPassFrames;
@@ -303,8 +305,10 @@ bool TVideoWindow::DecodeTo(float t) {
 }
 
 bool TVideoWindow::BeginCopy(TTexture* texture, th_ycbcr_buffer planes, uint32_t*& pixels, int32_t& pitch) {
-    if (!texture || !mDecoder) return false;
-    if (th_decode_ycbcr_out(mDecoder, planes) != 0) return false;
+    // Before its first picture the decoder has no planes to give: a clip cut short after
+    // its headers must not be read from them.
+    if (!texture || !mDecoder || !mHasPicture) return false;
+    if (th_decode_ycbcr_out(mDecoder, planes) != 0 || !planes[0].data) return false;
     return texture->Lock(pixels, pitch);
 }
 

@@ -5,6 +5,8 @@
 
 #include "core/BufferBin.h"
 #include "core/Log.h"
+#include "core/Saturate.h"
+#include "core/ValueTypes.h"
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
 #include "scene_objects/visual/TextObjects.h"
@@ -125,8 +127,8 @@ bool TMoverObject::Update(float dt) {
 void TMoverObject::MoveBy(int32_t dx, int32_t dy) {
     TObject::MoveBy(dx, dy);
     for (IntPoint& p : mPoints) {
-        p.x += dx;
-        p.y += dy;
+        p.x = SaturateInt32(int64_t{p.x} + dx);
+        p.y = SaturateInt32(int64_t{p.y} + dy);
     }
 }
 
@@ -184,8 +186,10 @@ void TTargetObject::Load(const TiXmlElement* e, const std::string& folder) {
     TMoverObject::Load(e, folder);
     mTargetRadius = GetXmlInt(e, "targetradius", 25);
     mShakeRadius = GetXmlInt(e, "maxradius", 45);
-    const int32_t x = TruncToInt32(mX), y = TruncToInt32(mY), r = mShakeRadius;
-    mPoints = {{x, y}, {x + r, y}, {x, y}, {x - r, y}, {x, y}, {x, y + r}, {x, y}, {x, y - r}};
+    const int64_t x = TruncToInt32(mX), y = TruncToInt32(mY), r = mShakeRadius;
+    const int32_t cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
+    mPoints = {{cx, cy}, {SaturateInt32(x + r), cy}, {cx, cy}, {SaturateInt32(x - r), cy},
+               {cx, cy}, {cx, SaturateInt32(y + r)}, {cx, cy}, {cx, SaturateInt32(y - r)}};
     mPointCount = 8;
     mTimes.assign(8, GetXmlFloat(e, "time", 0.0f));
 }

@@ -6,6 +6,7 @@
 
 #include "core/BufferBin.h"
 #include "core/Random.h"
+#include "core/ValueTypes.h"
 #include "core/Xml.h"
 
 namespace {
@@ -48,9 +49,13 @@ void TShapeObject::Load(const TiXmlElement* e, const std::string& folder) {
 
 bool TShapeObject::PointInside(int32_t px, int32_t py) {
     if (IsLocked() || !IsVisible()) return false;
-    const int64_t ox = static_cast<int64_t>(GetSpaceOffsetX()), oy = static_cast<int64_t>(GetSpaceOffsetY());
-    const int64_t left = static_cast<int64_t>(mX) + ox, top = static_cast<int64_t>(mY) + oy;
-    if (px < left || py < top || px >= left + static_cast<int64_t>(mWidth) || py >= top + static_cast<int64_t>(mHeight))
+    const int64_t ox = TruncToInt32(GetSpaceOffsetX()), oy = TruncToInt32(GetSpaceOffsetY());
+    // The box in doubles, where any description value fits: a place that is not a number
+    // holds no point, an endless size reaches every point.
+    const double left = std::trunc(static_cast<double>(mX)) + static_cast<double>(ox);
+    const double top = std::trunc(static_cast<double>(mY)) + static_cast<double>(oy);
+    if (!(px >= left && py >= top && px < left + std::trunc(static_cast<double>(mWidth)) &&
+          py < top + std::trunc(static_cast<double>(mHeight))))
         return false;
     if (mPoints.size() < 3) return true;
     bool inside = false;

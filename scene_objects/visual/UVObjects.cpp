@@ -14,6 +14,9 @@ constexpr double kEpsilon = 0.000001;
 // A coordinate rectangle spanning more copies than this in one direction draws nothing:
 // such a span comes from a broken description, and cutting it would never end.
 constexpr double kMaxRepeats = 1024.0;
+// Nor may the whole rectangle hold more cells than this: each cell is one draw, and a
+// frame cannot afford a million of them.
+constexpr size_t kMaxCells = 4096;
 
 // a, every whole number strictly between a and b (a number within epsilon of a border is
 // that border), then b.
@@ -51,6 +54,7 @@ std::vector<UVCell> TUVObject::SplitCells(double u1, double v1, double u2, doubl
     if (!(u1 < u2) || !(v1 < v2)) return cells;  // also refuses NaN
     if (!(u2 - u1 <= kMaxRepeats) || !(v2 - v1 <= kMaxRepeats)) return cells;
     const std::vector<double> us = Borders(u1, u2), vs = Borders(v1, v2);
+    if ((us.size() - 1) * (vs.size() - 1) > kMaxCells) return cells;
     for (size_t i = 0; i + 1 < us.size(); ++i)
         for (size_t j = 0; j + 1 < vs.size(); ++j) cells.push_back({us[i], vs[j], us[i + 1], vs[j + 1]});
     return cells;

@@ -9,6 +9,8 @@
 
 #include "FuzzSupport.h"
 #include "core/BufferBin.h"
+#include "core/Saturate.h"
+#include "core/ValueTypes.h"
 #include "core/Xml.h"
 #include "scene/Object.h"
 #include "scene/ObjectFactory.h"
@@ -63,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SceneMouseEvent press;
     for (auto& o : objects) {
-        press.mX = static_cast<int32_t>(o->GetX()) + 1;
-        press.mY = static_cast<int32_t>(o->GetY()) + 1;
+        // Inside the object's corner; a place beyond the integers stays at their ends.
+        press.mX = SaturateInt32(int64_t{TruncToInt32(o->GetX())} + 1);
+        press.mY = SaturateInt32(int64_t{TruncToInt32(o->GetY())} + 1);
         bool hovered = false;
         o->OnMouseMove(press, hovered);
         for (int click = 0; click < 3; ++click) o->OnMouseDown(press);

@@ -24,6 +24,7 @@
 #include "core/Display.h"
 #include "core/Platform.h"
 #include "core/Ticks.h"
+#include "core/ValueTypes.h"
 #include "core/sound/SoundBackend.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/FaderShadow.h"
@@ -47,6 +48,13 @@ constexpr int kCanvasW = 1360;
 constexpr int kCanvasH = 768;
 
 std::vector<std::string> gTrace;
+// Every message of the engine's log (which writes through SDL's log), kept for "log".
+std::vector<std::string> gLogLines;
+
+void KeepLogLine(void*, int, SDL_LogPriority, const char* message) {
+    gLogLines.emplace_back(message ? message : "");
+    std::fprintf(stderr, "%s\n", message ? message : "");
+}
 
 void Trace(const std::string& line) {
     gTrace.push_back(line);
@@ -475,14 +483,26 @@ bool Runner::Command(const std::string& line, int lineNumber) {
             if (v.mName == word) values += (values.empty() ? "" : ",") + v.mValue;
         }
         Trace("profile " + word + " " + (values.empty() ? "-" : values));
+    } else if (verb == "log") {
+        // The log lines written so far that hold the text (timings make the rest unstable).
+        std::string text;
+        std::getline(in >> std::ws, text);
+        if (text.empty()) return bad("needs a text to look for");
+        int found = 0;
+        for (const std::string& logLine : gLogLines) {
+            if (logLine.find(text) == std::string::npos) continue;
+            Trace("log " + logLine);
+            ++found;
+        }
+        if (found == 0) Trace("log none: " + text);
     } else if (verb == "where") {
         if (!(in >> word)) return bad("needs an object id");
         TObject* object = mRoom.FindObjectByName(word);
         if (!object) {
             Trace("where " + word + " unknown");
         } else {
-            Trace("where " + word + " " + std::to_string(static_cast<int>(object->GetX())) + " " +
-                  std::to_string(static_cast<int>(object->GetY())) + (object->IsVisible() ? "" : " hidden") +
+            Trace("where " + word + " " + std::to_string(TruncToInt32(object->GetX())) + " " +
+                  std::to_string(TruncToInt32(object->GetY())) + (object->IsVisible() ? "" : " hidden") +
                   (object->mLocked ? " locked" : ""));
         }
     } else if (verb == "pocket") {
@@ -525,7 +545,11 @@ bool Runner::Command(const std::string& line, int lineNumber) {
 bool Runner::Run(std::istream& script) {
     gRoom = &mRoom;
     const bool loaded = mRoom.LoadFromFile(mOptions.room);
-    Trace(std::string("room ") + mOptions.room + (loaded ? "" : " not loaded") + " objects " +
+    // A room file named by its own path is traced from its "assets/" on, so that the trace
+    // does not depend on where the tree lies.
+    const size_t assets = mOptions.room.rfind("assets/");
+    const std::string shown = assets == std::string::npos ? mOptions.room : mOptions.room.substr(assets);
+    Trace(std::string("room ") + shown + (loaded ? "" : " not loaded") + " objects " +
           std::to_string(mRoom.GetObjects().size()) + " pockets " + std::to_string(mRoom.GetPockets().size()));
     mRoom.SetSpaceListener(&mSpaceListener);
     mRoom.LoadTextures(0);
@@ -618,6 +642,7 @@ int main(int argc, char** argv) {
         if (chdir(folder.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", folder.c_str());
     }
 
+    SDL_LogSetOutputFunction(KeepLogLine, nullptr);
     GetPlatform()->SetCompanyName("Orvane Games");
     GetPlatform()->SetGameName("KelvaraRoomRunner");
     GetPlatform()->CreateUserFolders();

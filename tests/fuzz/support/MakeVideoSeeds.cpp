@@ -1,7 +1,7 @@
 // make_video_seeds <folder>: writes the video harness's seed clips, encoded in code so that
 // no clip is kept in the tree. Each seed stands for a kind of clip the player must handle:
-// a plain clip, an alpha clip of double width, a headers-only clip and a clip whose last
-// frames are unchanged (empty packets).
+// a plain clip, an alpha clip of double width, a headers-only clip, a clip cut inside its
+// first picture and a clip whose last frames are unchanged (empty packets).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,5 +58,8 @@ int main(int argc, char** argv) {
                 MakeAlphaTheora(alpha, gradient, [](int, int x, int) { return static_cast<uint8_t>(x < 8 ? 235 : 16); }));
     ok &= Write(folder / "headers-only.ogv", EncodeTheora(headers, gradient));
     ok &= Write(folder / "unchanged-frames-at-end.ogv", EncodeTheora(unchanged, gradient));
+    // The plain clip cut inside the page of its first picture: it opens but holds no picture.
+    const std::string whole = EncodeTheora(plain, gradient), head = EncodeTheora(headers, gradient);
+    ok &= whole.size() > head.size() + 40 && Write(folder / "cut-in-first-picture.ogv", whole.substr(0, head.size() + 40));
     return ok ? 0 : 1;
 }

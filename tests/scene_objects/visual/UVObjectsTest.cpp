@@ -49,6 +49,9 @@ TEST_F(UVObjectsTest, TheCoordinateRectangleIsCutAtEveryWholeNumber) {
         {0, 1, 1, 1, {}},
         {nan, 0, 1, 1, {}},
         {0, 0, 1e12, 1, {}},
+        // Each side within its limit but too many cells in all: nothing either.
+        {0, 0, 1024, 1024, {}},
+        {0, 0, 64, 65, {}},
     };
     for (const auto& c : cases) {
         const std::vector<UVCell> cells = TUVObject::SplitCells(c.u1, c.v1, c.u2, c.v2);
@@ -60,6 +63,9 @@ TEST_F(UVObjectsTest, TheCoordinateRectangleIsCutAtEveryWholeNumber) {
             EXPECT_NEAR(cells[i].v2, c.cells[i].v2, 1e-9) << c.u1 << " cell " << i;
         }
     }
+    // Up to the limit of cells in all, every cell is there.
+    EXPECT_EQ(TUVObject::SplitCells(0, 0, 64, 64).size(), 4096u);
+    EXPECT_EQ(TUVObject::SplitCells(0, 0, 1024, 4).size(), 4096u);
 }
 
 TEST_F(UVObjectsTest, CellsAreDrawnSideBySideFromTheirPartOfThePicture) {

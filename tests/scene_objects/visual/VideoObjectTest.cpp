@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "scene/ObjectFactory.h"
 #include "scene/ObjectListener.h"
 #include "scene/SceneEvents.h"
+#include "scene_objects/puzzles/GhostHunt.h"
 #include "scene_objects/visual/VideoObject.h"
 
 using namespace testsupport;
@@ -245,6 +247,45 @@ TEST_F(VideoObjectTest, ClipThatCannotPlayShowsNothingAndNeverEnds) {
         EXPECT_EQ(PlayToEnd(video, 20), -1);
         canvas.Clear(kClear);
         video.DrawTree();
+        ExpectNothingDrawn();
+    }
+}
+
+TEST_F(VideoObjectTest, ClipWithoutADecodablePictureLoadsAndShowsNothing) {
+    // Clips that open (their headers are whole) but hold no picture: cut right after the
+    // headers, and cut inside the page of the first picture.
+    TheoraClipParams clip;
+    clip.frames = 8;
+    clip.fpsNum = 8;
+    const std::string whole = MakeFlatTheora(clip, YCbCr{128, 128, 128});
+    clip.headersOnly = true;
+    const std::string headers = MakeFlatTheora(clip, YCbCr{128, 128, 128});
+    ASSERT_FALSE(headers.empty());
+    ASSERT_GT(whole.size(), headers.size() + 40);
+    ASSERT_EQ(whole.compare(0, headers.size(), headers), 0);  // the headers lead the clip
+    ASSERT_TRUE(WriteFile(Asset("headers.ogv"), headers));
+    ASSERT_TRUE(WriteFile(Asset("cut.ogv"), whole.substr(0, headers.size() + 40)));
+    const struct {
+        bool ghost;
+        const char* attributes;
+    } cases[] = {
+        {false, "name=\"headers.ogv\" x=\"10\" y=\"10\""},
+        {false, "name=\"cut.ogv\" x=\"10\" y=\"10\""},
+        {false, "name=\"headers.ogv\" withalpha=\"1\" testalpha=\"10\" x=\"10\" y=\"10\""},
+        {true, "name=\"cut.ogv\" tool=\"catcher\" x=\"10\" y=\"10\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        std::unique_ptr<TVideoObject> video(c.ghost ? new TGhostObject() : new TVideoObject());
+        LoadVideo(*video, c.attributes);
+        video->LoadTextures();  // asks for the first picture
+        ASSERT_NE(video->mPlayer, nullptr);
+        EXPECT_FALSE(video->mPlayer->mFrameReady);
+        video->Activate(0, 0, 0);
+        EXPECT_EQ(PlayToEnd(*video, 20), -1);
+        EXPECT_FALSE(video->PointInside(12, 12));
+        canvas.Clear(kClear);
+        video->DrawTree();
         ExpectNothingDrawn();
     }
 }
