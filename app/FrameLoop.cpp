@@ -170,11 +170,3 @@ void UpdateKeepAwake() {
     else
         SDL_EnableScreenSaver();
 }
-
-void ApplyWindowAttributes() {
-    if (!gAppState.mWindowAttributeHook) return;
-    int32_t value = 0;
-    gAppState.mWindowAttributeHook(gAppState.mWindowAttributeHandle, 8, &value, 4);
-    value = gAppState.mSettings && gAppState.mSettings->IsFullscreen() ? 1 : 0;
-    gAppState.mWindowAttributeHook(gAppState.mWindowAttributeHandle, 7, &value, 4);
-}

@@ -55,14 +55,6 @@ TGameAppBase::TGameAppBase() {
 
 TGameAppBase::~TGameAppBase() { delete mTask; }
 
-void PlaySoundByName(const char* name) {
-    if (name) GetSoundManager()->PlaySound(name);
-}
-
-void PlaySoundIfNamed(const std::string& name) {
-    if (!name.empty()) GetSoundManager()->PlaySound(name);
-}
-
 namespace {
 bool gTurnedAway = false;
 }  // namespace

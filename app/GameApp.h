@@ -47,6 +47,3 @@ void RunFrame();
 void UpdateFrame(float dt);
 void DrawFrame();
 void UpdateKeepAwake();
-void ApplyWindowAttributes();
-void PlaySoundByName(const char* name);
-void PlaySoundIfNamed(const std::string& name);

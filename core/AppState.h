@@ -28,3 +28,7 @@ struct AppState {
 };
 
 extern AppState gAppState;
+
+// Tells the platform's window-attribute hook the window's style and whether it is full
+// screen now; nothing when no hook is installed.
+void ApplyWindowAttributes();

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/GameApp.h"
+#include "core/sound/SoundManager.h"
 
 EffectBonusTime::EffectBonusTime(const BonusTimeParams& params, EffectBonusTimeListener* listener)
     : mParams(params), mListener(listener) {

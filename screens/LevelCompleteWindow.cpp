@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/GameApp.h"
+#include "core/sound/SoundManager.h"
 #include "core/Log.h"
 #include "core/TextUtils.h"
 #include "mahjong/StageCatalog.h"

@@ -1,6 +1,5 @@
 #include "screens/OptionsWindow.h"
 
-#include "app/GameApp.h"
 #include "core/AppState.h"
 #include "core/Display.h"
 #include "core/Settings.h"

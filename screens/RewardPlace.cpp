@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/GameApp.h"
+#include "core/sound/SoundManager.h"
 #include "core/Display.h"
 #include "graphics/particles/MoveObj.h"
 #include "graphics/particles/SplinePath.h"

@@ -1,6 +1,6 @@
 #include "screens/TipWindow.h"
 
-#include "app/GameApp.h"
+#include "core/sound/SoundManager.h"
 #include "core/Display.h"
 #include "screens/UserInfo.h"
 #include "ui/SimpleTextImage.h"

@@ -163,3 +163,11 @@ void TSoundManager::Pause(bool pause) {
     for (auto& [name, list] : mSoundLists) list->Pause(pause);
     for (auto& [name, list] : mMusicLists) list->Pause(pause);
 }
+
+void PlaySoundByName(const char* name) {
+    if (name) GetSoundManager()->PlaySound(name);
+}
+
+void PlaySoundIfNamed(const std::string& name) {
+    if (!name.empty()) GetSoundManager()->PlaySound(name);
+}

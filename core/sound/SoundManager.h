@@ -73,3 +73,7 @@ private:
 TSoundManager* GetSoundManager();
 // Shuts the manager down and deletes it, then the OpenAL back end.
 void DestroySoundManager();
+
+// Plays the named sound of the start-up lists; a null or empty name plays nothing.
+void PlaySoundByName(const char* name);
+void PlaySoundIfNamed(const std::string& name);
