@@ -57,11 +57,7 @@ grep -q "$user" "$work/second.txt" || fail "the second copy did not name the fol
 # The player closes the box with Enter (the box takes the keyboard first, as a window
 # manager would give it); the second copy ends with exit code 0.
 xdotool windowfocus "$DIALOG" key Return
-deadline=$((SECONDS + E2E_WAIT))
-while kill -0 "$second" 2> /dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "the second copy did not quit"
-    sleep 0.1
-done
+wait_until "the second copy to quit" bash -c "! kill -0 $second 2> /dev/null"
 wait "$second"
 rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/second.txt"; fail "the second copy ended with exit code $rc"; }
