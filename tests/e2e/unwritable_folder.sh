@@ -19,10 +19,16 @@ if [ "$(id -u)" -eq 0 ]; then
     mkdir -p "$work/home" && chown "$uid:$gid" "$work/home"
     as_player=(setpriv --reuid="$uid" --regid="$gid" --clear-groups)
     setpriv --reuid="$uid" --regid="$gid" --clear-groups test -w "$user" && fail "the folder is writable as nobody"
-    # A build inside a folder closed to other users cannot be run as nobody; say so plainly.
+    # A build inside a folder closed to other users cannot be run as nobody: run a copy of
+    # the game and its assets from the test's own folder instead (the game finds its assets
+    # beside its binary).
     if ! setpriv --reuid="$uid" --regid="$gid" --clear-groups test -x "$game"; then
-        echo "skipped: nobody cannot reach $game (a parent folder is closed to other users)"
-        exit 0
+        mkdir -p "$work/game"
+        cp "$game" "$work/game/"
+        cp -rL "$(dirname "$game")/assets" "$work/game/assets"
+        chmod -R a+rX "$work/game"
+        game="$work/game/$(basename "$game")"
+        setpriv --reuid="$uid" --regid="$gid" --clear-groups test -x "$game" || fail "nobody cannot run the copy $game"
     fi
 fi
 "${as_player[@]}" env HOME="$work/home" XDG_DATA_HOME="$data" "$game" > "$out" 2>&1 &
