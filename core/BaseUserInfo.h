@@ -1,6 +1,6 @@
 // The player profile as the engine sees it: volumes, named flags, a points counter and the
 // frame of the profile file ("user:user<id>", a checksummed binary buffer) that the
-// settings load and save through. The game's profile (screens/UserInfo) derives from it,
+// settings load and save through. The game's profile (progress/UserInfo) derives from it,
 // adds its own block to the file and is reached through the profile provider the game
 // installs at start-up.
 #pragma once

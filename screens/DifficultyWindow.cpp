@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "core/TextUtils.h"
 #include "screens/MenuHooks.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/Slider.h"

@@ -6,7 +6,7 @@
 #include "core/Log.h"
 #include "core/TextUtils.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/Rewards.h"
+#include "progress/Rewards.h"
 #include "ui/Button.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/UIBaseBox.h"

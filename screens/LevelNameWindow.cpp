@@ -2,7 +2,7 @@
 
 #include "core/Termins.h"
 #include "core/TextUtils.h"
-#include "mahjong/BoardMahjong.h"
+#include "board/BoardMahjong.h"
 #include "ui/DescribedChild.h"
 #include "ui/SimpleTextImage.h"
 

@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/GameCursors.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
 #include "ui/Slider.h"

@@ -6,7 +6,7 @@
 #include "core/Display.h"
 #include "graphics/particles/MoveObj.h"
 #include "graphics/particles/SplinePath.h"
-#include "screens/Rewards.h"
+#include "progress/Rewards.h"
 
 namespace {
 

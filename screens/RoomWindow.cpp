@@ -3,10 +3,10 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/AppState.h"
-#include "mahjong/BoardMahjong.h"
+#include "board/BoardMahjong.h"
 #include "mahjong/StageCatalog.h"
 #include "screens/Screens.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/WindowManager.h"
 
 namespace {

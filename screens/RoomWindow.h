@@ -4,7 +4,7 @@
 // profile on when the game asks for the next level of the stage.
 #pragma once
 
-#include "mahjong/GameBase.h"
+#include "board/GameBase.h"
 #include "ui/ClassicWindow.h"
 
 class TRoomWindow : public TClassicWindow, public TGameBaseListener {

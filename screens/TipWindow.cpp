@@ -2,7 +2,7 @@
 
 #include "core/sound/SoundManager.h"
 #include "core/Display.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
 

@@ -15,10 +15,10 @@
 
 #include "app/GameApp.h"
 #include "core/AppState.h"
-#include "mahjong/BoardMahjong.h"
+#include "board/BoardMahjong.h"
 #include "screens/LevelNameWindow.h"
 #include "screens/RoomWindow.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/WindowManager.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "screens/LevelCompleteWindow.h"
 #include "screens/OptionsWindow.h"
 #include "screens/PauseWindow.h"
-#include "screens/Rewards.h"
+#include "progress/Rewards.h"
 #include "screens/TipWindow.h"
 #include "ui/WindowManager.h"
 

@@ -11,8 +11,8 @@
 #include "core/Xml.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/Rewards.h"
-#include "screens/UserInfo.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
 
 namespace {
 void StartUp() {

@@ -4,7 +4,7 @@
 // fuzz-dict: xml.dict
 #include "FuzzSupport.h"
 #include "core/BufferBin.h"
-#include "screens/Rewards.h"
+#include "progress/Rewards.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::UseRenderer();

@@ -6,7 +6,7 @@
 #include "WayInFixture.h"
 #include "mahjong/MahjongSettings.h"
 #include "screens/DifficultyWindow.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/Slider.h"

@@ -8,7 +8,7 @@
 #include "MenuFixture.h"
 #include "mahjong/StageCatalog.h"
 #include "screens/LevelCompleteWindow.h"
-#include "screens/Rewards.h"
+#include "progress/Rewards.h"
 #include "ui/Button.h"
 #include "ui/SimpleTextImage.h"
 

@@ -9,7 +9,7 @@
 #include "screens/MainMenu.h"
 #include "screens/MapWindow.h"
 #include "screens/ProfileWindows.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "graphics/FaderShadow.h"
 #include "ui/FlyWindow.h"
 #include "ui/MessageBox.h"

@@ -12,11 +12,11 @@
 #include "core/InputEvent.h"
 #include "screens/MapWindow.h"
 #include "screens/RewardPlace.h"
-#include "screens/Rewards.h"
-#include "mahjong/TileEffects.h"
+#include "progress/Rewards.h"
+#include "board/TileEffects.h"
 #include "screens/RoomWindow.h"
 #include "screens/TipWindow.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/WindowManager.h"
 
 using namespace testsupport;

@@ -7,7 +7,7 @@
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "screens/OptionsWindow.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
 #include "ui/Slider.h"

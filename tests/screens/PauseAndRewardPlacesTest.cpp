@@ -7,12 +7,12 @@
 
 #include "MenuFixture.h"
 #include "core/InputEvent.h"
-#include "mahjong/LevelEnd.h"
+#include "board/LevelEnd.h"
 #include "mahjong/StageCatalog.h"
 #include "screens/PauseWindow.h"
 #include "screens/RewardPlace.h"
-#include "screens/Rewards.h"
-#include "screens/UserInfo.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
 #include "ui/Button.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/TextUtils.h"
 #include "core/Xml.h"
 #include "graphics/StaticImage.h"
-#include "mahjong/RechargeButton.h"
+#include "board/RechargeButton.h"
 #include "ui/ClassicWindow.h"
 #include "ui/UIBaseBox.h"
 

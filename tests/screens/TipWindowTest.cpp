@@ -4,7 +4,7 @@
 
 #include "MenuFixture.h"
 #include "screens/TipWindow.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 
 namespace {
 

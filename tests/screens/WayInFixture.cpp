@@ -7,7 +7,7 @@
 #include "graphics/fonts/FontManager.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "graphics/FaderShadow.h"
 #include "ui/FlyWindow.h"
 #include "ui/UIInfoHolder.h"

@@ -28,9 +28,9 @@
 #include "core/AppState.h"
 #include "core/Display.h"
 #include "core/Ticks.h"
-#include "mahjong/BoardMahjong.h"
+#include "board/BoardMahjong.h"
 #include "screens/RoomWindow.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/WindowManager.h"
 
 namespace {

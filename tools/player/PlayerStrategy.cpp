@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "mahjong/BoardMahjong.h"
+#include "board/BoardMahjong.h"
 #include "mahjong/Layout.h"
 
 namespace player {

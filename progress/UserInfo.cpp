@@ -1,10 +1,10 @@
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 
 #include "core/BufferBin.h"
 #include "core/Log.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/Rewards.h"
+#include "progress/Rewards.h"
 
 namespace {
 // The profile object lives for the whole run and is never deleted.

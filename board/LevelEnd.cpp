@@ -1,4 +1,4 @@
-#include "mahjong/LevelEnd.h"
+#include "board/LevelEnd.h"
 
 #include <algorithm>
 #include <map>
@@ -8,8 +8,8 @@
 #include "core/Settings.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/Rewards.h"
-#include "screens/UserInfo.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // guards on what it is asked to play. What the effects draw is BoardDrawTest's.
 #include <memory>
 
-#include "LayoutFixture.h"
+#include "../mahjong/LayoutFixture.h"
 #include "XmlFixture.h"
-#include "mahjong/BoardMahjong.h"
-#include "mahjong/EffectBonusTime.h"
+#include "board/BoardMahjong.h"
+#include "board/EffectBonusTime.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/Rewards.h"
-#include "screens/UserInfo.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
 

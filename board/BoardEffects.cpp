@@ -2,12 +2,12 @@
 // appearance and the background, each one a drawable of its own that reports back through
 // the board's listener interfaces when it has played out.
 #include "core/sound/SoundManager.h"
-#include "mahjong/AppearEffects.h"
-#include "mahjong/BoardMahjong.h"
-#include "mahjong/EffectBonusChange.h"
-#include "mahjong/EffectBonusTime.h"
-#include "mahjong/FlightEffects.h"
-#include "mahjong/TileEffects.h"
+#include "board/AppearEffects.h"
+#include "board/BoardMahjong.h"
+#include "board/EffectBonusChange.h"
+#include "board/EffectBonusTime.h"
+#include "board/FlightEffects.h"
+#include "board/TileEffects.h"
 #include "ui/SimpleTextImage.h"
 
 namespace {

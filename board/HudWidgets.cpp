@@ -1,4 +1,4 @@
-#include "mahjong/HudWidgets.h"
+#include "board/HudWidgets.h"
 
 #include <cmath>
 #include <set>

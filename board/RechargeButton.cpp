@@ -1,12 +1,12 @@
-#include "mahjong/RechargeButton.h"
+#include "board/RechargeButton.h"
 
 #include <cmath>
 
 #include "core/Random.h"
 #include "core/TextUtils.h"
 #include "core/sound/SoundManager.h"
-#include "mahjong/BoardListeners.h"
-#include "mahjong/FlightEffects.h"
+#include "board/BoardListeners.h"
+#include "board/FlightEffects.h"
 
 namespace {
 

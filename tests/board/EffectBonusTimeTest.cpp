@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../screens/MenuFixture.h"
-#include "mahjong/EffectBonusTime.h"
+#include "board/EffectBonusTime.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mahjong/EffectBonusTime.h"
+#include "board/EffectBonusTime.h"
 
 #include <cmath>
 #include <string>

@@ -7,7 +7,7 @@
 #include "XmlFixture.h"
 #include "core/BufferBin.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/Rewards.h"
+#include "progress/Rewards.h"
 
 using namespace testsupport;
 

@@ -1,4 +1,4 @@
-#include "mahjong/GameBase.h"
+#include "board/GameBase.h"
 
 void TGameBase::Show() {
     if (mShowCount == 0) OnFirstShow();

@@ -1,4 +1,4 @@
-#include "mahjong/BackgroundCrossfader.h"
+#include "board/BackgroundCrossfader.h"
 
 #include <cmath>
 

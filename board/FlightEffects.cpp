@@ -1,9 +1,9 @@
-#include "mahjong/FlightEffects.h"
+#include "board/FlightEffects.h"
 
 #include <cmath>
 
 #include "core/Random.h"
-#include "mahjong/BoardListeners.h"
+#include "board/BoardListeners.h"
 
 void DrawParticleSprites(const std::vector<Particle*>& particles) {
     for (Particle* p : particles) p->DrawSprite();

@@ -1,4 +1,4 @@
-#include "screens/Rewards.h"
+#include "progress/Rewards.h"
 
 #include <tinyxml.h>
 

@@ -5,11 +5,11 @@
 
 #include "core/AppState.h"
 #include "core/Settings.h"
-#include "mahjong/LevelEnd.h"
+#include "board/LevelEnd.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/Rewards.h"
-#include "screens/UserInfo.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "core/Settings.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/Rewards.h"
-#include "screens/UserInfo.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
 
 using namespace testsupport;
 

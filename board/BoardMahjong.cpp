@@ -1,6 +1,6 @@
 // The board's life: the one object, level start, the frame, the checks after every change
 // of the layout, the ends by time and by loss, and the popups it opens and hears from.
-#include "mahjong/BoardMahjong.h"
+#include "board/BoardMahjong.h"
 
 #include <tinyxml.h>
 
@@ -11,18 +11,18 @@
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/GameCursors.h"
-#include "mahjong/AppearEffects.h"
-#include "mahjong/EffectBonusTime.h"
-#include "mahjong/TileEffects.h"
+#include "board/AppearEffects.h"
+#include "board/EffectBonusTime.h"
+#include "board/TileEffects.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "mahjong/Tileset.h"
 #include "screens/HelpWindow.h"
 #include "screens/LevelCompleteWindow.h"
 #include "screens/LevelNameWindow.h"
-#include "screens/Rewards.h"
+#include "progress/Rewards.h"
 #include "screens/RoomWindow.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/FlyWindow.h"
 #include "ui/SimpleTextImage.h"

@@ -8,19 +8,19 @@
 
 #include "BlockFont.h"
 #include "ImageFixtures.h"
-#include "LayoutFixture.h"
+#include "../mahjong/LayoutFixture.h"
 #include "SoftwareCanvas.h"
 #include "XmlFixture.h"
 #include <tinyxml.h>
 
 #include "core/InputEvent.h"
 #include "graphics/fonts/FontManager.h"
-#include "mahjong/BoardMahjong.h"
-#include "mahjong/EffectBonusTime.h"
+#include "board/BoardMahjong.h"
+#include "board/EffectBonusTime.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
-#include "screens/Rewards.h"
-#include "screens/UserInfo.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
 

@@ -1,17 +1,17 @@
 // The end of a level and the popups the board opens over play: the completion, the level
-// end proper (its bookkeeping lives in mahjong/LevelEnd), the level-complete popup, the
+// end proper (its bookkeeping lives in board/LevelEnd), the level-complete popup, the
 // game menu, the help page of a game type and the first stage's tips.
 #include "core/sound/SoundManager.h"
-#include "mahjong/BoardMahjong.h"
-#include "mahjong/EffectBonusTime.h"
-#include "mahjong/LevelEnd.h"
+#include "board/BoardMahjong.h"
+#include "board/EffectBonusTime.h"
+#include "board/LevelEnd.h"
 #include "mahjong/MahjongSettings.h"
-#include "mahjong/RechargeButton.h"
+#include "board/RechargeButton.h"
 #include "mahjong/Tileset.h"
 #include "screens/HelpWindow.h"
 #include "screens/LevelCompleteWindow.h"
 #include "screens/TipWindow.h"
-#include "screens/UserInfo.h"
+#include "progress/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"

@@ -15,12 +15,12 @@
 #include "core/Random.h"
 #include "core/sound/SoundManager.h"
 #include "graphics/particles/ParticleSystem.h"
-#include "mahjong/AppearEffects.h"
-#include "mahjong/BoardListeners.h"
-#include "mahjong/EffectBonusChange.h"
-#include "mahjong/FlightEffects.h"
+#include "board/AppearEffects.h"
+#include "board/BoardListeners.h"
+#include "board/EffectBonusChange.h"
+#include "board/FlightEffects.h"
 #include "mahjong/Layout.h"
-#include "mahjong/TileEffects.h"
+#include "board/TileEffects.h"
 
 namespace {
 

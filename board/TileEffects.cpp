@@ -1,4 +1,4 @@
-#include "mahjong/TileEffects.h"
+#include "board/TileEffects.h"
 
 #include "core/Random.h"
 #include "core/TextUtils.h"

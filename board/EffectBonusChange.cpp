@@ -1,7 +1,7 @@
-#include "mahjong/EffectBonusChange.h"
+#include "board/EffectBonusChange.h"
 
 #include "core/Random.h"
-#include "mahjong/BoardListeners.h"
+#include "board/BoardListeners.h"
 #include "mahjong/Layout.h"
 
 EffectParticle::EffectParticle(const std::string& file, float x, float y) {

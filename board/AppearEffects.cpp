@@ -1,8 +1,8 @@
-#include "mahjong/AppearEffects.h"
+#include "board/AppearEffects.h"
 
 #include "core/Random.h"
 #include "core/sound/SoundManager.h"
-#include "mahjong/BoardListeners.h"
+#include "board/BoardListeners.h"
 #include "mahjong/Layout.h"
 
 // --- BoardAppearEffect2

@@ -9,7 +9,7 @@
 #include "core/ValueAnimators.h"
 #include "graphics/CadrImage2.h"
 #include "graphics/DrawObject.h"
-#include "mahjong/BoardListeners.h"
+#include "board/BoardListeners.h"
 #include "ui/SimpleTextImage.h"
 
 struct BonusTimeParams {

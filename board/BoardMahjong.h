@@ -2,7 +2,7 @@
 // family, the effect queues, the background and the level clock, and leads a level from
 // its start behind the level-name popup, through play, to its end. The board screen's host
 // window (screens/RoomWindow) drives it through TGameBase; the layout in play reports to it
-// through LayoutListener, its effects through the listeners of mahjong/BoardListeners.h.
+// through LayoutListener, its effects through the listeners of board/BoardListeners.h.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,10 @@
 #include "graphics/FaderShadow.h"
 #include "graphics/ObjectsManager.h"
 #include "graphics/StaticImage.h"
-#include "mahjong/BackgroundCrossfader.h"
-#include "mahjong/BoardListeners.h"
-#include "mahjong/GameBase.h"
-#include "mahjong/HudWidgets.h"
+#include "board/BackgroundCrossfader.h"
+#include "board/BoardListeners.h"
+#include "board/GameBase.h"
+#include "board/HudWidgets.h"
 #include "mahjong/Layout.h"
 #include "mahjong/LayoutCollectors.h"
 #include "mahjong/LayoutLogical.h"

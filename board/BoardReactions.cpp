@@ -3,12 +3,12 @@
 // partner marks, the collectors and the run of pairs that starts a bonus-time counter.
 #include "core/sound/SoundManager.h"
 #include "graphics/GameCursors.h"
-#include "mahjong/BoardMahjong.h"
+#include "board/BoardMahjong.h"
 #include "mahjong/MahjongSettings.h"
-#include "mahjong/TileEffects.h"
+#include "board/TileEffects.h"
 #include "mahjong/Tileset.h"
-#include "screens/Rewards.h"
-#include "screens/UserInfo.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
 
 namespace {
 
