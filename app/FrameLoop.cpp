@@ -4,7 +4,9 @@
 #include "app/FramePacer.h"
 #include "app/GameApp.h"
 #include "core/AppState.h"
+#include "core/CanvasTarget.h"
 #include "core/Display.h"
+#include "core/FrameRecorder.h"
 #include "core/InputEvent.h"
 #include "core/Log.h"
 #include "core/Settings.h"
@@ -52,6 +54,13 @@ void RunFrame() {
             FitCanvasToWindow(window);
             GetFramePacer(window).SetPeriod(RefreshPeriodOf(window));
         }
+        // Whatever happened to the window (exposed, resized, shown again), it gets its
+        // picture again; lost render targets are drawn again whole.
+        if (event.type == SDL_WINDOWEVENT) GetCanvasTarget().NeedsPresent();
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            GetFrameRecorder().Invalidate();
+            GetCanvasTarget().NeedsPresent();
+        }
         InputEvent input;
         if (TranslateSdlEvent(event, input) && !input.Dispatch()) {
             gAppState.mQuit = true;
@@ -64,9 +73,17 @@ void RunFrame() {
     gAppState.mLastTicks = now;
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
     if (!renderer || !WindowIsShown(window)) return;
-    SDL_RenderClear(renderer);
-    DrawFrame();
-    SDL_RenderPresent(renderer);
+    TCanvasTarget& canvas = GetCanvasTarget();
+    if (canvas.Begin(renderer)) {
+        DrawFrame();
+        // A frame the same as the last one shown is neither drawn nor presented; the pacer
+        // still keeps the loop to the display's rate.
+        canvas.Present(canvas.Finish());
+    } else {
+        SDL_RenderClear(renderer);
+        DrawFrame();
+        SDL_RenderPresent(renderer);
+    }
     GetFramePacer(window).EndFrame();
 }
 
@@ -135,7 +152,7 @@ void UpdateFrame(float dt) {
 }
 
 void DrawFrame() {
-    if (gRenderer) SDL_RenderSetScale(gRenderer->GetRenderer(), gScaleX, gScaleY);
+    if (gRenderer) GetFrameRecorder().SetScale(gRenderer->GetRenderer(), DrawScaleX(), DrawScaleY());
     GetWindowManager()->Draw();
     TGameCursors* cursors = GetGameCursors();
     if (cursors->mPointerInside && cursors->HasCurrent()) cursors->DrawCurrent();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CanvasTarget.h"
+#include "core/FrameRecorder.h"
 #include "core/Log.h"
 
 int gVirtualWidth = 1280;
@@ -177,18 +179,20 @@ TRenderer::TRenderer(SDL_Window* window) {
 }
 
 TRenderer::~TRenderer() {
+    // The canvas texture belongs to this renderer and goes before it.
+    if (GetCanvasTarget().GetRenderer() == mRenderer) GetCanvasTarget().Release();
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
 }
 
 void TRenderer::SetCanvasClip(const SDL_Rect* canvasRect) {
     if (!mRenderer) return;
     if (!canvasRect) {
-        SDL_RenderSetClipRect(mRenderer, nullptr);
+        GetFrameRecorder().SetClipRect(mRenderer, nullptr);
         return;
     }
     const SDL_Rect shifted{canvasRect->x + gCanvasOffsetX, canvasRect->y + gCanvasOffsetY, canvasRect->w,
                            canvasRect->h};
-    SDL_RenderSetClipRect(mRenderer, &shifted);
+    GetFrameRecorder().SetClipRect(mRenderer, &shifted);
 }
 
 void TRenderer::FillRect(const SDL_Rect& rect, const float color[4]) {
@@ -202,7 +206,7 @@ void TRenderer::FillRect(const SDL_Rect& rect, const float color[4]) {
         return static_cast<Uint8>(static_cast<int>(unit * 255.0f));
     };
     SDL_SetRenderDrawColor(mRenderer, byte(color[0]), byte(color[1]), byte(color[2]), byte(color[3]));
-    SDL_RenderFillRect(mRenderer, &rect);
+    GetFrameRecorder().FillRect(mRenderer, rect);
     SDL_SetRenderDrawColor(mRenderer, byte(saved[0]), byte(saved[1]), byte(saved[2]), byte(saved[3]));
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/Display.h"
 #include "core/File.h"
+#include "core/FrameRecorder.h"
 #include "core/Platform.h"
 
 bool BuildAlphaMaps = true;
@@ -126,7 +127,9 @@ TTexture::TTexture(const std::string& colorName, const std::string& maskName, bo
 }
 
 TTexture::~TTexture() {
-    if (mTexture) SDL_DestroyTexture(mTexture);
+    if (!mTexture) return;
+    GetFrameRecorder().TextureChanging(mTexture);
+    SDL_DestroyTexture(mTexture);
 }
 
 bool TTexture::FinishLoad(SDL_Texture* texture) {
@@ -273,6 +276,7 @@ bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string&
 
 bool TTexture::Lock(uint32_t*& pixels, int32_t& pitch) {
     if (!mTexture) return false;
+    GetFrameRecorder().TextureChanging(mTexture);
     void* raw = nullptr;
     int pitchBytes = 0;
     if (SDL_LockTexture(mTexture, nullptr, &raw, &pitchBytes) != 0 || !raw) return false;
@@ -284,7 +288,9 @@ bool TTexture::Lock(uint32_t*& pixels, int32_t& pitch) {
 
 void TTexture::Unlock() {
     mLockedPixels = nullptr;
-    if (mTexture) SDL_UnlockTexture(mTexture);
+    if (!mTexture) return;
+    SDL_UnlockTexture(mTexture);
+    GetFrameRecorder().TextureChanging(mTexture);
 }
 
 uint8_t TTexture::GetAlphaAt(int32_t x, int32_t y) const {
@@ -355,13 +361,13 @@ void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW,
             // copy does; the copy is a row move where blending goes pixel by pixel.
             const bool opaque = IsOpaqueBlend(texture);
             if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-            SDL_RenderCopyF(renderer, texture, &src, &dst);
+            GetFrameRecorder().Copy(renderer, texture, src, dst);
             if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             return;
         }
         SDL_FPoint centre{cx * sx, cy * sy};
-        SDL_RenderCopyExF(renderer, texture, &src, &dst, angle * kRadiansToDegrees, &centre,
-                          static_cast<SDL_RendererFlip>(flip));
+        GetFrameRecorder().CopyEx(renderer, texture, src, dst, angle * kRadiansToDegrees, centre,
+                                  static_cast<SDL_RendererFlip>(flip));
         return;
     }
 
@@ -391,7 +397,7 @@ void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW,
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+    GetFrameRecorder().Geometry(renderer, texture, vertices, indices);
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
 }

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include "core/CanvasTarget.h"
 #include "core/Display.h"
+#include "core/FrameRecorder.h"
 
 namespace {
 void MoveViewport(SDL_Renderer* renderer, int x, int y) {
@@ -10,7 +12,7 @@ void MoveViewport(SDL_Renderer* renderer, int x, int y) {
     SDL_RenderGetViewport(renderer, &viewport);
     viewport.x = x;
     viewport.y = y;
-    SDL_RenderSetViewport(renderer, &viewport);
+    GetFrameRecorder().SetViewport(renderer, &viewport);
 }
 }  // namespace
 
@@ -20,13 +22,13 @@ void SetRenderView(float x, float y, float scaleX, float scaleY) {
     gRenderer->mViewportX = static_cast<int>(x);
     gRenderer->mViewportY = static_cast<int>(y);
     MoveViewport(renderer, gRenderer->mViewportX, gRenderer->mViewportY);
-    SDL_RenderSetScale(renderer, gScaleX * scaleX, gScaleY * scaleY);
+    GetFrameRecorder().SetScale(renderer, DrawScaleX() * scaleX, DrawScaleY() * scaleY);
 }
 
 void ResetRenderView() {
     if (!gRenderer || !gRenderer->GetRenderer()) return;
     SDL_Renderer* renderer = gRenderer->GetRenderer();
-    SDL_RenderSetScale(renderer, gScaleX, gScaleY);
+    GetFrameRecorder().SetScale(renderer, DrawScaleX(), DrawScaleY());
     gRenderer->mViewportX = 0;
     gRenderer->mViewportY = 0;
     MoveViewport(renderer, 0, 0);

@@ -1,17 +1,45 @@
 #!/usr/bin/env bash
-# Prints how much processor time the game's idle main menu uses in 5 s, in a private
-# virtual X display (Xvfb), on the given SDL renderer (default: software, which does not
-# wait for the display's refresh). Usage: tools/idle-cpu.sh [GAME_BINARY [RENDERER]]
-# (GAME_BINARY defaults to build/kelvara-mahjong, an optimised build from tools/play.sh).
+# Prints one table of the processor time (all threads, user + system) that the game uses in
+# 5 s while nobody touches it: the main menu, and a board waiting for the player, on SDL's
+# OpenGL renderer (Mesa's software rasteriser under Xvfb, as on a machine without a GPU) and
+# on SDL's software renderer, in the 800 x 600 window and full screen at 1360 x 768, each in
+# a private virtual X display. The main menu's rows also give its peak memory.
+# Usage: tools/idle-cpu.sh [GAME_BINARY]   (default build/kelvara-mahjong, an optimised
+# build from tools/play.sh; the board is measured with e2e_idle_board_driver beside it when
+# the build has it, that is with the tests built: cmake --build build --target
+# e2e_idle_board_driver).
 root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ "${1:-}" = --one ]; then
+    # --one PROGRAM RENDERER FULLSCREEN SCREEN: one measurement, printed as "cpu peak_kib".
+    source "$root/tests/e2e/common.bash"
+    unset ALSOFT_DRIVERS  # the sound system as a player's machine without a sound device runs it
+    if [ "$4" = 1 ]; then start_display 1360x768 wm; else start_display 1360x768; fi
+    write_settings "$4" 1
+    export SDL_RENDER_DRIVER="$3"
+    start_game "$2"
+    if [ "$4" = 1 ]; then wait_until "the window to cover the screen" window_is 1360 768 0 0; fi
+    if [ "$5" = board ]; then wait_until "the board to wait for the player" grep -q "^board waiting" "$work/stdout.txt"; fi
+    xdotool mousemove --sync $((X + 100)) $((Y + 100))
+    used=$(cpu_seconds_over 5)
+    peak=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
+    quit_game
+    echo "$used $peak"
+    exit 0
+fi
 game="$(realpath "${1:-$root/build/kelvara-mahjong}")"
 [ -x "$game" ] || { echo "no game binary at $game"; exit 1; }
-source "$root/tests/e2e/common.bash"
-unset ALSOFT_DRIVERS  # the sound system as a player's machine without a sound device runs it
-start_display 1360x768
-write_settings 0 1
-export SDL_RENDER_DRIVER="${2:-software}"
-start_game "$game"
-xdotool mousemove --sync $((X + 100)) $((Y + 100))
-echo "idle main menu, $SDL_RENDER_DRIVER renderer: $(cpu_seconds_over 5) s of processor time in 5 s"
-quit_game
+board="$(dirname "$game")/e2e_idle_board_driver"
+printf '%-9s %-22s %-10s %-16s %s\n' renderer window screen "cpu s in 5 s" "peak memory"
+for renderer in opengl software; do
+    for fullscreen in 0 1; do
+        mode="800 x 600 window"
+        [ "$fullscreen" = 1 ] && mode="full screen 1360 x 768"
+        read -r used peak <<< "$("$0" --one "$game" "$renderer" "$fullscreen" menu | tail -1)"
+        printf '%-9s %-22s %-10s %-16s %s\n' "$renderer" "$mode" "main menu" "$used" "$((peak / 1024)) MiB"
+        if [ -x "$board" ]; then
+            read -r used peak <<< "$("$0" --one "$board" "$renderer" "$fullscreen" board | tail -1)"
+            printf '%-9s %-22s %-10s %-16s %s\n' "$renderer" "$mode" "board" "$used" "$((peak / 1024)) MiB"
+        fi
+    done
+done
+echo "machine load (1, 5, 15 min) at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DrawingTest.h"
+#include "core/FrameRecorder.h"
 #include "graphics/Texture.h"
 
 using namespace testsupport;
@@ -410,4 +411,45 @@ TEST(Matrix3, OperationsFollowRowVectorConvention) {
     EXPECT_EQ(p.blend, kBlendAlpha);
     EXPECT_EQ(p.flags, kDrawFlipY);
     EXPECT_FLOAT_EQ(p.alpha, 0.25f);
+}
+
+// The game's frames are recorded and left undrawn when nothing changed: writing a
+// texture's pixels must make the next frame draw them, and a texture that goes away in the
+// middle of a frame must be drawn before it goes.
+TEST_F(TextureTest, RecordedFramesSeeTextureWritesAndDestruction) {
+    auto paint = [](TTexture& t, uint32_t argb) {
+        uint32_t* pixels = nullptr;
+        int32_t pitch = 0;
+        ASSERT_TRUE(t.Lock(pixels, pitch));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) pixels[y * pitch + x] = argb;
+        t.Unlock();
+    };
+    TFrameRecorder& recorder = GetFrameRecorder();
+    RefPtr<TTexture> t = CreateTexture(4, 3, kTextureStreaming);
+    ASSERT_TRUE(t.IsValid());
+    paint(*t, 0xFF00FF00u);
+    auto frame = [&] {
+        recorder.Begin(canvas.Renderer());
+        t->Draw(At(10, 10));
+        return recorder.End(false);
+    };
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(canvas.At(11, 11), kGreen);
+    EXPECT_FALSE(frame());
+    paint(*t, 0xFF0000FFu);
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(canvas.At(11, 11), kBlue);
+
+    recorder.Begin(canvas.Renderer());
+    {
+        RefPtr<TTexture> passing = CreateTexture(4, 3, kTextureStreaming);
+        ASSERT_TRUE(passing.IsValid());
+        paint(*passing, 0xFFFF0000u);
+        passing->Draw(At(20, 10));
+    }
+    t->Draw(At(10, 10));
+    EXPECT_TRUE(recorder.End(false));
+    EXPECT_EQ(canvas.At(21, 11), kRed);
+    EXPECT_EQ(canvas.At(11, 11), kBlue);
 }

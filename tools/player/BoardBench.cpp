@@ -1,11 +1,14 @@
 // The board benchmark: the time of one board frame (the window manager's update and the
-// whole frame drawn, effects running) on a full 144-tile layout, drawn by SDL's software
-// renderer into a 1360 x 768 target, and the time from process start to the first drawn
+// whole frame drawn into the 1360 x 768 canvas texture as the frame loop draws it, effects
+// running) on a full 144-tile layout, and the time from process start to the first drawn
 // board screen and to the first frame with the tiles dealt. It prints medians and the 99th
 // percentile; a pair is taken every few frames and a hint every few seconds, so the hint
 // marks and the removal effects keep running.
 //
-//   km-board-bench [--frames N] [--screenshot FILE.bmp]
+//   km-board-bench [--frames N] [--screenshot FILE.bmp] [--renderer software|opengl]
+//
+// The software renderer is the default and runs headless; the OpenGL renderer needs an X
+// display (Xvfb: SDL then picks Mesa's software rasteriser when there is no GPU).
 //
 // With --screenshot the game's clock steps 16 ms a frame instead of following the real
 // one, so the run is the same every time, and the last frame is written to FILE: two
@@ -26,7 +29,9 @@
 
 #include "app/GameApp.h"
 #include "core/AppState.h"
+#include "core/CanvasTarget.h"
 #include "core/Display.h"
+#include "core/FrameRecorder.h"
 #include "core/Ticks.h"
 #include "board/BoardMahjong.h"
 #include "screens/RoomWindow.h"
@@ -60,18 +65,7 @@ void CloseFirstStartPopups() {
     }
 }
 
-// The window's own pixel format, as the renderer draws into the window; KM_BENCH_FORMAT
-// (an SDL pixel format name such as "SDL_PIXELFORMAT_RGBA8888") measures another.
-Uint32 TargetFormat() {
-    if (const char* name = std::getenv("KM_BENCH_FORMAT")) {
-        for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA8888,
-                              SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_BGR888})
-            if (std::string(name) == SDL_GetPixelFormatName(format)) return format;
-    }
-    const Uint32 format = gAppState.mWindow ? SDL_GetWindowPixelFormat(gAppState.mWindow) : SDL_PIXELFORMAT_UNKNOWN;
-    return format == SDL_PIXELFORMAT_UNKNOWN ? SDL_PIXELFORMAT_RGB888 : format;
-}
-
+// The canvas texture, which the frame loop leaves as the render target after drawing.
 bool SaveTarget(SDL_Renderer* renderer, const std::string& path) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, 1360, 768, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
@@ -127,10 +121,11 @@ double Percentile(std::vector<double> values, double p) {
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();
     long frames = 3000;
-    std::string screenshot;
+    std::string screenshot, rendererWanted = "software";
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--frames") frames = std::atol(argv[++i]);
         else if (std::string(argv[i]) == "--screenshot") screenshot = argv[++i];
+        else if (std::string(argv[i]) == "--renderer") rendererWanted = argv[++i];
     }
     gStepClock = !screenshot.empty();
     if (gStepClock) SetTickSource([] { return gSteppedTicks; });
@@ -138,24 +133,22 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/km-bench-XXXXXX";
     if (!mkdtemp(folder)) return 2;
     setenv("XDG_DATA_HOME", folder, 1);
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!std::getenv("SDL_VIDEODRIVER") && rendererWanted == "software") setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_RENDER_DRIVER", rendererWanted.c_str(), 1);
     if (!StartApplication(nullptr)) return 1;
     gAppState.mLastTicks = GetTicks();
 
-    // The canvas at its own size on the software renderer, whatever the display offers.
+    // The canvas at its own size, whatever the display offers.
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
-    const Uint32 targetFormat = TargetFormat();
-    SDL_Texture* target =
-        renderer ? SDL_CreateTexture(renderer, targetFormat, SDL_TEXTUREACCESS_TARGET, 1360, 768) : nullptr;
-    if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
-        std::printf("no 1360 x 768 render target: %s\n", SDL_GetError());
-        return 1;
-    }
     gScaleX = gScaleY = 1.0f;
     gCanvasOffsetX = gCanvasOffsetY = 0;
+    if (!renderer || !GetCanvasTarget().Begin(renderer)) {
+        std::printf("no 1360 x 768 canvas texture: %s\n", SDL_GetError());
+        return 1;
+    }
+    GetCanvasTarget().Finish();
     SDL_RendererInfo info{};
     const char* rendererName = SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
     CloseFirstStartPopups();
@@ -202,24 +195,31 @@ int main(int argc, char** argv) {
         const double cpuStart = ThreadCpuMilliseconds();
         if (gStepClock) gSteppedTicks += 16;
         GetWindowManager()->Update(1.0f / 60.0f);
-        SDL_RenderClear(renderer);
+        GetCanvasTarget().Begin(renderer);
         DrawFrame();
-        SDL_RenderFlush(renderer);
+        GetCanvasTarget().Finish();
+        // Reading a pixel back waits until the renderer has really drawn (OpenGL queues).
+        Uint32 pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         times.push_back(MillisecondsSince(start));
         cpuTimes.push_back(ThreadCpuMilliseconds() - cpuStart);
     }
-    std::printf("board frame, %ld frames of a 144-tile layout at 1360 x 768 (SDL renderer \"%s\", target %s): median %.3f ms, "
+    Uint32 canvasFormat = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_QueryTexture(GetCanvasTarget().GetTexture(), &canvasFormat, nullptr, nullptr, nullptr);
+    std::printf("board frame, %ld frames of a 144-tile layout at 1360 x 768 (SDL renderer \"%s\", canvas %s): median %.3f ms, "
                 "99th percentile %.3f ms\n",
-                frames, rendererName, SDL_GetPixelFormatName(targetFormat), Percentile(times, 0.5), Percentile(times, 0.99));
+                frames, rendererName, SDL_GetPixelFormatName(canvasFormat), Percentile(times, 0.5), Percentile(times, 0.99));
     std::printf("its processor time: median %.3f ms, 99th percentile %.3f ms\n", Percentile(cpuTimes, 0.5),
                 Percentile(cpuTimes, 0.99));
     std::printf("process start to the first drawn board screen: %.0f ms; to the first frame with the tiles dealt: "
                 "%.0f ms (level-name popup and tile appearance included)\n",
                 firstScreen, firstTiles);
+    std::printf("frames drawn %llu, found unchanged and not drawn %llu\n",
+                static_cast<unsigned long long>(GetFrameRecorder().mFramesDrawn),
+                static_cast<unsigned long long>(GetFrameRecorder().mFramesSkipped));
     if (!screenshot.empty() && !SaveTarget(renderer, screenshot))
         std::printf("the last frame could not be written to %s: %s\n", screenshot.c_str(), SDL_GetError());
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_DestroyTexture(target);
     ShutdownApplication();
     std::error_code error;
     std::filesystem::remove_all(folder, error);

@@ -1,0 +1,90 @@
+#include "core/CanvasTarget.h"
+
+#include <SDL.h>
+
+#include "core/Display.h"
+#include "core/FrameRecorder.h"
+#include "core/Log.h"
+
+TCanvasTarget& GetCanvasTarget() {
+    static TCanvasTarget canvas;
+    return canvas;
+}
+
+float DrawScaleX() { return GetCanvasTarget().DrawsCanvas() ? 1.0f : gScaleX; }
+float DrawScaleY() { return GetCanvasTarget().DrawsCanvas() ? 1.0f : gScaleY; }
+
+void TCanvasTarget::Release() {
+    if (mTexture) {
+        GetFrameRecorder().TextureChanging(mTexture);
+        SDL_DestroyTexture(mTexture);
+    }
+    mTexture = nullptr;
+    mRenderer = nullptr;
+    mWidth = mHeight = 0;
+    mDrawing = false;
+    mUnavailable = false;
+    mPresentPending = true;
+    GetFrameRecorder().Invalidate();
+}
+
+bool TCanvasTarget::Begin(SDL_Renderer* renderer) {
+    if (!renderer) return false;
+    if (renderer != mRenderer) {
+        Release();
+        mRenderer = renderer;
+    }
+    if (mUnavailable) return false;
+    // The visible part of the canvas: the crop offset comes off both sides.
+    const int width = gVirtualWidth + 2 * gCanvasOffsetX, height = gVirtualHeight + 2 * gCanvasOffsetY;
+    if (width <= 0 || height <= 0) return false;
+    if (!mTexture || width != mWidth || height != mHeight) {
+        Release();
+        mRenderer = renderer;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+            mUnavailable = true;
+            return false;
+        }
+        // The window's own pixel format, so that blending comes out as it would in the window.
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+        if (format != SDL_PIXELFORMAT_UNKNOWN)
+            mTexture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!mTexture)
+            mTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!mTexture) {
+            GetLog()->Write("no canvas texture (%s): drawing straight into the window", SDL_GetError());
+            mUnavailable = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(mTexture, SDL_BLENDMODE_NONE);
+        mWidth = width;
+        mHeight = height;
+    }
+    if (SDL_SetRenderTarget(renderer, mTexture) != 0) return false;
+    mDrawing = true;
+    GetFrameRecorder().Begin(renderer);
+    return true;
+}
+
+bool TCanvasTarget::Finish() {
+    if (!mDrawing) return false;
+    mDrawing = false;
+    return GetFrameRecorder().End(false);
+}
+
+bool TCanvasTarget::Present(bool drew) {
+    if (!mTexture) return false;
+    SDL_SetRenderTarget(mRenderer, nullptr);
+    if (!drew && !mPresentPending) return false;
+    // One copy, scaled to the window's output when its size differs (filtered as the
+    // game's textures are).
+    SDL_RenderSetScale(mRenderer, 1.0f, 1.0f);
+    SDL_RenderSetViewport(mRenderer, nullptr);
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
+    SDL_RenderPresent(mRenderer);
+    mPresentPending = false;
+    return true;
+}

@@ -1,0 +1,46 @@
+// The canvas is drawn at its own size (the part the window shows: 1360 x 768, or the middle
+// 1024 columns under the 4:3 crop) into a texture of the renderer, which reaches the window
+// in one scaled copy. Each frame is recorded while it is drawn (FrameRecorder.h): a frame
+// the same as the last one drawn is neither drawn nor presented again.
+#pragma once
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class TCanvasTarget {
+public:
+    // Makes the canvas texture the renderer's target (made again when the visible size or
+    // the renderer changes) and starts recording the frame; false when the renderer cannot
+    // draw into textures (the frame is then drawn straight into the window, as it comes).
+    bool Begin(SDL_Renderer* renderer);
+    // Ends the frame: draws it into the canvas when it differs from the last one drawn (the
+    // canvas stays the target). Returns whether it drew.
+    bool Finish();
+    // When the frame was drawn or the window needs its picture again, the canvas is copied
+    // to the window and presented. Returns whether it presented.
+    bool Present(bool drew);
+    // The window lost its picture (exposed, resized, shown again).
+    void NeedsPresent() { mPresentPending = true; }
+    // True while the canvas is the target: drawing is then at scale 1.
+    bool DrawsCanvas() const { return mDrawing; }
+    SDL_Texture* GetTexture() const { return mTexture; }
+    SDL_Renderer* GetRenderer() const { return mRenderer; }
+    // Frees the texture (before its renderer goes).
+    void Release();
+
+private:
+    SDL_Renderer* mRenderer = nullptr;
+    SDL_Texture* mTexture = nullptr;
+    int mWidth = 0;
+    int mHeight = 0;
+    bool mUnavailable = false;
+    bool mDrawing = false;
+    bool mPresentPending = true;
+};
+
+TCanvasTarget& GetCanvasTarget();
+
+// The render scale drawing uses: 1 while the canvas is drawn into its texture, else the
+// window's scale.
+float DrawScaleX();
+float DrawScaleY();

@@ -1,0 +1,94 @@
+// The drawing calls of one frame. Every draw of the game goes through the Render* calls
+// below. While a frame is being recorded they keep the draw instead of making it (state
+// changes - clip, viewport, scale - are made at once and kept too), so that at the end of
+// the frame it can be told whether it would come out exactly as the last frame drawn: the
+// same calls with the same arguments, the same texture modulation and blending, and no
+// texture whose pixels changed or that went away. Only then is the frame left undrawn;
+// anything the recorder cannot vouch for (a texture written to while the frame is
+// recorded, a state change made behind its back) makes it draw.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+class TFrameRecorder {
+public:
+    // Starts recording the drawing made into the renderer's current target: the scale is
+    // set to 1, the viewport and the clip to the whole target, and the frame starts with
+    // the target cleared to black.
+    void Begin(SDL_Renderer* renderer);
+    bool IsRecording() const { return mRenderer != nullptr && !mDirect; }
+    // True when the frame recorded since Begin may differ from the last one drawn.
+    bool Changed() const;
+    // Ends the frame: draws it when it changed (or when forced); returns whether it drew.
+    bool End(bool force);
+    // Draws what has been recorded of this frame and makes the rest of its calls at once.
+    void Flush();
+    // The next frame draws whatever it holds (the target's pixels were lost or replaced).
+    void Invalidate() { mLast.clear(); mLastValid = false; }
+
+    // The drawing calls (a renderer that is not being recorded gets them at once).
+    void Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+    void CopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                const SDL_FPoint& centre, SDL_RendererFlip flip);
+    void Geometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&vertices)[4],
+                  const int (&indices)[6]);
+    void FillRect(SDL_Renderer* renderer, const SDL_Rect& rect);
+    void SetClipRect(SDL_Renderer* renderer, const SDL_Rect* rect);
+    void SetViewport(SDL_Renderer* renderer, const SDL_Rect* rect);
+    void SetScale(SDL_Renderer* renderer, float x, float y);
+    // Before a texture's pixels change or it is destroyed: a recorded draw of it must be
+    // made first, and no later frame may be taken for the last one drawn.
+    void TextureChanging(SDL_Texture* texture);
+
+    // How many frames were drawn and how many were found unchanged (for benchmarks).
+    uint64_t mFramesDrawn = 0;
+    uint64_t mFramesSkipped = 0;
+
+private:
+    enum Kind : uint8_t { kCopy, kCopyEx, kGeometry, kFill, kClip, kViewport, kScale };
+    // Compared byte by byte, so it is cleared whole before its fields are set.
+    struct Command {
+        Kind kind;
+        uint8_t r, g, b, a;  // texture colour and alpha modulation, or the fill colour
+        uint8_t hasRect;
+        int32_t blend;
+        SDL_Texture* texture;
+        SDL_Rect rect;  // source, fill, clip or viewport rectangle
+        SDL_FRect dst;
+        double angle;
+        SDL_FPoint centre;  // also the scale of kScale
+        int32_t flip;
+        SDL_Vertex vertices[4];
+        int32_t indices[6];
+    };
+    struct State {
+        SDL_Rect clip, viewport;
+        SDL_bool clipped;
+        float scaleX, scaleY;
+        bool operator==(const State& o) const;
+    };
+
+    bool Recorded(SDL_Renderer* renderer);
+    Command& Add(Kind kind);
+    void CaptureTexture(Command& command, SDL_Texture* texture);
+    void Execute(const Command& command);
+    void ResetState();
+    State ReadState() const;
+    // State changes made to the renderer without the calls above cannot be replayed.
+    bool StateIsOurs();
+
+    SDL_Renderer* mRenderer = nullptr;
+    bool mDirect = false;      // this frame's calls are made at once
+    bool mFlushed = false;     // part of this frame was drawn before its end
+    bool mLastValid = false;   // mLast is what the target shows
+    bool mTextureChanged = true;
+    bool mWarned = false;
+    State mExpected{};
+    std::vector<Command> mFrame;
+    std::vector<Command> mLast;
+};
+
+TFrameRecorder& GetFrameRecorder();

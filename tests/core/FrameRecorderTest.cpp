@@ -1,0 +1,129 @@
+// The frame recorder on a software canvas: a frame made of the same calls as the last one
+// drawn is left undrawn (a pixel painted behind its back survives), any difference that can
+// change a pixel draws it, and texture writes or state changes it cannot replay make it
+// draw exactly as drawing straight away would.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "SoftwareCanvas.h"
+#include "core/FrameRecorder.h"
+
+using namespace testsupport;
+
+namespace {
+
+class FrameRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(canvas.Ok());
+        red = Solid(255, 0, 0);
+    }
+    void TearDown() override {
+        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    }
+    SDL_Texture* Solid(Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Texture* t = SDL_CreateTexture(canvas.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 8, 8);
+        Fill(t, r, g, b);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures.push_back(t);
+        return t;
+    }
+    void Fill(SDL_Texture* t, Uint8 r, Uint8 g, Uint8 b) {
+        Uint32 pixels[64];
+        for (Uint32& p : pixels) p = 0xFF000000u | Uint32{r} << 16 | Uint32{g} << 8 | b;
+        SDL_UpdateTexture(t, nullptr, pixels, 8 * 4);
+    }
+    // One frame: the calls, then its end; whether it drew.
+    bool Frame(const std::function<void()>& calls) {
+        recorder.Begin(canvas.Renderer());
+        calls();
+        return recorder.End(false);
+    }
+    void Copy(SDL_Texture* t, float x, float y) {
+        recorder.Copy(canvas.Renderer(), t, SDL_Rect{0, 0, 8, 8}, SDL_FRect{x, y, 8, 8});
+    }
+    // A pixel painted straight into the target, which only a drawn frame paints over.
+    void Poke(int x, int y) {
+        SDL_SetRenderDrawColor(canvas.Renderer(), 0, 255, 0, 255);
+        SDL_Rect r{x, y, 1, 1};
+        SDL_RenderFillRect(canvas.Renderer(), &r);
+    }
+
+    SoftwareCanvas canvas{64, 32};
+    TFrameRecorder recorder;
+    SDL_Texture* red = nullptr;
+    std::vector<SDL_Texture*> textures;
+};
+
+TEST_F(FrameRecorderTest, OnlyAFrameThatDiffersIsDrawn) {
+    const auto base = [&] { Copy(red, 10, 10); };
+    struct Case {
+        const char* what;
+        std::function<void()> calls;
+        bool drawn;
+    } cases[] = {
+        {"the same calls", base, false},
+        {"moved by a fraction of a pixel", [&] { Copy(red, 10.25f, 10); }, true},
+        {"another alpha", [&] { SDL_SetTextureAlphaMod(red, 128); base(); SDL_SetTextureAlphaMod(red, 255); }, true},
+        {"another colour", [&] { SDL_SetTextureColorMod(red, 0, 0, 0); base(); SDL_SetTextureColorMod(red, 255, 255, 255); }, true},
+        {"another blend", [&] { SDL_SetTextureBlendMode(red, SDL_BLENDMODE_ADD); base(); SDL_SetTextureBlendMode(red, SDL_BLENDMODE_BLEND); }, true},
+        {"a clip", [&] { SDL_Rect c{0, 0, 12, 12}; recorder.SetClipRect(canvas.Renderer(), &c); base(); }, true},
+        {"a scale", [&] { recorder.SetScale(canvas.Renderer(), 2, 2); base(); }, true},
+        {"one more fill", [&] { base(); SDL_Rect r{40, 4, 2, 2}; recorder.FillRect(canvas.Renderer(), r); }, true},
+        {"nothing at all", [] {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Frame(base));
+        Poke(12, 12);
+        EXPECT_EQ(Frame(c.calls), c.drawn);
+        EXPECT_EQ(canvas.At(12, 12) == kGreen, !c.drawn) << ToString(canvas.At(12, 12));
+    }
+    // What a drawn frame shows is its own calls on black.
+    ASSERT_TRUE(Frame([&] { Copy(red, 20, 4); }));
+    EXPECT_EQ(canvas.At(21, 5), kRed);
+    EXPECT_EQ(canvas.At(12, 12), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(FrameRecorderTest, TextureWritesAreDrawn) {
+    const auto frame = [&] { Copy(red, 10, 10); };
+    ASSERT_TRUE(Frame(frame));
+    // Between frames: the same calls draw the new pixels.
+    recorder.TextureChanging(red);
+    Fill(red, 0, 0, 255);
+    EXPECT_TRUE(Frame(frame));
+    EXPECT_EQ(canvas.At(12, 12), kBlue);
+    EXPECT_FALSE(Frame(frame));
+    // Within a frame, after a draw of it: that draw keeps the old pixels.
+    EXPECT_TRUE(Frame([&] {
+        Copy(red, 10, 10);
+        recorder.TextureChanging(red);
+        Fill(red, 255, 0, 0);
+        Copy(red, 30, 10);
+    }));
+    EXPECT_EQ(canvas.At(12, 12), kBlue);
+    EXPECT_EQ(canvas.At(32, 12), kRed);
+}
+
+TEST_F(FrameRecorderTest, StateChangedBehindItsBackIsDrawnAsItComes) {
+    const auto frame = [&] {
+        Copy(red, 0, 0);
+        SDL_Rect clip{10, 10, 4, 4};
+        SDL_RenderSetClipRect(canvas.Renderer(), &clip);
+        Copy(red, 8, 8);
+        SDL_RenderSetClipRect(canvas.Renderer(), nullptr);
+    };
+    EXPECT_TRUE(Frame(frame));
+    EXPECT_EQ(canvas.At(1, 1), kRed);
+    EXPECT_EQ(canvas.At(11, 11), kRed);
+    EXPECT_EQ(canvas.At(9, 9), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(canvas.At(14, 14), (Rgba{0, 0, 0, 255}));
+    // It cannot vouch for such a frame, so it is drawn again.
+    Poke(11, 11);
+    EXPECT_TRUE(Frame(frame));
+    EXPECT_EQ(canvas.At(11, 11), kRed);
+}
+
+}  // namespace
