@@ -1,5 +1,7 @@
 #include "core/FrameRecorder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/Log.h"
@@ -66,10 +68,16 @@ bool TFrameRecorder::End(bool force) {
         mLastValid = false;
         drew = true;
     } else if (force || Changed()) {
-        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-        ResetState();
-        SDL_RenderClear(mRenderer);
-        for (const Command& command : mFrame) Execute(command);
+        std::vector<SDL_Rect> damage;
+        if (!force && !mTextureChanged && mLastValid && FindDamage(damage)) {
+            for (const SDL_Rect& area : damage) ReplayWithin(area);
+            ++mPartialFrames;
+        } else {
+            SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+            ResetState();
+            SDL_RenderClear(mRenderer);
+            for (const Command& command : mFrame) Execute(command);
+        }
         mLast.swap(mFrame);
         mLastValid = true;
         drew = true;
@@ -85,6 +93,176 @@ bool TFrameRecorder::End(bool force) {
     mRenderer = nullptr;
     mDirect = false;
     return drew;
+}
+
+namespace {
+
+constexpr int kMaxAreas = 8;
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect FromEdges(double left, double top, double right, double bottom, int margin) {
+    const int x0 = static_cast<int>(std::floor(left)) - margin, y0 = static_cast<int>(std::floor(top)) - margin;
+    const int x1 = static_cast<int>(std::ceil(right)) + margin, y1 = static_cast<int>(std::ceil(bottom)) + margin;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Joins areas that touch until none do; too many become one.
+void Merge(std::vector<SDL_Rect>& areas) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < areas.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                if (Overlap(areas[i], areas[j])) {
+                    areas[i] = Union(areas[i], areas[j]);
+                    areas.erase(areas.begin() + static_cast<long>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (areas.size() > static_cast<size_t>(kMaxAreas)) {
+        SDL_Rect all = areas[0];
+        for (const SDL_Rect& a : areas) all = Union(all, a);
+        areas.assign(1, all);
+    }
+}
+
+}  // namespace
+
+// Every pixel a draw can touch, in target pixels (drawn at scale 1 without a viewport
+// offset), with a margin for rounding and filtering.
+SDL_Rect TFrameRecorder::Bounds(const Command& c) {
+    switch (c.kind) {
+        case kCopy: return FromEdges(c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h, 2);
+        case kCopyEx: {
+            // Turned about its centre: within the circle through its farthest corner.
+            const double px = c.dst.x + c.centre.x, py = c.dst.y + c.centre.y;
+            double radius = 0.0;
+            for (double cx : {0.0, static_cast<double>(c.dst.w)})
+                for (double cy : {0.0, static_cast<double>(c.dst.h)})
+                    radius = std::max(radius, std::hypot(c.dst.x + cx - px, c.dst.y + cy - py));
+            return FromEdges(px - radius, py - radius, px + radius, py + radius, 2);
+        }
+        case kGeometry: {
+            double left = c.vertices[0].position.x, right = left, top = c.vertices[0].position.y, bottom = top;
+            for (const SDL_Vertex& v : c.vertices) {
+                left = std::min(left, static_cast<double>(v.position.x));
+                right = std::max(right, static_cast<double>(v.position.x));
+                top = std::min(top, static_cast<double>(v.position.y));
+                bottom = std::max(bottom, static_cast<double>(v.position.y));
+            }
+            return FromEdges(left, top, right, bottom, 2);
+        }
+        case kFill: return FromEdges(c.rect.x, c.rect.y, c.rect.x + c.rect.w, c.rect.y + c.rect.h, 1);
+        default: return SDL_Rect{0, 0, 0, 0};
+    }
+}
+
+// A plain copy at its own size and a fill come out the same pixel for pixel when cut by a
+// clip; anything stretched, turned or drawn as triangles may sample differently where it is
+// cut, so it is drawn whole or not at all.
+bool TFrameRecorder::ClipExact(const Command& c) {
+    if (c.kind == kFill) return true;
+    return c.kind == kCopy && c.dst.w == static_cast<float>(c.rect.w) && c.dst.h == static_cast<float>(c.rect.h);
+}
+
+bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) {
+    if (mFrame.size() != mLast.size()) return false;
+    SDL_Rect target{0, 0, 0, 0};
+    SDL_RenderGetViewport(mRenderer, &target);
+    target.x = target.y = 0;
+    // Only frames drawn at scale 1 with no viewport offset and no empty clip: there, target
+    // pixels and drawing coordinates are one.
+    SDL_Rect clip{};
+    bool clipped = false;
+    for (size_t i = 0; i < mFrame.size(); ++i) {
+        const Command& now = mFrame[i];
+        const Command& before = mLast[i];
+        const bool same = std::memcmp(&now, &before, sizeof(Command)) == 0;
+        switch (now.kind) {
+            case kScale:
+                if (!same || now.centre.x != 1.0f || now.centre.y != 1.0f) return false;
+                continue;
+            case kViewport:
+                if (!same || (now.hasRect && (now.rect.x != 0 || now.rect.y != 0 || now.rect.w != target.w ||
+                                              now.rect.h != target.h)))
+                    return false;
+                continue;
+            case kClip:
+                if (!same || (now.hasRect && (now.rect.w <= 0 || now.rect.h <= 0))) return false;
+                clipped = now.hasRect;
+                clip = now.rect;
+                continue;
+            default: break;
+        }
+        if (same) continue;
+        for (const Command* c : {&now, &before}) {
+            SDL_Rect area = Bounds(*c), cut;
+            if (clipped && !SDL_IntersectRect(&area, &clip, &area)) continue;
+            if (SDL_IntersectRect(&area, &target, &cut)) areas.push_back(cut);
+        }
+    }
+    if (areas.empty()) return false;
+    // Areas grow over every draw they cut that must not be cut, until none is left.
+    for (int round = 0; round < 16; ++round) {
+        Merge(areas);
+        bool grown = false;
+        for (SDL_Rect& area : areas) {
+            for (const Command& c : mFrame) {
+                if (c.kind == kClip || c.kind == kScale || c.kind == kViewport || ClipExact(c)) continue;
+                SDL_Rect bounds = Bounds(c), cut;
+                if (!SDL_IntersectRect(&bounds, &target, &cut) || !Overlap(cut, area) || Inside(cut, area)) continue;
+                area = Union(area, cut);
+                grown = true;
+            }
+        }
+        if (!grown) break;
+        if (round == 15) return false;
+    }
+    // Most of the picture anyway: one plain pass costs less.
+    long long covered = 0;
+    for (const SDL_Rect& a : areas) covered += static_cast<long long>(a.w) * a.h;
+    return covered * 10 < static_cast<long long>(target.w) * target.h * 6;
+}
+
+void TFrameRecorder::ReplayWithin(const SDL_Rect& area) {
+    ResetState();
+    SDL_RenderSetClipRect(mRenderer, &area);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(mRenderer, &area);
+    bool visible = true;
+    for (const Command& c : mFrame) {
+        switch (c.kind) {
+            case kScale:
+            case kViewport: continue;  // the identity, as FindDamage made sure
+            case kClip: {
+                SDL_Rect cut = area;
+                visible = !c.hasRect || SDL_IntersectRect(&c.rect, &area, &cut);
+                if (visible) SDL_RenderSetClipRect(mRenderer, &cut);
+                continue;
+            }
+            default: break;
+        }
+        if (!visible) continue;
+        const SDL_Rect bounds = Bounds(c);
+        if (!Overlap(bounds, area)) continue;
+        Execute(c);
+    }
 }
 
 bool TFrameRecorder::StateIsOurs() {

@@ -46,6 +46,8 @@ public:
     // How many frames were drawn and how many were found unchanged (for benchmarks).
     uint64_t mFramesDrawn = 0;
     uint64_t mFramesSkipped = 0;
+    // Of the frames drawn, how many only where they changed.
+    uint64_t mPartialFrames = 0;
 
 private:
     enum Kind : uint8_t { kCopy, kCopyEx, kGeometry, kFill, kClip, kViewport, kScale };
@@ -72,6 +74,13 @@ private:
     };
 
     bool Recorded(SDL_Renderer* renderer);
+    static SDL_Rect Bounds(const Command& command);
+    static bool ClipExact(const Command& command);
+    // The areas of the target where this frame can differ from the last one drawn; false
+    // when the frame must be drawn whole.
+    bool FindDamage(std::vector<SDL_Rect>& areas);
+    // Draws the frame again within one area: the calls that reach it, cut to it.
+    void ReplayWithin(const SDL_Rect& area);
     Command& Add(Kind kind);
     void CaptureTexture(Command& command, SDL_Texture* texture);
     void Execute(const Command& command);

@@ -127,3 +127,29 @@ TEST_F(FrameRecorderTest, StateChangedBehindItsBackIsDrawnAsItComes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameRecorderTest, OnlyWhereAFrameChangedIsDrawnAgain) {
+    const auto frame = [&](float x) {
+        return Frame([&] {
+            SDL_SetRenderDrawColor(canvas.Renderer(), 255, 255, 255, 255);
+            SDL_SetRenderDrawBlendMode(canvas.Renderer(), SDL_BLENDMODE_NONE);
+            recorder.FillRect(canvas.Renderer(), SDL_Rect{0, 0, 64, 32});
+            Copy(red, x, 4);
+        });
+    };
+    ASSERT_TRUE(frame(4));
+    EXPECT_EQ(canvas.At(5, 5), kRed);
+    Poke(50, 24);
+    ASSERT_TRUE(frame(12));
+    // Where the picture was and where it is now, drawn again as a whole frame would be ...
+    EXPECT_EQ(canvas.At(5, 5), kWhite);
+    EXPECT_EQ(canvas.At(13, 5), kRed);
+    EXPECT_EQ(canvas.At(19, 11), kRed);
+    EXPECT_EQ(canvas.At(21, 5), kWhite);
+    // ... and nowhere else.
+    EXPECT_EQ(canvas.At(50, 24), kGreen);
+}
+
+}  // namespace

@@ -215,8 +215,9 @@ int main(int argc, char** argv) {
     std::printf("process start to the first drawn board screen: %.0f ms; to the first frame with the tiles dealt: "
                 "%.0f ms (level-name popup and tile appearance included)\n",
                 firstScreen, firstTiles);
-    std::printf("frames drawn %llu, found unchanged and not drawn %llu\n",
+    std::printf("frames drawn %llu (%llu of them only where they changed), found unchanged and not drawn %llu\n",
                 static_cast<unsigned long long>(GetFrameRecorder().mFramesDrawn),
+                static_cast<unsigned long long>(GetFrameRecorder().mPartialFrames),
                 static_cast<unsigned long long>(GetFrameRecorder().mFramesSkipped));
     if (!screenshot.empty() && !SaveTarget(renderer, screenshot))
         std::printf("the last frame could not be written to %s: %s\n", screenshot.c_str(), SDL_GetError());
