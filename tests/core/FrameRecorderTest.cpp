@@ -76,6 +76,7 @@ TEST_F(FrameRecorderTest, OnlyAFrameThatDiffersIsDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        recorder.Invalidate();
         ASSERT_TRUE(Frame(base));
         Poke(12, 12);
         EXPECT_EQ(Frame(c.calls), c.drawn);
