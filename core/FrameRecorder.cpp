@@ -299,7 +299,15 @@ void TFrameRecorder::CaptureTexture(Command& command, SDL_Texture* texture) {
 }
 
 void TFrameRecorder::Execute(const Command& c) {
+    // The draw is made with the modulation and blending the texture had when it was
+    // recorded; the texture then gets back what the game has set since, which later
+    // recorded draws of it read.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     if (c.texture) {
+        SDL_GetTextureColorMod(c.texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(c.texture, &a);
+        SDL_GetTextureBlendMode(c.texture, &blend);
         SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(c.texture, c.a);
         SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blend));
@@ -319,6 +327,11 @@ void TFrameRecorder::Execute(const Command& c) {
         case kClip: SDL_RenderSetClipRect(mRenderer, c.hasRect ? &c.rect : nullptr); break;
         case kViewport: SDL_RenderSetViewport(mRenderer, c.hasRect ? &c.rect : nullptr); break;
         case kScale: SDL_RenderSetScale(mRenderer, c.centre.x, c.centre.y); break;
+    }
+    if (c.texture) {
+        SDL_SetTextureColorMod(c.texture, r, g, b);
+        SDL_SetTextureAlphaMod(c.texture, a);
+        SDL_SetTextureBlendMode(c.texture, blend);
     }
 }
 

@@ -81,6 +81,11 @@ TEST_F(FrameRecorderTest, OnlyAFrameThatDiffersIsDrawn) {
         Poke(12, 12);
         EXPECT_EQ(Frame(c.calls), c.drawn);
         EXPECT_EQ(canvas.At(12, 12) == kGreen, !c.drawn) << ToString(canvas.At(12, 12));
+        // Replaying a draw leaves the texture as the game last set it.
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetTextureColorMod(red, &r, &g, &b);
+        SDL_GetTextureAlphaMod(red, &a);
+        EXPECT_EQ((Rgba{r, g, b, a}), (Rgba{255, 255, 255, 255}));
     }
     // What a drawn frame shows is its own calls on black.
     ASSERT_TRUE(Frame([&] { Copy(red, 20, 4); }));
