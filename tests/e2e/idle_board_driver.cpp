@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "board/BoardMahjong.h"
 #include "core/AppState.h"
-#include "mahjong/BoardMahjong.h"
+#include "progress/UserInfo.h"
 #include "screens/LevelNameWindow.h"
 #include "screens/RoomWindow.h"
-#include "screens/UserInfo.h"
 #include "ui/WindowManager.h"
 
 int main() {
