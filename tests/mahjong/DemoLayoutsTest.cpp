@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
+#include <string>
 
 #include "ExactSolver.h"
 #include "GameTypesFixture.h"
@@ -112,45 +113,62 @@ TEST_F(DemoLayoutsTest, CardTilesetCarriesTheSuitsAndPlaysTheSolitaireLayouts) {
     }
 }
 
-// Every deal of each shipped layout of each game type that deals pairs can be cleared; so
-// can a shuffle of the all-card layout with an odd number of cards left, which keeps every
-// card a card. Ten seeds a layout here; KM_DEAL_SEEDS=100 asks for more (a few minutes
-// under the sanitizers).
-TEST_F(DemoLayoutsTest, EveryDealOfEveryPairingLayoutCanBeCleared) {
-    const char* asked = std::getenv("KM_DEAL_SEEDS");
-    const uint32_t seeds = asked && std::atoi(asked) > 0 ? static_cast<uint32_t>(std::atoi(asked)) : 10u;
-    const struct {
-        const char* path;
-        const char* tileset;
-        std::function<Layout_t*()> make;
-    } games[] = {
-        {"layouts/usual1.xml", "classic", [] { return new Layout_t; }},
-        {"layouts/usual2.xml", "jade", [] { return new Layout_t; }},
-        {"layouts/usual3.xml", "classic", [] { return new Layout_t; }},
-        {"layouts/usual4.ini", "classic", [] { return new Layout_t; }},
-        {"layouts/pairs1.xml", "classic", [] { return new LayoutLogicPair_t; }},
-        {"layouts/pairs2.xml", "classic", [] { return new LayoutLogicPair_t; }},
-        {"layouts/rivers1.xml", "classic", [] { return new Layout4Rivers_t; }},
-        {"layouts/rivers2.xml", "classic", [] { return new Layout4Rivers_t; }},
-        {"layouts/solitaire1.xml", "cards", [] { return new LayoutSolitare2_t; }},
-        {"layouts/solitaire2.xml", "cards", [] { return new LayoutSolitare2_t; }},
-        {"layouts/wall1.xml", "classic", [] { return new LayoutGreatWall_t; }},
-        {"layouts/wall2.xml", "classic", [] { return new LayoutGreatWall_t; }},
-        {"layouts/rainbow1.xml", "classic", [] { return new LayoutRainbow_t; }},
-        {"layouts/rainbow2.xml", "classic", [] { return new LayoutRainbow_t; }},
-    };
-    for (const auto& game : games) {
-        ASSERT_TRUE(gTilesetCatalog.SelectByName(game.tileset)) << game.tileset;
-        std::unique_ptr<Layout_t> layout(game.make());
-        for (uint32_t seed = 1; seed <= seeds; ++seed) {
-            ASSERT_TRUE(Read(*layout, game.path)) << game.path;
-            SRand(seed);
-            layout->Deal(true);
-            const Solved solved = SolveExactly(*layout, 10.0);
-            EXPECT_EQ(solved, Solved::kClearable) << game.path << ", seed " << seed << ": " << ToString(solved);
-        }
-    }
+// Every deal of each shipped layout of each game type that deals pairs can be cleared,
+// decided by the exact search: 100 seeds a layout (KM_DEAL_SEEDS asks for another count),
+// one test a layout so that they run side by side.
+struct PairingLayout {
+    const char* path;
+    const char* tileset;
+    Layout_t* (*make)();
+};
 
+void PrintTo(const PairingLayout& game, std::ostream* out) { *out << game.path; }
+
+class EveryDealOfAPairingLayout : public DemoLayoutsTest, public ::testing::WithParamInterface<PairingLayout> {};
+
+TEST_P(EveryDealOfAPairingLayout, CanBeCleared) {
+    const char* asked = std::getenv("KM_DEAL_SEEDS");
+    const uint32_t seeds = asked && std::atoi(asked) > 0 ? static_cast<uint32_t>(std::atoi(asked)) : 100u;
+    const PairingLayout& game = GetParam();
+    ASSERT_TRUE(gTilesetCatalog.SelectByName(game.tileset)) << game.tileset;
+    std::unique_ptr<Layout_t> layout(game.make());
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        ASSERT_TRUE(Read(*layout, game.path)) << game.path;
+        SRand(seed);
+        layout->Deal(true);
+        const Solved solved = SolveExactly(*layout, 10.0);
+        EXPECT_EQ(solved, Solved::kClearable) << game.path << ", seed " << seed << ": " << ToString(solved);
+    }
+}
+
+const PairingLayout kPairingLayouts[] = {
+    {"layouts/usual1.xml", "classic", [] { return new Layout_t; }},
+    {"layouts/usual2.xml", "jade", [] { return new Layout_t; }},
+    {"layouts/usual3.xml", "classic", [] { return new Layout_t; }},
+    {"layouts/usual4.ini", "classic", [] { return new Layout_t; }},
+    {"layouts/pairs1.xml", "classic", [] -> Layout_t* { return new LayoutLogicPair_t; }},
+    {"layouts/pairs2.xml", "classic", [] -> Layout_t* { return new LayoutLogicPair_t; }},
+    {"layouts/rivers1.xml", "classic", [] -> Layout_t* { return new Layout4Rivers_t; }},
+    {"layouts/rivers2.xml", "classic", [] -> Layout_t* { return new Layout4Rivers_t; }},
+    {"layouts/solitaire1.xml", "cards", [] -> Layout_t* { return new LayoutSolitare2_t; }},
+    {"layouts/solitaire2.xml", "cards", [] -> Layout_t* { return new LayoutSolitare2_t; }},
+    {"layouts/wall1.xml", "classic", [] -> Layout_t* { return new LayoutGreatWall_t; }},
+    {"layouts/wall2.xml", "classic", [] -> Layout_t* { return new LayoutGreatWall_t; }},
+    {"layouts/rainbow1.xml", "classic", [] -> Layout_t* { return new LayoutRainbow_t; }},
+    {"layouts/rainbow2.xml", "classic", [] -> Layout_t* { return new LayoutRainbow_t; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ShippedLayouts, EveryDealOfAPairingLayout, ::testing::ValuesIn(kPairingLayouts),
+                         [](const ::testing::TestParamInfo<PairingLayout>& info) {
+                             // "layouts/usual4.ini" -> "usual4"
+                             std::string name = info.param.path;
+                             name = name.substr(name.find('/') + 1);
+                             return name.substr(0, name.find('.'));
+                         });
+
+// A shuffle of the all-card layout with an odd number of cards left keeps every card a
+// card, and what it deals can be cleared.
+TEST_F(DemoLayoutsTest, ShuffleOfTheCardLayoutKeepsTheCardsAndCanBeCleared) {
     ASSERT_TRUE(gTilesetCatalog.SelectByName("cards"));
     LayoutSolitare2_t cards;
     for (uint32_t seed = 1; seed <= 5; ++seed) {

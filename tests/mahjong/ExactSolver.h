@@ -3,19 +3,26 @@
 // pair rule accepts; in solitaire also the card its foundation takes next), remembering
 // every position already searched. Special tiles leave as soon as they are free (their
 // bonuses change no face here). The board counts as cleared when no ordinary tile is left.
-// Moves that cannot spoil anything are taken without trying the others: a playable card,
-// a pair whose two tiles match nothing else, a face all of whose tiles are free and match
-// each other (not in four rivers, where a pair also needs a line between its tiles). A
-// position with a tile whose every partner lies over or under it is given up at once.
-// Short searches in shuffled orders look for a way through first; a board none of them
-// clears goes to the full search. It stops after the given time and says so; it never
-// guesses.
+//
+// Only reductions that keep the answer exact are made:
+// - taking tiles never blocks another tile nor a line between two tiles, so a family of
+//   faces (the tiles left joined by matching) whose tiles are all free and can all be
+//   taken now in pairs is taken at once, without trying the other moves: a way through
+//   that takes it later still works after taking it now; a playable card likewise;
+// - a position is given up when a tile's every partner left lies over or under it (each
+//   must go before the other comes free), or when two pairs whose tiles match nothing else
+//   lie each over the other.
+// Freedom is asked of the layout itself, again only for the tiles next to a tile taken or
+// put back. Short searches in shuffled orders look for a way through first; a board none
+// of them clears goes to the full search. It stops after the given time and says so; it
+// never guesses.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -37,39 +44,84 @@ public:
     explicit ExactSolver(Layout_t& layout, double seconds = 5.0)
         : mLayout(layout),
           mCards(dynamic_cast<LayoutSolitare2_t*>(&layout)),
-          mPaths(dynamic_cast<Layout4Rivers_t*>(&layout) != nullptr),
           mDeadline(std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6))),
-          mCount(layout.mTileCount) {
+          mCount(std::max(0, std::min(layout.mTileCount, kLayoutSlots))) {
         const size_t n = static_cast<size_t>(mCount);
+        mOn.assign(n, 0);
+        mFree.assign(n, 0);
         mPairTile.assign(n, 0);
-        mMatch.assign(n, std::vector<uint8_t>(n, 0));
-        mCovers.assign(n, std::vector<uint8_t>(n, 0));
+        mOrdinary.assign(n, 0);
         mHeight.assign(n, 0);
         mOnly.assign(n, -1);
-        for (int32_t t = 0; t < mCount; ++t) mPairTile[t] = layout.IsOnBoard(t) && IsPairTile(t);
+        mFreeStamp.assign(n, 0);
+        mFamilyStamp.assign(n, 0);
+        mPartners.assign(n, {});
+        mNeighbours.assign(n, {});
+        mAbove.assign(n, std::vector<uint8_t>(n, 0));
+        mKey.assign((n + 7) / 8, '\0');
+        for (int32_t t = 0; t < mCount; ++t) {
+            if (!layout.IsOnBoard(t)) continue;
+            mOn[t] = 1;
+            mKey[static_cast<size_t>(t / 8)] = static_cast<char>(mKey[static_cast<size_t>(t / 8)] | (1 << (t % 8)));
+            mFree[t] = layout.IsTileFree(t) ? 1 : 0;
+            mOrdinary[t] = layout.KindOf(t) == kTileOrdinary;
+            mOrdinaryLeft += mOrdinary[t];
+            mPairTile[t] = mOrdinary[t] && !IsCard(t);
+            if (!mPairTile[t]) mSingles.push_back(t);
+        }
         for (int32_t a = 0; a < mCount; ++a)
             for (int32_t b = 0; b < mCount; ++b) {
-                if (a == b || !layout.IsOnBoard(a) || !layout.IsOnBoard(b)) continue;
+                if (a == b || !mOn[a] || !mOn[b]) continue;
                 const TileQuarter& qa = layout.First(a);
                 const TileQuarter& qb = layout.First(b);
+                const int32_t dr = std::abs(qa.mRow - qb.mRow), dc = std::abs(qa.mCol - qb.mCol);
                 // a lies over b: any higher layer, the footprints overlapping.
-                if (qa.mLayer > qb.mLayer && std::abs(qa.mRow - qb.mRow) <= 1 && std::abs(qa.mCol - qb.mCol) <= 1) {
-                    mCovers[a][b] = 1;
-                    ++mHeight[a];
-                }
-                if (mPairTile[a] && mPairTile[b]) mMatch[a][b] = layout.FacesMatch(a, b, false) ? 1 : 0;
+                if (qa.mLayer > qb.mLayer && dr <= 1 && dc <= 1) mAbove[a][b] = 1;
+                // a may decide b's freedom: b lies under it or beside it on its layer.
+                if (qb.mLayer <= qa.mLayer && dr <= 1 && dc <= 3) mNeighbours[a].push_back(b);
+                if (mPairTile[a] && mPairTile[b] && layout.FacesMatch(a, b, false)) mPartners[a].push_back(b);
             }
+        // Rows: tiles side by side on one layer and one row. A tile with both neighbours of
+        // its row is never side-free, so the tiles left of a row always lie next to each
+        // other (in four rivers sides do not count).
+        mRun.assign(n, -1);
+        mRunPos.assign(n, 0);
+        if (!dynamic_cast<Layout4Rivers_t*>(&layout)) {
+            int32_t runs = 0;
+            for (int32_t t = 0; t < mCount; ++t) {
+                if (!mOn[t] || mRun[t] >= 0) continue;
+                const TileQuarter& q = layout.First(t);
+                int32_t start = t;
+                for (int32_t left = -1;; start = left) {
+                    left = FindTile(q.mLayer, q.mRow, layout.First(start).mCol - 2);
+                    if (left < 0) break;
+                }
+                for (int32_t at = start, pos = 0; at >= 0; at = FindTile(q.mLayer, q.mRow, layout.First(at).mCol + 2)) {
+                    mRun[at] = runs;
+                    mRunPos[at] = pos++;
+                }
+                ++runs;
+            }
+        }
+        // Lying over is passed on: a tile over one that lies over a third must go before
+        // the third can come free.
+        for (int32_t k = 0; k < mCount; ++k)
+            for (int32_t a = 0; a < mCount; ++a)
+                if (mAbove[a][k])
+                    for (int32_t b = 0; b < mCount; ++b)
+                        if (mAbove[k][b]) mAbove[a][b] = 1;
+        for (int32_t a = 0; a < mCount; ++a) mHeight[a] = static_cast<int32_t>(std::count(mAbove[a].begin(), mAbove[a].end(), 1));
     }
 
     // The board is left as it was. Short searches in shuffled orders come first (a way
     // through that one of them finds is an answer); then the full search decides.
     Solved Solve() {
-        for (int dive = 0; dive < 16; ++dive) {
+        for (int dive = 0; dive < 64; ++dive) {
             mSeen.clear();
             mNoise = dive > 0;
             mNodeLimit = mNodes + 400;
             const bool found = Search();
-            Restore();
+            Back(0);
             if (found) return Solved::kClearable;
             if (mGaveUp) return Solved::kGaveUp;
             mDived = false;
@@ -78,15 +130,19 @@ public:
         mNodeLimit = 0;
         mNoise = false;
         const Solved result = Search() ? Solved::kClearable : mGaveUp ? Solved::kGaveUp : Solved::kStuck;
-        Restore();
+        Back(0);
         return result;
     }
     int64_t Positions() const { return static_cast<int64_t>(mSeen.size()); }
 
 private:
-    void Restore() {
-        for (auto it = mTrail.rbegin(); it != mTrail.rend(); ++it) mLayout.SetTileOnGrid(*it, true);
-        mTrail.clear();
+    int32_t FindTile(int32_t layer, int32_t row, int32_t col) const {
+        for (int32_t t = 0; t < mCount; ++t) {
+            if (!mOn[t]) continue;
+            const TileQuarter& q = mLayout.First(t);
+            if (q.mLayer == layer && q.mRow == row && q.mCol == col) return t;
+        }
+        return -1;
     }
     // A fixed sequence of its own: the searches are the same on every run.
     uint32_t Next() {
@@ -96,26 +152,39 @@ private:
         return static_cast<uint32_t>(mRng >> 32);
     }
     bool IsCard(int32_t t) const { return mCards && mCards->SuitOf(mLayout.First(t).mFace) != 0; }
-    bool IsPairTile(int32_t t) const { return mLayout.KindOf(t) == kTileOrdinary && !IsCard(t); }
+    void Flip(int32_t t) {
+        mKey[static_cast<size_t>(t / 8)] = static_cast<char>(mKey[static_cast<size_t>(t / 8)] ^ (1 << (t % 8)));
+    }
     void Take(int32_t t) {
         mLayout.SetTileOnGrid(t, false);
+        mOn[t] = 0;
+        mOrdinaryLeft -= mOrdinary[t];
+        Flip(t);
         mTrail.push_back(t);
+        for (int32_t u : mNeighbours[t])
+            if (mOn[u]) mFree[u] = mLayout.IsTileFree(u) ? 1 : 0;
     }
     void Back(size_t mark) {
         while (mTrail.size() > mark) {
-            mLayout.SetTileOnGrid(mTrail.back(), true);
+            const int32_t t = mTrail.back();
             mTrail.pop_back();
+            mLayout.SetTileOnGrid(t, true);
+            mOn[t] = 1;
+            mOrdinaryLeft += mOrdinary[t];
+            Flip(t);
+            mFree[t] = mLayout.IsTileFree(t) ? 1 : 0;
+            for (int32_t u : mNeighbours[t])
+                if (mOn[u]) mFree[u] = mLayout.IsTileFree(u) ? 1 : 0;
         }
     }
     // Special tiles and playable cards leave while any is free.
     void TakeForcedSingles() {
         for (bool again = true; again;) {
             again = false;
-            for (int32_t t = 0; t < mCount; ++t) {
-                if (mPairTile[t] || !mLayout.IsOnBoard(t) || !mLayout.IsTileFree(t)) continue;
-                const bool special = mLayout.KindOf(t) != kTileOrdinary;
+            for (int32_t t : mSingles) {
+                if (!mOn[t] || !mFree[t]) continue;
                 const int32_t face = mLayout.First(t).mFace;
-                if (special || (IsCard(t) && face == mCards->HighestCardOfSuit(mCards->SuitOf(face)))) {
+                if (!mOrdinary[t] || face == mCards->HighestCardOfSuit(mCards->SuitOf(face))) {
                     Take(t);
                     again = true;
                 }
@@ -126,29 +195,54 @@ private:
     // taken; nor can two pairs whose tiles match nothing else when each pair has a tile
     // lying over a tile of the other.
     bool IsDead(const std::vector<int32_t>& left) {
+        std::vector<int32_t>& lone = mLonePairs;
+        lone.clear();
         for (int32_t t : left) {
-            if (!mPairTile[t]) continue;
             int32_t partners = 0, reachable = 0, only = -1;
-            for (int32_t u : left)
-                if (mMatch[t][u]) {
+            for (int32_t u : mPartners[t])
+                if (mOn[u]) {
                     ++partners;
                     only = u;
-                    if (!mCovers[u][t] && !mCovers[t][u]) ++reachable;
+                    if (!mAbove[u][t] && !mAbove[t][u]) ++reachable;
                 }
             if (reachable == 0) return true;
             mOnly[t] = partners == 1 ? only : -1;
         }
-        for (int32_t t : left) {
-            const int32_t u = mPairTile[t] ? mOnly[t] : -1;
-            if (u < t || mOnly[u] != t) continue;
-            for (int32_t v : left) {
-                const int32_t w = mPairTile[v] ? mOnly[v] : -1;
-                if (w < v || mOnly[w] != v || v == t) continue;
-                const bool over = mCovers[t][v] || mCovers[t][w] || mCovers[u][v] || mCovers[u][w];
-                const bool under = mCovers[v][t] || mCovers[v][u] || mCovers[w][t] || mCovers[w][u];
-                if (over && under) return true;
-            }
+        for (int32_t t : left)
+            if (mOnly[t] > t && mOnly[mOnly[t]] == t) lone.push_back(t);
+        // A pair whose tiles match nothing else leaves together: when a tile of one such pair
+        // lies over a tile of another, or in the row of another's two tiles but outside
+        // them, the first pair must go before the second. A ring of such pairs never goes.
+        const size_t k = lone.size();
+        if (k < 2) return false;
+        mBefore.assign(k * k, 0);
+        for (size_t i = 0; i < k; ++i)
+            for (size_t j = 0; j < k; ++j)
+                if (i != j) mBefore[i * k + j] = MustGoBefore(lone[i], lone[j]) ? 1 : 0;
+        mRing.assign(k, 0);
+        for (size_t i = 0; i < k; ++i)
+            if (mRing[i] == 0 && HasRing(i, k)) return true;
+        return false;
+    }
+
+    // The pair of tile p must leave before the pair of tile q can.
+    bool MustGoBefore(int32_t p, int32_t q) const {
+        const int32_t pp = mOnly[p], qq = mOnly[q];
+        if (mAbove[p][q] || mAbove[p][qq] || mAbove[pp][q] || mAbove[pp][qq]) return true;
+        if (mRun[q] < 0 || mRun[q] != mRun[qq]) return false;
+        const int32_t lo = std::min(mRunPos[q], mRunPos[qq]), hi = std::max(mRunPos[q], mRunPos[qq]);
+        for (int32_t x : {p, pp})
+            if (mRun[x] == mRun[q] && (mRunPos[x] < lo || mRunPos[x] > hi)) return true;
+        return false;
+    }
+    // Depth-first walk of the must-go-before links: true when it comes back on its path.
+    bool HasRing(size_t i, size_t k) {
+        mRing[i] = 1;
+        for (size_t j = 0; j < k; ++j) {
+            if (!mBefore[i * k + j]) continue;
+            if (mRing[j] == 1 || (mRing[j] == 0 && HasRing(j, k))) return true;
         }
+        mRing[i] = 2;
         return false;
     }
 
@@ -158,38 +252,39 @@ private:
         if (mGaveUp || mDived) return false;
         const size_t mark = mTrail.size();
         TakeForcedSingles();
+        if (mOrdinaryLeft == 0) return true;
         std::vector<int32_t> left, free;
-        std::string key((static_cast<size_t>(mCount) + 7) / 8, '\0');
         for (int32_t t = 0; t < mCount; ++t) {
-            if (!mLayout.IsOnBoard(t)) continue;
-            key[static_cast<size_t>(t / 8)] = static_cast<char>(key[static_cast<size_t>(t / 8)] | (1 << (t % 8)));
-            if (mLayout.KindOf(t) != kTileOrdinary) continue;
+            if (!mOn[t] || !mPairTile[t]) continue;
             left.push_back(t);
-            if (mPairTile[t] && mLayout.IsTileFree(t)) free.push_back(t);
+            if (mFree[t]) free.push_back(t);
         }
-        if (left.empty()) return true;
-        if (!mSeen.insert(key).second || IsDead(left)) {
+        if (!mSeen.insert(mKey).second || IsDead(left)) {
             Back(mark);
             return false;
         }
         // Matching free tiles; the layout's own pair rule (a line between them in four
         // rivers) is asked only of the pairs tried.
         std::vector<std::pair<int32_t, int32_t>> pairs;
-        for (size_t i = 0; i < free.size(); ++i)
-            for (size_t j = i + 1; j < free.size(); ++j)
-                if (mMatch[free[i]][free[j]]) pairs.emplace_back(free[i], free[j]);
-        if (const auto safe = SafePair(pairs, left); safe.first >= 0) pairs = {safe};
+        if (const auto safe = SafePair(free); safe.first >= 0) {
+            pairs = {safe};
+        } else {
+            for (int32_t a : free)
+                for (int32_t b : mPartners[a])
+                    if (b > a && mOn[b] && mFree[b]) pairs.emplace_back(a, b);
+        }
         // Pairs over the most tiles first: taking tall stacks down early opens the board
-        // (in the short searches, with a little noise).
+        // (in the short searches, with some noise: a board a few of them miss, another
+        // order often clears at once).
         std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> order;
         for (const auto& pair : pairs)
             order.push_back({-(4 * (mHeight[pair.first] + mHeight[pair.second]) +
-                               (mNoise && mNodeLimit > 0 ? static_cast<int32_t>(Next() % 9) : 0)),
+                               (mNoise && mNodeLimit > 0 ? static_cast<int32_t>(Next() % 40) : 0)),
                              pair});
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (size_t k = 0; k < order.size(); ++k) pairs[k] = order[k].second;
-        for (const auto& [a, b] : pairs) {
+        for (const auto& entry : order) {
+            const auto [a, b] = entry.second;
             if (!mLayout.CanPair(a, b)) continue;
             const size_t before = mTrail.size();
             Take(a);
@@ -202,46 +297,71 @@ private:
         return false;
     }
 
-    // A pair that any way through would take anyway, or (-1, -1).
-    std::pair<int32_t, int32_t> SafePair(const std::vector<std::pair<int32_t, int32_t>>& pairs,
-                                         const std::vector<int32_t>& left) const {
-        for (const auto& [a, b] : pairs) {
-            if (mOnly[a] == b && mOnly[b] == a) {
-                if (mLayout.CanPair(a, b)) return {a, b};
-                continue;
-            }
-            if (mPaths) continue;
-            // The whole family of a's face is free, matches nothing else and pairs within
-            // itself: taking all of it now can only help.
-            std::vector<int32_t> family = {a};
+    // A pair of a family that is all free and can all be taken now, or (-1, -1).
+    std::pair<int32_t, int32_t> SafePair(const std::vector<int32_t>& free) {
+        ++mStamp;
+        for (int32_t t : free) mFreeStamp[t] = mStamp;
+        std::vector<int32_t> family;
+        for (int32_t t : free) {
+            if (mFamilyStamp[t] == mStamp) continue;
+            family.assign(1, t);
+            mFamilyStamp[t] = mStamp;
             bool whole = true;
-            for (int32_t u : left)
-                if (mMatch[a][u]) {
-                    family.push_back(u);
-                    whole = whole && mLayout.IsTileFree(u);
-                }
-            if (!whole || family.size() % 2 != 0) continue;
-            for (int32_t u : family) {
-                size_t within = 0, all = 0;
-                for (int32_t v : family) within += mMatch[u][v];
-                for (int32_t v : left) all += mMatch[u][v];
-                if (within + 1 != family.size() || all != within) whole = false;
-            }
-            if (whole && mLayout.CanPair(a, b)) return {a, b};
+            for (size_t k = 0; k < family.size(); ++k)
+                for (int32_t u : mPartners[family[k]])
+                    if (mOn[u] && mFamilyStamp[u] != mStamp) {
+                        mFamilyStamp[u] = mStamp;
+                        family.push_back(u);
+                        whole = whole && mFreeStamp[u] == mStamp;
+                    }
+            if (!whole || family.size() % 2 != 0 || family.size() > 12) continue;
+            std::pair<int32_t, int32_t> first{-1, -1};
+            if (TakesAllInPairs(family, first)) return first;
         }
         return {-1, -1};
+    }
+    // True when the tiles can all be taken in pairs now; first is then one of those pairs.
+    bool TakesAllInPairs(std::vector<int32_t> tiles, std::pair<int32_t, int32_t>& first) const {
+        if (tiles.empty()) return true;
+        const int32_t a = tiles.back();
+        tiles.pop_back();
+        for (size_t k = 0; k < tiles.size(); ++k) {
+            const int32_t b = tiles[k];
+            if (std::find(mPartners[a].begin(), mPartners[a].end(), b) == mPartners[a].end() ||
+                !mLayout.CanPair(a, b))
+                continue;
+            std::vector<int32_t> rest = tiles;
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
+            std::pair<int32_t, int32_t> ignored;
+            if (TakesAllInPairs(rest, ignored)) {
+                first = {a, b};
+                return true;
+            }
+        }
+        return false;
     }
 
     Layout_t& mLayout;
     LayoutSolitare2_t* mCards;
-    bool mPaths;
     std::chrono::steady_clock::time_point mDeadline;
     int32_t mCount;
-    std::vector<uint8_t> mPairTile;
-    std::vector<std::vector<uint8_t>> mMatch;   // faces that pair
-    std::vector<std::vector<uint8_t>> mCovers;  // [a][b]: a lies over b
-    std::vector<int32_t> mHeight;               // tiles under a tile
-    std::vector<int32_t> mOnly;                 // a tile's one partner left, or -1
+    std::vector<uint8_t> mOn;                    // on the board in the position searched
+    std::vector<uint8_t> mFree;                  // the layout's free test, kept up to date
+    std::vector<uint8_t> mPairTile;              // taken in pairs
+    std::vector<uint8_t> mOrdinary;              // counts for the cleared test
+    std::vector<int32_t> mSingles;               // taken alone: special tiles and cards
+    std::vector<std::vector<int32_t>> mPartners;  // pair tiles whose faces match
+    std::vector<std::vector<int32_t>> mNeighbours;  // tiles whose freedom a tile may decide
+    std::vector<std::vector<uint8_t>> mAbove;    // [a][b]: a lies over b or over a tile over b
+    std::vector<int32_t> mHeight;                // tiles a tile lies over
+    std::vector<int32_t> mOnly;                  // a tile's one partner left, or -1
+    std::vector<int32_t> mLonePairs;             // one tile of each pair matching nothing else
+    std::vector<uint8_t> mBefore, mRing;
+    std::vector<int32_t> mRun, mRunPos;          // row of tiles side by side, place in it
+    std::vector<uint32_t> mFreeStamp, mFamilyStamp;  // marks of the current position
+    uint32_t mStamp = 0;
+    int32_t mOrdinaryLeft = 0;
+    std::string mKey;  // one bit a tile on the board
     std::unordered_set<std::string> mSeen;
     std::vector<int32_t> mTrail;
     int64_t mNodes = 0;

@@ -7,6 +7,7 @@
 #include "ExactSolver.h"
 #include "LayoutFixture.h"
 #include "core/Random.h"
+#include "mahjong/LayoutRivers.h"
 
 using namespace layouttest;
 
@@ -194,29 +195,44 @@ TEST_F(LayoutTest, DealIsRepeatableFromTheSameGeneratorStateAndPlaysOut) {
     }
 }
 
-// The search that decides the tests below, on positions whose answer is known.
+// The search that decides the tests below, on positions whose answer is known: a search
+// that cuts a corner it may not (taking a pair too early, giving up a live position, a
+// row rule where sides do not count) calls one of them wrongly.
 TEST_F(LayoutTest, ExactSearchTellsClearableFromStuckBoards) {
     // Three tiles in a row, one on the middle one (tiles 0, 1, 2 and 3 on 1).
     const std::vector<Entry> threeAndOne = {{0, 8, 16, 0}, {0, 8, 18, 0}, {0, 8, 20, 0}, {1, 8, 18, 0}};
+    const std::vector<Entry> rowOfFour = {{0, 8, 4, 0}, {0, 8, 6, 0}, {0, 8, 8, 0}, {0, 8, 10, 0}};
+    // Three stacks of two, far apart.
+    const std::vector<Entry> threeStacks = {{0, 4, 4, 0},  {1, 4, 4, 0},  {0, 4, 10, 0},
+                                            {1, 4, 10, 0}, {0, 4, 16, 0}, {1, 4, 16, 0}};
     const struct {
         const char* what;
+        bool rivers;
+        const std::vector<Entry>& tiles;
         std::vector<int> faces;
         Solved expected;
     } cases[] = {
-        {"top with an end, middle with the other end", {1, 2, 2, 1}, Solved::kClearable},
-        {"the ends together, then the top on its partner", {1, 2, 1, 2}, Solved::kStuck},
-        {"a face family of four, all but one pairing wrong", {1, 1, 1, 1}, Solved::kClearable},
-        {"no pair at all", {1, 2, 3, 4}, Solved::kStuck},
+        {"top with an end, middle with the other end", false, threeAndOne, {1, 2, 2, 1}, Solved::kClearable},
+        {"the ends together, then the top on its partner", false, threeAndOne, {1, 2, 1, 2}, Solved::kStuck},
+        {"a face family of four, all but one pairing wrong", false, threeAndOne, {1, 1, 1, 1}, Solved::kClearable},
+        {"no pair at all", false, threeAndOne, {1, 2, 3, 4}, Solved::kStuck},
+        {"a row whose two pairs cross", false, rowOfFour, {1, 2, 1, 2}, Solved::kStuck},
+        {"a row whose pairs lie one inside the other", false, rowOfFour, {1, 2, 2, 1}, Solved::kClearable},
+        {"a row whose pairs cross, where sides do not count", true, rowOfFour, {1, 2, 1, 2}, Solved::kClearable},
+        {"each pair lying under another, in a ring", false, threeStacks, {1, 2, 2, 3, 3, 1}, Solved::kStuck},
+        {"each stack a pair, one tile on the other", false, threeStacks, {1, 1, 2, 2, 3, 3}, Solved::kStuck},
+        {"the stacks taken top first", false, threeStacks, {1, 2, 1, 3, 2, 3}, Solved::kClearable},
     };
     for (const auto& c : cases) {
-        Layout_t layout;
-        Load(layout, threeAndOne, 2);
+        Layout_t plain;
+        Layout4Rivers_t rivers;
+        Layout_t& layout = c.rivers ? rivers : plain;
+        Load(layout, c.tiles, 2);
         Faces(layout, c.faces);
         EXPECT_EQ(SolveExactly(layout), c.expected) << c.what;
         // The search puts the board back as it found it.
-        EXPECT_EQ(layout.mRemainingTiles, 4) << c.what;
-        for (int i = 0; i < 4; ++i) EXPECT_TRUE(layout.IsOnBoard(i)) << c.what;
-        EXPECT_FALSE(layout.IsTileFree(1)) << c.what;
+        EXPECT_EQ(layout.mRemainingTiles, static_cast<int>(c.tiles.size())) << c.what;
+        for (size_t i = 0; i < c.tiles.size(); ++i) EXPECT_TRUE(layout.IsOnBoard(static_cast<int>(i))) << c.what;
     }
 }
 
