@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,14 @@ protected:
     // Plans the order the deal gives faces by (the singles taken alone); true when the plan
     // takes every dealt tile that can be taken.
     bool PlanDeal(DealPlanner& planner, int32_t singles);
+    // What every deal does first: no combo or time bonus running, the last pair's time now,
+    // no effect left on a tile; the selection and hover go too unless keepPicks.
+    void BeginDeal(bool keepPicks);
+    // The deal's attempts: each plans the order the tiles can be taken in (singles of them
+    // alone), lets giveFaces deal by that plan, then recomputes the moves and the playable
+    // count. They stop at the first attempt that leaves a move, after one when retry is
+    // false, and after the eleventh.
+    void DealByPlan(bool retry, int32_t singles, const std::function<void(const DealPlanner&)>& giveFaces);
     // Extra slots (collectors, foundations, the rainbow bar): pictures owned by the layout,
     // centred on the given canvas points, all empty.
     void PlaceExtraSlots(const std::vector<std::pair<float, float>>& centres);

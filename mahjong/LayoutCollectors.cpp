@@ -130,10 +130,7 @@ void LayoutBottomColls_t::ComputeMoves() {
 }
 
 void LayoutBottomColls_t::Deal(bool) {
-    mComboCount = 0;
-    mTimeBonusActive = false;
-    mLastPairTime = mClock;
-    DeleteAttachedEffects();
+    BeginDeal(true);
     // Tiles are collected one at a time, so any deal can be played out: no simulated play.
     std::vector<int32_t> pool;
     FillFacePool(pool);

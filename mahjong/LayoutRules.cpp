@@ -15,6 +15,8 @@ constexpr int32_t kDealBranches = 3;
 constexpr int32_t kDealRestarts = 4;
 // Positions the no-moves notice may search to prove that no shuffle can help.
 constexpr int32_t kShuffleProofBudget = 20000;
+// Attempts of one deal at most when each leaves no move.
+constexpr int32_t kDealAttempts = 11;
 }  // namespace
 
 // Every layer above counts, not only the next one: a bridge of tiles two layers up over a
@@ -150,23 +152,13 @@ void Layout_t::Deal(bool retry) {
 // the plan. Tiles the plan could not take (no order takes them all) are paired in index
 // order; an odd last one gets a face alone.
 void Layout_t::DealFromPool(bool retry, std::vector<int32_t> pool, int32_t secondOffset, bool keepPicks) {
-    mComboCount = 0;
-    mTimeBonusActive = false;
-    mLastPairTime = mClock;
-    DeleteAttachedEffects();
-    if (!keepPicks) {
-        mHovered = -1;
-        mSelected = -1;
-    }
-
+    BeginDeal(keepPicks);
     RandomShuffle(pool);
     const size_t poolSize = pool.size();
     if (poolSize == 0) return;
     size_t counter = 0;
 
-    DealPlanner planner(*this);
-    for (int32_t attempt = 0;; ++attempt) {
-        PlanDeal(planner, 0);
+    DealByPlan(retry, 0, [&](const DealPlanner& planner) {
         for (const DealStep& step : planner.mSteps) {
             const int32_t face = pool[counter % poolSize];
             ++counter;
@@ -181,12 +173,30 @@ void Layout_t::DealFromPool(bool retry, std::vector<int32_t> pool, int32_t secon
             ++counter;
         }
         if (k < rest.size()) SetTileFace(rest[k], pool[counter % poolSize]);
+    });
+    RefreshSpecialFaces();
+}
 
+void Layout_t::BeginDeal(bool keepPicks) {
+    mComboCount = 0;
+    mTimeBonusActive = false;
+    mLastPairTime = mClock;
+    DeleteAttachedEffects();
+    if (!keepPicks) {
+        mHovered = -1;
+        mSelected = -1;
+    }
+}
+
+void Layout_t::DealByPlan(bool retry, int32_t singles, const std::function<void(const DealPlanner&)>& giveFaces) {
+    DealPlanner planner(*this);
+    for (int32_t attempt = 1;; ++attempt) {
+        PlanDeal(planner, singles);
+        giveFaces(planner);
         ComputeMoves();
         mRemainingPlayable = CountPlayable();
-        if (!mMoves.empty() || !retry || attempt == 10) break;
+        if (!mMoves.empty() || !retry || attempt == kDealAttempts) break;
     }
-    RefreshSpecialFaces();
 }
 
 void Layout_t::RemoveKindTiles(int32_t kind, int32_t& count) {

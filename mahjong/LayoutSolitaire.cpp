@@ -202,19 +202,14 @@ int32_t LayoutSolitare2_t::DealSingles() const {
 // non-card faces in pairs.
 void LayoutSolitare2_t::Deal(bool retry) {
     if (!CheckTileset(mLayoutName)) return;
-    mComboCount = 0;
-    mTimeBonusActive = false;
-    mLastPairTime = mClock;
-    DeleteAttachedEffects();
+    BeginDeal(true);
 
     std::vector<int32_t> pool;
     int32_t cardCount = 0;
     BuildCardPool(pool, cardCount);
     const size_t ordinaryFaces = pool.size() - static_cast<size_t>(cardCount);
 
-    DealPlanner planner(*this);
-    for (int32_t attempt = 0;; ++attempt) {
-        PlanDeal(planner, cardCount);
+    DealByPlan(retry, cardCount, [&](const DealPlanner& planner) {
         size_t nextCard = 0, j = 0;
         auto nextPairFace = [&]() { return pool[static_cast<size_t>(cardCount) + j++ % ordinaryFaces]; };
         for (const DealStep& step : planner.mSteps) {
@@ -238,10 +233,7 @@ void LayoutSolitare2_t::Deal(bool retry) {
             SetTileFace(rest[k], face);
             if (k + 1 < rest.size()) SetTileFace(rest[k + 1], face);
         }
-        ComputeMoves();
-        mRemainingPlayable = CountPlayable();
-        if (!mMoves.empty() || !retry || attempt == 10) break;
-    }
+    });
     RefreshSpecialFaces();
     RefreshExtras();
     RefillFoundations();
