@@ -22,6 +22,7 @@ void TCanvasTarget::Release() {
     mTexture = nullptr;
     mRenderer = nullptr;
     mWidth = mHeight = 0;
+    mCopiedAtOwnSize = false;
     mDrawing = false;
     mUnavailable = false;
     mPresentPending = true;
@@ -79,10 +80,19 @@ bool TCanvasTarget::Present(bool drew) {
     SDL_SetRenderTarget(mRenderer, nullptr);
     if (!drew && !mPresentPending) return false;
     // One copy, scaled to the window's output when its size differs (filtered as the
-    // game's textures are).
+    // game's textures are). At the canvas's own size every pixel lands on a texel centre,
+    // where filtering gives the texel itself: nearest sampling gives the same picture and
+    // spares a rasteriser without a GPU the filter's work over the whole window.
     SDL_RenderSetScale(mRenderer, 1.0f, 1.0f);
     SDL_RenderSetViewport(mRenderer, nullptr);
     SDL_RenderSetClipRect(mRenderer, nullptr);
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outputW, &outputH);
+    const bool sameSize = outputW == mWidth && outputH == mHeight;
+    if (sameSize != mCopiedAtOwnSize) {
+        SDL_SetTextureScaleMode(mTexture, sameSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        mCopiedAtOwnSize = sameSize;
+    }
     SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
     SDL_RenderPresent(mRenderer);
     mPresentPending = false;

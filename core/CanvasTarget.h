@@ -36,6 +36,7 @@ private:
     bool mUnavailable = false;
     bool mDrawing = false;
     bool mPresentPending = true;
+    bool mCopiedAtOwnSize = false;  // the texture samples nearest texels
 };
 
 TCanvasTarget& GetCanvasTarget();
