@@ -34,6 +34,7 @@
 #include "scene/ToolList.h"
 #include "progress/Rewards.h"
 #include "screens/MapWindow.h"
+#include "screens/ScreenBoardWindows.h"
 #include "screens/Screens.h"
 #include "progress/UserInfo.h"
 #include "ui/MessageManager.h"
@@ -192,6 +193,7 @@ bool InitApplication() {
     log->Write("int complete");
 
     InstallWayInScreens();
+    InstallBoardWindows();
     TMyWindow* first;
     if (FileExists("branding/splash1.jpg") || FileExists("branding/splash1.png")) {
         log->Write("run logos window");

@@ -8,9 +8,6 @@
 #include "mahjong/MahjongSettings.h"
 #include "board/RechargeButton.h"
 #include "mahjong/Tileset.h"
-#include "screens/HelpWindow.h"
-#include "screens/LevelCompleteWindow.h"
-#include "screens/TipWindow.h"
 #include "progress/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/SimpleTextImage.h"
@@ -64,7 +61,7 @@ void TBoardMahjong::RunLevelEnd() {
     input.mSlotLayers = SlotLayers(*layout);
     const LevelEndOutcome outcome = ::RunLevelEnd(input);
     mLevelOutcome = outcome.mInfo;
-    CloseTipWindow(false);
+    CloseTips();
     delete mShadow;
     mShadow = new TShadow();
     mShadow->mTargetAlpha = 0.6f;
@@ -76,19 +73,20 @@ void TBoardMahjong::RunLevelEnd() {
         mTrace->OnTraceLevelEnded(mLevelOutcome);
         mTrace->OnTraceRewardsGranted(outcome.mGranted);
     }
-    TLevelCompleteWindow* popup = new TLevelCompleteWindow(mLevelOutcome, this);
-    popup->SetNextLevelEnabled(mAdvanceResult != 2);
-    popup->SetRewardGranted(outcome.mRewardGranted);
-    mLevelCompleteWindow = popup;
+    BoardWindows* windows = GetBoardWindows();
+    mLevelCompleteWindow = windows ? windows->MakeLevelCompleteWindow(mLevelOutcome, this, mAdvanceResult != 2,
+                                                                      outcome.mRewardGranted)
+                                   : nullptr;
     SaveAll();
-    GetWindowManager()->ShowPopup(popup);
+    if (mLevelCompleteWindow) GetWindowManager()->ShowPopup(mLevelCompleteWindow);
 }
 
 void TBoardMahjong::OpenGameMenu() {
     Layout_t* layout = GetCurrentLayout();
     layout->mFadeState = 1;
     layout->mFadeAlpha = 1.0f;
-    GetWindowManager()->ShowPopup(new TGameMenuWindow("ui/gamemenu.xml", this, this));
+    BoardWindows* windows = GetBoardWindows();
+    if (TMyWindow* menu = windows ? windows->MakeGameMenu(this, this) : nullptr) GetWindowManager()->ShowPopup(menu);
 }
 
 void TBoardMahjong::RetextureForNewTileset() { GetCurrentLayout()->ApplyTileset(); }
@@ -97,22 +95,24 @@ void TBoardMahjong::OpenHelpPageOnce(int32_t page) {
     UserProgress& progress = GetUserInfo()->GetCurrentProgress();
     if (page < 0 || page >= kTipCount || progress.mTipShown[page]) return;
     progress.mTipShown[page] = true;
-    THelpWindow* help = new THelpWindow(this);
-    help->AdvancePage(page - 1);
-    help->MakeSinglePage();
-    help->mShowDelay = 1.5f;
-    GetWindowManager()->ShowPopup(help);
+    BoardWindows* windows = GetBoardWindows();
+    if (TMyWindow* help = windows ? windows->MakeHelpPage(this, page) : nullptr) GetWindowManager()->ShowPopup(help);
 }
 
-void TBoardMahjong::CloseTips() { CloseTipWindow(false); }
+void TBoardMahjong::CloseTips() {
+    if (BoardWindows* windows = GetBoardWindows()) windows->CloseTip(false);
+}
 
-void TBoardMahjong::CloseTipsShownLong() { CloseTipWindow(true); }
+void TBoardMahjong::CloseTipsShownLong() {
+    if (BoardWindows* windows = GetBoardWindows()) windows->CloseTip(true);
+}
 
 void TBoardMahjong::ShowFirstStageTips(Layout_t* layout) {
-    if (mStageIndex != 0) return;
+    BoardWindows* windows = GetBoardWindows();
+    if (mStageIndex != 0 || !windows) return;
     if (mLevelIndex > 3 && layout == &mLayoutUsual && mGameTypeLabel)
-        ShowTip(0, mGameTypeLabel->GetX() + mGameTypeLabel->GetWidth() / 2,
+        windows->ShowTip(0, mGameTypeLabel->GetX() + mGameTypeLabel->GetWidth() / 2,
                 mGameTypeLabel->GetY() + mGameTypeLabel->GetHeight() * 3 / 2, false, true);
     if (TMyButton* hint = mHintButton)
-        ShowTip(9, hint->GetX() + hint->GetWidth() / 2, hint->GetY() + hint->GetHeight() / 2, false, true);
+        windows->ShowTip(9, hint->GetX() + hint->GetWidth() / 2, hint->GetY() + hint->GetHeight() / 2, false, true);
 }

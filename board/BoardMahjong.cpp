@@ -17,11 +17,7 @@
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "mahjong/Tileset.h"
-#include "screens/HelpWindow.h"
-#include "screens/LevelCompleteWindow.h"
-#include "screens/LevelNameWindow.h"
 #include "progress/Rewards.h"
-#include "screens/RoomWindow.h"
 #include "progress/UserInfo.h"
 #include "ui/Button.h"
 #include "ui/FlyWindow.h"
@@ -241,9 +237,10 @@ bool TBoardMahjong::StartLevel(int32_t stage, int32_t level) {
     mAppearEffect = nullptr;
     DeleteArmedBonusEffect();
 
-    TLevelNameWindow* levelName = new TLevelNameWindow(this);
-    levelName->SetLevelInfo(stage + 1, level + 1, GetGameTypeName(mGameType));
-    GetWindowManager()->PushWindow(levelName, false, 0);
+    if (BoardWindows* windows = GetBoardWindows()) {
+        if (TMyWindow* levelName = windows->MakeLevelNameWindow(this, stage + 1, level + 1, GetGameTypeName(mGameType)))
+            GetWindowManager()->PushWindow(levelName, false, 0);
+    }
 
     mLevelDone = false;
     mLevelEndRan = false;
@@ -524,7 +521,7 @@ void TBoardMahjong::OnFlyWindowClosed(TMyWindow* window, int id, int result) {
             StartLevel(-1, -1);
         } else if (result == 3) {
             CloseTips();
-            GoToMainMenuScreen();
+            GoToMainMenu();
         } else if (result == 9) {
             CloseTips();
             SaveAll();
@@ -549,7 +546,7 @@ void TBoardMahjong::OnFlyWindowClosed(TMyWindow* window, int id, int result) {
         } else if (result == 2) {
             if (mAdvanceResult == 2) SaveAll();
             if (mShadow) mShadow->FadeOut();
-            GoToMainMenuScreen();
+            GoToMainMenu();
         } else if (result == 3) {
             if (mShadow) mShadow->FadeOut();
             if (mAdvanceResult == 1) {
@@ -605,5 +602,11 @@ void TBoardMahjong::SaveAll() {
 }
 
 void TBoardMahjong::GoToMap(const char* why) {
-    if (!GoToMapScreen()) GetLog()->Write("board: no map screen to go back to (%s)", why);
+    BoardWindows* windows = GetBoardWindows();
+    if (!windows || !windows->GoToMap()) GetLog()->Write("board: no map screen to go back to (%s)", why);
+}
+
+void TBoardMahjong::GoToMainMenu() {
+    BoardWindows* windows = GetBoardWindows();
+    if (!windows || !windows->GoToMainMenu()) GetLog()->Write("board: no main menu to go back to");
 }

@@ -1,8 +1,9 @@
 // The mahjong board: the one game object of the process. It owns a layout per game-type
 // family, the effect queues, the background and the level clock, and leads a level from
 // its start behind the level-name popup, through play, to its end. The board screen's host
-// window (screens/RoomWindow) drives it through TGameBase; the layout in play reports to it
-// through LayoutListener, its effects through the listeners of board/BoardListeners.h.
+// window drives it through TGameBase and the popups it opens come through BoardWindows; the
+// layout in play reports to it through LayoutListener, its effects through the listeners of
+// board/BoardListeners.h.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "graphics/StaticImage.h"
 #include "board/BackgroundCrossfader.h"
 #include "board/BoardListeners.h"
+#include "board/BoardWindows.h"
 #include "board/GameBase.h"
 #include "board/HudWidgets.h"
 #include "mahjong/Layout.h"
@@ -25,7 +27,6 @@
 #include "mahjong/LayoutSolitaire.h"
 #include "mahjong/LayoutWall.h"
 #include "mahjong/LevelStars.h"
-#include "screens/GameMenuWindow.h"
 #include "scene_objects/visual/ParticleObject.h"
 #include "ui/FlyWindowListener.h"
 
@@ -52,7 +53,6 @@ enum BoardState : int32_t {
 // Window ids the board opens or watches.
 constexpr int kBoardHostWindowId = 4;
 constexpr int kNoMovesWindowId = 102;
-constexpr int kLevelNameWindowId = 311;
 
 // Caption ids of the centred captions that end play.
 enum BoardCaption : int32_t { kCaptionTimeBonus = 0, kCaptionComplete = 1, kCaptionTimeUp = 2, kCaptionLost = 3 };
@@ -331,6 +331,7 @@ private:
     void RetireAppearEffect(bool deferred = true);
     void SaveAll();
     void GoToMap(const char* why);
+    void GoToMainMenu();
     void SetState(int32_t state);
 
     BoardTraceListener* mTrace = nullptr;

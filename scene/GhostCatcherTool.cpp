@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "core/Xml.h"
+#include "scene/ClipControl.h"
+#include "scene/Object.h"
+#include "scene/ObjectFactory.h"
 #include "graphics/Particle.h"
 #include "graphics/particles/MoveObj.h"
 #include "graphics/particles/SplinePath.h"
@@ -118,7 +121,9 @@ void TEffectCatchGhostFull::DrawStreams() {
 
 // --- The catcher ------------------------------------------------------------------------
 
-TGhostCatcherTool::TGhostCatcherTool() {
+TGhostCatcherTool::TGhostCatcherTool() : mVideo(MakeObjectByType("video")) {
+    mClip = dynamic_cast<TClipControl*>(mVideo.get());
+    if (!mClip) mVideo.reset();
     mFingerTimer.mFinishWhenEqual = 1;
     mGlow.mCycles = 1;
 }
@@ -166,7 +171,7 @@ void TGhostCatcherTool::Load(const TiXmlElement* element) {
     clip.SetAttribute("maxcountactive", kVideoPlayLimit);
     clip.SetAttribute("hideframe", "0");
     clip.SetAttribute("getfirstframeonload", "0");
-    mVideo.Load(&clip, "");
+    if (mVideo) mVideo->Load(&clip, "");
     mRunEffect = GetXmlBool(element, "runeffect", false) ? 1 : 0;
 }
 
@@ -178,9 +183,7 @@ void TGhostCatcherTool::StopGlow() {
 }
 
 void TGhostCatcherTool::StopVideo() {
-    mVideo.mActive = 0;
-    mVideo.mEnded = 1;
-    mVideo.OnVideoFinished();
+    if (mClip) mClip->StopClip();
 }
 
 void TGhostCatcherTool::Reset() {
@@ -213,15 +216,11 @@ void TGhostCatcherTool::OnApply(int32_t x, int32_t y, int32_t toolStep) {
     SetFill(10000.0f);
     if (mRunEffect) StartCaptureEffect(x, y);
     StopVideo();
-    mVideo.UnloadTextures();
-    mVideo.Activate(0, 0, 0);
-    float w = 0.0f, h = 0.0f;
-    if (mVideo.mPlayer) {
-        w = static_cast<float>(mVideo.mPlayer->GetFrameWidth());
-        h = static_cast<float>(mVideo.mPlayer->GetFrameHeight());
-        if (mVideo.mWithAlpha) w /= 2.0f;
-    }
-    mVideo.SetPosition(static_cast<float>(x) - w / 2.0f, static_cast<float>(y) - h / 2.0f, true);
+    if (!mVideo) return;
+    mVideo->UnloadTextures();
+    mVideo->Activate(0, 0, 0);
+    const float w = mClip->GetShownClipWidth(), h = mClip->GetShownClipHeight();
+    mVideo->SetPosition(static_cast<float>(x) - w / 2.0f, static_cast<float>(y) - h / 2.0f, true);
 }
 
 void TGhostCatcherTool::SetFill(float level) {
@@ -248,11 +247,11 @@ void TGhostCatcherTool::Update(float dt) {
         delete mCaptureEffect;
         mCaptureEffect = nullptr;
     }
-    mVideo.Update(dt);
+    if (mVideo) mVideo->Update(dt);
 }
 
 void TGhostCatcherTool::DrawBack(float x, float y, float a, float b) {
-    mVideo.DrawTree();
+    if (mVideo) mVideo->DrawTree();
     if (mCaptureEffect) mCaptureEffect->DrawStreams();
     TTool::DrawBack(x, y, a, b);
     const ToolPoint hot = GetHotPoint();
@@ -282,7 +281,7 @@ void TGhostCatcherTool::LoadImages() {
     LoadNamed(mFingerImage, mFingerName);
     LoadNamed(mGlowImage, mGlowName);
     for (auto& eye : mEyes) LoadNamed(eye->mImage, eye->mName);
-    mVideo.LoadTextures();
+    if (mVideo) mVideo->LoadTextures();
 }
 
 void TGhostCatcherTool::UnloadImages() {
@@ -292,5 +291,5 @@ void TGhostCatcherTool::UnloadImages() {
     mFingerImage.UnloadTexture();
     mGlowImage.UnloadTexture();
     for (auto& eye : mEyes) eye->mImage.UnloadTexture();
-    mVideo.UnloadTextures();
+    if (mVideo) mVideo->UnloadTextures();
 }

@@ -13,11 +13,12 @@
 #include "graphics/DrawObject.h"
 #include "graphics/StaticImage.h"
 #include "scene/Tool.h"
-#include "scene_objects/visual/VideoObject.h"
 
 class MoveObj_t;
 class Particle;
 class SplinePath;
+class TClipControl;
+class TObject;
 
 // One stream of the capture effect: a mover on an arc that leaves fading green sparkles
 // behind it for one second.
@@ -96,7 +97,9 @@ public:
     int32_t mEyeX = 0, mEyeY = 0;
     int32_t mGlowX = 0, mGlowY = 0;
     TEffectCatchGhostFull* mCaptureEffect = nullptr;  // owned
-    TVideoObject mVideo;
+    // The clip, made by the object factory as a "video" object; null when none is registered.
+    std::unique_ptr<TObject> mVideo;
+    TClipControl* mClip = nullptr;  // mVideo seen as a clip
     int32_t mVideoX = 0, mVideoY = 0;  // kept only
     uint8_t mRunEffect = 0;
 

@@ -9,26 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/BoardWindows.h"
 #include "ui/FlyWindow.h"
 
 struct GameTypeTilesets;
 
-constexpr int kGameMenuWindowId = 10;
 constexpr int kQuitQuestionWindowId = 44;
-
-// What the menu needs of the board it was opened over; the board, as the menu's fly
-// listener, implements it.
-class TGameMenuBoard {
-public:
-    virtual int GetMenuGameType() const = 0;
-    // The tileset changed: shuffle the tiles (with the shuffle's cost and sound) ...
-    virtual void ShuffleForNewTileset() = 0;
-    // ... or give the tiles in play the new pictures.
-    virtual void RetextureForNewTileset() = 0;
-
-protected:
-    ~TGameMenuBoard() = default;
-};
 
 class TGameMenuWindow : public TFlyWindow, public TFlyWindowListener {
 public:

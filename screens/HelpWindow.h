@@ -12,11 +12,10 @@
 
 #include "core/ValueTypes.h"
 #include "graphics/StaticImage.h"
+#include "board/BoardWindows.h"
 #include "ui/FlyWindow.h"
 
 class TSimpleTextImage;
-
-constexpr int kHelpWindowId = 333;
 
 struct HelpTextItem {
     int32_t mX = 0, mY = 0;  // page offset included

@@ -10,13 +10,12 @@
 
 #include "core/ValueAnimators.h"
 #include "graphics/StaticImage.h"
+#include "board/BoardWindows.h"
 #include "mahjong/LevelStars.h"
 #include "ui/FlyWindow.h"
 
 class TMyButton;
 class TSimpleTextImage;
-
-constexpr int kLevelCompleteWindowId = 314;
 
 class TLevelCompleteWindow : public TFlyWindow {
 public:

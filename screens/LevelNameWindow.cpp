@@ -2,7 +2,7 @@
 
 #include "core/Termins.h"
 #include "core/TextUtils.h"
-#include "board/BoardMahjong.h"
+#include "board/BoardWindows.h"
 #include "ui/DescribedChild.h"
 #include "ui/SimpleTextImage.h"
 

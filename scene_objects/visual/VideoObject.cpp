@@ -194,6 +194,22 @@ bool TVideoObject::Update(float dt) {
     return false;
 }
 
+float TVideoObject::GetShownClipWidth() const {
+    if (!mPlayer) return 0.0f;
+    const float width = static_cast<float>(mPlayer->GetFrameWidth());
+    return mWithAlpha ? width / 2.0f : width;
+}
+
+float TVideoObject::GetShownClipHeight() const {
+    return mPlayer ? static_cast<float>(mPlayer->GetFrameHeight()) : 0.0f;
+}
+
+void TVideoObject::StopClip() {
+    mActive = 0;
+    mEnded = 1;
+    OnVideoFinished();
+}
+
 void TVideoObject::OnVideoFinished() {
     if (mHideInterf && mRestoreInterf) Post("showinterf");
     if (mLockLocation && mUnlockLocation) Post("unlocklocation");

@@ -10,6 +10,7 @@
 
 #include "core/RefPtr.h"
 #include "core/ValueAnimators.h"
+#include "scene/ClipControl.h"
 #include "scene/Object.h"
 #include "video/VideoWindow.h"
 
@@ -31,7 +32,7 @@ public:
     virtual void OnVideoLoopDone(int32_t passes) {}
 };
 
-class TVideoObject : public TObject, public TVideoWindowDataListener {
+class TVideoObject : public TObject, public TVideoWindowDataListener, public TClipControl {
 public:
     TVideoObject();
     ~TVideoObject() override;
@@ -52,6 +53,10 @@ public:
     void OpenPlayer(const std::string& fileName, bool stretch, int32_t loops, bool withAlpha);
     void ShowFirstFrame();
     virtual void OnVideoFinished();
+
+    float GetShownClipWidth() const override;
+    float GetShownClipHeight() const override;
+    void StopClip() override;
 
     const std::string& GetClipName() const { return mClipName; }
 

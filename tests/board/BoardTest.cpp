@@ -6,11 +6,13 @@
 #include "../mahjong/LayoutFixture.h"
 #include "XmlFixture.h"
 #include "board/BoardMahjong.h"
+#include "board/BoardWindows.h"
 #include "board/EffectBonusTime.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "progress/Rewards.h"
 #include "progress/UserInfo.h"
+#include "screens/ScreenBoardWindows.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
 
@@ -364,6 +366,7 @@ class BoardStartTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
+        InstallBoardWindows();
         gStageCatalog.Clear();
         testsupport::XmlElement stages(
             "<stages folder=\"layouts/\"><stage>"
@@ -372,6 +375,7 @@ protected:
         ParseStagesElement(stages.get());
     }
     void TearDown() override {
+        SetBoardWindows(nullptr);
         gStageCatalog.Clear();
         BoardTest::TearDown();
     }
@@ -418,6 +422,26 @@ TEST_F(BoardStartTest, LevelPlayBeginsWhenTheLevelNameCloses) {
     EXPECT_EQ(board->GetState(), kBoardPlaying);
     EXPECT_TRUE(Progress().mLevelInProgress);
     EXPECT_EQ(layout->mMoves.size(), 1u);
+}
+
+// Without the screens' windows installed the board opens nothing and still runs a level.
+TEST_F(BoardStartTest, WithoutItsWindowsTheBoardOpensNone) {
+    SetBoardWindows(nullptr);
+    work.Write("assets/layouts/board.xml", LayoutXml({{0, 0, 0, 0}, {0, 0, 4, 0}}, 1));
+    ASSERT_TRUE(board->StartLevel(0, 0));
+    board->OpenGameMenu();
+    board->OpenHelpPageOnce(1);
+    EXPECT_EQ(GetWindowManager()->FindWindow(kLevelNameWindowId), nullptr);
+    EXPECT_EQ(GetWindowManager()->FindWindow(kGameMenuWindowId), nullptr);
+    EXPECT_EQ(GetWindowManager()->FindWindow(kHelpWindowId), nullptr);
+    board->BeginLevelPlay();
+    EXPECT_EQ(layout->mTileCount, 2);
+    board->ForceLoss();
+    for (int i = 0; i < 600 && board->GetState() != kBoardLost; ++i) board->Update(0.016f);
+    board->RunLevelEnd();
+    EXPECT_EQ(board->mLevelCompleteWindow, nullptr);
+    EXPECT_FALSE(board->StartLevel(0, 5));
+    EXPECT_NE(Log().find("board: no map screen to go back to"), std::string::npos);
 }
 
 TEST_F(BoardStartTest, ARefusedLayoutLeavesTheBoardIdle) {

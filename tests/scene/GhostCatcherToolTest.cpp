@@ -7,6 +7,7 @@
 #include "graphics/particles/MoveObj.h"
 #include "scene/GhostCatcherTool.h"
 #include "scene/ToolList.h"
+#include "scene_objects/visual/VideoObject.h"
 
 using namespace testsupport;
 
@@ -19,6 +20,10 @@ protected:
         auto tool = std::make_unique<TGhostCatcherTool>();
         tool->Load(e.get());
         return tool;
+    }
+    // The catcher's clip: the video object the factory made for it.
+    static const TVideoObject* Clip(const TGhostCatcherTool& tool) {
+        return dynamic_cast<const TVideoObject*>(tool.mVideo.get());
     }
     // Steps the catcher until its finger shows again; answers the time it took.
     static float TimeUntilFingerShows(TGhostCatcherTool& tool, float limit) {
@@ -37,13 +42,15 @@ TEST_F(GhostCatcherTest, NamesFollowTheFolderWithoutASeparator) {
     auto plain = Catcher("shape='s' target='t' video='v'");
     EXPECT_EQ(plain->mShapeName, "s");
     EXPECT_EQ(plain->mTargetName, "t");
-    EXPECT_EQ(plain->mVideo.GetClipName(), "v");
+    ASSERT_NE(Clip(*plain), nullptr) << "the catcher has its clip from the object factory";
+    EXPECT_EQ(Clip(*plain)->GetClipName(), "v");
     auto foldered = Catcher("folder='f' shape='s' finger='g' glow='' fingerx='4' fingery='5' runeffect='1' video='v'",
                             "<eye name='e1' x='2' y='3'/><eye name='e2'/>");
     EXPECT_EQ(foldered->mShapeName, "textures/tools/fs");
     EXPECT_EQ(foldered->mFingerName, "textures/tools/fg");
     EXPECT_EQ(foldered->mGlowName, "");
-    EXPECT_EQ(foldered->mVideo.GetClipName(), "textures/tools/fv");
+    ASSERT_NE(Clip(*foldered), nullptr);
+    EXPECT_EQ(Clip(*foldered)->GetClipName(), "textures/tools/fv");
     ASSERT_EQ(foldered->mEyes.size(), 2u);
     EXPECT_EQ(foldered->mEyes[0]->mName, "textures/tools/fe1");
     EXPECT_EQ(foldered->mEyes[0]->mX, 2);
@@ -51,8 +58,8 @@ TEST_F(GhostCatcherTest, NamesFollowTheFolderWithoutASeparator) {
     EXPECT_EQ(foldered->mFingerX, 4);
     EXPECT_EQ(foldered->mRunEffect, 1);
     EXPECT_EQ(foldered->mId, "catcher") << "the tool's own keys come first";
-    EXPECT_EQ(foldered->mVideo.mWithAlpha, 1);
-    EXPECT_EQ(foldered->mVideo.mMaxCountActive, TGhostCatcherTool::kVideoPlayLimit);
+    EXPECT_EQ(Clip(*foldered)->mWithAlpha, 1);
+    EXPECT_EQ(Clip(*foldered)->mMaxCountActive, TGhostCatcherTool::kVideoPlayLimit);
 
     // The tool list makes it from its type.
     ToolList list;

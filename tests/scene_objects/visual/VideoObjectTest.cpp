@@ -315,6 +315,34 @@ TEST_F(VideoObjectTest, AlphaHitTestFollowsTheFrame) {
     }
 }
 
+// What a tool that plays a clip sees of it: the shown size (half the frame's width when the
+// alpha rides in the right half) and a stop that ends it as its end would.
+TEST_F(VideoObjectTest, ClipControlShowsTheClipSizeAndStopsLikeTheEnd) {
+    const struct {
+        const char* attributes;
+        float width, height;
+    } cases[] = {
+        {"name=\"clip.ogv\"", 32.0f, 32.0f},
+        {"name=\"alpha.ogv\" withalpha=\"1\"", 16.0f, 32.0f},  // a 32-wide frame, half of it alpha
+        {"name=\"missing.ogv\"", 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        TVideoObject video;
+        VideoLog videoLog;
+        video.mVideoListener = &videoLog;
+        LoadVideo(video, c.attributes);
+        video.Activate(0, 0, 0);
+        const TClipControl& clip = video;
+        EXPECT_FLOAT_EQ(clip.GetShownClipWidth(), c.width);
+        EXPECT_FLOAT_EQ(clip.GetShownClipHeight(), c.height);
+        video.StopClip();
+        EXPECT_FALSE(video.IsActive());
+        EXPECT_EQ(video.mEnded, 1);
+        EXPECT_EQ(videoLog.finished, 1);
+    }
+}
+
 TEST_F(VideoObjectTest, SavedRecordFollowsTheBaseRecord) {
     TVideoObject video;
     LoadVideo(video, "name=\"clip.ogv\" repeattime=\"2\"");
