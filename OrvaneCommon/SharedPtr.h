@@ -1,3 +1,6 @@
+// OrvaneCommon/ (bottom floor): small shared utilities that every folder may use. It uses
+// only the standard library and knows nothing of the engine or the game.
+//
 // Reference-counted pointer whose counts live in one registry per pointee type (mAllPtrs),
 // keyed by address: a new SharedPtr made from a plain pointer of an object that is already
 // shared joins its count. Main thread only: the registries have no lock.

@@ -1,3 +1,7 @@
+// app/ (top floor): process entry, start-up, frame loop and teardown. It may use every
+// folder, installs the hooks and makers through which lower floors reach higher ones, and
+// nothing below it may include it.
+//
 // The application shell: process entry, the start-up sequence that creates every engine
 // singleton and loads the start-up descriptions, the frame loop driver and the teardown.
 #pragma once

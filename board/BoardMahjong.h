@@ -1,3 +1,8 @@
+// board/: the board that plays a level (controller, HUD, reactions, effects, level end).
+// It may use progress/, mahjong/, scene_objects/ and everything below, and must not know
+// the screens: the popups it opens and the screens it goes back to come through
+// BoardWindows, which the screens implement and the game installs at start-up.
+//
 // The mahjong board: the one game object of the process. It owns a layout per game-type
 // family, the effect queues, the background and the level clock, and leads a level from
 // its start behind the level-name popup, through play, to its end. The board screen's host

@@ -1,3 +1,6 @@
+// constants/ (bottom floor): compile-time names shared by the engine and the game. It uses
+// nothing of this tree, and what it names are plain strings, never types of the floors above.
+//
 // String constants shared by many units: the options file path, the keys of the profile's
 // name/value pairs that the scene layer and the menus write, and the tutorial tip names.
 // Each is a compile-time constant, so nothing here needs start-up code or depends on the

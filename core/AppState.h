@@ -1,3 +1,8 @@
+// core/: the platform and services layer (files and paths, log, buffers, XML and INI
+// readers, settings, the profile base, timers and animators, sound through OpenAL). It may
+// use the bottom floor (OrvaneCommon/, constants/) and outside libraries, and must not know
+// anything drawn, any window, scene, rule or screen; the game reaches down, core never up.
+//
 // The application record: app-wide pointers and flags, all zero at program load.
 // Only forward declarations here, so every floor may read it.
 #pragma once

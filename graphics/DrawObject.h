@@ -1,3 +1,7 @@
+// graphics/: textures, drawables, animations, fades, image fonts and particles. It may use
+// core/ and the bottom floor, and must not know windows, scenes, the mahjong rules or the
+// screens: what draws it is decided above.
+//
 // The base of everything drawn and updated each frame: images, animations, effects,
 // particle systems and, further up, scene objects and layouts. Holds position, size,
 // alpha, scale, angle and visibility; owners decide what Draw and Update mean.

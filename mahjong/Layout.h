@@ -1,3 +1,8 @@
+// mahjong/: the rules and their data (layouts and the game types, the deal, tilesets,
+// stages, rule presets, stars). It may use scene/ and everything below, and must not know the
+// board that plays it, the player's progress, any window or sound: it tells its owner
+// through LayoutListener.
+//
 // The tile arrangement of one level and the rules of the usual game on it. Tiles lie on
 // a layered grid of half-tile cells (10 layers, 24 rows, 40 columns; a tile covers 2 x 2
 // cells of its layer), carry a face of the current tileset and a kind (ordinary or one of

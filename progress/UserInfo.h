@@ -1,3 +1,7 @@
+// progress/: the player's progress (profile, rewards, statistics), data that the board and
+// the screens share. It may use mahjong/ and everything below, and must not know the board,
+// any screen or window.
+//
 // The player's profile: the base block (volumes, flags, points) plus the progress records,
 // the chosen difficulty and the rule preset in force. One object for the whole run; the
 // rewards' got flags and the lasting statistics travel in its file too.

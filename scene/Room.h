@@ -1,3 +1,9 @@
+// scene/: the scene framework (objects, rooms, pockets, tools, effectors, events, game
+// spaces and the object factory). It may use ui/, video/ and everything below, and must not
+// know the concrete scene-object classes, the mahjong game or the screens: it makes objects
+// by type name and talks to them through the interfaces of this folder (TClipControl and the
+// listeners), which the floors above implement.
+//
 // A room: the scene a screen embeds, read from a room file. It owns the pockets declared in
 // the file (close-up rooms shown over it, each a TPocket, which is a room too), its item
 // lists and its global tools, registers its tools in the global tool list, and routes

@@ -1,3 +1,7 @@
+// ui/: windows, the window manager, widgets and the UI descriptions. It may use graphics/,
+// core/ and the bottom floor, and must not know scenes, the board or any particular screen;
+// screens are built on it, never the other way round.
+//
 // The window base: every widget and screen is a node of a window tree that draws, updates,
 // hit-tests and takes mouse and key input. Top-level windows are routed by the window manager.
 #pragma once

@@ -1,3 +1,6 @@
+// video/: the Ogg Theora player. It may use graphics/, core/ and the bottom floor, and must
+// not know scenes, windows or the game: the video scene object above it drives it.
+//
 // The Ogg Theora player: holds one clip in memory, decodes frames up to a requested clip
 // time on the main thread and converts the current frame into a streaming texture. It
 // knows nothing of scenes; its owner (the video scene object) paces it and listens to it.

@@ -1,3 +1,8 @@
+// scene_objects/: every scene-object class and puzzle, entered into the scene's object
+// factory by type name. It may use scene/ and everything below, and must not know the
+// mahjong game, the board or the screens; the scene reaches these classes only through the
+// factory and the scene's own interfaces.
+//
 // Enters the visual, animated and media object classes into the object factory, one line
 // per class: RegisterObjectClass<TFooObject>("foo").
 //
