@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UBSan in
-# build-tests/, and runs the whole test suite: unit and headless game tests first,
-# then the desktop end-to-end tests in a virtual X display.
+# Checks that every include points down a floor, installs what is missing, builds
+# everything with AddressSanitizer and UBSan in build-tests/, and runs the whole test
+# suite: unit and headless game tests first, then the desktop end-to-end tests in a
+# virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# No include may point up a floor: checked first, it needs no build.
+tools/check-floors.sh
 tools/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON
