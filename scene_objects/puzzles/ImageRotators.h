@@ -1,16 +1,12 @@
-// A combination lock made of wheels. A wheel shows one window of a vertical strip of
-// symbols and scrolls on by one symbol per accepted click, wrapping from the last back to
-// the first; the lock, a container of wheels, compares the symbols shown with its
-// combination after every finished scroll and, on a match, runs its event lists 0 at once
-// and 1 after its delay.
+// A wheel of a combination lock. It shows one window of a vertical strip of symbols and
+// scrolls on by one symbol per accepted click, wrapping from the last back to the first;
+// whoever listens (the lock holding it) hears of every finished scroll.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "core/ValueAnimators.h"
 #include "core/ValueTypes.h"
-#include "core/sound/SoundInfo.h"
 #include "graphics/StaticImage.h"
 #include "scene/SimpleObjects.h"
 
@@ -55,27 +51,4 @@ public:
 
 private:
     void ApplyWindow();
-};
-
-class TCaseLockObject : public TTransparentObject, public TSlideRotatorListener {
-public:
-    ~TCaseLockObject() override = default;
-
-    // Counts down the delay that leads to the second step.
-    bool Update(float dt) override;
-    int32_t GetType() const override { return 44; }
-    void Load(const TiXmlElement* element, const std::string& folder) override;
-    // Listens to its wheels (the rotators among its direct children).
-    void OnLoaded() override;
-    void Unlock() override;
-    void Lock() override;
-    void OnRotated() override;
-
-    // The i-th wheel shows the combination's i-th value, for every wheel. A wheel without a
-    // value never matches.
-    bool Matches() const;
-
-    std::vector<int32_t> mCombination;
-    float mDelay = 1.0f;
-    TTimer mDelayTimer;
 };

@@ -10,6 +10,7 @@
 #include "scene_objects/puzzles/BallGames.h"
 #include "scene_objects/puzzles/BallShooter.h"
 #include "scene_objects/puzzles/Buttons.h"
+#include "scene_objects/puzzles/CaseLock.h"
 #include "scene_objects/puzzles/ChangeOnClickObjects.h"
 #include "scene_objects/puzzles/Clocks.h"
 #include "scene_objects/puzzles/FlexibleObjects.h"

@@ -5,6 +5,7 @@
 
 #include "SceneObjectFixture.h"
 #include "core/BufferBin.h"
+#include "scene_objects/puzzles/CaseLock.h"
 #include "scene_objects/puzzles/ImageRotators.h"
 
 using namespace testsupport;
