@@ -1,8 +1,6 @@
-// Two small containers over the forwarding of the transparent object. The change-on-click
-// parent runs its completion step whenever a press it or a child takes leaves every
-// change-on-click child on its correct picture. The bring-to-top container lifts the child
-// that takes a press to the end of its child list, so it is drawn over its siblings and is
-// offered the next event first.
+// A container over the forwarding of the transparent object that runs its completion step
+// whenever a press it or a child takes leaves every change-on-click child on its correct
+// picture.
 #pragma once
 
 #include "scene/SimpleObjects.h"
@@ -15,13 +13,4 @@ public:
 
     // Every change-on-click child shows its correct picture (true without such children).
     bool IsSolved() const;
-};
-
-class TBringToTopObject : public TTransparentObject {
-public:
-    ~TBringToTopObject() override = default;
-    int32_t GetType() const override { return 41; }
-    // Replaces the forwarding: the container's own press first (its answer unused), then
-    // the children from the last; no visibility or lock test of the container itself.
-    bool OnMouseDown(const SceneMouseEvent& event) override;
 };

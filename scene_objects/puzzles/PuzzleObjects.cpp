@@ -9,6 +9,7 @@
 #include "scene_objects/puzzles/Balance.h"
 #include "scene_objects/puzzles/BallGames.h"
 #include "scene_objects/puzzles/BallShooter.h"
+#include "scene_objects/puzzles/BringToTop.h"
 #include "scene_objects/puzzles/Buttons.h"
 #include "scene_objects/puzzles/CaseLock.h"
 #include "scene_objects/puzzles/ChangeOnClickObjects.h"

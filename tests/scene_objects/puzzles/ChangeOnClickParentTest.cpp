@@ -3,6 +3,7 @@
 
 #include "SceneObjectFixture.h"
 #include "scene_objects/puzzles/ChangeOnClickObjects.h"
+#include "scene_objects/puzzles/BringToTop.h"
 #include "scene_objects/puzzles/ChangeOnClickParent.h"
 
 using namespace testsupport;
