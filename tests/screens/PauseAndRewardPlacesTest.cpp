@@ -9,6 +9,7 @@
 #include "core/InputEvent.h"
 #include "board/LevelEnd.h"
 #include "mahjong/StageCatalog.h"
+#include "screens/MoreGamesWindow.h"
 #include "screens/PauseWindow.h"
 #include "screens/RewardPlace.h"
 #include "progress/Rewards.h"
