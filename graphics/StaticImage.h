@@ -18,9 +18,12 @@ public:
     StaticImage& operator=(const StaticImage& other) = default;
     ~StaticImage() override;
 
-    // A colour+mask pair of the name when both files exist, else a single image.
+    // A colour+mask pair of the name when both files exist, else a single image. An empty
+    // name loads nothing, so Load(GetTextureName()) reloads a named picture and leaves one
+    // without a name alone.
     void Load(const std::string& name);
-    // Lets go of the texture (it dies with its last holder); the name stays.
+    // Lets go of a texture loaded by name (it dies with its last holder); the name stays. A
+    // texture shared or set without a name is kept.
     void UnloadTexture();
     void ShareTexture(const StaticImage& other) { mTexture = other.mTexture; }
     RefPtr<TTexture> GetTexture() const { return mTexture; }

@@ -18,14 +18,6 @@ bool InsidePicture(const StaticImage& picture, int32_t x, int32_t y) {
     return left <= px && px < left + picture.GetWidth() && top <= py && py < top + picture.GetHeight();
 }
 
-void LoadPicture(StaticImage& picture) {
-    if (!picture.GetTextureName().empty()) picture.Load(picture.GetTextureName());
-}
-
-void UnloadPicture(StaticImage& picture) {
-    if (picture.GetTexture().IsValid()) picture.UnloadTexture();
-}
-
 }  // namespace
 
 // --- TLightCheckButtonObject ------------------------------------------------------------
@@ -69,14 +61,14 @@ void TLightCheckButtonObject::DrawTree() {
 
 void TLightCheckButtonObject::LoadTextures() {
     TObject::LoadTextures();
-    LoadPicture(mNormalImage);
-    LoadPicture(mPushedImage);
+    mNormalImage.Load(mNormalImage.GetTextureName());
+    mPushedImage.Load(mPushedImage.GetTextureName());
 }
 
 void TLightCheckButtonObject::UnloadTextures() {
     TObject::UnloadTextures();
-    UnloadPicture(mNormalImage);
-    UnloadPicture(mPushedImage);
+    mNormalImage.UnloadTexture();
+    mPushedImage.UnloadTexture();
 }
 
 void TLCBResetOnUnlockObject::Unlock() {
@@ -116,14 +108,14 @@ void TClickButtonObject::DrawTree() {
 
 void TClickButtonObject::LoadTextures() {
     TObject::LoadTextures();
-    LoadPicture(mNormalImage);
-    LoadPicture(mPressedImage);
+    mNormalImage.Load(mNormalImage.GetTextureName());
+    mPressedImage.Load(mPressedImage.GetTextureName());
 }
 
 void TClickButtonObject::UnloadTextures() {
     TObject::UnloadTextures();
-    UnloadPicture(mNormalImage);
-    UnloadPicture(mPressedImage);
+    mNormalImage.UnloadTexture();
+    mPressedImage.UnloadTexture();
 }
 
 // --- TButtonSequenceControlObject -------------------------------------------------------

@@ -41,9 +41,7 @@ void LoadPictureTextures(PictureList& pictures, bool keepAlphaMaps) {
 }
 
 void UnloadPictureTextures(PictureList& pictures) {
-    for (auto& p : pictures) {
-        if (p->GetTexture().IsValid() && !p->GetTextureName().empty()) p->UnloadTexture();
-    }
+    for (auto& p : pictures) p->UnloadTexture();
 }
 
 bool IsFading(const AlphaStaticImage* picture) { return picture && picture->mFade.IsRunning(); }

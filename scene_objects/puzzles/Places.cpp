@@ -35,12 +35,12 @@ void TPlaceBase::LoadSetImage(const TiXmlElement* element, const std::string& fo
 
 void TPlaceBase::LoadTextures() {
     TObject::LoadTextures();
-    if (!mSetImage.GetTextureName().empty()) mSetImage.Load(mSetImage.GetTextureName());
+    mSetImage.Load(mSetImage.GetTextureName());
 }
 
 void TPlaceBase::UnloadTextures() {
     TObject::UnloadTextures();
-    if (mSetImage.GetTexture().IsValid() && !mSetImage.GetTextureName().empty()) mSetImage.UnloadTexture();
+    mSetImage.UnloadTexture();
 }
 
 void TPlaceBase::Unlock() {

@@ -39,12 +39,12 @@ void TRotatorObject::DrawTree() {
 
 void TRotatorObject::LoadTextures() {
     TObject::LoadTextures();
-    if (!mWheel.GetTextureName().empty()) mWheel.Load(mWheel.GetTextureName());
+    mWheel.Load(mWheel.GetTextureName());
 }
 
 void TRotatorObject::UnloadTextures() {
     TObject::UnloadTextures();
-    if (mWheel.GetTexture().IsValid()) mWheel.UnloadTexture();
+    mWheel.UnloadTexture();
 }
 
 void TRotatorObject::SaveState(TBaseBuffer& buffer) {

@@ -10,18 +10,6 @@
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
 
-namespace {
-
-void LoadImageTexture(StaticImage& image) {
-    if (!image.GetTextureName().empty()) image.Load(image.GetTextureName());
-}
-
-void UnloadImageTexture(StaticImage& image) {
-    if (image.GetTexture().IsValid()) image.UnloadTexture();
-}
-
-}  // namespace
-
 // --- TSliderObject ----------------------------------------------------------------------
 
 void TSliderObject::Load(const TiXmlElement* e, const std::string& folder) {
@@ -115,14 +103,14 @@ void TSliderObject::DrawTree() {
 
 void TSliderObject::LoadTextures() {
     TObject::LoadTextures();
-    LoadImageTexture(mTrack);
-    LoadImageTexture(mThumb);
+    mTrack.Load(mTrack.GetTextureName());
+    mThumb.Load(mThumb.GetTextureName());
 }
 
 void TSliderObject::UnloadTextures() {
     TObject::UnloadTextures();
-    UnloadImageTexture(mTrack);
-    UnloadImageTexture(mThumb);
+    mTrack.UnloadTexture();
+    mThumb.UnloadTexture();
 }
 
 void TSliderObject::SaveState(TBaseBuffer& buffer) {

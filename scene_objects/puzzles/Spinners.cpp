@@ -14,24 +14,6 @@
 #include "scene/Pocket.h"
 #include "scene/Room.h"
 
-namespace {
-
-template <typename Picture>
-void LoadPictureTextures(std::vector<std::unique_ptr<Picture>>& pictures) {
-    for (auto& p : pictures) {
-        if (!p->GetTextureName().empty()) p->Load(p->GetTextureName());
-    }
-}
-
-template <typename Picture>
-void UnloadPictureTextures(std::vector<std::unique_ptr<Picture>>& pictures) {
-    for (auto& p : pictures) {
-        if (p->GetTexture().IsValid()) p->UnloadTexture();
-    }
-}
-
-}  // namespace
-
 // --- TSpinnerObject ---------------------------------------------------------------------
 
 void TSpinnerObject::Load(const TiXmlElement* e, const std::string& folder) {
@@ -120,12 +102,12 @@ bool TSpinnerObject::PointInside(int32_t x, int32_t y) {
 
 void TSpinnerObject::LoadTextures() {
     TObject::LoadTextures();
-    LoadPictureTextures(mPictures);
+    for (auto& p : mPictures) p->Load(p->GetTextureName());
 }
 
 void TSpinnerObject::UnloadTextures() {
     TObject::UnloadTextures();
-    UnloadPictureTextures(mPictures);
+    for (auto& p : mPictures) p->UnloadTexture();
 }
 
 void TSpinnerObject::SaveState(TBaseBuffer& buffer) {
@@ -242,10 +224,10 @@ void TSpinnerEchoObject::DrawTree() {
 
 void TSpinnerEchoObject::LoadTextures() {
     TObject::LoadTextures();
-    LoadPictureTextures(mPictures);
+    for (auto& p : mPictures) p->Load(p->GetTextureName());
 }
 
 void TSpinnerEchoObject::UnloadTextures() {
     TObject::UnloadTextures();
-    UnloadPictureTextures(mPictures);
+    for (auto& p : mPictures) p->UnloadTexture();
 }

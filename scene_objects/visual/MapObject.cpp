@@ -16,10 +16,6 @@ namespace {
 constexpr int kRoomInfoWindowId = 6;
 
 const TiXmlElement* Child(const TiXmlElement* e, const char* name) { return e ? e->FirstChildElement(name) : nullptr; }
-
-void LoadPicture(StaticImage& picture) {
-    if (!picture.GetTextureName().empty()) picture.Load(picture.GetTextureName());
-}
 }  // namespace
 
 TMapObject::TMapObject() : mCaption(new TSimpleTextImage()) {
@@ -153,7 +149,7 @@ void TMapObject::LoadTextures() {
     for (StaticImage* picture : {static_cast<StaticImage*>(&mCurrentMarker), static_cast<StaticImage*>(&mTaskMarker),
                                  static_cast<StaticImage*>(&mUnavailablePicture),
                                  static_cast<StaticImage*>(&mHoverPicture), static_cast<StaticImage*>(&mPreviewPicture)})
-        LoadPicture(*picture);
+        picture->Load(picture->GetTextureName());
 }
 
 void TMapObject::UnloadTextures() {

@@ -77,6 +77,24 @@ TEST_F(StaticImageTest, CentredImageTurnsAboutItsCentre) {
     ExpectBounds(250, 300, 299, 399, 1);
 }
 
+// The scene objects reload and release their pictures by name alone; a picture that only
+// shares another's texture must keep it through both.
+TEST_F(StaticImageTest, ReloadingAndUnloadingByNameLeaveASharedTextureAlone) {
+    Solid("single.png", 8, 8, kRed);
+    StaticImage named;
+    named.Load("single");
+    StaticImage shared;
+    shared.ShareTexture(named);
+    shared.Load(shared.GetTextureName());
+    shared.UnloadTexture();
+    EXPECT_TRUE(shared.GetTexture().IsValid());
+    named.UnloadTexture();
+    EXPECT_FALSE(named.GetTexture().IsValid());
+    named.Load(named.GetTextureName());
+    ASSERT_TRUE(named.GetTexture().IsValid());
+    EXPECT_EQ(named.GetTexture()->GetPath(), "assets/single.png");
+}
+
 TEST_F(StaticImageTest, AlphaZeroAndHiddenImagesDrawNothing) {
     Solid("box.png", 10, 10, kRed);
     StaticImage image;
