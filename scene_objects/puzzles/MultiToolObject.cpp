@@ -8,6 +8,7 @@
 #include "core/Xml.h"
 #include "scene/Tool.h"
 #include "scene/ToolList.h"
+#include "scene_objects/puzzles/ContainerRect.h"
 
 void TMultyToolObject::Load(const TiXmlElement* e, const std::string& folder) {
     TObject::Load(e, folder);
@@ -45,23 +46,7 @@ bool TMultyToolObject::IsInPlace() const {
 }
 
 void TMultyToolObject::GetRect(float& x, float& y, float& w, float& h) const {
-    if (mWidth != 0.0f || mHeight != 0.0f) {
-        TObject::GetRect(x, y, w, h);
-        return;
-    }
-    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-    for (const TObject* child : mChildren) {
-        float cx, cy, cw, ch;
-        child->TObject::GetRect(cx, cy, cw, ch);
-        left = std::min(left, cx);
-        top = std::min(top, cy);
-        right = std::max(right, cx + cw);
-        bottom = std::max(bottom, cy + ch);
-    }
-    x = left;
-    y = top;
-    w = right - left;
-    h = bottom - top;
+    ContainerRect(*this, true, x, y, w, h);
 }
 
 bool TMultyToolObject::OnMouseDown(const SceneMouseEvent& event) {

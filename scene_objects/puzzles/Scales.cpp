@@ -7,6 +7,7 @@
 #include "core/Xml.h"
 #include "scene/GameSpace.h"
 #include "scene/Tool.h"
+#include "scene_objects/puzzles/ContainerRect.h"
 
 const char* const kWeightNeedBalance = "WeightNeedBalance";
 
@@ -16,23 +17,6 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kHalfTurn = 3.1415927f;
 // A beam swings from level to fully down in this time when only one pan is loaded.
 constexpr float kOneSidedSwingTime = 0.3f;
-
-// The smallest rectangle that holds (0, 0) and every child's rectangle.
-void ChildrenBounds(const std::vector<TObject*>& children, float& x, float& y, float& w, float& h) {
-    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-    for (const TObject* child : children) {
-        float cx, cy, cw, ch;
-        child->GetRect(cx, cy, cw, ch);
-        left = std::min(left, cx);
-        top = std::min(top, cy);
-        right = std::max(right, cx + cw);
-        bottom = std::max(bottom, cy + ch);
-    }
-    x = left;
-    y = top;
-    w = right - left;
-    h = bottom - top;
-}
 
 // A description value that divides the beam's motion: 0 would divide by zero.
 float NonZero(float value, const char* attribute, const std::string& id) {
@@ -162,11 +146,7 @@ bool TWeightSystemObject::AcceptsTool(TTool* tool) {
 }
 
 void TWeightSystemObject::GetRect(float& x, float& y, float& w, float& h) const {
-    if (mWidth != 0.0f || mHeight != 0.0f) {
-        TObject::GetRect(x, y, w, h);
-        return;
-    }
-    ChildrenBounds(mChildren, x, y, w, h);
+    ContainerRect(*this, false, x, y, w, h);
 }
 
 bool TWeightSystemObject::OnMouseDown(const SceneMouseEvent& event) {
@@ -334,9 +314,5 @@ bool TWeightPartObject::RemoveChild(TObject* child) {
 }
 
 void TWeightPartObject::GetRect(float& x, float& y, float& w, float& h) const {
-    if (mWidth != 0.0f || mHeight != 0.0f) {
-        TObject::GetRect(x, y, w, h);
-        return;
-    }
-    ChildrenBounds(mChildren, x, y, w, h);
+    ContainerRect(*this, false, x, y, w, h);
 }
