@@ -112,10 +112,8 @@ bool TBaseRoom::Update(float dt) {
     for (size_t i = 0; i < mObjects.size(); ++i) {
         TObject* object = mObjects[i];
         const int32_t kind = object->GetType();
-        if (kind == kGhostKind)
-            UpdateGhostMask(object, dt);
-        else if (kind == kInfraredKind)
-            UpdateInfraredMask(object, dt);
+        if (kind == kGhostKind || kind == kInfraredKind)
+            UpdateLensMask(object, dt, kind == kInfraredKind);
         else
             object->Update(dt);
     }
@@ -127,49 +125,30 @@ bool TBaseRoom::Update(float dt) {
     return false;
 }
 
-void TBaseRoom::UpdateGhostMask(TObject* object, float dt) {
+// A ghost answers to the catcher's lens wherever a catcher slot is; an infrared object only
+// to the held tool's own slot, and keeps the part of itself the lens uncovers.
+void TBaseRoom::UpdateLensMask(TObject* object, float dt, bool infrared) {
     auto* masked = dynamic_cast<TLensMaskedObject*>(object);
     float ax = 0.0f, ay = 0.0f;
     const StaticImage* lensImage = nullptr;
-    if (masked && mHeldTool && mHeldTool->GetType() == TTool::kGhostCatcherTool && gCatcherSlotLookup &&
-        gCatcherSlotLookup(mHeldTool, false, ax, ay, lensImage)) {
+    if (masked && mHeldTool && (infrared || mHeldTool->GetType() == TTool::kGhostCatcherTool) &&
+        gCatcherSlotLookup && gCatcherSlotLookup(mHeldTool, infrared, ax, ay, lensImage)) {
         const ToolPoint hand = mHeldTool->GetHandPoint();
         const LensRect lens = MakeLensRect(lensImage, ax, ay, hand.x, hand.y);
         float ox, oy, ow, oh;
         object->GetRect(ox, oy, ow, oh);
         if (lens.Overlaps(ox, oy, ow, oh)) {
-            masked->SetLensMask(static_cast<int32_t>(ox - lens.left), static_cast<int32_t>(oy - lens.top),
-                                lensImage ? lensImage->GetTexture() : RefPtr<TTexture>());
-            object->Update(dt);
-            masked->mMasked = 1;
-            return;
-        }
-    }
-    if (masked) {
-        masked->ClearLensMask();
-        masked->mMasked = 0;
-    }
-}
-
-void TBaseRoom::UpdateInfraredMask(TObject* object, float dt) {
-    auto* masked = dynamic_cast<TLensMaskedObject*>(object);
-    float ax = 0.0f, ay = 0.0f;
-    const StaticImage* lensImage = nullptr;
-    if (masked && mHeldTool && gCatcherSlotLookup && gCatcherSlotLookup(mHeldTool, true, ax, ay, lensImage)) {
-        const ToolPoint hand = mHeldTool->GetHandPoint();
-        const LensRect lens = MakeLensRect(lensImage, ax, ay, hand.x, hand.y);
-        float ox, oy, ow, oh;
-        object->GetRect(ox, oy, ow, oh);
-        if (lens.Overlaps(ox, oy, ow, oh)) {
-            const float x = ox > lens.left ? ox : lens.left;
-            const float y = oy > lens.top ? oy : lens.top;
-            const float right = ox + ow < lens.left + lens.width ? ox + ow : lens.left + lens.width;
-            const float bottom = oy + oh < lens.top + lens.height ? oy + oh : lens.top + lens.height;
-            int32_t w = static_cast<int32_t>(right - x), h = static_cast<int32_t>(bottom - y);
-            if (w < 0 || h < 0)
-                masked->SetRevealRect(0, 0, 0, 0);
-            else
-                masked->SetRevealRect(static_cast<int32_t>(x), static_cast<int32_t>(y), w, h);
+            if (infrared) {
+                const float x = ox > lens.left ? ox : lens.left;
+                const float y = oy > lens.top ? oy : lens.top;
+                const float right = ox + ow < lens.left + lens.width ? ox + ow : lens.left + lens.width;
+                const float bottom = oy + oh < lens.top + lens.height ? oy + oh : lens.top + lens.height;
+                int32_t w = static_cast<int32_t>(right - x), h = static_cast<int32_t>(bottom - y);
+                if (w < 0 || h < 0)
+                    masked->SetRevealRect(0, 0, 0, 0);
+                else
+                    masked->SetRevealRect(static_cast<int32_t>(x), static_cast<int32_t>(y), w, h);
+            }
             masked->SetLensMask(static_cast<int32_t>(ox - lens.left), static_cast<int32_t>(oy - lens.top),
                                 lensImage ? lensImage->GetTexture() : RefPtr<TTexture>());
             object->Update(dt);

@@ -101,8 +101,9 @@ public:
     ObjectsManager mEffectQueue{true, nullptr};
 
 protected:
-    void UpdateGhostMask(TObject* object, float dt);
-    void UpdateInfraredMask(TObject* object, float dt);
+    // Masks a ghost or infrared object with the catcher's lens and steps it while the lens
+    // covers it; out of the lens it is unmasked and not stepped.
+    void UpdateLensMask(TObject* object, float dt, bool infrared);
     // Deletes the transient effect and forgets its hint target.
     void DropTransientEffect(int index);
 };

@@ -1,0 +1,116 @@
+// The room's lens masking of ghost and infrared objects: which held tool and which catcher
+// slot answer for each kind, the mask offset, the infrared reveal rectangle, and that an
+// object out of the lens is unmasked and not stepped.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "graphics/StaticImage.h"
+#include "scene/BaseRoom.h"
+#include "scene/GhostCatcherTool.h"
+#include "scene/Room.h"
+#include "scene/Tool.h"
+#include "scene/ToolList.h"
+
+namespace {
+
+constexpr int32_t kGhost = 22, kInfrared = 23;
+
+// A 50 x 50 object at (100, 100) that records what the room did to it.
+class LensProbe : public TObject, public TLensMaskedObject {
+public:
+    explicit LensProbe(int32_t kind) : mKind(kind) {
+        mX = 100.0f;
+        mY = 100.0f;
+        mWidth = 50.0f;
+        mHeight = 50.0f;
+    }
+    int32_t GetType() const override { return mKind; }
+    bool Update(float dt) override {
+        ++updates;
+        return TObject::Update(dt);
+    }
+    void SetLensMask(int32_t x, int32_t y, const RefPtr<TTexture>&) override {
+        maskX = x;
+        maskY = y;
+    }
+    void ClearLensMask() override { ++clears; }
+    void SetRevealRect(int32_t x, int32_t y, int32_t w, int32_t h) override { reveal = {x, y, w, h}; }
+
+    int32_t mKind;
+    int updates = 0, clears = 0, maskX = -1, maskY = -1;
+    struct {
+        int32_t x = -1, y = -1, w = -1, h = -1;
+    } reveal;
+};
+
+// The catcher slot: a 40 x 40 lens centred on the anchor, found only for the slot kind
+// the case names.
+struct Slot {
+    bool answersHeldSlotOnly;
+    float x, y;
+};
+Slot gSlot;
+StaticImage gLens;
+
+bool LookUp(TTool*, bool heldSlotOnly, float& x, float& y, const StaticImage*& lens) {
+    if (heldSlotOnly != gSlot.answersHeldSlotOnly) return false;
+    x = gSlot.x;
+    y = gSlot.y;
+    lens = &gLens;
+    return true;
+}
+
+TEST(LensMask, EachKindAnswersToItsOwnToolAndSlotAndOnlyInsideTheLens) {
+    gLens.mWidth = 40.0f;
+    gLens.mHeight = 40.0f;
+    const struct {
+        const char* name;
+        int32_t kind;
+        bool catcherHeld;
+        Slot slot;
+        bool masked;
+        int revealW, revealH;  // -1: no reveal rectangle set
+    } cases[] = {
+        // Lens from (90, 90) to (130, 130): the object's corner is 10 pixels inside it.
+        {"ghost under the catcher's lens", kGhost, true, {false, 110, 110}, true, -1, -1},
+        {"ghost with another tool held", kGhost, false, {false, 110, 110}, false, -1, -1},
+        {"ghost asks for any catcher slot", kGhost, true, {true, 110, 110}, false, -1, -1},
+        {"ghost out of the lens", kGhost, true, {false, 500, 500}, false, -1, -1},
+        {"infrared under the held tool's lens", kInfrared, false, {true, 110, 110}, true, 30, 30},
+        {"infrared asks for the held tool's slot", kInfrared, true, {false, 110, 110}, false, -1, -1},
+        {"infrared out of the lens", kInfrared, false, {true, 500, 500}, false, -1, -1},
+    };
+    for (const auto& c : cases) {
+        gSlot = c.slot;
+        const CatcherSlotLookup saved = gCatcherSlotLookup;
+        gCatcherSlotLookup = &LookUp;
+        std::unique_ptr<TTool> tool(c.catcherHeld ? new TGhostCatcherTool() : new TTool());
+        {
+            TRoom room;
+            auto* probe = new LensProbe(c.kind);
+            room.mObjects.push_back(probe);
+            room.mHeldTool = tool.get();
+            probe->mMasked = 1;
+            room.Update(0.1f);
+            EXPECT_EQ(probe->mMasked, c.masked ? 1 : 0) << c.name;
+            EXPECT_EQ(probe->updates, c.masked ? 1 : 0) << c.name;
+            EXPECT_EQ(probe->clears, c.masked ? 0 : 1) << c.name;
+            if (c.masked) {
+                EXPECT_EQ(probe->maskX, 10) << c.name;
+                EXPECT_EQ(probe->maskY, 10) << c.name;
+            }
+            EXPECT_EQ(probe->reveal.w, c.revealW) << c.name;
+            EXPECT_EQ(probe->reveal.h, c.revealH) << c.name;
+            if (c.revealW >= 0) {
+                EXPECT_EQ(probe->reveal.x, 100) << c.name;
+                EXPECT_EQ(probe->reveal.y, 100) << c.name;
+            }
+            room.mHeldTool = nullptr;
+        }
+        gCatcherSlotLookup = saved;
+    }
+    DestroyToolLists();
+}
+
+}  // namespace
