@@ -10,11 +10,9 @@
 
 #include <vector>
 
-#include "FakeSoundBackend.h"
 #include "FuzzSupport.h"
 #include "core/BufferBin.h"
 #include "core/Xml.h"
-#include "core/sound/SoundManager.h"
 #include "scene/Executers.h"
 #include "scene/Factories.h"
 #include "scene/Object.h"
@@ -24,16 +22,6 @@
 #include "scene/ToolList.h"
 
 namespace {
-
-void StartUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    fuzzsupport::UseRenderer();
-    // Kept for the whole process: the audio thread still calls it while the process ends.
-    new testsupport::FakeSoundBackend();
-    GetSoundManager()->LoadSounds("sounds.xml");
-}
 
 void Press(TRoom& room, TTool* tool) {
     // The pocket open now takes the presses; its objects are where the player would click.
@@ -58,7 +46,7 @@ void Press(TRoom& room, TTool* tool) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartUp();
+    fuzzsupport::UseSceneServices();
     fuzzsupport::Input input(data, size);
     CreateFactories();
     RegisterExecuters();

@@ -7,25 +7,13 @@
 // fuzz-dict: object.dict
 #include <tinyxml.h>
 
-#include "FakeSoundBackend.h"
 #include "FuzzSupport.h"
 #include "core/BufferBin.h"
 #include "core/Xml.h"
-#include "core/sound/SoundManager.h"
 #include "scene/GameSpace.h"
 #include "scene/Object.h"
 
 namespace {
-
-void StartUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    fuzzsupport::UseRenderer();
-    // Kept for the whole process: the audio thread still calls it while the process ends.
-    new testsupport::FakeSoundBackend();
-    GetSoundManager()->LoadSounds("sounds.xml");
-}
 
 // Cleans its objects up the way a room does.
 struct Space : TGameSpace {
@@ -47,7 +35,7 @@ void Load(Space& space, const TiXmlElement* root) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartUp();
+    fuzzsupport::UseSceneServices();
     fuzzsupport::Input input(data, size);
     const std::string path = input.Write("fuzz/space.xml");
     const TiXmlElement* root = LoadXml(path);

@@ -8,25 +8,13 @@
 // fuzz-dict: xml.dict
 #include <tinyxml.h>
 
-#include "FakeSoundBackend.h"
 #include "FuzzSupport.h"
 #include "core/BufferBin.h"
 #include "core/Xml.h"
-#include "core/sound/SoundManager.h"
 #include "scene/Tool.h"
 #include "scene/ToolList.h"
 
 namespace {
-
-void StartUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    fuzzsupport::UseRenderer();
-    // Kept for the whole process: the audio thread still calls it while the process ends.
-    new testsupport::FakeSoundBackend();
-    GetSoundManager()->LoadSounds("sounds.xml");
-}
 
 void Use(TTool& tool, const uint8_t* data, size_t size) {
     tool.LoadImages();
@@ -66,7 +54,7 @@ void Use(TTool& tool, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartUp();
+    fuzzsupport::UseSceneServices();
     fuzzsupport::Input input(data, size);
     TiXmlElement* root = LoadXml(input.Write("fuzz/room.xml"));
     {

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FakeSoundBackend.h"
 #include "SoftwareCanvas.h"
 #include "core/File.h"
 #include "core/Log.h"
 #include "core/Platform.h"
+#include "core/sound/SoundManager.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +88,16 @@ void UseRenderer() {
         std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
         std::abort();
     }
+}
+
+void UseSceneServices() {
+    UseRenderer();
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Kept for the whole process: the audio thread still calls it while the process ends.
+    new testsupport::FakeSoundBackend();
+    GetSoundManager()->LoadSounds("sounds.xml");
 }
 
 void LinkAsset(const std::string& path, const std::string& demoAsset) {

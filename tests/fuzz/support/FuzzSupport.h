@@ -17,6 +17,10 @@ void Setup();
 // readers which load pictures and drawables which draw have somewhere to do it.
 void UseRenderer();
 
+// The renderer, and a silent sound system that knows the demo sounds (once): what a scene
+// needs to load, play and draw.
+void UseSceneServices();
+
 // Makes the work folder's assets/<path> a link to the demo asset of that name (once), for
 // inputs that name pictures beside themselves.
 void LinkAsset(const std::string& path, const std::string& demoAsset);
