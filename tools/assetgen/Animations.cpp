@@ -9,11 +9,10 @@
 
 namespace {
 
-using assetgen::kGold;
-using assetgen::kIvory;
+using namespace assetgen;
+
 // Gold faded to nothing, so a gradient toward it keeps its hue.
 const assetgen::Rgba kNone{kGold.r, kGold.g, kGold.b, 0};
-constexpr float kPi = 3.14159265f;
 constexpr int kStripCell = 48;
 constexpr int kStripFrames = 8;
 constexpr int kStripColumns = 4;

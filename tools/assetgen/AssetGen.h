@@ -16,6 +16,10 @@ struct Registrar {
     Registrar(const char* name, GenerateFn fn);
 };
 
+// The size every full-screen picture is drawn at (the game's virtual canvas).
+constexpr int kCanvasW = 1360;
+constexpr int kCanvasH = 768;
+
 struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 255;
 };
@@ -27,6 +31,26 @@ constexpr Rgba kIvory{250, 244, 226, 255};
 constexpr Rgba kGold{246, 208, 110, 255};
 // The darker gold of panel rims.
 constexpr Rgba kGoldRim{201, 162, 74, 255};
+// The night-blue of the scene rooms' skies and grounds, and the deeper one under the
+// puzzle rooms' tables.
+constexpr Rgba kNight{22, 30, 64, 255};
+constexpr Rgba kNightLow{44, 58, 104, 255};
+constexpr Rgba kDeepNight{20, 28, 60, 255};
+
+constexpr float kPi = 3.14159265f;
+
+// The colour at another opacity.
+constexpr Rgba Faded(Rgba c, uint8_t a) { return Rgba{c.r, c.g, c.b, a}; }
+
+// A small fixed-seed generator of fractions in [0, 1), so that the same source draws the
+// same scatter of stars and clouds.
+struct Lcg {
+    uint32_t state;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    }
+};
 
 class Canvas {
 public:
@@ -54,6 +78,10 @@ private:
     int mW, mH;
     std::vector<Rgba> mPixels;
 };
+
+// The outline of a star of the given number of points about (cx, cy), the first point
+// straight up, as x0, y0, x1, y1, ... for FillPolygon.
+std::vector<float> StarPolygon(float cx, float cy, float outer, float inner, int points = 5);
 
 bool WriteText(const std::string& path, const std::string& text);
 // The popup panel (night-blue body, gold rim, a rule under the caption band) and the

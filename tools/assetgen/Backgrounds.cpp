@@ -8,15 +8,7 @@
 
 namespace {
 
-constexpr int kCanvasW = 1360;
-constexpr int kCanvasH = 768;
-
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
 // The cloth: a radial light over deep green with a fine fixed-seed weave.
 void DrawCloth(Canvas& c) {

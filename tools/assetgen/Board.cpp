@@ -6,9 +6,7 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
 // The level-name panel: a wide night-blue plate with a gold rim and a fine rule.
 void LevelNamePanel(const std::string& path) {

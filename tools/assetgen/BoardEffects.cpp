@@ -15,14 +15,8 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
-constexpr float kPi = 3.14159265f;
 const Rgba kWhite{255, 255, 255, 255};
 const Rgba kClearWhite{255, 255, 255, 0};
 
@@ -180,11 +174,8 @@ void EffectSprites(const std::string& assets) {
     // Lightning: 19 cells of 20 x 20, a white crackling spark that flares and dies (the
     // bolts are tinted by colour modulation).
     Canvas bolt(20 * 19, 20);
-    uint32_t seed = 0x2545f491u;
-    auto next = [&seed]() {
-        seed = seed * 1664525u + 1013904223u;
-        return float(seed >> 8) / float(1u << 24);
-    };
+    assetgen::Lcg random{0x2545f491u};
+    auto next = [&random]() { return random.Next(); };
     for (int f = 0; f < 19; ++f) {
         const float life = 1.0f - float(f) / 19.0f;
         const float cx = f * 20 + 10.0f, cy = 10.0f;

@@ -19,6 +19,17 @@ Rgba Mix(Rgba a, Rgba b, float t) {
     return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
 }
 
+std::vector<float> StarPolygon(float cx, float cy, float outer, float inner, int points) {
+    std::vector<float> xy;
+    for (int i = 0; i < 2 * points; ++i) {
+        const float r = i % 2 ? inner : outer;
+        const float a = -kPi / 2 + i * kPi / points;
+        xy.push_back(cx + r * std::cos(a));
+        xy.push_back(cy + r * std::sin(a));
+    }
+    return xy;
+}
+
 Canvas::Canvas(int w, int h, Rgba fill) : mW(w), mH(h), mPixels(static_cast<size_t>(w) * h, fill) {}
 
 Rgba Canvas::Get(int x, int y) const {

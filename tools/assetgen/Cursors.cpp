@@ -9,10 +9,7 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kIvory;
-using assetgen::Rgba;
+using namespace assetgen;
 
 constexpr int kSize = 32;
 const Rgba kRim{18, 52, 40, 255};

@@ -10,14 +10,8 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
-constexpr float kPi = 3.14159265f;
 const Rgba kWall{46, 36, 54, 255};
 const Rgba kWallLow{78, 60, 70, 255};
 const Rgba kWood{122, 78, 46, 255};
@@ -25,11 +19,6 @@ const Rgba kWoodDark{74, 46, 28, 255};
 const Rgba kIron{92, 98, 112, 255};
 const Rgba kIronDark{48, 52, 62, 255};
 const Rgba kBlack{0, 0, 0, 255};
-
-Rgba Faded(Rgba c, uint8_t a) {
-    c.a = a;
-    return c;
-}
 
 void Wall(const std::string& path) {
     Canvas c(1360, 768);

@@ -16,31 +16,9 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
-constexpr float kPi = 3.14159265f;
-const Rgba kNight{22, 30, 64, 255};
-const Rgba kNightLow{44, 58, 104, 255};
 const Rgba kInk{30, 34, 48, 255};
-
-Rgba Faded(Rgba c, uint8_t a) {
-    c.a = a;
-    return c;
-}
-
-// A small fixed generator, so that the same source draws the same clouds.
-struct Lcg {
-    uint32_t state;
-    float Next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    }
-};
 
 float SmoothStep(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);

@@ -10,25 +10,13 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
-constexpr float kPi = 3.14159265f;
-const Rgba kNight{20, 28, 60, 255};
-const Rgba kNightLow{40, 54, 98, 255};
+const Rgba kDeepNightLow{40, 54, 98, 255};
 const Rgba kStone{74, 78, 96, 255};
 const Rgba kStoneDark{44, 46, 60, 255};
 const Rgba kSand{222, 206, 168, 255};
 const Rgba kInk{40, 32, 28, 255};
-
-Rgba Faded(Rgba c, uint8_t a) {
-    c.a = a;
-    return c;
-}
 
 // The maze of the room file (1 = wall); the room's "map" rows say the same.
 constexpr int kMazeSide = 6;
@@ -41,13 +29,13 @@ const int kMazeWalls[kMazeSide][kMazeSide] = {
 // A soft rounded tray under each puzzle.
 void Tray(Canvas& c, float x, float y, float w, float h) {
     c.FillRoundRect(x + 4, y + 8, w, h, 22, Rgba{0, 0, 0, 90});
-    c.FillRoundRect(x, y, w, h, 22, Mix(kNightLow, kIvory, 0.08f));
-    c.FillRoundRect(x + 6, y + 6, w - 12, h - 12, 18, Mix(kNight, kNightLow, 0.5f));
+    c.FillRoundRect(x, y, w, h, 22, Mix(kDeepNightLow, kIvory, 0.08f));
+    c.FillRoundRect(x + 6, y + 6, w - 12, h - 12, 18, Mix(kDeepNight, kDeepNightLow, 0.5f));
 }
 
 void Background(const std::string& path) {
     Canvas c(1360, 768);
-    c.VerticalGradient(0, 0, 1360, 768, kNight, kNightLow);
+    c.VerticalGradient(0, 0, 1360, 768, kDeepNight, kDeepNightLow);
     c.RadialGradient(680, 120, 520, Faded(kGold, 34), Faded(kGold, 0));
     for (int i = 0; i < 60; ++i) {
         const float x = std::fmod(i * 211.0f + 37.0f, 1360.0f), y = std::fmod(i * 97.0f + 11.0f, 150.0f);
@@ -205,7 +193,7 @@ void Case(const std::string& dir) {
 void Tube(const std::string& dir) {
     Canvas tube(50, 190);
     tube.FillRoundRect(2, 2, 46, 186, 20, Faded(kIvory, 70));
-    tube.FillRoundRect(6, 12, 38, 172, 16, Faded(kNight, 170));
+    tube.FillRoundRect(6, 12, 38, 172, 16, Faded(kDeepNight, 170));
     tube.FillRect(0, 0, 50, 8, kGoldRim);
     tube.Line(12, 22, 12, 170, 2.5f, Faded(kIvory, 90));
     tube.SavePng(dir + "tube.png");
@@ -217,15 +205,8 @@ void Tube(const std::string& dir) {
 
 void Star(const std::string& path) {
     Canvas c(112, 112);
-    std::vector<float> outline;
-    for (int i = 0; i < 16; ++i) {
-        const float r = i % 2 == 0 ? 52.0f : 20.0f;
-        const float a = -kPi / 2 + i * kPi / 8;
-        outline.push_back(56 + r * std::cos(a));
-        outline.push_back(56 + r * std::sin(a));
-    }
     c.RadialGradient(56, 56, 56, Faded(kGold, 90), Faded(kGold, 0));
-    c.FillPolygon(outline, kGold);
+    c.FillPolygon(StarPolygon(56, 56, 52, 20, 8), kGold);
     c.FillCircle(56, 56, 12, kIvory);
     c.RingCircle(56, 56, 12, 2, kGoldRim);
     c.SavePng(path);

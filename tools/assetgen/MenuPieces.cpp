@@ -10,14 +10,8 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
-constexpr float kPi = 3.14159265f;
 const Rgba kNight{16, 40, 66, 255};
 const Rgba kNightDeep{8, 22, 40, 255};
 
@@ -35,17 +29,6 @@ void Panel(Canvas& c, float x, float y, float w, float h, float radius, uint8_t 
             col.a = alpha;
             c.Blend(px, py, col, cover);
         }
-}
-
-std::vector<float> StarPolygon(float cx, float cy, float outer, float inner) {
-    std::vector<float> xy;
-    for (int i = 0; i < 10; ++i) {
-        const float r = i % 2 ? inner : outer;
-        const float a = -kPi / 2 + i * kPi / 5;
-        xy.push_back(cx + r * std::cos(a));
-        xy.push_back(cy + r * std::sin(a));
-    }
-    return xy;
 }
 
 void Star(const std::string& path, int size, bool gold) {

@@ -8,9 +8,7 @@
 
 namespace {
 
-using assetgen::kGold;
-using assetgen::kIvory;
-constexpr float kPi = 3.14159265f;
+using namespace assetgen;
 
 assetgen::Rgba WithAlpha(assetgen::Rgba c, float a) {
     c.a = static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);

@@ -11,16 +11,9 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
-constexpr float kPi = 3.14159265f;
-const Rgba kNight{20, 28, 60, 255};
-const Rgba kNightLow{38, 52, 96, 255};
+const Rgba kDeepNightLow{38, 52, 96, 255};
 const Rgba kPanel{18, 58, 44, 255};
 const Rgba kPanelLow{30, 82, 62, 255};
 const Rgba kInk{34, 38, 56, 255};
@@ -40,7 +33,7 @@ const Box kPanels[] = {
 
 void Background(const std::string& path) {
     Canvas c(1360, 768);
-    c.VerticalGradient(0, 0, 1360, 768, kNight, kNightLow);
+    c.VerticalGradient(0, 0, 1360, 768, kDeepNight, kDeepNightLow);
     c.RadialGradient(680, 300, 560, Rgba{246, 208, 110, 30}, Rgba{246, 208, 110, 0});
     for (const Box& b : kPanels) {
         c.FillRoundRect(b.x + 4, b.y + 6, b.w, b.h, 18, kShadow);

@@ -11,24 +11,13 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
-constexpr float kPi = 3.14159265f;
 const Rgba kBrass{196, 150, 64, 255};
 const Rgba kBrassDark{128, 92, 36, 255};
 const Rgba kWood{104, 66, 36, 255};
 const Rgba kWoodDark{66, 40, 22, 255};
 const Rgba kInk{30, 24, 20, 255};
-
-Rgba Faded(Rgba c, uint8_t a) {
-    c.a = a;
-    return c;
-}
 
 void Back(const std::string& path) {
     Canvas c(1360, 768);
@@ -123,14 +112,7 @@ void Tile(const std::string& path, int kind) {
         }
         c.FillCircle(40, 40, 15, Rgba{236, 170, 50, 255});
     } else {
-        std::vector<float> star;
-        for (int i = 0; i < 10; ++i) {
-            const float a = -kPi / 2 + i * kPi / 5;
-            const float r = i % 2 == 0 ? 28.0f : 12.0f;
-            star.push_back(40 + r * std::cos(a));
-            star.push_back(42 + r * std::sin(a));
-        }
-        c.FillPolygon(star, Rgba{200, 60, 70, 255});
+        c.FillPolygon(StarPolygon(40, 42, 28, 12), Rgba{200, 60, 70, 255});
     }
     c.SavePng(path);
 }

@@ -8,14 +8,8 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
-constexpr float kPi = 3.14159265f;
 constexpr int kMedal = 96;
 constexpr int kSmall = 40;
 

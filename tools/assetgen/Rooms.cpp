@@ -11,21 +11,10 @@
 
 namespace {
 
-constexpr int kCanvasW = 1360;
-constexpr int kCanvasH = 768;
+using namespace assetgen;
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
-
-uint32_t gSeed = 0x2545f491u;
-float Rand01() {
-    gSeed = gSeed * 1664525u + 1013904223u;
-    return static_cast<float>(gSeed >> 8) / 16777216.0f;
-}
+assetgen::Lcg gRandom{0x2545f491u};
+float Rand01() { return gRandom.Next(); }
 
 // A ridge line of hills across the width, filled down to the bottom edge.
 void DrawRidge(Canvas& c, float baseY, float amplitude, float phase, Rgba top, Rgba bottom) {

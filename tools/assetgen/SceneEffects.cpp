@@ -11,7 +11,7 @@ using namespace assetgen;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using namespace assetgen;
 
 // A soft round glow of the colour centred in a size x size cell at (ox, oy).
 void Glow(Canvas& c, int ox, int oy, int size, Rgba colour, float power = 2.0f) {

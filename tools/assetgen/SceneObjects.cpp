@@ -11,23 +11,10 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
-constexpr float kPi = 3.14159265f;
-const Rgba kNight{22, 30, 64, 255};
-const Rgba kNightLow{44, 58, 104, 255};
 const Rgba kGreen{18, 58, 44, 255};
 const Rgba kGreenLow{40, 92, 70, 255};
-
-Rgba Faded(Rgba c, uint8_t a) {
-    c.a = a;
-    return c;
-}
 
 void Background(const std::string& path, Rgba top, Rgba bottom, float glowX, float glowY) {
     Canvas c(1360, 768);
@@ -106,15 +93,8 @@ void Moon(const std::string& dir) {
 
 void Star(const std::string& path) {
     Canvas c(112, 112);
-    std::vector<float> outline;
-    for (int i = 0; i < 10; ++i) {
-        const float r = i % 2 == 0 ? 50.0f : 21.0f;
-        const float a = -kPi / 2 + i * kPi / 5;
-        outline.push_back(56 + r * std::cos(a));
-        outline.push_back(56 + r * std::sin(a));
-    }
     c.RadialGradient(56, 56, 54, Faded(kGold, 70), Faded(kGold, 0));
-    c.FillPolygon(outline, kGold);
+    c.FillPolygon(StarPolygon(56, 56, 50, 21), kGold);
     c.FillCircle(56, 56, 10, kIvory);
     c.SavePng(path);
 }

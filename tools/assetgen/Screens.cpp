@@ -19,34 +19,13 @@
 
 namespace {
 
-constexpr int kCanvasW = 1360;
-constexpr int kCanvasH = 768;
-constexpr float kPi = 3.14159265f;
+using namespace assetgen;
 
-using assetgen::Canvas;
-using assetgen::DrawPanelInto;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::kIvory;
-using assetgen::Mix;
 using PanelLook = assetgen::PanelColours;
-using assetgen::Rgba;
-
-Rgba WithAlpha(Rgba c, uint8_t a) {
-    c.a = a;
-    return c;
-}
 
 // A five-pointed star centred on (cx, cy).
 void Star(Canvas& c, float cx, float cy, float outer, float inner, Rgba colour) {
-    std::vector<float> xy;
-    for (int i = 0; i < 10; ++i) {
-        const float r = i % 2 ? inner : outer;
-        const float a = -kPi / 2 + i * kPi / 5;
-        xy.push_back(cx + r * std::cos(a));
-        xy.push_back(cy + r * std::sin(a));
-    }
-    c.FillPolygon(xy, colour);
+    c.FillPolygon(StarPolygon(cx, cy, outer, inner), colour);
 }
 
 // A gold line that fades out toward both ends.
@@ -159,7 +138,7 @@ void MapBackground(const std::string& assets) {
     for (int i = 0; i < 6; ++i) {
         const float cy = 72 + i * 94 + 48;
         c.FillCircle(1138, cy, 44, Rgba{0, 0, 0, 70});
-        c.RingCircle(1138, cy, 44, 2.0f, WithAlpha(kGoldRim, 150));
+        c.RingCircle(1138, cy, 44, 2.0f, Faded(kGoldRim, 150));
     }
 
     Canvas band(912, 92);

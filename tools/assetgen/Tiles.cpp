@@ -23,16 +23,11 @@
 
 namespace {
 
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kIvory;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
 constexpr int kTileW = 58, kTileH = 69;
 constexpr float kFaceX = 10, kFaceY = 0, kFaceW = 48, kFaceH = 62;
 constexpr float kCx = kFaceX + kFaceW / 2, kCy = kFaceY + kFaceH / 2;
-constexpr float kPi = 3.14159265f;
 constexpr int kFaceCount = 59;
 
 const Rgba kInk{28, 44, 96, 255};

@@ -8,14 +8,7 @@
 
 namespace {
 
-constexpr int kCanvasW = 1360;
-constexpr int kCanvasH = 768;
-
-using assetgen::Canvas;
-using assetgen::kGold;
-using assetgen::kGoldRim;
-using assetgen::Mix;
-using assetgen::Rgba;
+using namespace assetgen;
 
 // One look for every panel: a night-blue body with a soft gloss and a gold rim.
 struct PanelLook {
