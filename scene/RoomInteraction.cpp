@@ -19,6 +19,12 @@ namespace {
 constexpr int kMaxParentDepth = 64;
 constexpr uint32_t kClosePocketDelayZooming = 350;
 constexpr uint32_t kClosePocketDelay = 150;
+
+// Asks for the pocket space to be closed: later when the pocket open in it zooms away.
+void PostClosePocket(const TPocket* openPocket) {
+    const bool zooming = openPocket && openPocket->mPocketEffect;
+    PostEvent(EventRecord("closepocket", zooming ? kClosePocketDelayZooming : kClosePocketDelay, ""), true);
+}
 }  // namespace
 
 void TRoom::RunTargets(TObject* object, bool click) {
@@ -118,10 +124,7 @@ bool TRoom::ClosePocket(bool all) {
     mShadow = nullptr;
     // A pocket that zooms away stays drawn until its effector reports the end.
     if (!IsZooming(pocket)) mOpenPocket = nullptr;
-    if (GetKind() == kSpacePocket && mCloseAfterAllToolsTaken && AreAllToolsTaken()) {
-        const bool zooming = mOpenPocket && mOpenPocket->mPocketEffect;
-        PostEvent(EventRecord("closepocket", zooming ? kClosePocketDelayZooming : kClosePocketDelay, ""), true);
-    }
+    if (GetKind() == kSpacePocket && mCloseAfterAllToolsTaken && AreAllToolsTaken()) PostClosePocket(mOpenPocket);
     return !all;
 }
 
@@ -166,12 +169,10 @@ bool TRoom::OnToolsGiven(const std::vector<ToolUseRecord>& tools, TObject* objec
     }
     if (mCloseAfterAllToolsTaken) close = AreAllToolsTaken();
     if (close) {
-        if (GetKind() == kSpacePocket) {
-            const bool zooming = mOpenPocket && mOpenPocket->mPocketEffect;
-            PostEvent(EventRecord("closepocket", zooming ? kClosePocketDelayZooming : kClosePocketDelay, ""), true);
-        } else {
+        if (GetKind() == kSpacePocket)
+            PostClosePocket(mOpenPocket);
+        else
             PostEvent(EventRecord("goback", 800, ""), true);
-        }
     }
     if (mSpaceListener) mSpaceListener->OnToolsGiven(tools, object, delay);
     return false;
