@@ -164,12 +164,7 @@ void TPocket::Hide() {
 
 void TPocket::ApplyScripts() {
     TRoom::ApplyScripts();
-    if (!mUnlock.empty()) UnlockObjects(mUnlock.front());
-    if (!mLock.empty()) LockObjects(mLock.front());
-    if (!mVisible.empty()) ShowObjects(mVisible.front());
-    if (!mHide.empty()) HideObjects(mHide.front());
-    if (!mActivate.empty()) ActivateObjects(mActivate.front());
-    if (!mDeactivate.empty()) DeactivateObjects(mDeactivate.front());
+    ApplyObjectSteps(0, mUnlock, mLock, mVisible, mHide, mActivate, mDeactivate);
     ApplyFlagStep(0, mFlags);
     ApplyStateStep(0, mStates);
     if (mOwnerRoom) GetProfile()->AddValue(FLAG_PD, mOwnerRoom->GetName() + "." + GetName());

@@ -223,12 +223,7 @@ void TRoom::OnListCompleted() {
 }
 
 void TRoom::ApplyListScripts(ItemsList& list) {
-    if (!list.mUnlock.empty()) UnlockObjects(list.mUnlock.front());
-    if (!list.mLock.empty()) LockObjects(list.mLock.front());
-    if (!list.mVisible.empty()) ShowObjects(list.mVisible.front());
-    if (!list.mHide.empty()) HideObjects(list.mHide.front());
-    if (!list.mActivate.empty()) ActivateObjects(list.mActivate.front());
-    if (!list.mDeactivate.empty()) DeactivateObjects(list.mDeactivate.front());
+    ApplyObjectSteps(0, list.mUnlock, list.mLock, list.mVisible, list.mHide, list.mActivate, list.mDeactivate);
     if (!list.mTasks.empty()) AddTasks(list.mTasks.front(), nullptr);
     if (!list.mTasksR.empty()) RemoveTasks(list.mTasksR.front(), nullptr);
     ApplyFlagStep(0, list.mFlags);
