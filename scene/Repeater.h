@@ -1,6 +1,7 @@
 // Repeaters restart an effector again and again at intervals of random length: the first
 // start after a start delay, every later one a repeat interval after the previous start.
-// An effector holds its repeater through a SharedPtr; clones of the effector share it.
+// An effector holds its repeater through a SharedPtr; a clone of the effector gets a copy
+// of its own (CloneFor), in the same state, that restarts the clone.
 #pragma once
 
 #include "core/sound/SoundInfo.h"

@@ -1,5 +1,6 @@
-// The demo asset generator's shared pieces: the registry of asset kinds and a small
-// RGBA canvas with anti-aliased shapes, saved through SDL_image.
+// The demo asset generator's shared pieces: the registry of asset kinds, the palette and
+// small drawing helpers every kind uses, and a small RGBA canvas with anti-aliased shapes,
+// saved through SDL_image.
 #pragma once
 
 #include <cstdint>
