@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FirstStartPopups.h"
 #include "app/GameApp.h"
 #include "core/AppState.h"
 #include "board/BoardMahjong.h"
@@ -55,14 +56,7 @@ int main() {
     for (bool& shown : progress.mTipShown) shown = true;
     // The first start's questions over the main menu (the profile's name, the difficulty)
     // are answered by going straight to the map's pick: they are taken away.
-    for (int i = 0; i < 5; ++i) {
-        TMyWindowManager* manager = GetWindowManager();
-        std::vector<TMyWindow*> popups = manager->Popups();
-        for (TMyWindow* popup : manager->DelayedPopups()) popups.push_back(popup);
-        for (TMyWindow* popup : popups)
-            if (TMyWindow* out = manager->Remove(popup)) delete out;
-        RunFrame();
-    }
+    CloseFirstStartPopups(RunFrame);
     OpenBoardScreen();
     TBoardMahjong* board = GetBoardMahjong();
     int step = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "FirstStartPopups.h"
 #include "app/GameApp.h"
 #include "board/BoardMahjong.h"
 #include "core/AppState.h"
@@ -23,14 +24,7 @@ int main() {
     progress.mLevel = 0;
     for (bool& shown : progress.mTipShown) shown = true;
     // The first start's questions over the main menu are answered by going to the board.
-    for (int i = 0; i < 5; ++i) {
-        TMyWindowManager* manager = GetWindowManager();
-        std::vector<TMyWindow*> popups = manager->Popups();
-        for (TMyWindow* popup : manager->DelayedPopups()) popups.push_back(popup);
-        for (TMyWindow* popup : popups)
-            if (TMyWindow* out = manager->Remove(popup)) delete out;
-        RunFrame();
-    }
+    CloseFirstStartPopups(RunFrame);
     OpenBoardScreen();
     TBoardMahjong* board = GetBoardMahjong();
     bool said = false;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "FirstStartPopups.h"
 #include "app/GameApp.h"
 #include "core/AppState.h"
 #include "screens/GameMenuWindow.h"
@@ -100,14 +101,7 @@ int main() {
     if (!StartApplication(nullptr)) return 1;
     // The first start's questions over the main menu (the name, the difficulty) are taken
     // away, so that each photograph shows one window over the menu.
-    for (int i = 0; i < 5; ++i) {
-        TMyWindowManager* manager = GetWindowManager();
-        std::vector<TMyWindow*> popups = manager->Popups();
-        for (TMyWindow* popup : manager->DelayedPopups()) popups.push_back(popup);
-        for (TMyWindow* popup : popups)
-            if (TMyWindow* out = manager->Remove(popup)) delete out;
-        RunFrame();
-    }
+    CloseFirstStartPopups(RunFrame);
     const uint32_t start = SDL_GetTicks();
     gAppState.mLastTicks = start;
     int step = 0;

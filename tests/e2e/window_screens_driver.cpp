@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FirstStartPopups.h"
 #include "app/GameApp.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
@@ -34,14 +35,6 @@ bool NextRequested() {
 void Say(const char* text) {
     std::printf("%s\n", text);
     std::fflush(stdout);
-}
-
-void TakePopupsAway() {
-    TMyWindowManager* manager = GetWindowManager();
-    std::vector<TMyWindow*> popups = manager->Popups();
-    for (TMyWindow* popup : manager->DelayedPopups()) popups.push_back(popup);
-    for (TMyWindow* popup : popups)
-        if (TMyWindow* out = manager->Remove(popup)) delete out;
 }
 
 }  // namespace
