@@ -4,9 +4,9 @@
 #include <SDL_image.h>
 #include <tinyxml.h>
 
+#include "app/UserFolderNotices.h"
 #include "core/AppState.h"
 #include "core/Display.h"
-#include "app/UserFolderNotices.h"
 #include "core/File.h"
 #include "core/InstanceLock.h"
 #include "core/Log.h"

@@ -31,6 +31,13 @@ TFrameRecorder::State TFrameRecorder::ReadState() const {
     return state;
 }
 
+void TFrameRecorder::DrawWhole() {
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    ResetState();
+    SDL_RenderClear(mRenderer);
+    for (const Command& command : mFrame) Execute(command);
+}
+
 void TFrameRecorder::Begin(SDL_Renderer* renderer) {
     mRenderer = renderer;
     mDirect = false;
@@ -48,10 +55,7 @@ void TFrameRecorder::Flush() {
     if (!IsRecording()) return;
     // Whatever state the frame's code has set stays as it is for the calls made from now on.
     const State current = ReadState();
-    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    ResetState();
-    SDL_RenderClear(mRenderer);
-    for (const Command& command : mFrame) Execute(command);
+    DrawWhole();
     SDL_RenderSetScale(mRenderer, current.scaleX, current.scaleY);
     SDL_RenderSetViewport(mRenderer, &current.viewport);
     SDL_RenderSetClipRect(mRenderer, current.clipped ? &current.clip : nullptr);
@@ -73,10 +77,7 @@ bool TFrameRecorder::End(bool force) {
             for (const SDL_Rect& area : damage) ReplayWithin(area);
             ++mPartialFrames;
         } else {
-            SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-            ResetState();
-            SDL_RenderClear(mRenderer);
-            for (const Command& command : mFrame) Execute(command);
+            DrawWhole();
         }
         mLast.swap(mFrame);
         mLastValid = true;

@@ -81,6 +81,8 @@ private:
     bool FindDamage(std::vector<SDL_Rect>& areas);
     // Draws the frame again within one area: the calls that reach it, cut to it.
     void ReplayWithin(const SDL_Rect& area);
+    // Clears the target and draws every call recorded so far.
+    void DrawWhole();
     Command& Add(Kind kind);
     void CaptureTexture(Command& command, SDL_Texture* texture);
     void Execute(const Command& command);
