@@ -26,6 +26,7 @@ void TCanvasTarget::Release() {
     mDrawing = false;
     mUnavailable = false;
     mPresentPending = true;
+    mSurfacePresenter.Reset();
     GetFrameRecorder().Invalidate();
 }
 
@@ -77,8 +78,23 @@ bool TCanvasTarget::Finish() {
 
 bool TCanvasTarget::Present(bool drew) {
     if (!mTexture) return false;
+    if (!drew && !mPresentPending) {
+        SDL_SetRenderTarget(mRenderer, nullptr);
+        return false;
+    }
+    // The canvas is still the target here: the window surface is filled from it.
+    if (TSurfacePresenter::Suits(mRenderer)) {
+        const TFrameRecorder& recorder = GetFrameRecorder();
+        const bool whole = mPresentPending || !drew || recorder.LastDrawnWhole();
+        const bool presented = mSurfacePresenter.Present(mRenderer, whole, recorder.LastDrawnAreas());
+        SDL_SetRenderTarget(mRenderer, nullptr);
+        if (presented) {
+            mPresentPending = false;
+            return true;
+        }
+    }
+    mSurfacePresenter.Reset();
     SDL_SetRenderTarget(mRenderer, nullptr);
-    if (!drew && !mPresentPending) return false;
     // One copy, scaled to the window's output when its size differs (filtered as the
     // game's textures are). At the canvas's own size every pixel lands on a texel centre,
     // where filtering gives the texel itself: nearest sampling gives the same picture and

@@ -4,8 +4,7 @@
 // the same as the last one drawn is neither drawn nor presented again.
 #pragma once
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "core/SurfacePresenter.h"
 
 class TCanvasTarget {
 public:
@@ -17,7 +16,8 @@ public:
     // canvas stays the target). Returns whether it drew.
     bool Finish();
     // When the frame was drawn or the window needs its picture again, the canvas is copied
-    // to the window and presented. Returns whether it presented.
+    // to the window and presented: on the software renderer only where it was drawn again
+    // (SurfacePresenter.h). Returns whether it presented.
     bool Present(bool drew);
     // The window lost its picture (exposed, resized, shown again).
     void NeedsPresent() { mPresentPending = true; }
@@ -37,6 +37,7 @@ private:
     bool mDrawing = false;
     bool mPresentPending = true;
     bool mCopiedAtOwnSize = false;  // the texture samples nearest texels
+    TSurfacePresenter mSurfacePresenter;
 };
 
 TCanvasTarget& GetCanvasTarget();

@@ -67,16 +67,19 @@ void TFrameRecorder::Flush() {
 bool TFrameRecorder::End(bool force) {
     if (!mRenderer) return false;
     bool drew = false;
+    mDrawnWhole = false;
+    mDrawnAreas.clear();
     if (mFlushed) {
         // Drawn in part before its end and the rest as it came: it cannot be compared.
         mLastValid = false;
-        drew = true;
+        drew = mDrawnWhole = true;
     } else if (force || Changed()) {
-        std::vector<SDL_Rect> damage;
-        if (!force && !mTextureChanged && mLastValid && FindDamage(damage)) {
-            for (const SDL_Rect& area : damage) ReplayWithin(area);
+        if (!force && !mTextureChanged && mLastValid && FindDamage(mDrawnAreas)) {
+            for (const SDL_Rect& area : mDrawnAreas) ReplayWithin(area);
             ++mPartialFrames;
         } else {
+            mDrawnAreas.clear();
+            mDrawnWhole = true;
             DrawWhole();
         }
         mLast.swap(mFrame);
@@ -182,7 +185,6 @@ bool TFrameRecorder::ClipExact(const Command& c) {
 }
 
 bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) {
-    if (mFrame.size() != mLast.size()) return false;
     SDL_Rect target{0, 0, 0, 0};
     SDL_RenderGetViewport(mRenderer, &target);
     target.x = target.y = 0;
@@ -190,31 +192,82 @@ bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) {
     // pixels and drawing coordinates are one.
     SDL_Rect clip{};
     bool clipped = false;
-    for (size_t i = 0; i < mFrame.size(); ++i) {
-        const Command& now = mFrame[i];
-        const Command& before = mLast[i];
-        const bool same = std::memcmp(&now, &before, sizeof(Command)) == 0;
-        switch (now.kind) {
-            case kScale:
-                if (!same || now.centre.x != 1.0f || now.centre.y != 1.0f) return false;
+    const auto addBounds = [&](const Command& c) {
+        SDL_Rect area = Bounds(c), cut;
+        if (clipped && !SDL_IntersectRect(&area, &clip, &area)) return;
+        if (SDL_IntersectRect(&area, &target, &cut)) areas.push_back(cut);
+    };
+    const auto isState = [](const Command& c) { return c.kind == kScale || c.kind == kViewport || c.kind == kClip; };
+    // The same draw made again, perhaps moved or faded: same kind, same texture.
+    const auto pairs = [&](const Command& a, const Command& b) {
+        return a.kind == b.kind && a.texture == b.texture && !isState(a);
+    };
+    // The two frames are walked side by side. A draw that only one of them makes (a blinking
+    // caret, a sprite that came or went) is stepped over when the next few calls line up
+    // again; a state change that only one of them makes cannot be, and the frame is drawn
+    // whole. Where nothing lines up, the two calls are taken for one draw that changed.
+    constexpr size_t kLookAhead = 8;
+    size_t i = 0, j = 0;
+    while (i < mFrame.size() || j < mLast.size()) {
+        if (i < mFrame.size() && j < mLast.size()) {
+            const Command& now = mFrame[i];
+            const Command& before = mLast[j];
+            const bool same = std::memcmp(&now, &before, sizeof(Command)) == 0;
+            if (same || pairs(now, before) || (isState(now) && now.kind == before.kind)) {
+                ++i;
+                ++j;
+                switch (now.kind) {
+                    case kScale:
+                        if (!same || now.centre.x != 1.0f || now.centre.y != 1.0f) return false;
+                        continue;
+                    case kViewport:
+                        if (!same || (now.hasRect && (now.rect.x != 0 || now.rect.y != 0 || now.rect.w != target.w ||
+                                                      now.rect.h != target.h)))
+                            return false;
+                        continue;
+                    case kClip:
+                        if (!same || (now.hasRect && (now.rect.w <= 0 || now.rect.h <= 0))) return false;
+                        clipped = now.hasRect;
+                        clip = now.rect;
+                        continue;
+                    default: break;
+                }
+                if (same) continue;
+                addBounds(now);
+                addBounds(before);
                 continue;
-            case kViewport:
-                if (!same || (now.hasRect && (now.rect.x != 0 || now.rect.y != 0 || now.rect.w != target.w ||
-                                              now.rect.h != target.h)))
-                    return false;
-                continue;
-            case kClip:
-                if (!same || (now.hasRect && (now.rect.w <= 0 || now.rect.h <= 0))) return false;
-                clipped = now.hasRect;
-                clip = now.rect;
-                continue;
-            default: break;
+            }
         }
-        if (same) continue;
-        for (const Command* c : {&now, &before}) {
-            SDL_Rect area = Bounds(*c), cut;
-            if (clipped && !SDL_IntersectRect(&area, &clip, &area)) continue;
-            if (SDL_IntersectRect(&area, &target, &cut)) areas.push_back(cut);
+        // Calls made in only one of the frames: the fewest that bring the two in line again.
+        size_t added = 0, dropped = 0;
+        bool found = false;
+        for (size_t skip = 1; skip <= kLookAhead && !found; ++skip) {
+            if (i + skip <= mFrame.size() &&
+                (j == mLast.size() ? i + skip == mFrame.size()
+                                   : i + skip < mFrame.size() && pairs(mFrame[i + skip], mLast[j]))) {
+                added = skip;
+                found = true;
+            } else if (j + skip <= mLast.size() &&
+                       (i == mFrame.size() ? j + skip == mLast.size()
+                                           : j + skip < mLast.size() && pairs(mFrame[i], mLast[j + skip]))) {
+                dropped = skip;
+                found = true;
+            }
+        }
+        if (!found) {
+            // Nothing lines up: the two calls are one draw that changed what it draws.
+            if (i == mFrame.size() || j == mLast.size() || isState(mFrame[i]) || isState(mLast[j])) return false;
+            addBounds(mFrame[i++]);
+            addBounds(mLast[j++]);
+            continue;
+        }
+        for (size_t k = 0; k < added; ++k, ++i) {
+            if (isState(mFrame[i])) return false;
+            addBounds(mFrame[i]);
+        }
+        for (size_t k = 0; k < dropped; ++k, ++j) {
+            if (isState(mLast[j])) return false;
+            addBounds(mLast[j]);
         }
     }
     if (areas.empty()) return false;

@@ -24,6 +24,10 @@ public:
     bool Changed() const;
     // Ends the frame: draws it when it changed (or when forced); returns whether it drew.
     bool End(bool force);
+    // What the last End drew: the areas of the target drawn again, or the whole target
+    // (whole is false and the list empty when it drew nothing).
+    bool LastDrawnWhole() const { return mDrawnWhole; }
+    const std::vector<SDL_Rect>& LastDrawnAreas() const { return mDrawnAreas; }
     // Draws what has been recorded of this frame and makes the rest of its calls at once.
     void Flush();
     // The next frame draws whatever it holds (the target's pixels were lost or replaced).
@@ -97,6 +101,8 @@ private:
     bool mLastValid = false;   // mLast is what the target shows
     bool mTextureChanged = true;
     bool mWarned = false;
+    bool mDrawnWhole = false;
+    std::vector<SDL_Rect> mDrawnAreas;
     State mExpected{};
     std::vector<Command> mFrame;
     std::vector<Command> mLast;

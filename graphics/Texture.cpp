@@ -55,6 +55,29 @@ bool IsOpaqueBlend(SDL_Texture* texture) {
            !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_ISPIXELFORMAT_INDEXED(format);
 }
 
+// Whether every pixel of a 32-bit surface is the same; its colour then. Most pictures
+// differ within their first few pixels.
+bool FindUniformColour(SDL_Surface* surface, uint8_t (&rgba)[4]) {
+    if (!surface || surface->w <= 0 || surface->h <= 0 || surface->format->BytesPerPixel != 4 ||
+        SDL_ISPIXELFORMAT_INDEXED(surface->format->format) || SDL_LockSurface(surface) != 0)
+        return false;
+    const auto* first = static_cast<const Uint32*>(surface->pixels);
+    bool same = true;
+    for (int y = 0; y < surface->h && same; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
+        for (int x = 0; x < surface->w; ++x) {
+            if (row[x] != *first) {
+                same = false;
+                break;
+            }
+        }
+    }
+    if (same) SDL_GetRGBA(*first, surface->format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+    SDL_UnlockSurface(surface);
+    return same;
+}
+
 void FreeSurfaces(SDL_Surface* a, SDL_Surface* b) {
     if (a) SDL_FreeSurface(a);
     if (b) SDL_FreeSurface(b);
@@ -186,6 +209,7 @@ bool TTexture::LoadImage(const std::string& name) {
     }
     BuildMaps(surface, BuildAlphaMaps, BuildRgbMaps);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    mUniform = texture && FindUniformColour(surface, mUniformColour);
     SDL_FreeSurface(surface);
     if (!texture) {
         mAlphaMap.clear();
@@ -277,6 +301,7 @@ bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string&
 bool TTexture::Lock(uint32_t*& pixels, int32_t& pitch) {
     if (!mTexture) return false;
     GetFrameRecorder().TextureChanging(mTexture);
+    mUniform = false;
     void* raw = nullptr;
     int pitchBytes = 0;
     if (SDL_LockTexture(mTexture, nullptr, &raw, &pitchBytes) != 0 || !raw) return false;
@@ -325,6 +350,7 @@ void TTexture::Draw(const DrawParams& params) {
         cx = params.centreX;
         cy = params.centreY;
     }
+    if (mUniform && DrawAsFill(params, sx, sy, flip)) return;
     SDL_SetTextureColorMod(mTexture, ToModByte(params.colorR), ToModByte(params.colorG), ToModByte(params.colorB));
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     switch (params.blend) {
@@ -337,6 +363,58 @@ void TTexture::Draw(const DrawParams& params) {
     SDL_SetTextureAlphaMod(mTexture, ToModByte(params.alpha));
     RenderCopyExFloat(mTexture, srcX, srcY, srcW, srcH, m[2][0], m[2][1], sx, sy, params.angle, cx, cy, flip,
                       (params.flags & kDrawAsQuad) != 0);
+}
+
+// A blended copy of a picture of one colour works out, per pixel, as the blended fill of
+// its colour times the colour modulation, at its alpha times the alpha modulation: both
+// divide by 255 alike. Not so the two blends the software renderer does its own way: a
+// translucent picture at full alpha modulation (shifts instead of divisions) and a picture
+// without an alpha channel under alpha modulation; those stay pictures. A full-canvas
+// shadow filled costs a fraction of the same shadow blended as a picture.
+bool TTexture::DrawAsFill(const DrawParams& params, float sx, float sy, int flip) {
+    const float(*m)[3] = params.transform.m;
+    if (params.blend != kBlendAlpha || params.angle != 0.0f || flip != 0 || (params.flags & kDrawAsQuad) || sx != 1.0f ||
+        sy != 1.0f)
+        return false;
+    float srcX = 0.0f, srcY = 0.0f, srcW = static_cast<float>(mWidth), srcH = static_cast<float>(mHeight);
+    if (params.flags & kDrawSourceRect) {
+        srcX = params.srcX;
+        srcY = params.srcY;
+        srcW = params.srcW;
+        srcH = params.srcH;
+    }
+    const float dx = m[2][0], dy = m[2][1];
+    const auto whole = [](float v) { return std::fabs(v) < 1e7f && v == std::floor(v); };
+    if (!whole(srcX) || !whole(srcY) || !whole(srcW) || !whole(srcH) || !whole(dx) || !whole(dy) || srcW <= 0.0f ||
+        srcH <= 0.0f || srcX < 0.0f || srcY < 0.0f || srcX + srcW > static_cast<float>(mWidth) ||
+        srcY + srcH > static_cast<float>(mHeight))
+        return false;
+    SDL_Renderer* renderer = CurrentRenderer();
+    float scaleX = 0.0f, scaleY = 0.0f;
+    if (!renderer) return false;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    if (scaleX != 1.0f || scaleY != 1.0f) return false;
+    const uint8_t modR = ToModByte(params.colorR), modG = ToModByte(params.colorG), modB = ToModByte(params.colorB);
+    const uint8_t modA = ToModByte(params.alpha);
+    const uint8_t pictureA = mUniformColour[3];
+    const bool modulated = modA != 255 || modR != 255 || modG != 255 || modB != 255;
+    if (pictureA != 0 && pictureA != 255 && !modulated) return false;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_QueryTexture(mTexture, &format, nullptr, nullptr, nullptr);
+    if (modA != 255 && !SDL_ISPIXELFORMAT_ALPHA(format)) return false;
+    const auto times = [](uint8_t a, uint8_t b) { return static_cast<Uint8>(unsigned{a} * unsigned{b} / 255u); };
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer, &mode);
+    SDL_SetRenderDrawColor(renderer, times(mUniformColour[0], modR), times(mUniformColour[1], modG),
+                           times(mUniformColour[2], modB), times(pictureA, modA));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    GetFrameRecorder().FillRect(renderer, SDL_Rect{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(srcW),
+                                                   static_cast<int>(srcH)});
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    return true;
 }
 
 // --- The draw primitive --------------------------------------------------------------

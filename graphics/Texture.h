@@ -124,6 +124,9 @@ public:
 private:
     bool FinishLoad(SDL_Texture* texture);
     void BuildMaps(SDL_Surface* surface, bool alpha, bool rgb);
+    // Draws a picture of one colour as the filled rectangle it comes out as, when the
+    // renderer gives both the same pixels; false when it must be drawn as a picture.
+    bool DrawAsFill(const DrawParams& params, float sx, float sy, int flip);
 
     std::vector<RgbEntry> mRgbMap;
     SDL_Texture* mTexture = nullptr;
@@ -132,6 +135,9 @@ private:
     std::string mName;
     std::vector<uint8_t> mAlphaMap;
     uint32_t* mLockedPixels = nullptr;
+    // Every pixel of the picture is this colour (R, G, B, A), as loaded.
+    bool mUniform = false;
+    uint8_t mUniformColour[4] = {0, 0, 0, 0};
     int32_t mWidth = 0;
     int32_t mHeight = 0;
 };

@@ -71,7 +71,7 @@ TEST_F(FrameRecorderTest, OnlyAFrameThatDiffersIsDrawn) {
         {"another blend", [&] { SDL_SetTextureBlendMode(red, SDL_BLENDMODE_ADD); base(); SDL_SetTextureBlendMode(red, SDL_BLENDMODE_BLEND); }, true},
         {"a clip", [&] { SDL_Rect c{0, 0, 12, 12}; recorder.SetClipRect(canvas.Renderer(), &c); base(); }, true},
         {"a scale", [&] { recorder.SetScale(canvas.Renderer(), 2, 2); base(); }, true},
-        {"one more fill", [&] { base(); SDL_Rect r{40, 4, 2, 2}; recorder.FillRect(canvas.Renderer(), r); }, true},
+        {"one more fill", [&] { base(); SDL_SetRenderDrawColor(canvas.Renderer(), 255, 255, 255, 255); SDL_Rect r{11, 11, 2, 2}; recorder.FillRect(canvas.Renderer(), r); }, true},
         {"nothing at all", [] {}, true},
     };
     for (const Case& c : cases) {
@@ -155,6 +155,23 @@ TEST_F(FrameRecorderTest, OnlyWhereAFrameChangedIsDrawnAgain) {
     EXPECT_EQ(canvas.At(19, 11), kRed);
     EXPECT_EQ(canvas.At(21, 5), kWhite);
     // ... and nowhere else.
+    EXPECT_EQ(canvas.At(50, 24), kGreen);
+
+    // A draw made in one frame only (a blinking caret) is drawn, and later wiped, where it is.
+    SDL_Texture* blue = Solid(0, 0, 255);
+    ASSERT_TRUE(Frame([&] {
+        SDL_SetRenderDrawColor(canvas.Renderer(), 255, 255, 255, 255);
+        SDL_SetRenderDrawBlendMode(canvas.Renderer(), SDL_BLENDMODE_NONE);
+        recorder.FillRect(canvas.Renderer(), SDL_Rect{0, 0, 64, 32});
+        Copy(blue, 38, 20);
+        Copy(red, 12, 4);
+    }));
+    EXPECT_EQ(canvas.At(39, 21), kBlue);
+    EXPECT_EQ(canvas.At(13, 5), kRed);
+    EXPECT_EQ(canvas.At(50, 24), kGreen);
+    ASSERT_TRUE(frame(12));
+    EXPECT_EQ(canvas.At(39, 21), kWhite);
+    EXPECT_EQ(canvas.At(13, 5), kRed);
     EXPECT_EQ(canvas.At(50, 24), kGreen);
 }
 

@@ -453,3 +453,64 @@ TEST_F(TextureTest, RecordedFramesSeeTextureWritesAndDestruction) {
     EXPECT_EQ(canvas.At(21, 11), kRed);
     EXPECT_EQ(canvas.At(11, 11), kBlue);
 }
+
+// A picture of one colour is drawn as a filled rectangle where that comes out the same:
+// each pixel over a varied background must match the same picture drawn as a picture (a
+// copy with one odd pixel outside the drawn part), on the test canvas and on a canvas in
+// the window's format without alpha.
+TEST_F(TextureTest, OneColourPictureComesOutAsThePictureWould) {
+    constexpr int kSize = 48;
+    ASSERT_TRUE(WriteImage(Asset("ground.png"), kSize, kSize, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 5), static_cast<uint8_t>((x + y) * 2), 255};
+    }));
+    RefPtr<TTexture> ground = LoadTexture("ground");
+    ASSERT_TRUE(ground.IsValid());
+    const Rgba colours[] = {{0, 0, 0, 255}, {0, 0, 0, 153}, {200, 120, 40, 90}, {30, 60, 90, 0}, {250, 250, 250, 255}};
+    struct Modulation {
+        float alpha, colour;
+    };
+    const Modulation modulations[] = {{1.0f, 1.0f}, {0.6f, 1.0f}, {0.25f, 1.0f}, {1.0f, 0.5f}, {0.4f, 0.7f}};
+    SDL_Texture* windowFormat = SDL_CreateTexture(canvas.Renderer(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, kSize, kSize);
+    ASSERT_NE(windowFormat, nullptr);
+    SDL_Texture* testTarget = SDL_GetRenderTarget(canvas.Renderer());
+    int index = 0;
+    for (const Rgba& colour : colours) {
+        const std::string name = "one" + std::to_string(index++);
+        Solid(name + ".png", kSize, kSize, colour);
+        ASSERT_TRUE(WriteImage(Asset(name + "odd.png"), kSize + 1, kSize + 1, [&](int x, int y) {
+            return x == kSize && y == kSize ? Rgba{1, 2, 3, 4} : colour;
+        }));
+        RefPtr<TTexture> one = LoadTexture(name);
+        RefPtr<TTexture> odd = LoadTexture(name + "odd");
+        ASSERT_TRUE(one.IsValid() && odd.IsValid());
+        for (const Modulation& m : modulations) {
+            for (SDL_Texture* target : {testTarget, windowFormat}) {
+                SCOPED_TRACE(ToString(colour) + " alpha " + std::to_string(m.alpha) + " colour " +
+                             std::to_string(m.colour) + (target == windowFormat ? " window format" : " test canvas"));
+                SDL_SetRenderTarget(canvas.Renderer(), target);
+                const auto draw = [&](TTexture& picture, bool sourceRect) {
+                    ground->Draw(At(0, 0));
+                    DrawParams p = At(0, 0, m.alpha);
+                    p.colorR = p.colorG = p.colorB = m.colour;
+                    if (sourceRect) {
+                        p.flags |= kDrawSourceRect;
+                        p.srcX = p.srcY = 0;
+                        p.srcW = p.srcH = kSize;
+                    }
+                    picture.Draw(p);
+                    std::vector<Uint32> pixels(kSize * kSize);
+                    const SDL_Rect area{0, 0, kSize, kSize};
+                    SDL_RenderReadPixels(canvas.Renderer(), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kSize * 4);
+                    return pixels;
+                };
+                const std::vector<Uint32> filled = draw(*one, false);
+                const std::vector<Uint32> drawn = draw(*odd, true);
+                int differing = 0;
+                for (size_t i = 0; i < filled.size(); ++i) differing += filled[i] != drawn[i];
+                EXPECT_EQ(differing, 0);
+            }
+        }
+    }
+    SDL_SetRenderTarget(canvas.Renderer(), testTarget);
+    SDL_DestroyTexture(windowFormat);
+}

@@ -1,0 +1,181 @@
+#include "core/SurfacePresenter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void TScaleAxis::Make(int fromSize, int toSize) {
+    from = fromSize;
+    index.assign(static_cast<size_t>(std::max(toSize, 0)), 0);
+    weight.assign(index.size(), 0);
+    if (fromSize <= 0 || toSize <= 0) return;
+    const double ratio = static_cast<double>(fromSize) / toSize;
+    for (int i = 0; i < toSize; ++i) {
+        // The canvas position under the window pixel's centre, in canvas pixel centres.
+        const double at = (i + 0.5) * ratio - 0.5;
+        int first = 0, w = 0;
+        if (at > 0.0) {
+            first = static_cast<int>(std::floor(at));
+            w = static_cast<int>(std::lround((at - first) * 256.0));
+            if (w == 256) {
+                ++first;
+                w = 0;
+            }
+        }
+        if (first >= fromSize - 1) {
+            first = fromSize - 1;
+            w = 0;
+        }
+        index[static_cast<size_t>(i)] = first;
+        weight[static_cast<size_t>(i)] = static_cast<uint16_t>(w);
+    }
+}
+
+void TScaleAxis::Reach(int begin, int end, int& first, int& last) const {
+    const int size = static_cast<int>(index.size());
+    first = 0;
+    // Both the first canvas pixel read and the last grow with i, so the window pixels that
+    // read the span are one run.
+    while (first < size && index[static_cast<size_t>(first)] + (weight[static_cast<size_t>(first)] ? 1 : 0) < begin)
+        ++first;
+    last = first;
+    while (last < size && index[static_cast<size_t>(last)] < end) ++last;
+}
+
+namespace {
+
+// Blends two pixels byte by byte, weight 0..256 for the second: two bytes at a time in
+// 16-bit lanes, which cannot carry into each other (255 * 256 < 65536).
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t keep = 256 - w;
+    const uint32_t low = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const uint32_t high = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return low | high;
+}
+
+}  // namespace
+
+void ScaleArea(const uint32_t* canvas, int canvasPitchPixels, const TScaleAxis& columns, const TScaleAxis& rows,
+               uint32_t* window, int windowPitchPixels, const SDL_Rect& area) {
+    if (area.w <= 0 || area.h <= 0) return;
+    const int lastColumn = columns.from - 1, lastRow = rows.from - 1;
+    // Canvas rows blended across the area's columns, the two most recent kept: neighbouring
+    // window rows mostly read the same canvas rows.
+    static thread_local std::vector<uint32_t> upperRow, lowerRow;
+    upperRow.resize(static_cast<size_t>(area.w));
+    lowerRow.resize(static_cast<size_t>(area.w));
+    int upperIs = -1, lowerIs = -1;
+    const auto across = [&](int row, std::vector<uint32_t>& out) {
+        const uint32_t* in = canvas + static_cast<ptrdiff_t>(row) * canvasPitchPixels;
+        for (int i = 0; i < area.w; ++i) {
+            const int column = columns.index[static_cast<size_t>(area.x + i)];
+            const uint32_t wx = columns.weight[static_cast<size_t>(area.x + i)];
+            out[static_cast<size_t>(i)] = wx ? Lerp(in[column], in[std::min(column + 1, lastColumn)], wx) : in[column];
+        }
+    };
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const int row = rows.index[static_cast<size_t>(y)];
+        const uint32_t wy = rows.weight[static_cast<size_t>(y)];
+        if (upperIs != row) {
+            if (lowerIs == row) {
+                upperRow.swap(lowerRow);
+                std::swap(upperIs, lowerIs);
+            } else {
+                across(row, upperRow);
+                upperIs = row;
+            }
+        }
+        uint32_t* out = window + static_cast<ptrdiff_t>(y) * windowPitchPixels + area.x;
+        if (!wy) {
+            std::memcpy(out, upperRow.data(), static_cast<size_t>(area.w) * sizeof(uint32_t));
+            continue;
+        }
+        const int next = std::min(row + 1, lastRow);
+        if (lowerIs != next) {
+            across(next, lowerRow);
+            lowerIs = next;
+        }
+        const uint32_t* upper = upperRow.data();
+        const uint32_t* lower = lowerRow.data();
+        for (int i = 0; i < area.w; ++i) out[i] = Lerp(upper[i], lower[i], wy);
+    }
+}
+
+bool TSurfacePresenter::Suits(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer && SDL_RenderGetWindow(renderer) && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+           std::strcmp(info.name, "software") == 0;
+}
+
+bool TSurfacePresenter::Present(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Texture* canvas = SDL_GetRenderTarget(renderer);
+    SDL_Surface* surface = window && canvas ? SDL_GetWindowSurface(window) : nullptr;
+    int canvasW = 0, canvasH = 0;
+    if (!surface || !surface->pixels || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) ||
+        SDL_QueryTexture(canvas, nullptr, nullptr, &canvasW, &canvasH) != 0 || canvasW <= 0 || canvasH <= 0) {
+        mValid = false;
+        return false;
+    }
+    if (canvasW != mCanvasW || canvasH != mCanvasH || surface->w != mWindowW || surface->h != mWindowH ||
+        surface->format->format != mFormat)
+        mValid = false;
+    mCanvasW = canvasW;
+    mCanvasH = canvasH;
+    mWindowW = surface->w;
+    mWindowH = surface->h;
+    mFormat = surface->format->format;
+    // Whatever is sent must be what the window had plus these areas; anything less is whole.
+    const std::vector<SDL_Rect> all{SDL_Rect{0, 0, canvasW, canvasH}};
+    const std::vector<SDL_Rect>& changed = whole || !mValid || areas.empty() ? all : areas;
+    mValid = false;
+    const bool ok = canvasW == surface->w && canvasH == surface->h ? PresentAtOwnSize(renderer, surface, changed)
+                                                                    : PresentScaled(renderer, surface, changed);
+    if (!ok || mSent.empty()) return false;
+    if (SDL_UpdateWindowSurfaceRects(window, mSent.data(), static_cast<int>(mSent.size())) != 0) return false;
+    mValid = true;
+    return true;
+}
+
+bool TSurfacePresenter::PresentAtOwnSize(SDL_Renderer* renderer, SDL_Surface* surface,
+                                         const std::vector<SDL_Rect>& areas) {
+    mSent.clear();
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    for (const SDL_Rect& area : areas) {
+        SDL_Rect cut;
+        if (!SDL_IntersectRect(&area, &bounds, &cut)) continue;
+        auto* at = static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(cut.y) * surface->pitch + cut.x * 4;
+        if (SDL_RenderReadPixels(renderer, &cut, surface->format->format, at, surface->pitch) != 0) return false;
+        mSent.push_back(cut);
+    }
+    return true;
+}
+
+bool TSurfacePresenter::PresentScaled(SDL_Renderer* renderer, SDL_Surface* surface,
+                                      const std::vector<SDL_Rect>& areas) {
+    mSent.clear();
+    const size_t size = static_cast<size_t>(mCanvasW) * static_cast<size_t>(mCanvasH);
+    if (mMirror.size() != size) mMirror.assign(size, 0);
+    if (static_cast<int>(mColumns.index.size()) != surface->w || mColumns.from != mCanvasW) mColumns.Make(mCanvasW, surface->w);
+    if (static_cast<int>(mRows.index.size()) != surface->h || mRows.from != mCanvasH) mRows.Make(mCanvasH, surface->h);
+    const SDL_Rect bounds{0, 0, mCanvasW, mCanvasH};
+    std::vector<SDL_Rect> cuts;
+    for (const SDL_Rect& area : areas) {
+        SDL_Rect cut;
+        if (!SDL_IntersectRect(&area, &bounds, &cut)) continue;
+        uint32_t* at = mMirror.data() + static_cast<ptrdiff_t>(cut.y) * mCanvasW + cut.x;
+        if (SDL_RenderReadPixels(renderer, &cut, surface->format->format, at, mCanvasW * 4) != 0) return false;
+        cuts.push_back(cut);
+    }
+    for (const SDL_Rect& cut : cuts) {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        mColumns.Reach(cut.x, cut.x + cut.w, left, right);
+        mRows.Reach(cut.y, cut.y + cut.h, top, bottom);
+        if (right <= left || bottom <= top) continue;
+        const SDL_Rect out{left, top, right - left, bottom - top};
+        ScaleArea(mMirror.data(), mCanvasW, mColumns, mRows, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4,
+                  out);
+        mSent.push_back(out);
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+// On SDL's software renderer the window shows a surface in the window system's memory (X11
+// shared memory). The canvas reaches it here, without the renderer's whole-window copy and
+// present: only the places of the canvas drawn again since the last present are copied (at
+// the window's own size) or scaled into the window surface, and only those places of the
+// window are sent to the window system. An idle screen whose room moves a little in each
+// frame then costs what moved, not a whole window a frame.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+// The bilinear map of one axis, canvas to window, with pixel centres lined up: window
+// column (or row) i blends canvas column index[i] with the next one by weight[i] / 256.
+// A window pixel depends only on its own position and the canvas pixels, so a part of the
+// window scaled on its own comes out exactly as it does in a whole scale, with no seams.
+struct TScaleAxis {
+    std::vector<int> index;
+    std::vector<uint16_t> weight;
+    int from = 0;
+    void Make(int fromSize, int toSize);
+    // The window span [first, last) whose pixels read canvas span [begin, end).
+    void Reach(int begin, int end, int& first, int& last) const;
+};
+
+// Scales rectangle `area` of the window from the canvas (32-bit pixels, any channel order:
+// each byte is blended on its own).
+void ScaleArea(const uint32_t* canvas, int canvasPitchPixels, const TScaleAxis& columns, const TScaleAxis& rows,
+               uint32_t* window, int windowPitchPixels, const SDL_Rect& area);
+
+class TSurfacePresenter {
+public:
+    // Whether the renderer draws for a window with a surface (SDL's software renderer).
+    static bool Suits(SDL_Renderer* renderer);
+    // Brings the canvas texture, which must be the renderer's target, into the window: the
+    // given canvas areas (changed since the last present made here), or all of it when
+    // whole. False when it cannot; the caller then presents the way the renderer does, and
+    // the next present made here is whole.
+    bool Present(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas);
+    // The window's pixels no longer follow the canvas (presented another way, or lost).
+    void Reset() { mValid = false; }
+
+private:
+    bool PresentAtOwnSize(SDL_Renderer* renderer, SDL_Surface* surface, const std::vector<SDL_Rect>& areas);
+    bool PresentScaled(SDL_Renderer* renderer, SDL_Surface* surface, const std::vector<SDL_Rect>& areas);
+
+    bool mValid = false;
+    int mCanvasW = 0, mCanvasH = 0;
+    int mWindowW = 0, mWindowH = 0;
+    Uint32 mFormat = SDL_PIXELFORMAT_UNKNOWN;
+    // What the canvas holds, in the window's format: the scale reads its neighbours from
+    // here, so only changed places need reading back from the renderer.
+    std::vector<uint32_t> mMirror;
+    TScaleAxis mColumns, mRows;
+    std::vector<SDL_Rect> mSent;
+};

@@ -1,0 +1,152 @@
+// The software renderer's window surface filled from the canvas area by area: a window
+// brought up to date from the changed areas alone must hold exactly what a whole present
+// of the same canvas gives, at the window's own size and scaled either way.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/SurfacePresenter.h"
+
+namespace {
+
+TEST(ScaleAxis, ReachHoldsEveryWindowPixelThatReadsASpan) {
+    const struct {
+        int from, to;
+    } sizes[] = {{1024, 800}, {768, 600}, {1360, 1920}, {10, 10}, {3, 17}, {17, 3}, {1, 5}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.from) + " to " + std::to_string(size.to));
+        TScaleAxis axis;
+        axis.Make(size.from, size.to);
+        ASSERT_EQ(static_cast<int>(axis.index.size()), size.to);
+        for (int i = 0; i < size.to; ++i) {
+            ASSERT_GE(axis.index[i], 0);
+            ASSERT_LT(axis.index[i], size.from);
+            ASSERT_LE(axis.weight[i], 255);
+            if (axis.index[i] == size.from - 1) {
+                ASSERT_EQ(axis.weight[i], 0);
+            }
+        }
+        for (int begin = 0; begin < size.from; begin += std::max(1, size.from / 7)) {
+            for (int end = begin + 1; end <= size.from; end += std::max(1, size.from / 5)) {
+                int first = 0, last = 0;
+                axis.Reach(begin, end, first, last);
+                for (int i = 0; i < size.to; ++i) {
+                    const int lo = axis.index[i], hi = axis.index[i] + (axis.weight[i] ? 1 : 0);
+                    const bool reads = hi >= begin && lo < end;
+                    EXPECT_EQ(reads, i >= first && i < last) << "window " << i << ", span " << begin << ".." << end;
+                }
+            }
+        }
+    }
+}
+
+// A scaled window pixel is the bilinear blend of the four canvas pixels around its centre.
+TEST(ScaleAxis, ScaledPixelsBlendTheirNeighbours) {
+    constexpr int kW = 7, kH = 5, kOutW = 11, kOutH = 3;
+    std::vector<uint32_t> canvas(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            canvas[y * kW + x] = 0xFF000000u | static_cast<uint32_t>(x * 40) << 16 | static_cast<uint32_t>(y * 60) << 8 |
+                                 static_cast<uint32_t>((x * y * 7) & 0xFF);
+    TScaleAxis columns, rows;
+    columns.Make(kW, kOutW);
+    rows.Make(kH, kOutH);
+    std::vector<uint32_t> out(kOutW * kOutH, 0);
+    ScaleArea(canvas.data(), kW, columns, rows, out.data(), kOutW, SDL_Rect{0, 0, kOutW, kOutH});
+    for (int y = 0; y < kOutH; ++y) {
+        for (int x = 0; x < kOutW; ++x) {
+            const double sx = std::clamp((x + 0.5) * kW / kOutW - 0.5, 0.0, kW - 1.0);
+            const double sy = std::clamp((y + 0.5) * kH / kOutH - 0.5, 0.0, kH - 1.0);
+            const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+            const int x1 = std::min(x0 + 1, kW - 1), y1 = std::min(y0 + 1, kH - 1);
+            for (int shift : {0, 8, 16, 24}) {
+                const auto at = [&](int cx, int cy) { return static_cast<double>(canvas[cy * kW + cx] >> shift & 0xFF); };
+                const double fx = sx - x0, fy = sy - y0;
+                const double want = (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) +
+                                    (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+                EXPECT_NEAR(static_cast<double>(out[y * kOutW + x] >> shift & 0xFF), want, 2.0)
+                    << "at " << x << "," << y << " byte " << shift / 8;
+            }
+        }
+    }
+}
+
+class SurfacePresenterTest : public ::testing::TestWithParam<SDL_Point> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        const SDL_Point window = GetParam();
+        mWindow = SDL_CreateWindow("presented", 0, 0, window.x, window.y, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(mWindow, nullptr);
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        ASSERT_NE(mRenderer, nullptr);
+        ASSERT_TRUE(TSurfacePresenter::Suits(mRenderer));
+        mCanvas = SDL_CreateTexture(mRenderer, SDL_GetWindowPixelFormat(mWindow), SDL_TEXTUREACCESS_TARGET, kCanvasW,
+                                    kCanvasH);
+        ASSERT_NE(mCanvas, nullptr);
+        ASSERT_EQ(SDL_SetRenderTarget(mRenderer, mCanvas), 0);
+    }
+    void TearDown() override {
+        if (mCanvas) SDL_DestroyTexture(mCanvas);
+        if (mRenderer) SDL_DestroyRenderer(mRenderer);
+        if (mWindow) SDL_DestroyWindow(mWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void Fill(const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue) {
+        SDL_SetRenderDrawColor(mRenderer, red, green, blue, 255);
+        SDL_RenderFillRect(mRenderer, &r);
+    }
+    std::vector<uint32_t> Window() {
+        SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            pixels.insert(pixels.end(), row, row + surface->w);
+        }
+        return pixels;
+    }
+
+    static constexpr int kCanvasW = 136, kCanvasH = 77;
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    SDL_Texture* mCanvas = nullptr;
+};
+
+TEST_P(SurfacePresenterTest, ChangedAreasBringTheWindowToAWholePresent) {
+    TSurfacePresenter presenter;
+    // A first picture: stripes, so that scaling blends neighbours that differ.
+    for (int x = 0; x < kCanvasW; x += 2) Fill(SDL_Rect{x, 0, 1, kCanvasH}, static_cast<Uint8>(x * 3), 40, 200);
+    ASSERT_TRUE(presenter.Present(mRenderer, true, {}));
+    // Changes in a few places, one at the edge; only those areas are given.
+    const std::vector<SDL_Rect> areas{{5, 6, 9, 4}, {60, 30, 6, 5}, {kCanvasW - 4, kCanvasH - 3, 4, 3}};
+    for (const SDL_Rect& area : areas) Fill(area, 250, 10, static_cast<Uint8>(area.x));
+    ASSERT_TRUE(presenter.Present(mRenderer, false, areas));
+    const std::vector<uint32_t> partial = Window();
+
+    // The same canvas presented whole by a presenter that has shown nothing yet.
+    SDL_FillRect(SDL_GetWindowSurface(mWindow), nullptr, 0);
+    TSurfacePresenter fresh;
+    ASSERT_TRUE(fresh.Present(mRenderer, false, areas));  // never shown: whole anyway
+    const std::vector<uint32_t> whole = Window();
+    ASSERT_EQ(partial.size(), whole.size());
+    int differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i) differing += partial[i] != whole[i];
+    EXPECT_EQ(differing, 0);
+    // And the change did reach the window.
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    const int wx = 63 * surface->w / kCanvasW, wy = 32 * surface->h / kCanvasH;
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(whole[static_cast<size_t>(wy * surface->w + wx)], surface->format, &r, &g, &b);
+    EXPECT_GT(r, 100) << "window " << wx << "," << wy;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, SurfacePresenterTest,
+                         ::testing::Values(SDL_Point{136, 77}, SDL_Point{80, 60}, SDL_Point{300, 170}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace
