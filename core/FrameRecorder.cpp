@@ -31,13 +31,6 @@ TFrameRecorder::State TFrameRecorder::ReadState() const {
     return state;
 }
 
-void TFrameRecorder::DrawWhole() {
-    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    ResetState();
-    SDL_RenderClear(mRenderer);
-    for (const Command& command : mFrame) Execute(command);
-}
-
 void TFrameRecorder::Begin(SDL_Renderer* renderer) {
     mRenderer = renderer;
     mDirect = false;
@@ -146,6 +139,46 @@ void Merge(std::vector<SDL_Rect>& areas) {
 }
 
 }  // namespace
+
+void TFrameRecorder::DrawWhole() {
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    ResetState();
+    SDL_Rect target{0, 0, 0, 0};
+    SDL_RenderGetViewport(mRenderer, &target);
+    const size_t from = LastCover(target);
+    if (from == mFrame.size()) SDL_RenderClear(mRenderer);
+    for (size_t i = from == mFrame.size() ? 0 : from; i < mFrame.size(); ++i) Execute(mFrame[i]);
+}
+
+size_t TFrameRecorder::LastCover(const SDL_Rect& area) const {
+    size_t found = mFrame.size();
+    bool unscaled = true, unmoved = true, clipped = false;
+    SDL_Rect clip{};
+    for (size_t i = 0; i < mFrame.size(); ++i) {
+        const Command& c = mFrame[i];
+        switch (c.kind) {
+            case kScale: unscaled = c.centre.x == 1.0f && c.centre.y == 1.0f; continue;
+            case kViewport: unmoved = !c.hasRect || (c.rect.x == 0 && c.rect.y == 0 && Inside(area, c.rect)); continue;
+            case kClip:
+                clipped = c.hasRect;
+                clip = c.rect;
+                continue;
+            default: break;
+        }
+        if (!unscaled || !unmoved || (clipped && !Inside(area, clip)) || c.blend != SDL_BLENDMODE_NONE) continue;
+        SDL_Rect covers{};
+        if (c.kind == kFill) {
+            covers = c.rect;
+        } else if (c.kind == kCopy && ClipExact(c) && c.dst.x == std::floor(c.dst.x) && c.dst.y == std::floor(c.dst.y) &&
+                   std::fabs(c.dst.x) < 1e7f && std::fabs(c.dst.y) < 1e7f) {
+            covers = SDL_Rect{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), c.rect.w, c.rect.h};
+        } else {
+            continue;
+        }
+        if (Inside(area, covers)) found = i;
+    }
+    return found;
+}
 
 // Every pixel a draw can touch, in target pixels (drawn at scale 1 without a viewport
 // offset), with a margin for rounding and filtering.
@@ -296,11 +329,15 @@ bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) {
 void TFrameRecorder::ReplayWithin(const SDL_Rect& area) {
     ResetState();
     SDL_RenderSetClipRect(mRenderer, &area);
-    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    SDL_RenderFillRect(mRenderer, &area);
+    const size_t from = LastCover(area);
+    if (from == mFrame.size()) {
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(mRenderer, &area);
+    }
     bool visible = true;
-    for (const Command& c : mFrame) {
+    for (size_t i = from == mFrame.size() ? 0 : from; i < mFrame.size(); ++i) {
+        const Command& c = mFrame[i];
         switch (c.kind) {
             case kScale:
             case kViewport: continue;  // the identity, as FindDamage made sure

@@ -85,8 +85,14 @@ private:
     bool FindDamage(std::vector<SDL_Rect>& areas);
     // Draws the frame again within one area: the calls that reach it, cut to it.
     void ReplayWithin(const SDL_Rect& area);
-    // Clears the target and draws every call recorded so far.
+    // Clears the target and draws every call recorded so far (from the last that paints
+    // over all of it, when one does).
     void DrawWhole();
+    // The last call that paints every pixel of the area without reading what lies below (a
+    // fill, or a copy at its own size, unblended, at whole pixels, under no scale, no moved
+    // viewport and no clip that cuts the area): all before it is painted over. The number
+    // of calls when none does.
+    size_t LastCover(const SDL_Rect& area) const;
     Command& Add(Kind kind);
     void CaptureTexture(Command& command, SDL_Texture* texture);
     void Execute(const Command& command);

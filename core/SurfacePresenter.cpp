@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void TScaleAxis::Make(int fromSize, int toSize) {
     from = fromSize;
     index.assign(static_cast<size_t>(std::max(toSize, 0)), 0);
@@ -65,12 +69,34 @@ void ScaleArea(const uint32_t* canvas, int canvasPitchPixels, const TScaleAxis& 
     upperRow.resize(static_cast<size_t>(area.w));
     lowerRow.resize(static_cast<size_t>(area.w));
     int upperIs = -1, lowerIs = -1;
-    const auto across = [&](int row, std::vector<uint32_t>& out) {
-        const uint32_t* in = canvas + static_cast<ptrdiff_t>(row) * canvasPitchPixels;
-        for (int i = 0; i < area.w; ++i) {
-            const int column = columns.index[static_cast<size_t>(area.x + i)];
-            const uint32_t wx = columns.weight[static_cast<size_t>(area.x + i)];
-            out[static_cast<size_t>(i)] = wx ? Lerp(in[column], in[std::min(column + 1, lastColumn)], wx) : in[column];
+    const int* firstColumn = columns.index.data() + area.x;
+    const uint16_t* columnWeight = columns.weight.data() + area.x;
+    // The columns before `paired` read a pixel and the one after it, both in the row.
+    int paired = area.w;
+    while (paired > 0 && firstColumn[paired - 1] >= lastColumn) --paired;
+    const auto across = [&](int row, std::vector<uint32_t>& into) {
+        const uint32_t* __restrict in = canvas + static_cast<ptrdiff_t>(row) * canvasPitchPixels;
+        uint32_t* __restrict out = into.data();
+        int i = 0;
+#if defined(__SSE2__)
+        // Each byte of the pair interleaved with its partner, times (256 - w, w), summed.
+        const __m128i zero = _mm_setzero_si128();
+        for (; i < paired; ++i) {
+            const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + firstColumn[i]));
+            const __m128i crossed = _mm_unpacklo_epi8(pair, _mm_srli_si128(pair, 4));
+            const __m128i wide = _mm_unpacklo_epi8(crossed, zero);
+            const int w = columnWeight[i];
+            const __m128i weights = _mm_set1_epi32((w << 16) | (256 - w));
+            const __m128i sums = _mm_srli_epi32(_mm_madd_epi16(wide, weights), 8);
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sums, zero), zero);
+            out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+        }
+#endif
+        for (; i < area.w; ++i) {
+            const int column = firstColumn[i];
+            const int next = column < lastColumn ? column + 1 : column;
+            // Weight 0 gives the first pixel exactly: no branch to mispredict.
+            out[i] = Lerp(in[column], in[next], columnWeight[i]);
         }
     };
     for (int y = area.y; y < area.y + area.h; ++y) {
@@ -95,9 +121,17 @@ void ScaleArea(const uint32_t* canvas, int canvasPitchPixels, const TScaleAxis& 
             across(next, lowerRow);
             lowerIs = next;
         }
-        const uint32_t* upper = upperRow.data();
-        const uint32_t* lower = lowerRow.data();
-        for (int i = 0; i < area.w; ++i) out[i] = Lerp(upper[i], lower[i], wy);
+        // Byte by byte in 16 bits, which vectorises on any x86-64.
+        const auto* upper = reinterpret_cast<const uint8_t*>(upperRow.data());
+        const auto* lower = reinterpret_cast<const uint8_t*>(lowerRow.data());
+        auto* bytes = reinterpret_cast<uint8_t*>(out);
+        const uint16_t keep = static_cast<uint16_t>(256 - wy), take = static_cast<uint16_t>(wy);
+        const int count = area.w * 4;
+        for (int i = 0; i < count; ++i) {
+            const uint16_t mixed = static_cast<uint16_t>(static_cast<uint16_t>(upper[i]) * keep) +
+                                   static_cast<uint16_t>(static_cast<uint16_t>(lower[i]) * take);
+            bytes[i] = static_cast<uint8_t>(mixed >> 8);
+        }
     }
 }
 

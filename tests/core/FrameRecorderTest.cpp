@@ -176,3 +176,53 @@ TEST_F(FrameRecorderTest, OnlyWhereAFrameChangedIsDrawnAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// What lies under a later unblended cover is not drawn (it would be painted over); a cover
+// cut by a clip, moved, scaled or blended hides nothing, whole frame or changed area alike.
+TEST_F(FrameRecorderTest, OnlyAWholeUnblendedCoverHidesWhatLiesBelow) {
+    const SDL_Rect all{0, 0, 64, 32};
+    const auto fill = [&](Uint8 r, Uint8 g, Uint8 b, SDL_BlendMode mode, const SDL_Rect& rect) {
+        SDL_SetRenderDrawColor(canvas.Renderer(), r, g, b, mode == SDL_BLENDMODE_NONE ? 255 : 128);
+        SDL_SetRenderDrawBlendMode(canvas.Renderer(), mode);
+        recorder.FillRect(canvas.Renderer(), rect);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> cover;
+        Rgba left, right;  // what the cover leaves at (5, 5) and (50, 5) over red
+    } cases[] = {
+        {"a whole cover", [&] { fill(255, 255, 255, SDL_BLENDMODE_NONE, all); }, kWhite, kWhite},
+        {"a cover cut by a clip", [&] {
+             SDL_Rect left{0, 0, 32, 32};
+             recorder.SetClipRect(canvas.Renderer(), &left);
+             fill(255, 255, 255, SDL_BLENDMODE_NONE, all);
+             recorder.SetClipRect(canvas.Renderer(), nullptr);
+         }, kWhite, kRed},
+        {"a cover short of the edge", [&] { fill(255, 255, 255, SDL_BLENDMODE_NONE, SDL_Rect{0, 0, 40, 32}); }, kWhite, kRed},
+        {"a blended cover", [&] { fill(0, 0, 255, SDL_BLENDMODE_BLEND, all); }, Rgba{127, 0, 128, 255}, Rgba{127, 0, 128, 255}},
+        {"a scaled cover", [&] {
+             recorder.SetScale(canvas.Renderer(), 0.5f, 1.0f);
+             fill(255, 255, 255, SDL_BLENDMODE_NONE, all);
+             recorder.SetScale(canvas.Renderer(), 1.0f, 1.0f);
+         }, kWhite, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (float x : {4.0f, 6.0f}) {  // drawn whole, then again where the sprite moved
+            if (x == 4.0f) recorder.Invalidate();
+            ASSERT_TRUE(Frame([&] {
+                fill(255, 0, 0, SDL_BLENDMODE_NONE, all);
+                c.cover();
+                Copy(red, x, 20);
+            }));
+            EXPECT_TRUE(canvas.At(5, 5).Near(c.left, 1)) << ToString(canvas.At(5, 5));
+            EXPECT_TRUE(canvas.At(50, 5).Near(c.right, 1)) << ToString(canvas.At(50, 5));
+            // Beside the sprite, within the area drawn again when it moved.
+            EXPECT_TRUE(canvas.At(4, 25).Near(x == 4.0f ? kRed : c.left, 1)) << ToString(canvas.At(4, 25));
+        }
+    }
+}
+
+}  // namespace
