@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "core/CanvasTarget.h"
 #include "core/FrameRecorder.h"
@@ -165,9 +168,49 @@ void LogDisplayMode(bool fullscreen) {
     GetLog()->Write("scalex=%f scaley=%f", gScaleX, gScaleY);
 }
 
+bool IsSoftwareRasteriser(const char* glRenderer) {
+    if (!glRenderer) return false;
+    std::string name(glRenderer);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* software : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "gdi generic"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+// The name the OpenGL driver behind the renderer gives itself; empty for other renderers.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0 ||
+        !SDL_GL_GetCurrentContext())
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+}  // namespace
+
 TRenderer::TRenderer(SDL_Window* window) {
     mRenderer = SDL_CreateRenderer(window, -1,
                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    // Without a GPU, OpenGL runs on Mesa's software rasteriser, which spends far more of the
+    // processor on each frame than SDL's own software renderer does (whose window surface
+    // takes only the places that changed). A renderer named in SDL_RENDER_DRIVER is kept.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (mRenderer && !(asked && *asked)) {
+        const std::string gl = GlRendererName(mRenderer);
+        if (IsSoftwareRasteriser(gl.c_str())) {
+            GetLog()->Write("OpenGL draws on the software rasteriser \"%s\": using the software renderer", gl.c_str());
+            SDL_DestroyRenderer(mRenderer);
+            // The window's own surface, not one more OpenGL texture behind it.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+    }
     if (!mRenderer) {
         // Headless and some virtual displays offer no accelerated renderer.
         GetLog()->Write("accelerated renderer unavailable (%s), using the software renderer", SDL_GetError());

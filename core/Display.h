@@ -109,7 +109,11 @@ public:
 
 extern TRenderer* gRenderer;
 
-// Replaces the renderer of the window (accelerated + vsync, else software).
+// Whether an OpenGL driver of that name (GL_RENDERER) rasterises on the processor.
+bool IsSoftwareRasteriser(const char* glRenderer);
+// Replaces the renderer of the window (accelerated + vsync, else software; software too
+// when the accelerated one is OpenGL on a software rasteriser and no renderer was asked for
+// in SDL_RENDER_DRIVER).
 void CreateRenderer(SDL_Window* window);
 void DestroyRenderer();
 void DrawRectOutline(int x, int y, int w, int h, const float color[4]);
