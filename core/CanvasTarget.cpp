@@ -19,6 +19,7 @@ void TCanvasTarget::Release() {
         GetFrameRecorder().TextureChanging(mTexture);
         SDL_DestroyTexture(mTexture);
     }
+    GetFrameRecorder().ReleaseSnapshot();
     mTexture = nullptr;
     mRenderer = nullptr;
     mWidth = mHeight = 0;
@@ -67,6 +68,7 @@ bool TCanvasTarget::Begin(SDL_Renderer* renderer) {
     if (SDL_SetRenderTarget(renderer, mTexture) != 0) return false;
     mDrawing = true;
     GetFrameRecorder().Begin(renderer);
+    GetFrameRecorder().AllowSnapshot();
     return true;
 }
 

@@ -67,6 +67,7 @@ bool TFrameRecorder::End(bool force) {
         mLastValid = false;
         drew = mDrawnWhole = true;
     } else if (force || Changed()) {
+        PrepareSnapshot();
         if (!force && !mTextureChanged && mLastValid && FindDamage(mDrawnAreas)) {
             for (const SDL_Rect& area : mDrawnAreas) ReplayWithin(area);
             ++mPartialFrames;
@@ -89,6 +90,7 @@ bool TFrameRecorder::End(bool force) {
     mFrame.clear();
     mRenderer = nullptr;
     mDirect = false;
+    mSnapshotAllowed = false;
     return drew;
 }
 
@@ -145,9 +147,89 @@ void TFrameRecorder::DrawWhole() {
     ResetState();
     SDL_Rect target{0, 0, 0, 0};
     SDL_RenderGetViewport(mRenderer, &target);
-    const size_t from = LastCover(target);
-    if (from == mFrame.size()) SDL_RenderClear(mRenderer);
-    for (size_t i = from == mFrame.size() ? 0 : from; i < mFrame.size(); ++i) Execute(mFrame[i]);
+    const size_t cover = LastCover(target), snapshot = SnapshotCalls();
+    size_t from = 0;
+    if (cover != mFrame.size() && cover >= snapshot) {
+        from = cover;
+    } else if (snapshot) {
+        SDL_RenderCopy(mRenderer, mSnapshot, nullptr, nullptr);
+        if (mSnapshotClipped) SDL_RenderSetClipRect(mRenderer, &mSnapshotClip);
+        from = snapshot;
+    } else {
+        SDL_RenderClear(mRenderer);
+    }
+    for (size_t i = from; i < mFrame.size(); ++i) Execute(mFrame[i]);
+}
+
+size_t TFrameRecorder::SnapshotCalls() const {
+    const size_t count = mSnapshotCalls.size();
+    if (!mSnapshot || !count || mSnapshotRenderer != mRenderer || mFrame.size() < count ||
+        std::memcmp(mFrame.data(), mSnapshotCalls.data(), count * sizeof(Command)) != 0)
+        return 0;
+    return count;
+}
+
+void TFrameRecorder::ReleaseSnapshot() {
+    if (mSnapshot) SDL_DestroyTexture(mSnapshot);
+    mSnapshot = nullptr;
+    mSnapshotRenderer = nullptr;
+    mSnapshotCalls.clear();
+    mLastCommonOpening = 0;
+}
+
+void TFrameRecorder::PrepareSnapshot() {
+    // The calls this frame opens with that the last frame drawn opened with too.
+    size_t common = 0;
+    if (mLastValid)
+        while (common < mFrame.size() && common < mLast.size() &&
+               std::memcmp(&mFrame[common], &mLast[common], sizeof(Command)) == 0)
+            ++common;
+    const size_t lastCommon = mLastCommonOpening;
+    mLastCommonOpening = common;
+    // Worth a snapshot: many calls, unchanged over three frames, and more than it holds now.
+    constexpr size_t kFewestCalls = 32;
+    if (!mSnapshotAllowed || common < kFewestCalls || lastCommon < common || common <= SnapshotCalls()) return;
+    // Drawn from an unscaled, unmoved state, so that the snapshot is the target's own pixels.
+    bool clipped = false;
+    SDL_Rect clip{};
+    for (size_t i = 0; i < common; ++i) {
+        const Command& c = mFrame[i];
+        if ((c.kind == kScale && (c.centre.x != 1.0f || c.centre.y != 1.0f)) || (c.kind == kViewport && c.hasRect))
+            return;
+        if (c.kind == kClip) {
+            clipped = c.hasRect;
+            clip = c.rect;
+        }
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(mRenderer);
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (!target || SDL_QueryTexture(target, &format, nullptr, &w, &h) != 0) return;
+    int sw = 0, sh = 0;
+    Uint32 snapshotFormat = 0;
+    if (mSnapshot && (mSnapshotRenderer != mRenderer || SDL_QueryTexture(mSnapshot, &snapshotFormat, nullptr, &sw, &sh) != 0 ||
+                      sw != w || sh != h || snapshotFormat != format))
+        ReleaseSnapshot();
+    if (!mSnapshot) {
+        mSnapshot = SDL_CreateTexture(mRenderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!mSnapshot) return;
+        SDL_SetTextureBlendMode(mSnapshot, SDL_BLENDMODE_NONE);
+        mSnapshotRenderer = mRenderer;
+    }
+    mSnapshotCalls.clear();
+    if (SDL_SetRenderTarget(mRenderer, mSnapshot) != 0) {
+        SDL_SetRenderTarget(mRenderer, target);
+        return;
+    }
+    std::vector<Command> opening(mFrame.begin(), mFrame.begin() + static_cast<long>(common));
+    mFrame.swap(opening);
+    DrawWhole();
+    mFrame.swap(opening);
+    SDL_SetRenderTarget(mRenderer, target);
+    ResetState();
+    mSnapshotCalls.assign(mFrame.begin(), mFrame.begin() + static_cast<long>(common));
+    mSnapshotClipped = clipped;
+    mSnapshotClip = clip;
 }
 
 size_t TFrameRecorder::LastCover(const SDL_Rect& area) const {
@@ -329,14 +411,23 @@ bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) {
 void TFrameRecorder::ReplayWithin(const SDL_Rect& area) {
     ResetState();
     SDL_RenderSetClipRect(mRenderer, &area);
-    const size_t from = LastCover(area);
-    if (from == mFrame.size()) {
+    const size_t cover = LastCover(area), snapshot = SnapshotCalls();
+    size_t from = 0;
+    bool visible = true;
+    if (cover != mFrame.size() && cover >= snapshot) {
+        from = cover;
+    } else if (snapshot) {
+        SDL_RenderCopy(mRenderer, mSnapshot, &area, &area);
+        from = snapshot;
+        SDL_Rect cut = area;
+        visible = !mSnapshotClipped || SDL_IntersectRect(&mSnapshotClip, &area, &cut);
+        if (visible) SDL_RenderSetClipRect(mRenderer, &cut);
+    } else {
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
         SDL_RenderFillRect(mRenderer, &area);
     }
-    bool visible = true;
-    for (size_t i = from == mFrame.size() ? 0 : from; i < mFrame.size(); ++i) {
+    for (size_t i = from; i < mFrame.size(); ++i) {
         const Command& c = mFrame[i];
         switch (c.kind) {
             case kScale:
@@ -508,6 +599,12 @@ void TFrameRecorder::SetScale(SDL_Renderer* renderer, float x, float y) {
 
 void TFrameRecorder::TextureChanging(SDL_Texture* texture) {
     mTextureChanged = true;
+    for (const Command& command : mSnapshotCalls) {
+        if (command.texture == texture) {
+            mSnapshotCalls.clear();
+            break;
+        }
+    }
     if (!IsRecording() || mFrame.empty()) return;
     for (const Command& command : mFrame) {
         if (command.texture == texture) {

@@ -31,7 +31,11 @@ public:
     // Draws what has been recorded of this frame and makes the rest of its calls at once.
     void Flush();
     // The next frame draws whatever it holds (the target's pixels were lost or replaced).
-    void Invalidate() { mLast.clear(); mLastValid = false; }
+    void Invalidate() {
+        mLast.clear();
+        mLastValid = false;
+        mSnapshotCalls.clear();
+    }
 
     // The drawing calls (a renderer that is not being recorded gets them at once).
     void Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
@@ -46,6 +50,13 @@ public:
     // Before a texture's pixels change or it is destroyed: a recorded draw of it must be
     // made first, and no later frame may be taken for the last one drawn.
     void TextureChanging(SDL_Texture* texture);
+
+    // Frames that open with the same calls for a while (a board's background and tiles
+    // under moving effects) get those calls drawn once into a snapshot texture of the
+    // target, which then stands in for them. Only a target whose owner frees the snapshot
+    // (ReleaseSnapshot) before its renderer goes allows it, for the frame begun last.
+    void AllowSnapshot() { mSnapshotAllowed = true; }
+    void ReleaseSnapshot();
 
     // How many frames were drawn and how many were found unchanged (for benchmarks).
     uint64_t mFramesDrawn = 0;
@@ -85,9 +96,13 @@ private:
     bool FindDamage(std::vector<SDL_Rect>& areas);
     // Draws the frame again within one area: the calls that reach it, cut to it.
     void ReplayWithin(const SDL_Rect& area);
-    // Clears the target and draws every call recorded so far (from the last that paints
-    // over all of it, when one does).
+    // Clears the target and draws every call recorded so far (from the snapshot, or from
+    // the last call that paints over all of it, when one does).
     void DrawWhole();
+    // Makes or drops the snapshot for the frame about to be drawn.
+    void PrepareSnapshot();
+    // The number of opening calls the snapshot stands in for in this frame; 0 when none.
+    size_t SnapshotCalls() const;
     // The last call that paints every pixel of the area without reading what lies below (a
     // fill, or a copy at its own size, unblended, at whole pixels, under no scale, no moved
     // viewport and no clip that cuts the area): all before it is painted over. The number
@@ -109,6 +124,13 @@ private:
     bool mWarned = false;
     bool mDrawnWhole = false;
     std::vector<SDL_Rect> mDrawnAreas;
+    bool mSnapshotAllowed = false;
+    SDL_Texture* mSnapshot = nullptr;
+    SDL_Renderer* mSnapshotRenderer = nullptr;
+    std::vector<Command> mSnapshotCalls;  // the calls it holds; empty when it holds none
+    bool mSnapshotClipped = false;        // the clip in force after them
+    SDL_Rect mSnapshotClip{};
+    size_t mLastCommonOpening = 0;  // calls the last frame drawn shared with the one before
     State mExpected{};
     std::vector<Command> mFrame;
     std::vector<Command> mLast;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Prints one table of the processor time (all threads, user + system) that the game uses in
-# 5 s while nobody touches it: the main menu, and a board waiting for the player, on SDL's
-# OpenGL renderer (Mesa's software rasteriser under Xvfb, as on a machine without a GPU) and
-# on SDL's software renderer, in the 800 x 600 window and full screen at 1360 x 768, each in
-# a private virtual X display. The main menu's rows also give its peak memory.
+# 5 s while nobody touches it: the main menu, and a board waiting for the player, on the
+# renderer the game chooses itself ("default": under Xvfb, as on a machine without a GPU,
+# that is SDL's software renderer, OpenGL running on Mesa's software rasteriser), on SDL's
+# OpenGL renderer asked for in SDL_RENDER_DRIVER, and on SDL's software renderer, in the
+# 800 x 600 window and full screen at 1360 x 768, each in a private virtual X display.
 # Usage: tools/idle-cpu.sh [GAME_BINARY]   (default build/kelvara-mahjong, an optimised
 # build from tools/play.sh; the board is measured with e2e_idle_board_driver beside it when
 # the build has it, that is with the tests built: cmake --build build --target
@@ -15,7 +16,7 @@ if [ "${1:-}" = --one ]; then
     unset ALSOFT_DRIVERS  # the sound system as a player's machine without a sound device runs it
     if [ "$4" = 1 ]; then start_display 1360x768 wm; else start_display 1360x768; fi
     write_settings "$4" 1
-    export SDL_RENDER_DRIVER="$3"
+    if [ "$3" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER="$3"; fi
     start_game "$2"
     if [ "$4" = 1 ]; then wait_until "the window to cover the screen" window_is 1360 768 0 0; fi
     if [ "$5" = board ]; then wait_until "the board to wait for the player" grep -q "^board waiting" "$work/stdout.txt"; fi
@@ -30,7 +31,7 @@ game="$(realpath "${1:-$root/build/kelvara-mahjong}")"
 [ -x "$game" ] || { echo "no game binary at $game"; exit 1; }
 board="$(dirname "$game")/e2e_idle_board_driver"
 printf '%-9s %-22s %-10s %-16s %s\n' renderer window screen "cpu s in 5 s" "peak memory"
-for renderer in opengl software; do
+for renderer in default opengl software; do
     for fullscreen in 0 1; do
         mode="800 x 600 window"
         [ "$fullscreen" = 1 ] && mode="full screen 1360 x 768"

@@ -226,3 +226,60 @@ TEST_F(FrameRecorderTest, OnlyAWholeUnblendedCoverHidesWhatLiesBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames opening with many unchanged calls draw them once into a snapshot; what comes out
+// stays what drawing the calls gives, when the opening stays, when one of its calls moves,
+// and when one of its textures is written to.
+TEST_F(FrameRecorderTest, UnchangedOpeningCallsComeFromASnapshotThatFollowsThem) {
+    SDL_Texture* blue = Solid(0, 0, 255);
+    SDL_Texture* green = Solid(0, 255, 0);
+    float moved = 0;  // where the opening's last call lies
+    const auto calls = [&](float sprite) {
+        SDL_SetRenderDrawColor(canvas.Renderer(), 40, 40, 40, 255);
+        SDL_SetRenderDrawBlendMode(canvas.Renderer(), SDL_BLENDMODE_NONE);
+        recorder.FillRect(canvas.Renderer(), SDL_Rect{0, 0, 64, 32});
+        for (int i = 0; i < 40; ++i) Copy(i % 2 ? red : blue, static_cast<float>(i % 8) * 8, static_cast<float>(i / 8) * 6);
+        Copy(blue, 56, 24 - moved);
+        Copy(green, sprite, 26);
+    };
+    const auto snapshotFrame = [&](float sprite) {
+        recorder.Begin(canvas.Renderer());
+        recorder.AllowSnapshot();
+        calls(sprite);
+        return recorder.End(false);
+    };
+    // The same frame drawn straight (the recorder draws at once between frames).
+    const auto reference = [&](float sprite) {
+        canvas.Clear(Rgba{0, 0, 0, 255});
+        calls(sprite);
+        return canvas.Capture();
+    };
+    const auto expectSame = [&](float sprite, const char* what) {
+        SCOPED_TRACE(what);
+        const CanvasImage drawn = canvas.Capture();
+        const CanvasImage want = reference(sprite);
+        int differing = 0;
+        for (int y = 0; y < want.Height(); ++y)
+            for (int x = 0; x < want.Width(); ++x) differing += drawn.At(x, y) != want.At(x, y);
+        EXPECT_EQ(differing, 0);
+    };
+    float sprite = 0;
+    for (int frame = 0; frame < 6; ++frame, sprite += 3) ASSERT_TRUE(snapshotFrame(sprite));
+    expectSame(sprite - 3, "opening unchanged");
+
+    moved = 4;
+    ASSERT_TRUE(snapshotFrame(sprite));
+    expectSame(sprite, "a call of the opening moved");
+    for (int frame = 0; frame < 4; ++frame) ASSERT_TRUE(snapshotFrame(sprite += 3));
+
+    recorder.TextureChanging(red);
+    Fill(red, 255, 255, 0);
+    ASSERT_TRUE(snapshotFrame(sprite += 3));
+    expectSame(sprite, "a texture of the opening written to");
+    EXPECT_EQ(canvas.At(9, 1), (Rgba{255, 255, 0, 255}));
+    recorder.ReleaseSnapshot();
+}
+
+}  // namespace
