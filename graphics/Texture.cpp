@@ -350,7 +350,7 @@ void TTexture::Draw(const DrawParams& params) {
         cx = params.centreX;
         cy = params.centreY;
     }
-    if (mUniform && DrawAsFill(params, sx, sy, flip)) return;
+    if (mUniform && DrawAsFill(params, SDL_FRect{srcX, srcY, srcW, srcH}, sx, sy, flip)) return;
     SDL_SetTextureColorMod(mTexture, ToModByte(params.colorR), ToModByte(params.colorG), ToModByte(params.colorB));
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     switch (params.blend) {
@@ -371,18 +371,12 @@ void TTexture::Draw(const DrawParams& params) {
 // translucent picture at full alpha modulation (shifts instead of divisions) and a picture
 // without an alpha channel under alpha modulation; those stay pictures. A full-canvas
 // shadow filled costs a fraction of the same shadow blended as a picture.
-bool TTexture::DrawAsFill(const DrawParams& params, float sx, float sy, int flip) {
+bool TTexture::DrawAsFill(const DrawParams& params, const SDL_FRect& source, float sx, float sy, int flip) {
     const float(*m)[3] = params.transform.m;
     if (params.blend != kBlendAlpha || params.angle != 0.0f || flip != 0 || (params.flags & kDrawAsQuad) || sx != 1.0f ||
         sy != 1.0f)
         return false;
-    float srcX = 0.0f, srcY = 0.0f, srcW = static_cast<float>(mWidth), srcH = static_cast<float>(mHeight);
-    if (params.flags & kDrawSourceRect) {
-        srcX = params.srcX;
-        srcY = params.srcY;
-        srcW = params.srcW;
-        srcH = params.srcH;
-    }
+    const float srcX = source.x, srcY = source.y, srcW = source.w, srcH = source.h;
     const float dx = m[2][0], dy = m[2][1];
     const auto whole = [](float v) { return std::fabs(v) < 1e7f && v == std::floor(v); };
     if (!whole(srcX) || !whole(srcY) || !whole(srcW) || !whole(srcH) || !whole(dx) || !whole(dy) || srcW <= 0.0f ||

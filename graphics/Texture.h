@@ -15,6 +15,7 @@
 
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_FRect;
 
 // Row-major 3 x 3: row 0 the x axis, row 1 the y axis, row 2 the translation (x, y, 1).
 struct Matrix3 {
@@ -126,7 +127,7 @@ private:
     void BuildMaps(SDL_Surface* surface, bool alpha, bool rgb);
     // Draws a picture of one colour as the filled rectangle it comes out as, when the
     // renderer gives both the same pixels; false when it must be drawn as a picture.
-    bool DrawAsFill(const DrawParams& params, float sx, float sy, int flip);
+    bool DrawAsFill(const DrawParams& params, const SDL_FRect& source, float sx, float sy, int flip);
 
     std::vector<RgbEntry> mRgbMap;
     SDL_Texture* mTexture = nullptr;
