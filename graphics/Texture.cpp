@@ -418,6 +418,14 @@ void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW,
     SDL_Renderer* renderer = CurrentRenderer();
     if (!renderer || !texture) return;
     if (!(srcW > 0.0f) || !(srcH > 0.0f) || !(sx > 0.0f) || !(sy > 0.0f)) return;
+    // Blended or added at alpha 0 (a fade's first or last step) a picture changes no pixel;
+    // stretched, it would still cost the software renderer a whole stretch.
+    Uint8 alphaMod = 255;
+    SDL_BlendMode blending = SDL_BLENDMODE_NONE;
+    if (SDL_GetTextureAlphaMod(texture, &alphaMod) == 0 && alphaMod == 0 &&
+        SDL_GetTextureBlendMode(texture, &blending) == 0 &&
+        (blending == SDL_BLENDMODE_BLEND || blending == SDL_BLENDMODE_ADD))
+        return;
     const float w = srcW * sx, h = srcH * sy;
     const bool wholePixels = srcX == std::floor(srcX) && srcY == std::floor(srcY) && srcW == std::floor(srcW) &&
                              srcH == std::floor(srcH) && std::fabs(srcX) < 1e9f && std::fabs(srcY) < 1e9f &&

@@ -240,6 +240,22 @@ TEST_F(TextureTest, BlendModes) {
         Rgba got = canvas.At(5, 5);
         EXPECT_TRUE(got.Near(c.expected, 2)) << testsupport::ToString(got);
     }
+    // At an alpha that rounds to 0, blending and adding leave the canvas as it was (the draw
+    // is left out); modulating ignores alpha and still darkens.
+    const Case faint[] = {
+        {kBlendAlpha, {200, 100, 0, 255}},
+        {kBlendAdd, {200, 100, 0, 255}},
+        {kBlendModulate, {0, 50, 0, 255}},
+    };
+    for (const Case& c : faint) {
+        SCOPED_TRACE(c.blend);
+        canvas.Clear(Rgba{200, 100, 0, 255});
+        DrawParams p = At(0, 0, 0.002f);
+        p.blend = c.blend;
+        t->Draw(p);
+        Rgba got = canvas.At(5, 5);
+        EXPECT_TRUE(got.Near(c.expected, 2)) << testsupport::ToString(got);
+    }
 }
 
 // A picture without an alpha channel is copied rather than blended when nothing would show
