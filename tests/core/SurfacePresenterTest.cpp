@@ -56,6 +56,22 @@ TEST(ScaleAxis, ScaledPixelsBlendTheirNeighbours) {
     rows.Make(kH, kOutH);
     std::vector<uint32_t> out(kOutW * kOutH, 0);
     ScaleArea(canvas.data(), kW, columns, rows, out.data(), kOutW, SDL_Rect{0, 0, kOutW, kOutH});
+    // Exactly: across first, then down, each byte (a * (256 - w) + b * w) >> 8, the weights
+    // being the axes' own (whichever way the blend is vectorised).
+    const auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16, 24})
+            out |= (((a >> shift & 0xFF) * (256 - w) + (b >> shift & 0xFF) * w) >> 8) << shift;
+        return out;
+    };
+    for (int y = 0; y < kOutH; ++y) {
+        for (int x = 0; x < kOutW; ++x) {
+            const int c0 = columns.index[x], c1 = std::min(c0 + 1, kW - 1), r0 = rows.index[y], r1 = std::min(r0 + 1, kH - 1);
+            const uint32_t top = mix(canvas[r0 * kW + c0], canvas[r0 * kW + c1], columns.weight[x]);
+            const uint32_t bottom = mix(canvas[r1 * kW + c0], canvas[r1 * kW + c1], columns.weight[x]);
+            EXPECT_EQ(out[y * kOutW + x], mix(top, bottom, rows.weight[y])) << "at " << x << "," << y;
+        }
+    }
     for (int y = 0; y < kOutH; ++y) {
         for (int x = 0; x < kOutW; ++x) {
             const double sx = std::clamp((x + 0.5) * kW / kOutW - 0.5, 0.0, kW - 1.0);
