@@ -209,6 +209,13 @@ TRenderer::TRenderer(SDL_Window* window) {
             // The window's own surface, not one more OpenGL texture behind it.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            if (!mRenderer) {
+                // A window system without a surface of its own: OpenGL it is.
+                GetLog()->Write("software renderer unavailable (%s), keeping OpenGL", SDL_GetError());
+                SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+                mRenderer = SDL_CreateRenderer(
+                    window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+            }
         }
     }
     if (!mRenderer) {
