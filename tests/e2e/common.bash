@@ -41,6 +41,7 @@ fail() {
     [ -f "$work/stdout.txt" ] && { echo "--- game output"; tail -n 20 "$work/stdout.txt"; }
     [ -f "$user/log.txt" ] && { echo "--- game log"; tail -n 30 "$user/log.txt"; }
     [ -s "$work/xvfb.txt" ] && { echo "--- X server"; tail -n 20 "$work/xvfb.txt"; }
+    [ -s "$work/openbox.txt" ] && { echo "--- window manager"; tail -n 20 "$work/openbox.txt"; }
     exit 1
 }
 
@@ -64,11 +65,26 @@ start_display() {
     wait_until "the X server" test -s "$work/display"
     export DISPLAY=":$(cat "$work/display")"
     wait_until "the X server to answer" xprop -root -len 0 _NET_SUPPORTED > /dev/null 2>&1
-    if [ "${2:-}" = wm ]; then
-        openbox --sm-disable > "$work/openbox.txt" 2>&1 &
+    if [ "${2:-}" = wm ]; then start_window_manager; fi
+}
+# Once in a parallel run the window manager never took its screen: it is started again,
+# up to three times, when it ends or has not taken the screen within a third of the wait.
+start_window_manager() {
+    local attempt deadline
+    for attempt in 1 2 3; do
+        openbox --sm-disable >> "$work/openbox.txt" 2>&1 &
         wm=$!
-        wait_until "the window manager" window_manager_running
-    fi
+        deadline=$((SECONDS + E2E_WAIT / 3))
+        while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$wm" 2> /dev/null; do
+            window_manager_running && return 0
+            sleep 0.1
+        done
+        window_manager_running && return 0
+        echo "the window manager did not take the screen (attempt $attempt)" >> "$work/openbox.txt"
+        stop_process "$wm"
+        wm=
+    done
+    fail "the window manager did not start"
 }
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; }
 
