@@ -36,6 +36,7 @@ bool TCanvasTarget::Begin(SDL_Renderer* renderer) {
     if (renderer != mRenderer) {
         Release();
         mRenderer = renderer;
+        mPresentsToSurface = TSurfacePresenter::Suits(renderer);
     }
     if (mUnavailable) return false;
     // The visible part of the canvas: the crop offset comes off both sides.
@@ -85,7 +86,7 @@ bool TCanvasTarget::Present(bool drew) {
         return false;
     }
     // The canvas is still the target here: the window surface is filled from it.
-    if (TSurfacePresenter::Suits(mRenderer)) {
+    if (mPresentsToSurface) {
         const TFrameRecorder& recorder = GetFrameRecorder();
         const bool whole = mPresentPending || !drew || recorder.LastDrawnWhole();
         const bool presented = mSurfacePresenter.Present(mRenderer, whole, recorder.LastDrawnAreas());

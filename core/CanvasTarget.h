@@ -38,6 +38,7 @@ private:
     bool mPresentPending = true;
     bool mCopiedAtOwnSize = false;  // the texture samples nearest texels
     TSurfacePresenter mSurfacePresenter;
+    bool mPresentsToSurface = false;  // the renderer draws for a window surface
 };
 
 TCanvasTarget& GetCanvasTarget();

@@ -69,7 +69,8 @@ bool TFrameRecorder::End(bool force) {
     } else if (force || Changed()) {
         PrepareSnapshot();
         if (!force && !mTextureChanged && mLastValid && FindDamage(mDrawnAreas)) {
-            for (const SDL_Rect& area : mDrawnAreas) ReplayWithin(area);
+            const size_t snapshot = SnapshotCalls();
+            for (const SDL_Rect& area : mDrawnAreas) ReplayWithin(area, snapshot);
             ++mPartialFrames;
         } else {
             mDrawnAreas.clear();
@@ -408,10 +409,10 @@ bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) {
     return covered * 10 < static_cast<long long>(target.w) * target.h * 6;
 }
 
-void TFrameRecorder::ReplayWithin(const SDL_Rect& area) {
+void TFrameRecorder::ReplayWithin(const SDL_Rect& area, size_t snapshot) {
     ResetState();
     SDL_RenderSetClipRect(mRenderer, &area);
-    const size_t cover = LastCover(area), snapshot = SnapshotCalls();
+    const size_t cover = LastCover(area);
     size_t from = 0;
     bool visible = true;
     if (cover != mFrame.size() && cover >= snapshot) {

@@ -94,8 +94,9 @@ private:
     // The areas of the target where this frame can differ from the last one drawn; false
     // when the frame must be drawn whole.
     bool FindDamage(std::vector<SDL_Rect>& areas);
-    // Draws the frame again within one area: the calls that reach it, cut to it.
-    void ReplayWithin(const SDL_Rect& area);
+    // Draws the frame again within one area: the calls that reach it, cut to it, from the
+    // snapshot when it stands in for the frame's first `snapshot` calls.
+    void ReplayWithin(const SDL_Rect& area, size_t snapshot);
     // Clears the target and draws every call recorded so far (from the snapshot, or from
     // the last call that paints over all of it, when one does).
     void DrawWhole();
