@@ -28,6 +28,7 @@ void TCanvasTarget::Release() {
     mUnavailable = false;
     mPresentPending = true;
     mSurfacePresenter.Reset();
+    mGlAreaPresenter.Reset();
     GetFrameRecorder().Invalidate();
 }
 
@@ -37,6 +38,7 @@ bool TCanvasTarget::Begin(SDL_Renderer* renderer) {
         Release();
         mRenderer = renderer;
         mPresentsToSurface = TSurfacePresenter::Suits(renderer);
+        mPresentsGlAreas = !mPresentsToSurface && mGlAreaPresenter.Suits(renderer);
     }
     if (mUnavailable) return false;
     // The visible part of the canvas: the crop offset comes off both sides.
@@ -85,10 +87,11 @@ bool TCanvasTarget::Present(bool drew) {
         SDL_SetRenderTarget(mRenderer, nullptr);
         return false;
     }
+    // Whatever is presented must be what the window showed plus the places drawn again.
+    const TFrameRecorder& recorder = GetFrameRecorder();
+    const bool whole = mPresentPending || !drew || recorder.LastDrawnWhole();
     // The canvas is still the target here: the window surface is filled from it.
     if (mPresentsToSurface) {
-        const TFrameRecorder& recorder = GetFrameRecorder();
-        const bool whole = mPresentPending || !drew || recorder.LastDrawnWhole();
         const bool presented = mSurfacePresenter.Present(mRenderer, whole, recorder.LastDrawnAreas());
         SDL_SetRenderTarget(mRenderer, nullptr);
         if (presented) {
@@ -112,8 +115,11 @@ bool TCanvasTarget::Present(bool drew) {
         SDL_SetTextureScaleMode(mTexture, sameSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         mCopiedAtOwnSize = sameSize;
     }
+    mPresentPending = false;
+    if (mPresentsGlAreas && mGlAreaPresenter.Present(mRenderer, mTexture, whole, recorder.LastDrawnAreas()))
+        return true;
     SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
     SDL_RenderPresent(mRenderer);
-    mPresentPending = false;
+    mGlAreaPresenter.Reset();
     return true;
 }

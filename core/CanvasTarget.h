@@ -4,6 +4,7 @@
 // the same as the last one drawn is neither drawn nor presented again.
 #pragma once
 
+#include "core/GlAreaPresenter.h"
 #include "core/SurfacePresenter.h"
 
 class TCanvasTarget {
@@ -39,6 +40,8 @@ private:
     bool mCopiedAtOwnSize = false;  // the texture samples nearest texels
     TSurfacePresenter mSurfacePresenter;
     bool mPresentsToSurface = false;  // the renderer draws for a window surface
+    TGlAreaPresenter mGlAreaPresenter;
+    bool mPresentsGlAreas = false;  // OpenGL on the processor: only changed places are sent
 };
 
 TCanvasTarget& GetCanvasTarget();

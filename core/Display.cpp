@@ -177,9 +177,6 @@ bool IsSoftwareRasteriser(const char* glRenderer) {
     return false;
 }
 
-namespace {
-
-// The name the OpenGL driver behind the renderer gives itself; empty for other renderers.
 std::string GlRendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0 ||
@@ -191,8 +188,6 @@ std::string GlRendererName(SDL_Renderer* renderer) {
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : std::string();
 }
-
-}  // namespace
 
 TRenderer::TRenderer(SDL_Window* window) {
     mRenderer = SDL_CreateRenderer(window, -1,

@@ -111,6 +111,8 @@ extern TRenderer* gRenderer;
 
 // Whether an OpenGL driver of that name (GL_RENDERER) rasterises on the processor.
 bool IsSoftwareRasteriser(const char* glRenderer);
+// The name the OpenGL driver behind the renderer gives itself; empty for other renderers.
+std::string GlRendererName(SDL_Renderer* renderer);
 // Replaces the renderer of the window (accelerated + vsync, else software; software too
 // when the accelerated one is OpenGL on a software rasteriser and no renderer was asked for
 // in SDL_RENDER_DRIVER).
