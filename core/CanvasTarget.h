@@ -17,8 +17,9 @@ public:
     // canvas stays the target). Returns whether it drew.
     bool Finish();
     // When the frame was drawn or the window needs its picture again, the canvas is copied
-    // to the window and presented: on the software renderer only where it was drawn again
-    // (SurfacePresenter.h). Returns whether it presented.
+    // to the window and presented: on the software renderer (SurfacePresenter.h) and on
+    // OpenGL over a software rasteriser (GlAreaPresenter.h) only where it was drawn again.
+    // Returns whether it presented.
     bool Present(bool drew);
     // The window lost its picture (exposed, resized, shown again).
     void NeedsPresent() { mPresentPending = true; }
