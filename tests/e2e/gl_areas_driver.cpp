@@ -19,9 +19,19 @@
 
 namespace {
 
-int Fail(const char* what) {
+// Says what failed; false, for the checks to return.
+bool Failed(const char* what) {
     std::printf("FAILED: %s (%s)\n", what, SDL_GetError());
-    return 1;
+    return false;
+}
+
+// Waits for a window event of that kind (SDL_WINDOWEVENT_EXPOSED, ...), up to 10 s.
+bool WaitForWindowEvent(Uint8 kind) {
+    for (;;) {
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, 10000)) return false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == kind) return true;
+    }
 }
 
 // The window's pixels as the X server shows them.
@@ -88,7 +98,7 @@ struct TCheck {
         const SDL_Rect all{0, 0, canvasW, canvasH};
         Draw(noise, all);
         // The first present is whole: the window's size is new to the presenter.
-        if (!Present(false, {all})) return Fail("whole present") == 0;
+        if (!Present(false, {all})) return Failed("whole present");
         // Places of every size and position, edges included, each drawn from the other picture.
         std::mt19937 random(7);
         for (int frame = 0; frame < 40; ++frame) {
@@ -103,12 +113,12 @@ struct TCheck {
                 Draw(frame % 2 ? noise : other, area);
                 areas.push_back(area);
             }
-            if (!Present(false, areas)) return Fail("present of the changed places") == 0;
+            if (!Present(false, areas)) return Failed("present of the changed places");
         }
         const std::vector<uint32_t> fromPlaces = WindowPixels(window, windowW, windowH);
-        if (!Present(true, {})) return Fail("whole present") == 0;
+        if (!Present(true, {})) return Failed("whole present");
         const std::vector<uint32_t> fromWhole = WindowPixels(window, windowW, windowH);
-        if (fromPlaces.empty() || fromPlaces.size() != fromWhole.size()) return Fail("the window cannot be read") == 0;
+        if (fromPlaces.empty() || fromPlaces.size() != fromWhole.size()) return Failed("the window cannot be read");
         const long differ = Differences(fromPlaces, fromWhole, windowW, SDL_Rect{0, 0, windowW, windowH});
         std::printf("%ld of %d window pixels differ between places presented and a whole present\n", differ,
                     windowW * windowH);
@@ -119,9 +129,9 @@ struct TCheck {
         const SDL_Rect named{canvasW / 2, canvasH / 2, canvasW / 4, canvasH / 4};
         Draw(other, unnamed);
         Draw(other, named);
-        if (!Present(false, {named})) return Fail("present of the changed places") == 0;
+        if (!Present(false, {named})) return Failed("present of the changed places");
         const std::vector<uint32_t> partly = WindowPixels(window, windowW, windowH);
-        if (!Present(true, {})) return Fail("whole present") == 0;
+        if (!Present(true, {})) return Failed("whole present");
         const std::vector<uint32_t> updated = WindowPixels(window, windowW, windowH);
         auto inWindow = [&](const SDL_Rect& r) {
             return SDL_Rect{r.x * windowW / canvasW + 2, r.y * windowH / canvasH + 2, r.w * windowW / canvasW - 4,
@@ -146,35 +156,48 @@ int main(int argc, char** argv) {
     const int canvasW = std::atoi(argv[1]), canvasH = std::atoi(argv[2]);
     const int windowW = std::atoi(argv[3]), windowH = std::atoi(argv[4]);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        Failed("no video");
+        return 1;
+    }
     SDL_Window* window = SDL_CreateWindow("gl areas", 0, 0, windowW, windowH, SDL_WINDOW_OPENGL);
-    if (!window) return Fail("no window");
+    if (!window) {
+        Failed("no window");
+        return 1;
+    }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) return Fail("no OpenGL renderer");
+    if (!renderer) {
+        Failed("no OpenGL renderer");
+        return 1;
+    }
     std::printf("OpenGL driver: %s\n", GlRendererName(renderer).c_str());
     TGlAreaPresenter presenter;
-    if (!presenter.Suits(renderer)) return Fail("the changed places cannot be copied to this window");
+    if (!presenter.Suits(renderer)) {
+        Failed("the changed places cannot be copied to this window");
+        return 1;
+    }
     // Shown and exposed before anything is read back from it.
-    for (bool exposed = false; !exposed;) {
-        SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, 10000)) return Fail("the window was never exposed");
-        exposed = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
+    if (!WaitForWindowEvent(SDL_WINDOWEVENT_EXPOSED)) {
+        Failed("the window was never exposed");
+        return 1;
     }
     SDL_Texture* canvas =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasW, canvasH);
     SDL_Texture* noise = NoiseTexture(renderer, canvasW, canvasH, 1);
     SDL_Texture* other = NoiseTexture(renderer, canvasW, canvasH, 2);
-    if (!canvas || !noise || !other) return Fail("no textures");
+    if (!canvas || !noise || !other) {
+        Failed("no textures");
+        return 1;
+    }
     SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
     TCheck check{window, renderer, canvas, noise, other, canvasW, canvasH, &presenter};
     if (!check.Run(windowW, windowH)) return 1;
     // A window of another size gets a new back buffer, which must fill before places are
     // copied from it.
     SDL_SetWindowSize(window, windowW - 100, windowH - 50);
-    for (bool resized = false; !resized;) {
-        SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, 10000)) return Fail("the window never took its new size");
-        resized = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+    if (!WaitForWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        Failed("the window never took its new size");
+        return 1;
     }
     std::printf("window resized to %d x %d\n", windowW - 100, windowH - 50);
     if (!check.Run(windowW - 100, windowH - 50)) return 1;
