@@ -176,6 +176,7 @@ void TFrameRecorder::ReleaseSnapshot() {
     mSnapshotRenderer = nullptr;
     mSnapshotCalls.clear();
     mLastCommonOpening = 0;
+    mBlender.Release();
 }
 
 void TFrameRecorder::PrepareSnapshot() {
@@ -496,7 +497,12 @@ void TFrameRecorder::Execute(const Command& c) {
         SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blend));
     }
     switch (c.kind) {
-        case kCopy: SDL_RenderCopyF(mRenderer, c.texture, &c.rect, &c.dst); break;
+        case kCopy:
+            if (!mBlender.Copy(mRenderer, c.texture, c.rect, c.dst)) {
+                SDL_RenderCopyF(mRenderer, c.texture, &c.rect, &c.dst);
+                mBlender.Drawn(mRenderer, c.texture);
+            }
+            break;
         case kCopyEx:
             SDL_RenderCopyExF(mRenderer, c.texture, &c.rect, &c.dst, c.angle, &c.centre,
                               static_cast<SDL_RendererFlip>(c.flip));
@@ -600,6 +606,7 @@ void TFrameRecorder::SetScale(SDL_Renderer* renderer, float x, float y) {
 
 void TFrameRecorder::TextureChanging(SDL_Texture* texture) {
     mTextureChanged = true;
+    mBlender.Forget(texture);
     for (const Command& command : mSnapshotCalls) {
         if (command.texture == texture) {
             mSnapshotCalls.clear();

@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include "core/SoftwareBlender.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -54,7 +56,8 @@ public:
     // Frames that open with the same calls for a while (a board's background and tiles
     // under moving effects) get those calls drawn once into a snapshot texture of the
     // target, which then stands in for them. Only a target whose owner frees the snapshot
-    // (ReleaseSnapshot) before its renderer goes allows it, for the frame begun last.
+    // (ReleaseSnapshot) before its renderer goes allows it, for the frame begun last. The
+    // pixels kept of textures for the software blender go with it.
     void AllowSnapshot() { mSnapshotAllowed = true; }
     void ReleaseSnapshot();
 
@@ -135,6 +138,7 @@ private:
     State mExpected{};
     std::vector<Command> mFrame;
     std::vector<Command> mLast;
+    TSoftwareBlender mBlender;  // draws SDL's software renderer makes slowly
 };
 
 TFrameRecorder& GetFrameRecorder();

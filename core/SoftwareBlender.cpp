@@ -1,0 +1,250 @@
+#include "core/SoftwareBlender.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// SDL's blitter for a 32-bit source into an RGB888 target: the source's channels are
+// multiplied by the modulation, then by the source's alpha, then blended; every divide is
+// a truncating divide by 255. SDL skips a multiply by 255, which changes nothing, so here
+// none is skipped and no pixel branches. The target's alpha byte is written 0, as SDL does.
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }  // exact up to 255 * 255
+
+inline uint32_t BlendPixel(uint32_t s, uint32_t d, bool abgr, bool add, const SDL_Color& mod) {
+    const uint32_t sa = Div255((s >> 24) * mod.a);
+    const uint32_t s0 = abgr ? s & 0xFF : s >> 16 & 0xFF;  // red
+    const uint32_t s2 = abgr ? s >> 16 & 0xFF : s & 0xFF;  // blue
+    const uint32_t sr = Div255(Div255(s0 * mod.r) * sa);
+    const uint32_t sg = Div255(Div255((s >> 8 & 0xFF) * mod.g) * sa);
+    const uint32_t sb = Div255(Div255(s2 * mod.b) * sa);
+    uint32_t dr = d >> 16 & 0xFF, dg = d >> 8 & 0xFF, db = d & 0xFF;
+    if (add) {
+        dr = std::min<uint32_t>(255, dr + sr);
+        dg = std::min<uint32_t>(255, dg + sg);
+        db = std::min<uint32_t>(255, db + sb);
+    } else {
+        dr = sr + Div255((255 - sa) * dr);
+        dg = sg + Div255((255 - sa) * dg);
+        db = sb + Div255((255 - sa) * db);
+    }
+    return dr << 16 | dg << 8 | db;
+}
+
+#if defined(__SSE2__)
+// The same on two pixels held as eight 16-bit lanes, in the target's byte order (blue,
+// green, red, alpha).
+inline __m128i Div255x8(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+template <bool Abgr, bool Add>
+inline __m128i BlendTwo(__m128i s, __m128i d, __m128i mod) {
+    if (Abgr) {  // red and blue trade places
+        s = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2));
+        s = _mm_shufflehi_epi16(s, _MM_SHUFFLE(3, 0, 1, 2));
+    }
+    s = Div255x8(_mm_mullo_epi16(s, mod));
+    __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    s = Div255x8(_mm_mullo_epi16(s, a));
+    if (Add) return _mm_add_epi16(s, d);  // saturated to 255 when packed
+    return _mm_add_epi16(s, Div255x8(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), a), d)));
+}
+
+template <bool Abgr, bool Add>
+int BlendFour(const uint32_t* src, uint32_t* dst, int count, const SDL_Color& mod) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mods = _mm_setr_epi16(mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r, mod.a);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i low = BlendTwo<Abgr, Add>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mods);
+        const __m128i high = BlendTwo<Abgr, Add>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mods);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(low, high), colour));
+    }
+    return i;
+}
+#endif
+
+bool FullyInside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+void TSoftwareBlender::BlendRow(const uint32_t* src, uint32_t* dst, int count, bool abgr, bool add,
+                                const SDL_Color& mod) {
+    int done = 0;
+#if defined(__SSE2__)
+    if (abgr) done = add ? BlendFour<true, true>(src, dst, count, mod) : BlendFour<true, false>(src, dst, count, mod);
+    else done = add ? BlendFour<false, true>(src, dst, count, mod) : BlendFour<false, false>(src, dst, count, mod);
+#endif
+    for (int i = done; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], abgr, add, mod);
+}
+
+bool TSoftwareBlender::Suits(SDL_Renderer* renderer) {
+    if (renderer != mRenderer) {
+        Release();
+        mRenderer = renderer;
+        SDL_RendererInfo info;
+        mSoftware = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                    std::strcmp(info.name, "software") == 0;
+    }
+    return mSoftware;
+}
+
+void TSoftwareBlender::Release() {
+    mPixels.clear();
+    mPending = nullptr;
+    mRenderer = nullptr;
+    mSoftware = false;
+}
+
+bool TSoftwareBlender::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    mPending = nullptr;
+    if (!texture || !Suits(renderer)) return false;
+
+    // Only the draws SDL makes with its general blitter: added, or blended and modulated.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color mod{255, 255, 255, 255};
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureBlendMode(texture, &blend) != 0 || SDL_GetTextureColorMod(texture, &mod.r, &mod.g, &mod.b) != 0 ||
+        SDL_GetTextureAlphaMod(texture, &mod.a) != 0 || SDL_GetTextureScaleMode(texture, &scaleMode) != 0)
+        return false;
+    const bool add = blend == SDL_BLENDMODE_ADD;
+    const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+    if (!(add || (blend == SDL_BLENDMODE_BLEND && modulated))) return false;
+
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0) return false;
+    if (format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (src.w <= 0 || src.h <= 0 || !FullyInside(src, SDL_Rect{0, 0, tw, th})) return false;
+
+    // Into a target texture of the canvas's format, at scale 1, with no viewport offset.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    Uint32 targetFormat = 0;
+    int targetW = 0, targetH = 0;
+    if (!target || SDL_QueryTexture(target, &targetFormat, nullptr, &targetW, &targetH) != 0 ||
+        targetFormat != SDL_PIXELFORMAT_RGB888)
+        return false;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    const SDL_Rect whole{0, 0, targetW, targetH};
+    if (sx != 1.0f || sy != 1.0f || !SDL_RectEquals(&viewport, &whole)) return false;
+
+    // The software renderer truncates the destination to whole pixels.
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (to.w <= 0 || to.h <= 0) return false;
+    SDL_Rect clip = whole;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect set{};
+        SDL_RenderGetClipRect(renderer, &set);
+        if (!SDL_IntersectRect(&set, &whole, &clip)) return false;
+    }
+    const bool scaled = to.w != src.w || to.h != src.h;
+    SDL_Rect area{};
+    if (scaled) {
+        // A stretch cut by the clip or the target's edge is worked out differently by SDL;
+        // one that samples the nearest pixel is made by another of its blitters.
+        if (!FullyInside(to, clip) || scaleMode == SDL_ScaleModeNearest) return false;
+        area = to;
+    } else if (!SDL_IntersectRect(&to, &clip, &area)) {
+        return false;
+    }
+
+    auto found = mPixels.find(texture);
+    if (found == mPixels.end() || found->second.w != tw || found->second.h != th || found->second.format != format) {
+        // SDL makes this draw; its pixels are read after (Drawn).
+        mPending = texture;
+        return false;
+    }
+    Pixels& pixels = found->second;
+
+    // The source pixel for the area's top left, and its pitch.
+    const uint32_t* from = nullptr;
+    int fromPitch = 0;
+    if (scaled) {
+        mStretched.resize(static_cast<size_t>(to.w) * static_cast<size_t>(to.h));
+        SDL_Surface* wholeSource = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data.data(), tw, th, 32, tw * 4, format);
+        SDL_Surface* stretched =
+            SDL_CreateRGBSurfaceWithFormatFrom(mStretched.data(), to.w, to.h, 32, to.w * 4, format);
+        SDL_Rect cut = src;
+        const bool ok = wholeSource && stretched && SDL_SoftStretchLinear(wholeSource, &cut, stretched, nullptr) == 0;
+        SDL_FreeSurface(wholeSource);
+        SDL_FreeSurface(stretched);
+        if (!ok) return false;
+        from = mStretched.data();
+        fromPitch = to.w;
+    } else {
+        from = pixels.data.data() + static_cast<size_t>(src.y + area.y - to.y) * static_cast<size_t>(tw) +
+               static_cast<size_t>(src.x + area.x - to.x);
+        fromPitch = tw;
+    }
+
+    mTarget.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGB888, mTarget.data(), area.w * 4) != 0) return false;
+    const bool abgr = format == SDL_PIXELFORMAT_ABGR8888;
+    for (int y = 0; y < area.h; ++y)
+        BlendRow(from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch),
+                 mTarget.data() + static_cast<size_t>(y) * static_cast<size_t>(area.w), area.w, abgr, add, mod);
+    // The target was read, so nothing is left queued that could land on top of this.
+    return SDL_UpdateTexture(target, &area, mTarget.data(), area.w * 4) == 0;
+}
+
+void TSoftwareBlender::Drawn(SDL_Renderer* renderer, SDL_Texture* texture) {
+    if (!texture || texture != mPending || renderer != mRenderer) return;
+    mPending = nullptr;
+    // SDL's draw has turned the texture's run-length encoding off for good, so the pixels
+    // read now are the ones every later draw of it reads.
+    Pixels pixels;
+    if (Read(renderer, texture, pixels)) mPixels[texture] = std::move(pixels);
+}
+
+bool TSoftwareBlender::Read(SDL_Renderer* renderer, SDL_Texture* texture, Pixels& out) {
+    if (SDL_QueryTexture(texture, &out.format, nullptr, &out.w, &out.h) != 0 || out.w <= 0 || out.h <= 0) return false;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_Rect viewport{}, clip{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_RenderGetClipRect(renderer, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer);
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color mod{};
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureColorMod(texture, &mod.r, &mod.g, &mod.b);
+    SDL_GetTextureAlphaMod(texture, &mod.a);
+
+    bool ok = false;
+    SDL_Texture* copy = SDL_CreateTexture(renderer, out.format, SDL_TEXTUREACCESS_TARGET, out.w, out.h);
+    if (copy && SDL_SetRenderTarget(renderer, copy) == 0) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        out.data.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
+        ok = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(renderer, nullptr, out.format, out.data.data(), out.w * 4) == 0;
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(texture, mod.a);
+        // A new target resets the viewport, the clip and the scale: they are put back.
+        SDL_SetRenderTarget(renderer, target);
+        SDL_RenderSetScale(renderer, sx, sy);
+        SDL_RenderSetViewport(renderer, &viewport);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    }
+    if (copy) SDL_DestroyTexture(copy);
+    return ok;
+}
