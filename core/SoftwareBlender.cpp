@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KM_BLEND_AVX2 1
+#endif
 
 namespace {
 
@@ -73,6 +77,55 @@ int BlendFour(const uint32_t* src, uint32_t* dst, int count, const SDL_Color& mo
 }
 #endif
 
+#if defined(KM_BLEND_AVX2)
+// The same again, four pixels to a register half: the unpacks, shuffles and packs keep to
+// their 128-bit halves, so the pixels come out in their places.
+#define KM_AVX2 __attribute__((target("avx2")))
+
+KM_AVX2 inline __m256i Div255x16(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)),
+                             8);
+}
+
+template <bool Abgr, bool Add>
+KM_AVX2 inline __m256i BlendFourWide(__m256i s, __m256i d, __m256i mod) {
+    if (Abgr) {
+        s = _mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2));
+        s = _mm256_shufflehi_epi16(s, _MM_SHUFFLE(3, 0, 1, 2));
+    }
+    s = Div255x16(_mm256_mullo_epi16(s, mod));
+    __m256i a = _mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    s = Div255x16(_mm256_mullo_epi16(s, a));
+    if (Add) return _mm256_add_epi16(s, d);
+    return _mm256_add_epi16(s, Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), a), d)));
+}
+
+template <bool Abgr, bool Add>
+KM_AVX2 int BlendEight(const uint32_t* src, uint32_t* dst, int count, const SDL_Color& mod) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i mods = _mm256_setr_epi16(mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r, mod.a, mod.b, mod.g,
+                                           mod.r, mod.a, mod.b, mod.g, mod.r, mod.a);
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i low = BlendFourWide<Abgr, Add>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), mods);
+        const __m256i high =
+            BlendFourWide<Abgr, Add>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), mods);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_and_si256(_mm256_packus_epi16(low, high), colour));
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 bool FullyInside(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -83,9 +136,18 @@ bool FullyInside(const SDL_Rect& inner, const SDL_Rect& outer) {
 void TSoftwareBlender::BlendRow(const uint32_t* src, uint32_t* dst, int count, bool abgr, bool add,
                                 const SDL_Color& mod) {
     int done = 0;
+#if defined(KM_BLEND_AVX2)
+    if (HasAvx2()) {
+        if (abgr) done = add ? BlendEight<true, true>(src, dst, count, mod) : BlendEight<true, false>(src, dst, count, mod);
+        else done = add ? BlendEight<false, true>(src, dst, count, mod) : BlendEight<false, false>(src, dst, count, mod);
+    }
+#endif
 #if defined(__SSE2__)
-    if (abgr) done = add ? BlendFour<true, true>(src, dst, count, mod) : BlendFour<true, false>(src, dst, count, mod);
-    else done = add ? BlendFour<false, true>(src, dst, count, mod) : BlendFour<false, false>(src, dst, count, mod);
+    const uint32_t* s = src + done;
+    uint32_t* d = dst + done;
+    const int left = count - done;
+    if (abgr) done += add ? BlendFour<true, true>(s, d, left, mod) : BlendFour<true, false>(s, d, left, mod);
+    else done += add ? BlendFour<false, true>(s, d, left, mod) : BlendFour<false, false>(s, d, left, mod);
 #endif
     for (int i = done; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], abgr, add, mod);
 }
