@@ -113,6 +113,7 @@ TBoardMahjong::TBoardMahjong() {
     mPanelBottom.Load("textures/gui/gamescreen/bottom");
     mPanelImage.SetPosition(508.0f, 678.0f, false);
     mPanelImage.SetAlpha(0.0f);
+    mRingPictures = EffectChange3One::LoadRingPictures();
     if (TiXmlElement* root = LoadXml("ui/mainback.xml")) {
         if (const TiXmlElement* object = root->FirstChildElement("object")) {
             mBackParticles.Load(object, "textures/");

@@ -298,6 +298,8 @@ public:
     // The pair window: a run from 0 to 1 over 5 s that the first pair of a run starts.
     IncValue mPairWindow;
     // The animated background object of "ui/mainback.xml".
+    // Kept loaded for the removal rings, which pick one of them every cycle.
+    std::vector<StaticImage> mRingPictures;
     TParticleObject mBackParticles;
     bool mBackParticlesLoaded = false;
 

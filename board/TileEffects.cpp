@@ -56,6 +56,12 @@ void EffectChange3One::Init() {
     mAlphaValue.Start(1.0f, 0.0f, mDuration);
 }
 
+std::vector<StaticImage> EffectChange3One::LoadRingPictures() {
+    std::vector<StaticImage> pictures(4);
+    for (size_t i = 0; i < pictures.size(); ++i) pictures[i].Load(kRingNames[i]);
+    return pictures;
+}
+
 bool EffectChange3One::Update(float dt) {
     if (mFinished) return true;
     mScaleValue.Update(dt);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/RefPtr.h"
 #include "core/ValueAnimators.h"
@@ -43,6 +44,10 @@ public:
 
     // Picks a new ring colour and restarts the growth and the fade.
     void Init() override;
+    // The rings' pictures, each loaded as a ring loads it: a holder keeps them loaded, so
+    // that rings made meanwhile find their picture in the texture cache instead of
+    // decoding it again.
+    static std::vector<StaticImage> LoadRingPictures();
     bool Update(float dt) override;
     void Draw(float alphaFactor) override;
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -307,6 +308,22 @@ TEST_F(BoardEffectsTest, RingPulsesOnceOrForeverWithANewRandomRingEachTime) {
     ASSERT_GE(seen.size(), 3u);  // a new run after every 0.7 s or so
     EXPECT_EQ(seen[1], rings[r[3] % 4]);
     EXPECT_EQ(seen[2], rings[r[6] % 4]);
+}
+
+TEST_F(BoardEffectsTest, RingsDrawThePicturesTheBoardHoldsInsteadOfLoadingTheirOwn) {
+    for (const char* colour : {"yellow", "blue", "green", "purple"})
+        Solid(std::string("textures/rings/ring") + colour + ".png", 8, 8, testsupport::kWhite);
+    const std::vector<StaticImage> held = EffectChange3One::LoadRingPictures();
+    ASSERT_EQ(held.size(), 4u);
+    for (const StaticImage& picture : held) ASSERT_TRUE(picture.GetTexture().IsValid()) << picture.GetTextureName();
+    SRand(1);
+    for (int i = 0; i < 12; ++i) {
+        EffectChange3One ring(100, 100, 0, 0, 0, 0, 0, 3.0f, 0.3f);
+        const TTexture* drawn = ring.mImage.GetTexture().Get();
+        EXPECT_TRUE(std::any_of(held.begin(), held.end(),
+                                [&](const StaticImage& picture) { return picture.GetTexture().Get() == drawn; }))
+            << ring.mImage.GetTextureName() << " was loaded again";
+    }
 }
 
 TEST_F(BoardEffectsTest, ScoreNumberRisesHalfAPixelPerUpdateAndFadesAfterFourTenths) {
