@@ -1,6 +1,7 @@
 #include "core/SoftwareBlender.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -205,7 +206,11 @@ bool TSoftwareBlender::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const 
     const SDL_Rect whole{0, 0, targetW, targetH};
     if (sx != 1.0f || sy != 1.0f || !SDL_RectEquals(&viewport, &whole)) return false;
 
-    // The software renderer truncates the destination to whole pixels.
+    // The software renderer truncates the destination to whole pixels (far outside the
+    // canvas, or not a number, it is left to SDL).
+    const float limit = 1e6f;
+    if (!(std::fabs(dst.x) < limit && std::fabs(dst.y) < limit && std::fabs(dst.w) < limit && std::fabs(dst.h) < limit))
+        return false;
     const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                       static_cast<int>(dst.h)};
     if (to.w <= 0 || to.h <= 0) return false;

@@ -177,6 +177,7 @@ TEST_F(SoftwareBlenderTest, LeavesToSdlWhatItCannotDrawTheSameWay) {
         {"plain blending, unmodulated", [&] { SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND); }, {4, 4, 30, 30},
          nullptr},
         {"a render scale", [&] { SDL_RenderSetScale(renderer, 2, 2); }, {4, 4, 30, 30}, nullptr},
+        {"a place beyond any whole number", [] {}, {4, 4, 3e9f, 30}, nullptr},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(DrawBoth(t, src, c.dst, c.clip, c.set)) << c.what;
