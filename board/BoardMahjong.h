@@ -297,9 +297,9 @@ public:
     int32_t mBonusTimeUnits = 0;
     // The pair window: a run from 0 to 1 over 5 s that the first pair of a run starts.
     IncValue mPairWindow;
-    // The animated background object of "ui/mainback.xml".
     // Kept loaded for the removal rings, which pick one of them every cycle.
     std::vector<StaticImage> mRingPictures;
+    // The animated background object of "ui/mainback.xml".
     TParticleObject mBackParticles;
     bool mBackParticlesLoaded = false;
 

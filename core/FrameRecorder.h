@@ -10,10 +10,10 @@
 
 #include <SDL.h>
 
-#include "core/SoftwareBlender.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "core/SoftwareBlender.h"
 
 class TFrameRecorder {
 public:

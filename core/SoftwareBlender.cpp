@@ -187,8 +187,8 @@ bool TSoftwareBlender::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const 
     if (!(add || (blend == SDL_BLENDMODE_BLEND && modulated))) return false;
 
     Uint32 format = 0;
-    int access = 0, tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0) return false;
     if (format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
     if (src.w <= 0 || src.h <= 0 || !FullyInside(src, SDL_Rect{0, 0, tw, th})) return false;
 
