@@ -232,19 +232,19 @@ bool TSoftwareBlender::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const 
     }
 
     auto found = mPixels.find(texture);
-    if (found == mPixels.end() || found->second.w != tw || found->second.h != th || found->second.format != format) {
+    if (found == mPixels.end()) {
         // SDL makes this draw; its pixels are read after (Drawn).
         mPending = texture;
         return false;
     }
-    Pixels& pixels = found->second;
+    std::vector<uint32_t>& pixels = found->second;
 
     // The source pixel for the area's top left, and its pitch.
     const uint32_t* from = nullptr;
     int fromPitch = 0;
     if (scaled) {
         mStretched.resize(static_cast<size_t>(to.w) * static_cast<size_t>(to.h));
-        SDL_Surface* wholeSource = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data.data(), tw, th, 32, tw * 4, format);
+        SDL_Surface* wholeSource = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), tw, th, 32, tw * 4, format);
         SDL_Surface* stretched =
             SDL_CreateRGBSurfaceWithFormatFrom(mStretched.data(), to.w, to.h, 32, to.w * 4, format);
         SDL_Rect cut = src;
@@ -255,7 +255,7 @@ bool TSoftwareBlender::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const 
         from = mStretched.data();
         fromPitch = to.w;
     } else {
-        from = pixels.data.data() + static_cast<size_t>(src.y + area.y - to.y) * static_cast<size_t>(tw) +
+        from = pixels.data() + static_cast<size_t>(src.y + area.y - to.y) * static_cast<size_t>(tw) +
                static_cast<size_t>(src.x + area.x - to.x);
         fromPitch = tw;
     }
@@ -275,12 +275,14 @@ void TSoftwareBlender::Drawn(SDL_Renderer* renderer, SDL_Texture* texture) {
     mPending = nullptr;
     // SDL's draw has turned the texture's run-length encoding off for good, so the pixels
     // read now are the ones every later draw of it reads.
-    Pixels pixels;
+    std::vector<uint32_t> pixels;
     if (Read(renderer, texture, pixels)) mPixels[texture] = std::move(pixels);
 }
 
-bool TSoftwareBlender::Read(SDL_Renderer* renderer, SDL_Texture* texture, Pixels& out) {
-    if (SDL_QueryTexture(texture, &out.format, nullptr, &out.w, &out.h) != 0 || out.w <= 0 || out.h <= 0) return false;
+bool TSoftwareBlender::Read(SDL_Renderer* renderer, SDL_Texture* texture, std::vector<uint32_t>& out) {
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
     SDL_Rect viewport{}, clip{};
     SDL_RenderGetViewport(renderer, &viewport);
@@ -295,14 +297,14 @@ bool TSoftwareBlender::Read(SDL_Renderer* renderer, SDL_Texture* texture, Pixels
     SDL_GetTextureAlphaMod(texture, &mod.a);
 
     bool ok = false;
-    SDL_Texture* copy = SDL_CreateTexture(renderer, out.format, SDL_TEXTUREACCESS_TARGET, out.w, out.h);
+    SDL_Texture* copy = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (copy && SDL_SetRenderTarget(renderer, copy) == 0) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
-        out.data.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
+        out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
         ok = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
-             SDL_RenderReadPixels(renderer, nullptr, out.format, out.data.data(), out.w * 4) == 0;
+             SDL_RenderReadPixels(renderer, nullptr, format, out.data(), w * 4) == 0;
         SDL_SetTextureBlendMode(texture, blend);
         SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
         SDL_SetTextureAlphaMod(texture, mod.a);

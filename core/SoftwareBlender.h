@@ -37,21 +37,16 @@ public:
     static void BlendRow(const uint32_t* src, uint32_t* dst, int count, bool abgr, bool add, const SDL_Color& mod);
 
 private:
-    struct Pixels {
-        int w = 0, h = 0;
-        Uint32 format = 0;
-        std::vector<uint32_t> data;
-    };
     // Whether copies on this renderer can be made here (SDL's software renderer).
     bool Suits(SDL_Renderer* renderer);
     // Reads the texture's pixels through a target texture of the same format, the
     // renderer's target and state put back after.
-    bool Read(SDL_Renderer* renderer, SDL_Texture* texture, Pixels& out);
+    bool Read(SDL_Renderer* renderer, SDL_Texture* texture, std::vector<uint32_t>& out);
 
     SDL_Renderer* mRenderer = nullptr;
     bool mSoftware = false;
     SDL_Texture* mPending = nullptr;  // drawn by SDL just now, for want of its pixels
-    std::unordered_map<SDL_Texture*, Pixels> mPixels;
+    std::unordered_map<SDL_Texture*, std::vector<uint32_t>> mPixels;  // as read, row after row
     std::vector<uint32_t> mStretched;
     std::vector<uint32_t> mTarget;
 };
