@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/Log.h"
 
 bool TFrameRecorder::State::operator==(const State& o) const {
     return clipped == o.clipped && SDL_RectEquals(&clip, &o.clip) && SDL_RectEquals(&viewport, &o.viewport) &&
            scaleX == o.scaleX && scaleY == o.scaleY;
+}
+
+bool TurnsSafely(double angle, const SDL_FPoint& centre) {
+    // SDL draws nothing of a picture turned about a centre that far away, but past it, or
+    // with an angle or a centre that is not a number, its software renderer crashes.
+    constexpr float kFarthestCentre = 1 << 30;
+    return std::isfinite(angle) && std::fabs(centre.x) < kFarthestCentre && std::fabs(centre.y) < kFarthestCentre;
 }
 
 TFrameRecorder& GetFrameRecorder() {
@@ -99,8 +107,25 @@ namespace {
 
 constexpr int kMaxAreas = 8;
 
-bool Overlap(const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; }
+// Rectangles are worked out in 64 bits: a clip or a fill may come with any int, and a
+// sum of two of them must not wrap.
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    const int64_t left = std::max<int64_t>(a.x, b.x), top = std::max<int64_t>(a.y, b.y);
+    const int64_t right = std::min(int64_t{a.x} + a.w, int64_t{b.x} + b.w);
+    const int64_t bottom = std::min(int64_t{a.y} + a.h, int64_t{b.y} + b.h);
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0 || right <= left || bottom <= top) return false;
+    // Both sides are ints, so the cut is one.
+    out = SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                   static_cast<int>(bottom - top)};
+    return true;
+}
 
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect cut;
+    return Intersect(a, b, cut);
+}
+
+// Of two areas within the reach below, so the union's sides stay ints.
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect u;
     SDL_UnionRect(&a, &b, &u);
@@ -108,13 +133,21 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
+    return inner.x >= outer.x && inner.y >= outer.y && int64_t{inner.x} + inner.w <= int64_t{outer.x} + outer.w &&
+           int64_t{inner.y} + inner.h <= int64_t{outer.y} + outer.h;
 }
 
+// Edges of a draw are held within this distance of the target's corner before they become
+// whole pixels, so that no side, width or sum of two of them overflows an int: SDL leaves
+// out a copy that far away anyway. An edge that is not a number may be anywhere: it is
+// taken as far out as the reach goes, so the draw reaches all of the target.
+constexpr double kReach = 1 << 29;
+
 SDL_Rect FromEdges(double left, double top, double right, double bottom, int margin) {
-    const int x0 = static_cast<int>(std::floor(left)) - margin, y0 = static_cast<int>(std::floor(top)) - margin;
-    const int x1 = static_cast<int>(std::ceil(right)) + margin, y1 = static_cast<int>(std::ceil(bottom)) + margin;
+    const auto low = [](double v) { return std::isnan(v) ? -kReach : std::clamp(std::floor(v), -kReach, kReach); };
+    const auto high = [](double v) { return std::isnan(v) ? kReach : std::clamp(std::ceil(v), -kReach, kReach); };
+    const int x0 = static_cast<int>(low(left)) - margin, y0 = static_cast<int>(low(top)) - margin;
+    const int x1 = static_cast<int>(high(right)) + margin, y1 = static_cast<int>(high(bottom)) + margin;
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -265,30 +298,45 @@ size_t TFrameRecorder::LastCover(const SDL_Rect& area) const {
 }
 
 // Every pixel a draw can touch, in target pixels (drawn at scale 1 without a viewport
-// offset), with a margin for rounding and filtering.
+// offset), with a margin for rounding and filtering. A draw with any place that is not a
+// number may touch any pixel.
 SDL_Rect TFrameRecorder::Bounds(const Command& c) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     switch (c.kind) {
-        case kCopy: return FromEdges(c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h, 2);
+        case kCopy: {
+            const double x = c.dst.x, y = c.dst.y;
+            return FromEdges(x, y, x + c.dst.w, y + c.dst.h, 2);
+        }
         case kCopyEx: {
             // Turned about its centre: within the circle through its farthest corner.
-            const double px = c.dst.x + c.centre.x, py = c.dst.y + c.centre.y;
+            const double px = static_cast<double>(c.dst.x) + c.centre.x, py = static_cast<double>(c.dst.y) + c.centre.y;
             double radius = 0.0;
             for (double cx : {0.0, static_cast<double>(c.dst.w)})
-                for (double cy : {0.0, static_cast<double>(c.dst.h)})
-                    radius = std::max(radius, std::hypot(c.dst.x + cx - px, c.dst.y + cy - py));
+                for (double cy : {0.0, static_cast<double>(c.dst.h)}) {
+                    const double corner = std::hypot(c.dst.x + cx - px, c.dst.y + cy - py);
+                    radius = std::isnan(corner) || std::isnan(radius) ? nan : std::max(radius, corner);
+                }
             return FromEdges(px - radius, py - radius, px + radius, py + radius, 2);
         }
         case kGeometry: {
+            // SDL's triangles stay within their corners only while the corners lie within
+            // some millions of pixels; past that (or at no number) they may land anywhere.
+            constexpr double kTrustedCorner = 1 << 24;
             double left = c.vertices[0].position.x, right = left, top = c.vertices[0].position.y, bottom = top;
             for (const SDL_Vertex& v : c.vertices) {
-                left = std::min(left, static_cast<double>(v.position.x));
-                right = std::max(right, static_cast<double>(v.position.x));
-                top = std::min(top, static_cast<double>(v.position.y));
-                bottom = std::max(bottom, static_cast<double>(v.position.y));
+                const double x = v.position.x, y = v.position.y;
+                if (!(std::fabs(x) <= kTrustedCorner) || !(std::fabs(y) <= kTrustedCorner))
+                    return FromEdges(nan, nan, nan, nan, 0);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
             return FromEdges(left, top, right, bottom, 2);
         }
-        case kFill: return FromEdges(c.rect.x, c.rect.y, c.rect.x + c.rect.w, c.rect.y + c.rect.h, 1);
+        case kFill:
+            return FromEdges(c.rect.x, c.rect.y, static_cast<double>(c.rect.x) + c.rect.w,
+                             static_cast<double>(c.rect.y) + c.rect.h, 1);
         default: return SDL_Rect{0, 0, 0, 0};
     }
 }
@@ -311,8 +359,8 @@ bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) {
     bool clipped = false;
     const auto addBounds = [&](const Command& c) {
         SDL_Rect area = Bounds(c), cut;
-        if (clipped && !SDL_IntersectRect(&area, &clip, &area)) return;
-        if (SDL_IntersectRect(&area, &target, &cut)) areas.push_back(cut);
+        if (clipped && !Intersect(area, clip, area)) return;
+        if (Intersect(area, target, cut)) areas.push_back(cut);
     };
     const auto isState = [](const Command& c) { return c.kind == kScale || c.kind == kViewport || c.kind == kClip; };
     // The same draw made again, perhaps moved or faded: same kind, same texture.
@@ -396,7 +444,7 @@ bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) {
             for (const Command& c : mFrame) {
                 if (c.kind == kClip || c.kind == kScale || c.kind == kViewport || ClipExact(c)) continue;
                 SDL_Rect bounds = Bounds(c), cut;
-                if (!SDL_IntersectRect(&bounds, &target, &cut) || !Overlap(cut, area) || Inside(cut, area)) continue;
+                if (!Intersect(bounds, target, cut) || !Overlap(cut, area) || Inside(cut, area)) continue;
                 area = Union(area, cut);
                 grown = true;
             }
@@ -422,7 +470,7 @@ void TFrameRecorder::ReplayWithin(const SDL_Rect& area, size_t snapshot) {
         SDL_RenderCopy(mRenderer, mSnapshot, &area, &area);
         from = snapshot;
         SDL_Rect cut = area;
-        visible = !mSnapshotClipped || SDL_IntersectRect(&mSnapshotClip, &area, &cut);
+        visible = !mSnapshotClipped || Intersect(mSnapshotClip, area, cut);
         if (visible) SDL_RenderSetClipRect(mRenderer, &cut);
     } else {
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
@@ -436,7 +484,7 @@ void TFrameRecorder::ReplayWithin(const SDL_Rect& area, size_t snapshot) {
             case kViewport: continue;  // the identity, as FindDamage made sure
             case kClip: {
                 SDL_Rect cut = area;
-                visible = !c.hasRect || SDL_IntersectRect(&c.rect, &area, &cut);
+                visible = !c.hasRect || Intersect(c.rect, area, cut);
                 if (visible) SDL_RenderSetClipRect(mRenderer, &cut);
                 continue;
             }
@@ -537,6 +585,7 @@ void TFrameRecorder::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SD
 
 void TFrameRecorder::CopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
                             double angle, const SDL_FPoint& centre, SDL_RendererFlip flip) {
+    if (!TurnsSafely(angle, centre)) return;
     if (!Recorded(renderer)) {
         SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, &centre, flip);
         return;

@@ -142,3 +142,8 @@ private:
 };
 
 TFrameRecorder& GetFrameRecorder();
+
+// Whether SDL can turn a picture by that angle (degrees) about that centre: not when either
+// is not a number, or the centre lies more than a billion pixels away. CopyEx leaves such
+// a draw out, which shows what SDL shows where it survives one: nothing.
+bool TurnsSafely(double angle, const SDL_FPoint& centre);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "DrawingTest.h"
 #include "render/FrameRecorder.h"
@@ -529,4 +532,33 @@ TEST_F(TextureTest, OneColourPictureComesOutAsThePictureWould) {
     }
     SDL_SetRenderTarget(canvas.Renderer(), testTarget);
     SDL_DestroyTexture(windowFormat);
+}
+
+// A description can place a picture anywhere, at a place that is not a number included:
+// at such a place, turned by such an angle or about such a centre, or scaled that far, a
+// whole picture draws nothing (SDL leaves such copies out, and the turns it would crash
+// on are left out before it), and under the sanitizers no conversion overflows.
+TEST_F(TextureTest, PlacesThatAreNoNumbersOrFarAwayDrawNothing) {
+    Solid("odd.png", 8, 8, kRed);
+    RefPtr<TTexture> t = LoadTexture("odd");
+    ASSERT_TRUE(t.IsValid());
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float v : {std::nanf(""), inf, -inf, 3e9f, -3e9f, 2147483520.0f}) {
+        SCOPED_TRACE(v);
+        std::vector<std::pair<const char*, DrawParams>> cases = {
+            {"x", At(v, 10)},
+            {"y", At(10, v)},
+            {"scale", At(10, 10, 1.0f, v)},
+            {"turned place", [&] { DrawParams p = At(v, v); p.angle = 0.5f; return p; }()},
+            {"centre", [&] { DrawParams p = At(10, 10); p.SetCentre(v, 4); p.angle = 0.5f; return p; }()},
+        };
+        // An angle is no place: a finite one, however large, turns the picture.
+        if (!std::isfinite(v)) cases.push_back({"angle", [&] { DrawParams p = At(10, 10); p.angle = v; return p; }()});
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.first);
+            canvas.Clear(kClear);
+            t->Draw(c.second);
+            EXPECT_EQ(canvas.Capture().CountDifferent(kClear), 0);
+        }
+    }
 }

@@ -94,6 +94,7 @@ TEST(DisplayMode, DesktopAndFullscreenTable) {
 
 TEST(DisplayMode, NoModesKeepsTheDefaultMaximumAndLogsPortrait) {
     UseGameIdentity();
+    DestroyLog();  // a log opened by an earlier test writes elsewhere
     gVirtualWidth = 1360;
     gVirtualHeight = 768;
     mMaxResolutionWidth = 1280;

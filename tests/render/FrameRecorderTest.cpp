@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <string>
 
 #include "SoftwareCanvas.h"
 #include "render/FrameRecorder.h"
@@ -280,6 +283,84 @@ TEST_F(FrameRecorderTest, UnchangedOpeningCallsComeFromASnapshotThatFollowsThem)
     expectSame(sprite, "a texture of the opening written to");
     EXPECT_EQ(canvas.At(9, 1), (Rgba{255, 255, 0, 255}));
     recorder.ReleaseSnapshot();
+}
+
+}  // namespace
+
+namespace {
+
+// Places that are not numbers or lie beyond the ints, in each kind of draw, appear, move
+// and vanish beside pictures that stay. Every frame the recorder leaves (drawn only where
+// it changed) is what the same calls draw straight through SDL; a copy there shows nothing,
+// as SDL leaves it out, and so does a picture turned by an angle, or about a centre, that
+// SDL would crash on. Under the sanitizers no such place overflows a conversion.
+TEST_F(FrameRecorderTest, PlacesThatAreNoNumbersOrFarAwayDrawAsSdlDoes) {
+    SDL_Renderer* renderer = canvas.Renderer();
+    SDL_Texture* blue = Solid(0, 0, 255);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float places[] = {std::nanf(""), inf, -inf, 3e9f, -3e9f, 2147483520.0f, -2147483648.0f};
+    const auto turned = [&](float x, float y, double angle, SDL_FPoint centre) {
+        recorder.CopyEx(renderer, blue, SDL_Rect{0, 0, 8, 8}, SDL_FRect{x, y, 8, 8}, angle, centre, SDL_FLIP_NONE);
+    };
+    const struct {
+        const char* what;
+        std::function<void(float)> draw;
+        bool showsNothing;  // SDL leaves it out, or the recorder does what SDL cannot take
+    } kinds[] = {
+        {"a copy's x", [&](float v) { Copy(blue, v, 4); }, true},
+        {"a copy's y", [&](float v) { Copy(blue, 30, v); }, true},
+        {"a stretched copy's width",
+         [&](float v) { recorder.Copy(renderer, blue, SDL_Rect{0, 0, 8, 8}, SDL_FRect{30, 4, v, 8}); }, true},
+        {"a turned copy's place", [&](float v) { turned(v, v, 30, SDL_FPoint{4, 4}); }, true},
+        {"a turned copy's centre", [&](float v) { turned(30, 4, 30, SDL_FPoint{v, 4}); }, true},
+        {"a turned copy's angle", [&](float v) { turned(30, 4, v, SDL_FPoint{4, 4}); }, false},
+        {"a corner of a quad", [&](float v) {
+             const SDL_Color white{255, 255, 255, 255};
+             const SDL_Vertex quad[4] = {{{v, 2}, white, {0, 0}}, {{40, 2}, white, {1, 0}},
+                                         {{40, 20}, white, {1, 1}}, {{22, 20}, white, {0, 1}}};
+             recorder.Geometry(renderer, blue, quad, {0, 1, 2, 0, 2, 3});
+         }, false},
+    };
+    const auto base = [&](float x) {
+        Copy(red, x, 10);
+        Copy(red, 50, 20);
+    };
+    // The same calls made straight through SDL (the recorder makes them at once between
+    // frames), into a target of their own.
+    const auto straight = [&](const std::function<void()>& calls) {
+        SDL_Texture* own = SDL_GetRenderTarget(renderer);
+        SDL_Texture* plain = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 64, 32);
+        SDL_SetRenderTarget(renderer, plain);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        calls();
+        const CanvasImage image = canvas.Capture();
+        SDL_SetRenderTarget(renderer, own);
+        SDL_DestroyTexture(plain);
+        return image;
+    };
+    for (const auto& kind : kinds) {
+        for (const float place : places) {
+            SCOPED_TRACE(std::string(kind.what) + " at " + std::to_string(place));
+            recorder.Invalidate();
+            const struct {
+                float x;
+                bool odd;
+            } frames[] = {{10, false}, {10, true}, {11.5f, true}, {13, false}, {13, true}};
+            for (const auto& f : frames) {
+                const auto calls = [&] {
+                    base(f.x);
+                    if (f.odd) kind.draw(place);
+                };
+                Frame(calls);
+                const CanvasImage drawn = canvas.Capture();
+                EXPECT_TRUE(drawn == straight(calls)) << "frame with the picture at " << f.x;
+                if (f.odd && kind.showsNothing) {
+                    EXPECT_TRUE(drawn == straight([&] { base(f.x); }));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

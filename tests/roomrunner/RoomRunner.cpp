@@ -26,7 +26,9 @@
 #include "core/ValueTypes.h"
 #include "core/sound/SoundBackend.h"
 #include "core/sound/SoundManager.h"
+#include "render/CanvasTarget.h"
 #include "render/Display.h"
+#include "render/FrameRecorder.h"
 #include "graphics/FaderShadow.h"
 #include "graphics/StaticImage.h"
 #include "mahjong/EffectHint.h"
@@ -299,7 +301,10 @@ public:
 
 private:
     void Frame();
-    void Draw();
+    // Draws a frame as the game's frame loop does: into the canvas through the frame
+    // recorder, then into the window; with a picture it also writes the canvas there.
+    bool Draw(const std::string& png = std::string());
+    void DrawRoom();
     bool SavePng(const std::string& path);
     bool Command(const std::string& line, int lineNumber);
     void ReportPockets();
@@ -355,20 +360,35 @@ void Runner::Frame() {
     Draw();
 }
 
-void Runner::Draw() {
-    if (!mRenderer) return;
-    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(mRenderer);
+void Runner::DrawRoom() {
     mRoom.DrawLayer0();
     mRoom.DrawLayer1();
     mRoom.DrawLayer2();
     mRoom.DrawTopImage();
-    if (mOptions.window) SDL_RenderPresent(mRenderer);
 }
 
-bool Runner::SavePng(const std::string& path) {
+bool Runner::Draw(const std::string& png) {
     if (!mRenderer) return false;
-    Draw();
+    TCanvasTarget& canvas = GetCanvasTarget();
+    bool saved = false;
+    if (canvas.Begin(mRenderer)) {
+        GetFrameRecorder().SetScale(mRenderer, DrawScaleX(), DrawScaleY());
+        DrawRoom();
+        const bool drew = canvas.Finish();
+        if (!png.empty()) saved = SavePng(png);
+        canvas.Present(drew);
+    } else {
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(mRenderer);
+        DrawRoom();
+        if (!png.empty()) saved = SavePng(png);
+        SDL_RenderPresent(mRenderer);
+    }
+    return saved;
+}
+
+// The picture the renderer's target holds now.
+bool Runner::SavePng(const std::string& path) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     bool ok = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
@@ -519,7 +539,7 @@ bool Runner::Command(const std::string& line, int lineNumber) {
         }
     } else if (verb == "png") {
         if (!(in >> word)) return bad("needs a file name");
-        Trace(std::string("png ") + (SavePng(Absolute(word)) ? "written" : "failed"));
+        Trace(std::string("png ") + (Draw(Absolute(word)) ? "written" : "failed"));
     } else if (verb == "pause") {
         // For desktop tests: says it is waiting, then waits for the go file.
         if (!(in >> word)) return bad("needs a go-file name");
@@ -528,10 +548,11 @@ bool Runner::Command(const std::string& line, int lineNumber) {
         std::fflush(stdout);
         const std::string go = Absolute(word);
         for (int i = 0; i < 60000 && access(go.c_str(), F_OK) != 0; ++i) {
+            // The window keeps its picture; one that lost it (exposed, mapped) gets it again.
             SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-            }
-            if (mOptions.window) SDL_RenderPresent(mRenderer);
+            while (SDL_PollEvent(&event))
+                if (event.type == SDL_WINDOWEVENT) GetCanvasTarget().NeedsPresent();
+            if (mOptions.window) Draw();
             SDL_Delay(5);
         }
     } else {
@@ -564,7 +585,7 @@ bool Runner::Run(std::istream& script) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ok = Command(line, lineNumber);
     }
-    if (ok && !mOptions.png.empty()) Trace(std::string("png ") + (SavePng(mOptions.png) ? "written" : "failed"));
+    if (ok && !mOptions.png.empty()) Trace(std::string("png ") + (Draw(mOptions.png) ? "written" : "failed"));
     return ok;
 }
 
@@ -656,6 +677,9 @@ int main(int argc, char** argv) {
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
     SDL_Window* window = SDL_CreateWindow("room runner", 0, 0, kCanvasW,
                                           kCanvasH, options.window ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    // The canvas is the game's, drawn at its own size into the window of that size.
+    gVirtualWidth = kCanvasW;
+    gVirtualHeight = kCanvasH;
     if (window) CreateRenderer(window);
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
     if (renderer) {

@@ -43,6 +43,10 @@ public:
     // How many pixels differ from the background.
     int CountDifferent(const Rgba& background) const;
     bool SavePng(const std::string& path) const;
+    // The same size and every byte the same.
+    bool operator==(const CanvasImage& o) const {
+        return mWidth == o.mWidth && mHeight == o.mHeight && mPixels == o.mPixels;
+    }
 
 private:
     friend class SoftwareCanvas;
