@@ -12,11 +12,13 @@ bool TFrameRecorder::State::operator==(const State& o) const {
            scaleX == o.scaleX && scaleY == o.scaleY;
 }
 
-bool TurnsSafely(double angle, const SDL_FPoint& centre) {
-    // SDL draws nothing of a picture turned about a centre that far away, but past it, or
-    // with an angle or a centre that is not a number, its software renderer crashes.
-    constexpr float kFarthestCentre = 1 << 30;
-    return std::isfinite(angle) && std::fabs(centre.x) < kFarthestCentre && std::fabs(centre.y) < kFarthestCentre;
+bool TurnsSafely(const SDL_FRect& dst, double angle, const SDL_FPoint& centre) {
+    // SDL draws nothing of a picture turned that far away, but past it, or with any of
+    // these not a number, its software renderer may crash.
+    constexpr float kFarthest = 1 << 30;
+    const auto near = [](float v) { return std::fabs(v) < kFarthest; };
+    return std::isfinite(angle) && near(dst.x) && near(dst.y) && std::isfinite(dst.w) && std::isfinite(dst.h) &&
+           near(centre.x) && near(centre.y);
 }
 
 TFrameRecorder& GetFrameRecorder() {
@@ -94,6 +96,13 @@ bool TFrameRecorder::End(bool force) {
         ++mFramesDrawn;
     } else {
         ++mFramesSkipped;
+    }
+    if (mCheck.IsOn()) {
+        // A frame drawn in part as its calls came has no whole record to redraw.
+        if (mFlushed)
+            mCheck.Unchecked();
+        else
+            mCheck.Check(mRenderer, [&] { DrawPlain(drew ? mLast : mFrame); });
     }
     ResetState();
     mFrame.clear();
@@ -193,6 +202,14 @@ void TFrameRecorder::DrawWhole() {
         SDL_RenderClear(mRenderer);
     }
     for (size_t i = from; i < mFrame.size(); ++i) Execute(mFrame[i]);
+}
+
+void TFrameRecorder::DrawPlain(const std::vector<Command>& calls) {
+    ResetState();
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+    for (const Command& c : calls) Execute(c, true);
+    ResetState();
 }
 
 size_t TFrameRecorder::SnapshotCalls() const {
@@ -530,7 +547,7 @@ void TFrameRecorder::CaptureTexture(Command& command, SDL_Texture* texture) {
     command.blend = static_cast<int32_t>(blend);
 }
 
-void TFrameRecorder::Execute(const Command& c) {
+void TFrameRecorder::Execute(const Command& c, bool plain) {
     // The draw is made with the modulation and blending the texture had when it was
     // recorded; the texture then gets back what the game has set since, which later
     // recorded draws of it read.
@@ -546,9 +563,9 @@ void TFrameRecorder::Execute(const Command& c) {
     }
     switch (c.kind) {
         case kCopy:
-            if (!mBlender.Copy(mRenderer, c.texture, c.rect, c.dst)) {
+            if (plain || !mBlender.Copy(mRenderer, c.texture, c.rect, c.dst)) {
                 SDL_RenderCopyF(mRenderer, c.texture, &c.rect, &c.dst);
-                mBlender.Drawn(mRenderer, c.texture);
+                if (!plain) mBlender.Drawn(mRenderer, c.texture);
             }
             break;
         case kCopyEx:
@@ -585,7 +602,7 @@ void TFrameRecorder::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SD
 
 void TFrameRecorder::CopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
                             double angle, const SDL_FPoint& centre, SDL_RendererFlip flip) {
-    if (!TurnsSafely(angle, centre)) return;
+    if (!TurnsSafely(dst, angle, centre)) return;
     if (!Recorded(renderer)) {
         SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, &centre, flip);
         return;

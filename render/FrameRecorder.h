@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/FrameCheck.h"
 #include "render/SoftwareBlender.h"
 
 class TFrameRecorder {
@@ -60,6 +61,9 @@ public:
     // pixels kept of textures for the software blender go with it.
     void AllowSnapshot() { mSnapshotAllowed = true; }
     void ReleaseSnapshot();
+
+    // The frame check (FrameCheck.h): on when the environment asks for it.
+    TFrameCheck& Check() { return mCheck; }
 
     // How many frames were drawn and how many were found unchanged (for benchmarks).
     uint64_t mFramesDrawn = 0;
@@ -114,7 +118,10 @@ private:
     size_t LastCover(const SDL_Rect& area) const;
     Command& Add(Kind kind);
     void CaptureTexture(Command& command, SDL_Texture* texture);
-    void Execute(const Command& command);
+    // Plain: straight through SDL, never through the software blender.
+    void Execute(const Command& command, bool plain = false);
+    // The target cleared and every call made plainly: what the frame is without the recorder.
+    void DrawPlain(const std::vector<Command>& calls);
     void ResetState();
     State ReadState() const;
     // State changes made to the renderer without the calls above cannot be replayed.
@@ -139,11 +146,13 @@ private:
     std::vector<Command> mFrame;
     std::vector<Command> mLast;
     TSoftwareBlender mBlender;  // draws SDL's software renderer makes slowly
+    TFrameCheck mCheck;
 };
 
 TFrameRecorder& GetFrameRecorder();
 
-// Whether SDL can turn a picture by that angle (degrees) about that centre: not when either
-// is not a number, or the centre lies more than a billion pixels away. CopyEx leaves such
-// a draw out, which shows what SDL shows where it survives one: nothing.
-bool TurnsSafely(double angle, const SDL_FPoint& centre);
+// Whether SDL can draw a picture at that place turned by that angle (degrees) about that
+// centre: not when any of them is not a number, or the place or the centre lies more than
+// a billion pixels away. CopyEx leaves such a draw out, which shows what SDL shows where it
+// survives one: nothing.
+bool TurnsSafely(const SDL_FRect& dst, double angle, const SDL_FPoint& centre);

@@ -8,7 +8,8 @@
 //
 // Script lines: "wait N" (frames), "click X Y" (canvas pixels), "pause FILE" (prints
 // "paused FILE" and keeps presenting frames, without updating, until the file exists);
-// '#' starts a comment. Exits with 0 when the script has run.
+// '#' starts a comment. Exits with 0 when the script has run (5 when the frame check,
+// render/FrameCheck.h, found a frame that differs from its plain redraw).
 #include <SDL.h>
 #include <tinyxml.h>
 
@@ -20,7 +21,9 @@
 
 #include "app/GameApp.h"
 #include "core/Xml.h"
+#include "render/CanvasTarget.h"
 #include "render/Display.h"
+#include "render/FrameRecorder.h"
 #include "scene/GameSpace.h"
 #include "scene/Object.h"
 
@@ -55,17 +58,29 @@ private:
     }
 };
 
-void Present(DriverSpace& space) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
-    SDL_Renderer* renderer = gRenderer->GetRenderer();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderSetScale(renderer, gScaleX, gScaleY);
+void DrawSpace(DriverSpace& space) {
     space.DrawLayer0();
     space.DrawLayer1();
     space.DrawLayer2();
+}
+
+// As the frame loop draws: into the canvas through the frame recorder, then into the window.
+void Present(DriverSpace& space) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (event.type == SDL_WINDOWEVENT) GetCanvasTarget().NeedsPresent();
+    SDL_Renderer* renderer = gRenderer->GetRenderer();
+    TCanvasTarget& canvas = GetCanvasTarget();
+    if (canvas.Begin(renderer)) {
+        GetFrameRecorder().SetScale(renderer, DrawScaleX(), DrawScaleY());
+        DrawSpace(space);
+        canvas.Present(canvas.Finish());
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderSetScale(renderer, gScaleX, gScaleY);
+    DrawSpace(space);
     SDL_RenderPresent(renderer);
 }
 
@@ -127,6 +142,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+    const TFrameCheck& check = GetFrameRecorder().Check();
+    if (check.IsOn() && (check.FramesDiffering() || !check.FramesChecked())) rc = 5;
     ShutdownApplication();
     return rc;
 }

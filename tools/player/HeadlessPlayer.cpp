@@ -41,6 +41,7 @@
 #include "core/Settings.h"
 #include "core/Ticks.h"
 #include "render/Display.h"
+#include "render/FrameRecorder.h"
 #include "board/BoardMahjong.h"
 #include "board/EffectBonusChange.h"
 #include "board/FlightEffects.h"
@@ -781,13 +782,21 @@ int main(int argc, char** argv) {
                 frame, trace.pairs, trace.specials, shuffles, trace.cleared ? 1 : 0, trace.timeUp ? 1 : 0, nextChoice,
                 options.choices.size());
     board->SetTraceListener(nullptr);
+    // Under KM_FRAME_CHECK every frame drawn was compared with its plain redraw.
+    const TFrameCheck& check = GetFrameRecorder().Check();
+    const bool framesRight = !check.IsOn() || (check.FramesChecked() > 0 && check.FramesDiffering() == 0);
+    if (check.IsOn())
+        std::printf("frame check: %llu frames checked, %llu differ, %llu drawn as they came\n",
+                    static_cast<unsigned long long>(check.FramesChecked()),
+                    static_cast<unsigned long long>(check.FramesDiffering()),
+                    static_cast<unsigned long long>(check.FramesUnchecked()));
     ShutdownApplication();
     if (options.userDir.empty()) {
         std::error_code error;
         std::filesystem::remove_all(userDir, error);
     }
     return started && (finished || (nextChoice > 0 && options.choices[nextChoice - 1] == "menu")) && choicesMade &&
-                   aidsDone
+                   aidsDone && framesRight
                ? 0
                : 1;
 }
