@@ -114,7 +114,17 @@ bool TFrameRecorder::End(bool force) {
 
 namespace {
 
+// More areas than this become one.
 constexpr int kMaxAreas = 8;
+// How many calls ahead the two frames are searched for the point where they line up again
+// after draws made in only one of them (a caret that blinked, a sprite that came or went).
+constexpr size_t kLookAhead = 8;
+// How many times the changed areas are grown over the draws they cut that must not be cut
+// (each round merges what grew into each other) before the frame is drawn whole instead.
+constexpr int kGrowthRounds = 16;
+// Changed areas covering this share of the target or more are drawn as a whole frame: one
+// plain pass costs less than that many cut ones.
+constexpr int kMostOfTheTargetPercent = 60;
 
 // Rectangles are worked out in 64 bits: a clip or a fill may come with any int, and a
 // sum of two of them must not wrap.
@@ -246,7 +256,7 @@ void TFrameRecorder::PrepareSnapshot() {
     SDL_Rect clip{};
     for (size_t i = 0; i < common; ++i) {
         const Command& c = mFrame[i];
-        if ((c.kind == kScale && (c.centre.x != 1.0f || c.centre.y != 1.0f)) || (c.kind == kViewport && c.hasRect))
+        if ((c.kind == kScale && (c.scale.x != 1.0f || c.scale.y != 1.0f)) || (c.kind == kViewport && c.hasRect))
             return;
         if (c.kind == kClip) {
             clipped = c.hasRect;
@@ -291,7 +301,7 @@ size_t TFrameRecorder::LastCover(const SDL_Rect& area) const {
     for (size_t i = 0; i < mFrame.size(); ++i) {
         const Command& c = mFrame[i];
         switch (c.kind) {
-            case kScale: unscaled = c.centre.x == 1.0f && c.centre.y == 1.0f; continue;
+            case kScale: unscaled = c.scale.x == 1.0f && c.scale.y == 1.0f; continue;
             case kViewport: unmoved = !c.hasRect || (c.rect.x == 0 && c.rect.y == 0 && Inside(area, c.rect)); continue;
             case kClip:
                 clipped = c.hasRect;
@@ -366,113 +376,118 @@ bool TFrameRecorder::ClipExact(const Command& c) {
     return c.kind == kCopy && c.dst.w == static_cast<float>(c.rect.w) && c.dst.h == static_cast<float>(c.rect.h);
 }
 
-bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) {
+bool TFrameRecorder::IsState(const Command& c) { return c.kind == kScale || c.kind == kViewport || c.kind == kClip; }
+
+bool TFrameRecorder::Pairs(const Command& a, const Command& b) {
+    return a.kind == b.kind && a.texture == b.texture && !IsState(a);
+}
+
+bool TFrameRecorder::PixelsAreCoordinates(const Command& c, const SDL_Rect& target) {
+    switch (c.kind) {
+        case kScale: return c.scale.x == 1.0f && c.scale.y == 1.0f;
+        case kViewport:
+            return !c.hasRect || (c.rect.x == 0 && c.rect.y == 0 && c.rect.w == target.w && c.rect.h == target.h);
+        case kClip: return !c.hasRect || (c.rect.w > 0 && c.rect.h > 0);
+        default: return true;
+    }
+}
+
+bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) const {
     SDL_Rect target{0, 0, 0, 0};
     SDL_RenderGetViewport(mRenderer, &target);
     target.x = target.y = 0;
-    // Only frames drawn at scale 1 with no viewport offset and no empty clip: there, target
-    // pixels and drawing coordinates are one.
+    return LineUpFrames(target, areas) && !areas.empty() && GrowOverUncut(target, areas) &&
+           WorthDrawingInPart(target, areas);
+}
+
+bool TFrameRecorder::LineUpFrames(const SDL_Rect& target, std::vector<SDL_Rect>& areas) const {
     SDL_Rect clip{};
     bool clipped = false;
-    const auto addBounds = [&](const Command& c) {
+    const auto changed = [&](const Command& c) {
         SDL_Rect area = Bounds(c), cut;
         if (clipped && !Intersect(area, clip, area)) return;
         if (Intersect(area, target, cut)) areas.push_back(cut);
     };
-    const auto isState = [](const Command& c) { return c.kind == kScale || c.kind == kViewport || c.kind == kClip; };
-    // The same draw made again, perhaps moved or faded: same kind, same texture.
-    const auto pairs = [&](const Command& a, const Command& b) {
-        return a.kind == b.kind && a.texture == b.texture && !isState(a);
-    };
-    // The two frames are walked side by side. A draw that only one of them makes (a blinking
-    // caret, a sprite that came or went) is stepped over when the next few calls line up
-    // again; a state change that only one of them makes cannot be, and the frame is drawn
-    // whole. Where nothing lines up, the two calls are taken for one draw that changed.
-    constexpr size_t kLookAhead = 8;
     size_t i = 0, j = 0;
     while (i < mFrame.size() || j < mLast.size()) {
         if (i < mFrame.size() && j < mLast.size()) {
             const Command& now = mFrame[i];
             const Command& before = mLast[j];
             const bool same = std::memcmp(&now, &before, sizeof(Command)) == 0;
-            if (same || pairs(now, before) || (isState(now) && now.kind == before.kind)) {
+            if (same || Pairs(now, before) || (IsState(now) && now.kind == before.kind)) {
                 ++i;
                 ++j;
-                switch (now.kind) {
-                    case kScale:
-                        if (!same || now.centre.x != 1.0f || now.centre.y != 1.0f) return false;
-                        continue;
-                    case kViewport:
-                        if (!same || (now.hasRect && (now.rect.x != 0 || now.rect.y != 0 || now.rect.w != target.w ||
-                                                      now.rect.h != target.h)))
-                            return false;
-                        continue;
-                    case kClip:
-                        if (!same || (now.hasRect && (now.rect.w <= 0 || now.rect.h <= 0))) return false;
+                if (IsState(now)) {
+                    // A state change the frames do not share cannot be stepped over.
+                    if (!same || !PixelsAreCoordinates(now, target)) return false;
+                    if (now.kind == kClip) {
                         clipped = now.hasRect;
                         clip = now.rect;
-                        continue;
-                    default: break;
+                    }
+                } else if (!same) {
+                    changed(now);
+                    changed(before);
                 }
-                if (same) continue;
-                addBounds(now);
-                addBounds(before);
                 continue;
             }
         }
-        // Calls made in only one of the frames: the fewest that bring the two in line again.
+        // Calls made in only one of the frames; where nothing lines up again, the two calls
+        // are taken for one draw that changed what it draws.
         size_t added = 0, dropped = 0;
-        bool found = false;
-        for (size_t skip = 1; skip <= kLookAhead && !found; ++skip) {
-            if (i + skip <= mFrame.size() &&
-                (j == mLast.size() ? i + skip == mFrame.size()
-                                   : i + skip < mFrame.size() && pairs(mFrame[i + skip], mLast[j]))) {
-                added = skip;
-                found = true;
-            } else if (j + skip <= mLast.size() &&
-                       (i == mFrame.size() ? j + skip == mLast.size()
-                                           : j + skip < mLast.size() && pairs(mFrame[i], mLast[j + skip]))) {
-                dropped = skip;
-                found = true;
-            }
-        }
-        if (!found) {
-            // Nothing lines up: the two calls are one draw that changed what it draws.
-            if (i == mFrame.size() || j == mLast.size() || isState(mFrame[i]) || isState(mLast[j])) return false;
-            addBounds(mFrame[i++]);
-            addBounds(mLast[j++]);
-            continue;
+        if (!Realign(i, j, added, dropped)) {
+            if (i == mFrame.size() || j == mLast.size()) return false;
+            added = dropped = 1;
         }
         for (size_t k = 0; k < added; ++k, ++i) {
-            if (isState(mFrame[i])) return false;
-            addBounds(mFrame[i]);
+            if (IsState(mFrame[i])) return false;
+            changed(mFrame[i]);
         }
         for (size_t k = 0; k < dropped; ++k, ++j) {
-            if (isState(mLast[j])) return false;
-            addBounds(mLast[j]);
+            if (IsState(mLast[j])) return false;
+            changed(mLast[j]);
         }
     }
-    if (areas.empty()) return false;
-    // Areas grow over every draw they cut that must not be cut, until none is left.
-    for (int round = 0; round < 16; ++round) {
+    return true;
+}
+
+bool TFrameRecorder::Realign(size_t i, size_t j, size_t& added, size_t& dropped) const {
+    for (size_t skip = 1; skip <= kLookAhead; ++skip) {
+        if (i + skip <= mFrame.size() && (j == mLast.size() ? i + skip == mFrame.size()
+                                                             : i + skip < mFrame.size() && Pairs(mFrame[i + skip], mLast[j]))) {
+            added = skip;
+            return true;
+        }
+        if (j + skip <= mLast.size() && (i == mFrame.size() ? j + skip == mLast.size()
+                                                             : j + skip < mLast.size() && Pairs(mFrame[i], mLast[j + skip]))) {
+            dropped = skip;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFrameRecorder::GrowOverUncut(const SDL_Rect& target, std::vector<SDL_Rect>& areas) const {
+    for (int round = 0; round < kGrowthRounds; ++round) {
         Merge(areas);
         bool grown = false;
         for (SDL_Rect& area : areas) {
             for (const Command& c : mFrame) {
-                if (c.kind == kClip || c.kind == kScale || c.kind == kViewport || ClipExact(c)) continue;
+                if (IsState(c) || ClipExact(c)) continue;
                 SDL_Rect bounds = Bounds(c), cut;
                 if (!Intersect(bounds, target, cut) || !Overlap(cut, area) || Inside(cut, area)) continue;
                 area = Union(area, cut);
                 grown = true;
             }
         }
-        if (!grown) break;
-        if (round == 15) return false;
+        if (!grown) return true;
     }
-    // Most of the picture anyway: one plain pass costs less.
+    return false;
+}
+
+bool TFrameRecorder::WorthDrawingInPart(const SDL_Rect& target, const std::vector<SDL_Rect>& areas) {
     long long covered = 0;
     for (const SDL_Rect& a : areas) covered += static_cast<long long>(a.w) * a.h;
-    return covered * 10 < static_cast<long long>(target.w) * target.h * 6;
+    return covered * 100 < static_cast<long long>(target.w) * target.h * kMostOfTheTargetPercent;
 }
 
 void TFrameRecorder::ReplayWithin(const SDL_Rect& area, size_t snapshot) {
@@ -580,7 +595,7 @@ void TFrameRecorder::Execute(const Command& c, bool plain) {
             break;
         case kClip: SDL_RenderSetClipRect(mRenderer, c.hasRect ? &c.rect : nullptr); break;
         case kViewport: SDL_RenderSetViewport(mRenderer, c.hasRect ? &c.rect : nullptr); break;
-        case kScale: SDL_RenderSetScale(mRenderer, c.centre.x, c.centre.y); break;
+        case kScale: SDL_RenderSetScale(mRenderer, c.scale.x, c.scale.y); break;
     }
     if (c.texture) {
         SDL_SetTextureColorMod(c.texture, r, g, b);
@@ -666,7 +681,7 @@ void TFrameRecorder::SetScale(SDL_Renderer* renderer, float x, float y) {
     SDL_RenderSetScale(renderer, x, y);
     if (!recorded) return;
     Command& c = Add(kScale);
-    c.centre = SDL_FPoint{x, y};
+    c.scale = SDL_FPoint{x, y};
     mExpected = ReadState();
 }
 

@@ -83,7 +83,8 @@ private:
         SDL_Rect rect;  // source, fill, clip or viewport rectangle
         SDL_FRect dst;
         double angle;
-        SDL_FPoint centre;  // also the scale of kScale
+        SDL_FPoint centre;  // the turn's centre of kCopyEx
+        SDL_FPoint scale;   // of kScale
         int32_t flip;
         SDL_Vertex vertices[4];
         int32_t indices[6];
@@ -99,8 +100,27 @@ private:
     static SDL_Rect Bounds(const Command& command);
     static bool ClipExact(const Command& command);
     // The areas of the target where this frame can differ from the last one drawn; false
-    // when the frame must be drawn whole.
-    bool FindDamage(std::vector<SDL_Rect>& areas);
+    // when the frame must be drawn whole. Its three jobs follow.
+    bool FindDamage(std::vector<SDL_Rect>& areas) const;
+    // 1. The two frames walked side by side, call by call: a draw that changed adds where
+    // it was and where it is; a draw made in one frame only adds its place when the calls
+    // after it line up again (Realign); a state change the two do not share, or one that
+    // moves or scales the drawing, gives false.
+    bool LineUpFrames(const SDL_Rect& target, std::vector<SDL_Rect>& areas) const;
+    // How many calls of this frame (added) or of the last one (dropped) to step over so that
+    // calls i and j line up again; false when none within the look-ahead does.
+    bool Realign(size_t i, size_t j, size_t& added, size_t& dropped) const;
+    // 2. The areas grown over every draw they cut that must not be cut (ClipExact); false
+    // when they have not settled after the rounds allowed.
+    bool GrowOverUncut(const SDL_Rect& target, std::vector<SDL_Rect>& areas) const;
+    // 3. Whether drawing only the areas pays: not when they cover most of the target.
+    static bool WorthDrawingInPart(const SDL_Rect& target, const std::vector<SDL_Rect>& areas);
+    static bool IsState(const Command& command);
+    // The same draw made again, perhaps moved or faded: same kind, same texture.
+    static bool Pairs(const Command& a, const Command& b);
+    // Whether a state change keeps target pixels and drawing coordinates one (scale 1, no
+    // viewport offset, no empty clip), which partial drawing relies on.
+    static bool PixelsAreCoordinates(const Command& command, const SDL_Rect& target);
     // Draws the frame again within one area: the calls that reach it, cut to it, from the
     // snapshot when it stands in for the frame's first `snapshot` calls.
     void ReplayWithin(const SDL_Rect& area, size_t snapshot);

@@ -173,80 +173,90 @@ void TSoftwareBlender::Release() {
 
 bool TSoftwareBlender::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
     mPending = nullptr;
-    if (!texture || !Suits(renderer)) return false;
-
-    // Only the draws SDL makes with its general blitter: added, or blended and modulated.
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_Color mod{255, 255, 255, 255};
-    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
-    if (SDL_GetTextureBlendMode(texture, &blend) != 0 || SDL_GetTextureColorMod(texture, &mod.r, &mod.g, &mod.b) != 0 ||
-        SDL_GetTextureAlphaMod(texture, &mod.a) != 0 || SDL_GetTextureScaleMode(texture, &scaleMode) != 0)
+    Plan plan;
+    if (!texture || !Suits(renderer) || !TakesTheBlend(texture, src, plan) || !TakesTheTarget(renderer, plan) ||
+        !TakesThePlace(renderer, src, dst, plan))
         return false;
-    const bool add = blend == SDL_BLENDMODE_ADD;
-    const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
-    if (!(add || (blend == SDL_BLENDMODE_BLEND && modulated))) return false;
-
-    Uint32 format = 0;
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0) return false;
-    if (format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
-    if (src.w <= 0 || src.h <= 0 || !FullyInside(src, SDL_Rect{0, 0, tw, th})) return false;
-
-    // Into a target texture of the canvas's format, at scale 1, with no viewport offset.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    Uint32 targetFormat = 0;
-    int targetW = 0, targetH = 0;
-    if (!target || SDL_QueryTexture(target, &targetFormat, nullptr, &targetW, &targetH) != 0 ||
-        targetFormat != SDL_PIXELFORMAT_RGB888)
-        return false;
-    float sx = 0, sy = 0;
-    SDL_RenderGetScale(renderer, &sx, &sy);
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer, &viewport);
-    const SDL_Rect whole{0, 0, targetW, targetH};
-    if (sx != 1.0f || sy != 1.0f || !SDL_RectEquals(&viewport, &whole)) return false;
-
-    // The software renderer truncates the destination to whole pixels (far outside the
-    // canvas, or not a number, it is left to SDL).
-    const float limit = 1e6f;
-    if (!(std::fabs(dst.x) < limit && std::fabs(dst.y) < limit && std::fabs(dst.w) < limit && std::fabs(dst.h) < limit))
-        return false;
-    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                      static_cast<int>(dst.h)};
-    if (to.w <= 0 || to.h <= 0) return false;
-    SDL_Rect clip = whole;
-    if (SDL_RenderIsClipEnabled(renderer)) {
-        SDL_Rect set{};
-        SDL_RenderGetClipRect(renderer, &set);
-        if (!SDL_IntersectRect(&set, &whole, &clip)) return false;
-    }
-    const bool scaled = to.w != src.w || to.h != src.h;
-    SDL_Rect area{};
-    if (scaled) {
-        // A stretch cut by the clip or the target's edge is worked out differently by SDL;
-        // one that samples the nearest pixel is made by another of its blitters.
-        if (!FullyInside(to, clip) || scaleMode == SDL_ScaleModeNearest) return false;
-        area = to;
-    } else if (!SDL_IntersectRect(&to, &clip, &area)) {
-        return false;
-    }
-
     auto found = mPixels.find(texture);
     if (found == mPixels.end()) {
         // SDL makes this draw; its pixels are read after (Drawn).
         mPending = texture;
         return false;
     }
-    std::vector<uint32_t>& pixels = found->second;
+    return Blend(renderer, src, plan, found->second);
+}
 
+bool TSoftwareBlender::TakesTheBlend(SDL_Texture* texture, const SDL_Rect& src, Plan& plan) const {
+    // Only the draws SDL makes with its general blitter: added, or blended and modulated.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (SDL_GetTextureBlendMode(texture, &blend) != 0 ||
+        SDL_GetTextureColorMod(texture, &plan.mod.r, &plan.mod.g, &plan.mod.b) != 0 ||
+        SDL_GetTextureAlphaMod(texture, &plan.mod.a) != 0 || SDL_GetTextureScaleMode(texture, &plan.scaleMode) != 0)
+        return false;
+    plan.add = blend == SDL_BLENDMODE_ADD;
+    const SDL_Color& mod = plan.mod;
+    const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+    if (!(plan.add || (blend == SDL_BLENDMODE_BLEND && modulated))) return false;
+    // Pixels of 32 bits in either channel order, from a rectangle within the texture.
+    if (SDL_QueryTexture(texture, &plan.format, nullptr, &plan.textureW, &plan.textureH) != 0) return false;
+    if (plan.format != SDL_PIXELFORMAT_ABGR8888 && plan.format != SDL_PIXELFORMAT_ARGB8888) return false;
+    return src.w > 0 && src.h > 0 && FullyInside(src, SDL_Rect{0, 0, plan.textureW, plan.textureH});
+}
+
+bool TSoftwareBlender::TakesTheTarget(SDL_Renderer* renderer, Plan& plan) const {
+    // Into a target texture of the canvas's format, at scale 1, with no viewport offset.
+    plan.target = SDL_GetRenderTarget(renderer);
+    Uint32 targetFormat = 0;
+    int targetW = 0, targetH = 0;
+    if (!plan.target || SDL_QueryTexture(plan.target, &targetFormat, nullptr, &targetW, &targetH) != 0 ||
+        targetFormat != SDL_PIXELFORMAT_RGB888)
+        return false;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    plan.whole = SDL_Rect{0, 0, targetW, targetH};
+    return sx == 1.0f && sy == 1.0f && SDL_RectEquals(&viewport, &plan.whole);
+}
+
+bool TSoftwareBlender::TakesThePlace(SDL_Renderer* renderer, const SDL_Rect& src, const SDL_FRect& dst,
+                                     Plan& plan) const {
+    // The software renderer truncates the destination to whole pixels; one far outside the
+    // canvas, or not a number, is left to SDL.
+    constexpr float kFarthest = 1e6f;
+    if (!(std::fabs(dst.x) < kFarthest && std::fabs(dst.y) < kFarthest && std::fabs(dst.w) < kFarthest &&
+          std::fabs(dst.h) < kFarthest))
+        return false;
+    plan.to = SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                       static_cast<int>(dst.h)};
+    if (plan.to.w <= 0 || plan.to.h <= 0) return false;
+    SDL_Rect clip = plan.whole;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect set{};
+        SDL_RenderGetClipRect(renderer, &set);
+        if (!SDL_IntersectRect(&set, &plan.whole, &clip)) return false;
+    }
+    plan.scaled = plan.to.w != src.w || plan.to.h != src.h;
+    if (!plan.scaled) return SDL_IntersectRect(&plan.to, &clip, &plan.area) == SDL_TRUE;
+    // A stretch cut by the clip or the target's edge is worked out differently by SDL; one
+    // that samples the nearest pixel is made by another of its blitters.
+    plan.area = plan.to;
+    return FullyInside(plan.to, clip) && plan.scaleMode != SDL_ScaleModeNearest;
+}
+
+bool TSoftwareBlender::Blend(SDL_Renderer* renderer, const SDL_Rect& src, const Plan& plan,
+                             std::vector<uint32_t>& pixels) {
+    const SDL_Rect& to = plan.to;
+    const SDL_Rect& area = plan.area;
     // The source pixel for the area's top left, and its pitch.
     const uint32_t* from = nullptr;
     int fromPitch = 0;
-    if (scaled) {
+    if (plan.scaled) {
         mStretched.resize(static_cast<size_t>(to.w) * static_cast<size_t>(to.h));
-        SDL_Surface* wholeSource = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), tw, th, 32, tw * 4, format);
+        SDL_Surface* wholeSource = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), plan.textureW, plan.textureH, 32,
+                                                                      plan.textureW * 4, plan.format);
         SDL_Surface* stretched =
-            SDL_CreateRGBSurfaceWithFormatFrom(mStretched.data(), to.w, to.h, 32, to.w * 4, format);
+            SDL_CreateRGBSurfaceWithFormatFrom(mStretched.data(), to.w, to.h, 32, to.w * 4, plan.format);
         SDL_Rect cut = src;
         const bool ok = wholeSource && stretched && SDL_SoftStretchLinear(wholeSource, &cut, stretched, nullptr) == 0;
         SDL_FreeSurface(wholeSource);
@@ -255,19 +265,20 @@ bool TSoftwareBlender::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const 
         from = mStretched.data();
         fromPitch = to.w;
     } else {
-        from = pixels.data() + static_cast<size_t>(src.y + area.y - to.y) * static_cast<size_t>(tw) +
+        from = pixels.data() + static_cast<size_t>(src.y + area.y - to.y) * static_cast<size_t>(plan.textureW) +
                static_cast<size_t>(src.x + area.x - to.x);
-        fromPitch = tw;
+        fromPitch = plan.textureW;
     }
 
     mTarget.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
     if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGB888, mTarget.data(), area.w * 4) != 0) return false;
-    const bool abgr = format == SDL_PIXELFORMAT_ABGR8888;
+    const bool abgr = plan.format == SDL_PIXELFORMAT_ABGR8888;
     for (int y = 0; y < area.h; ++y)
         BlendRow(from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch),
-                 mTarget.data() + static_cast<size_t>(y) * static_cast<size_t>(area.w), area.w, abgr, add, mod);
+                 mTarget.data() + static_cast<size_t>(y) * static_cast<size_t>(area.w), area.w, abgr, plan.add,
+                 plan.mod);
     // The target was read, so nothing is left queued that could land on top of this.
-    return SDL_UpdateTexture(target, &area, mTarget.data(), area.w * 4) == 0;
+    return SDL_UpdateTexture(plan.target, &area, mTarget.data(), area.w * 4) == 0;
 }
 
 void TSoftwareBlender::Drawn(SDL_Renderer* renderer, SDL_Texture* texture) {

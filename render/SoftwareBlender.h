@@ -37,8 +37,28 @@ public:
     static void BlendRow(const uint32_t* src, uint32_t* dst, int count, bool abgr, bool add, const SDL_Color& mod);
 
 private:
+    // What Copy found out about a copy it takes, for the blend.
+    struct Plan {
+        SDL_Color mod{255, 255, 255, 255};
+        bool add = false;
+        SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+        Uint32 format = 0;  // the texture's
+        int textureW = 0, textureH = 0;
+        SDL_Texture* target = nullptr;
+        SDL_Rect whole{};  // the target
+        SDL_Rect to{};     // the destination in whole pixels
+        bool scaled = false;
+        SDL_Rect area{};  // of the target, drawn
+    };
     // Whether copies on this renderer can be made here (SDL's software renderer).
     bool Suits(SDL_Renderer* renderer);
+    // Whether the blender may take the copy, in three parts: its blending and texture, the
+    // target it goes into, and its place on that target (every part as SDL would make it).
+    bool TakesTheBlend(SDL_Texture* texture, const SDL_Rect& src, Plan& plan) const;
+    bool TakesTheTarget(SDL_Renderer* renderer, Plan& plan) const;
+    bool TakesThePlace(SDL_Renderer* renderer, const SDL_Rect& src, const SDL_FRect& dst, Plan& plan) const;
+    // The blend itself, from the texture's kept pixels (stretched first when it is).
+    bool Blend(SDL_Renderer* renderer, const SDL_Rect& src, const Plan& plan, std::vector<uint32_t>& pixels);
     // Reads the texture's pixels through a target texture of the same format, the
     // renderer's target and state put back after.
     bool Read(SDL_Renderer* renderer, SDL_Texture* texture, std::vector<uint32_t>& out);
