@@ -3,14 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "core/Log.h"
 #include "render/CanvasTarget.h"
 #include "render/FrameRecorder.h"
+#include "render/RendererChoice.h"
 
 int gVirtualWidth = 1280;
 int gVirtualHeight = 768;
@@ -173,48 +172,38 @@ void WindowToCanvas(int32_t x, int32_t y, int32_t& outX, int32_t& outY) {
     outY = static_cast<int32_t>(static_cast<float>(y) * (1.0f / gScaleY) - static_cast<float>(gCanvasOffsetY));
 }
 
-bool IsSoftwareRasteriser(const char* glRenderer) {
-    if (!glRenderer) return false;
-    std::string name(glRenderer);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* software : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "gdi generic"})
-        if (name.find(software) != std::string::npos) return true;
-    return false;
+namespace {
+// The window's own surface, not one more OpenGL texture behind it; put back when the
+// software renderer cannot be made.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return renderer;
 }
-
-std::string GlRendererName(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0 ||
-        !SDL_GL_GetCurrentContext())
-        return {};
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : std::string();
-}
+}  // namespace
 
 TRenderer::TRenderer(SDL_Window* window) {
-    mRenderer = SDL_CreateRenderer(window, -1,
-                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    // Without a GPU, OpenGL runs on Mesa's software rasteriser, which spends far more of the
-    // processor on each frame than SDL's own software renderer does (whose window surface
-    // takes only the places that changed). A renderer named in SDL_RENDER_DRIVER is kept.
+    // A renderer named in SDL_RENDER_DRIVER is SDL's to make; otherwise the game chooses
+    // (RendererChoice.h).
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (mRenderer && !(asked && *asked)) {
+    const RendererChoice choice = asked && *asked ? RendererChoice::kAccelerated : ChooseRenderer();
+    if (choice == RendererChoice::kSoftware) {
+        mRenderer = CreateSoftwareRenderer(window);
+        // A window system without a surface of its own: OpenGL it is.
+        if (!mRenderer) GetLog()->Write("software renderer unavailable (%s), asking for OpenGL", SDL_GetError());
+    }
+    if (!mRenderer) mRenderer = SDL_CreateRenderer(window, -1, kAcceleratedFlags);
+    if (mRenderer && choice == RendererChoice::kAskRenderer) {
+        // The child could not tell: this renderer's OpenGL is asked, and its driver stays.
         const std::string gl = GlRendererName(mRenderer);
         if (IsSoftwareRasteriser(gl.c_str())) {
             GetLog()->Write("OpenGL draws on the software rasteriser \"%s\": using the software renderer", gl.c_str());
             SDL_DestroyRenderer(mRenderer);
-            // The window's own surface, not one more OpenGL texture behind it.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            mRenderer = CreateSoftwareRenderer(window);
             if (!mRenderer) {
-                // A window system without a surface of its own: OpenGL it is.
                 GetLog()->Write("software renderer unavailable (%s), keeping OpenGL", SDL_GetError());
-                SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-                mRenderer = SDL_CreateRenderer(
-                    window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+                mRenderer = SDL_CreateRenderer(window, -1, kAcceleratedFlags);
             }
         }
     }

@@ -123,13 +123,9 @@ public:
 
 extern TRenderer* gRenderer;
 
-// Whether an OpenGL driver of that name (GL_RENDERER) rasterises on the processor.
-bool IsSoftwareRasteriser(const char* glRenderer);
-// The name the OpenGL driver behind the renderer gives itself; empty for other renderers.
-std::string GlRendererName(SDL_Renderer* renderer);
-// Replaces the renderer of the window (accelerated + vsync, else software; software too
-// when the accelerated one is OpenGL on a software rasteriser and no renderer was asked for
-// in SDL_RENDER_DRIVER).
+// Replaces the renderer of the window: the one SDL_RENDER_DRIVER names, else SDL's
+// accelerated one (with vsync) where there is a GPU and its software one where there is
+// none (RendererChoice.h); software too when no accelerated one can be made.
 void CreateRenderer(SDL_Window* window);
 void DestroyRenderer();
 void DrawRectOutline(int x, int y, int w, int h, const float color[4]);

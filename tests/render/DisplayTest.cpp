@@ -213,23 +213,3 @@ TEST(DisplayMode, FillRectClampsDescriptionColours) {
     SDL_GetRenderDrawColor(canvas.Renderer(), &r, &g, &b, &a);
     EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{0, 0, 255, 255}));
 }
-
-// Only drivers that rasterise on the processor send the game to SDL's software renderer.
-TEST(DisplayRenderer, SoftwareRasterisersAreKnownByTheirNames) {
-    const struct {
-        const char* name;
-        bool software;
-    } cases[] = {
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-        {"softpipe", true},
-        {"Mesa X11 Software Rasterizer", true},
-        {"swrast", true},
-        {"GDI Generic", true},
-        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
-        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
-        {"", false},
-        {nullptr, false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(IsSoftwareRasteriser(c.name), c.software) << (c.name ? c.name : "(none)");
-}

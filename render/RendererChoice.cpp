@@ -1,0 +1,165 @@
+#include "render/RendererChoice.h"
+
+#include <SDL.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/Log.h"
+
+extern char** environ;
+
+namespace {
+
+// Set in the environment of the child that answers for the accelerated renderer.
+constexpr const char* kProbeSetting = "KM_RENDERER_PROBE=1";
+
+// The child: this program started again with the setting above. It makes SDL's accelerated
+// renderer for a hidden window, says on standard output whether it could ("made" or
+// "none") and the name of its OpenGL driver, and ends before main runs.
+[[noreturn]] void AnswerAsProbe() {
+    std::string answer = "none\n";
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        if (SDL_Window* window = SDL_CreateWindow("renderer probe", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
+            if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, kAcceleratedFlags))
+                answer = "made\n" + GlRendererName(renderer) + "\n";
+        }
+    }
+    size_t written = 0;
+    while (written < answer.size()) {
+        const ssize_t n = write(STDOUT_FILENO, answer.data() + written, answer.size() - written);
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    // Nothing of this process is wanted: no destructors, no leak report, no SDL_Quit.
+    _exit(0);
+}
+
+// Runs while the program's globals are made, before main, in every program that can make
+// a renderer: only the child has the setting.
+[[maybe_unused]] const bool gAnsweredAsProbe = [] {
+    const char* value = std::getenv("KM_RENDERER_PROBE");
+    if (value && std::strcmp(value, "1") == 0) AnswerAsProbe();
+    return false;
+}();
+
+long long NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+bool SystemListsGpu(const std::string& deviceFolder) {
+    if (access((deviceFolder + "/nvidia0").c_str(), F_OK) == 0) return true;
+    DIR* dri = opendir((deviceFolder + "/dri").c_str());
+    if (!dri) return false;
+    bool found = false;
+    while (dirent* entry = readdir(dri))
+        if (std::strncmp(entry->d_name, "renderD", 7) == 0) found = true;
+    closedir(dri);
+    return found;
+}
+
+bool AskAcceleratedRenderer(AcceleratedAnswer& answer, int timeoutMs) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::vector<char*> environment;
+    for (char** setting = environ; setting && *setting; ++setting) environment.push_back(*setting);
+    environment.push_back(const_cast<char*>(kProbeSetting));
+    environment.push_back(nullptr);
+    char* argv[] = {const_cast<char*>("renderer probe"), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return false;
+    }
+    std::string said;
+    bool ended = false;
+    const long long deadline = NowMs() + timeoutMs;
+    for (long long left = timeoutMs; left > 0; left = deadline - NowMs()) {
+        pollfd ready{out[0], POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left)) <= 0) continue;
+        char buffer[256];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            ended = true;
+            break;
+        }
+        said.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    if (!ended) kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    const size_t lineEnd = said.find('\n');
+    const std::string first = said.substr(0, lineEnd);
+    if (first != "made" && first != "none") return false;
+    answer.made = first == "made";
+    answer.glName.clear();
+    if (answer.made && lineEnd != std::string::npos) {
+        answer.glName = said.substr(lineEnd + 1);
+        if (!answer.glName.empty() && answer.glName.back() == '\n') answer.glName.pop_back();
+    }
+    return true;
+}
+
+RendererChoice ChooseRenderer() {
+    if (!SystemListsGpu()) {
+        GetLog()->Write("the system lists no GPU (no render node under /dev/dri): using the software renderer");
+        return RendererChoice::kSoftware;
+    }
+    AcceleratedAnswer answer;
+    if (!AskAcceleratedRenderer(answer)) {
+        GetLog()->Write("no answer on the accelerated renderer from a child process: asking it here");
+        return RendererChoice::kAskRenderer;
+    }
+    if (!answer.made) return RendererChoice::kSoftware;
+    if (IsSoftwareRasteriser(answer.glName.c_str())) {
+        GetLog()->Write("OpenGL draws on the software rasteriser \"%s\": using the software renderer",
+                        answer.glName.c_str());
+        return RendererChoice::kSoftware;
+    }
+    return RendererChoice::kAccelerated;
+}
+
+bool IsSoftwareRasteriser(const char* glRenderer) {
+    if (!glRenderer) return false;
+    std::string name(glRenderer);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* software : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "gdi generic"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0 ||
+        !SDL_GL_GetCurrentContext())
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
