@@ -93,14 +93,18 @@ void AddScore(int32_t delta, bool save) {
     if (save && gAppState.mSettings) gAppState.mSettings->Save();
 }
 
+namespace {
+TBoardMahjong* gBoardMahjong = nullptr;
+}  // namespace
+
 TBoardMahjong* GetBoardMahjong() {
-    if (!gAppState.mBoard) gAppState.mBoard = new TBoardMahjong();
-    return gAppState.mBoard;
+    if (!gBoardMahjong) gBoardMahjong = new TBoardMahjong();
+    return gBoardMahjong;
 }
 
 void DestroyBoardMahjong() {
-    delete gAppState.mBoard;
-    gAppState.mBoard = nullptr;
+    delete gBoardMahjong;
+    gBoardMahjong = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
