@@ -424,7 +424,7 @@ TEST_F(BoardStartTest, LevelPlayBeginsWhenTheLevelNameCloses) {
     EXPECT_EQ(layout->mMoves.size(), 1u);
 }
 
-// Without the screens' windows installed the board opens nothing and still runs a level.
+// Without the screens' windows installed the board opens none of them.
 TEST_F(BoardStartTest, WithoutItsWindowsTheBoardOpensNone) {
     SetBoardWindows(nullptr);
     work.Write("assets/layouts/board.xml", LayoutXml({{0, 0, 0, 0}, {0, 0, 4, 0}}, 1));
@@ -434,12 +434,25 @@ TEST_F(BoardStartTest, WithoutItsWindowsTheBoardOpensNone) {
     EXPECT_EQ(GetWindowManager()->FindWindow(kLevelNameWindowId), nullptr);
     EXPECT_EQ(GetWindowManager()->FindWindow(kGameMenuWindowId), nullptr);
     EXPECT_EQ(GetWindowManager()->FindWindow(kHelpWindowId), nullptr);
+}
+
+// Without them it still deals and plays a level to its end, with no level-complete popup.
+TEST_F(BoardStartTest, WithoutItsWindowsALevelStillPlaysToItsEnd) {
+    SetBoardWindows(nullptr);
+    work.Write("assets/layouts/board.xml", LayoutXml({{0, 0, 0, 0}, {0, 0, 4, 0}}, 1));
+    ASSERT_TRUE(board->StartLevel(0, 0));
     board->BeginLevelPlay();
     EXPECT_EQ(layout->mTileCount, 2);
     board->ForceLoss();
     for (int i = 0; i < 600 && board->GetState() != kBoardLost; ++i) board->Update(0.016f);
+    EXPECT_EQ(board->GetState(), kBoardLost);
     board->RunLevelEnd();
     EXPECT_EQ(board->mLevelCompleteWindow, nullptr);
+}
+
+// A level that does not exist sends the board back to the map; without one it says so.
+TEST_F(BoardStartTest, WithoutAMapScreenAMissingLevelIsLogged) {
+    SetBoardWindows(nullptr);
     EXPECT_FALSE(board->StartLevel(0, 5));
     EXPECT_NE(Log().find("board: no map screen to go back to"), std::string::npos);
 }
