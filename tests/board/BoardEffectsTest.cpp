@@ -118,7 +118,9 @@ TEST_F(BoardEffectsTest, CaptionFadesInHoldsThenLeavesWithTheTimesItWasGiven) {
         EXPECT_NEAR(leaving, c.leaving, kStep + 1e-4f);
         // The fade-out runs its own time from the leave; the growth to 1.1 takes 0.75 s.
         EXPECT_NEAR((total - rec.UpdateOf("leaving")) * kStep, std::max(c.fadeOut, kStep), kStep + 1e-4f);
-        if (c.fadeOut >= 0.75f) EXPECT_FLOAT_EQ(caption.mScaleValue.GetValue(), 1.1f);
+        if (c.fadeOut >= 0.75f) {
+            EXPECT_FLOAT_EQ(caption.mScaleValue.GetValue(), 1.1f);
+        }
         EXPECT_TRUE(caption.Update(kStep));  // later updates only report the end
         EXPECT_EQ(rec.calls.size(), 2u);
     }
@@ -259,7 +261,9 @@ TEST_F(BoardEffectsTest, RemovedTileCopyShowsThroughItsDelayThenFades) {
         int n = 0;
         while (!copy.Update(kStep) && n < 200) {
             ++n;
-            if (copy.mDelay > 0.0f) EXPECT_FLOAT_EQ(copy.mImage.GetAlpha(), 1.0f);
+            if (copy.mDelay > 0.0f) {
+                EXPECT_FLOAT_EQ(copy.mImage.GetAlpha(), 1.0f);
+            }
         }
         EXPECT_EQ(n + 1, c.updates);
         EXPECT_FLOAT_EQ(copy.mImage.GetAlpha(), 0.0f);
