@@ -16,7 +16,7 @@ driver_said() { grep -q "^$1\$" "$out"; }
 mainmenu=("welcome 184 28 100 26" "notyou 184 106 100 26" "play 570 232 220 60" "exit 570 612 220 60")
 map=("first-level 178 190 120 150" "rewards-caption 1084 38 106 28" "previous-stage 196 650 220 60"
      "menu 518 650 220 60" "next-stage 840 650 220 60")
-board=("matches 184 14 100 30" "tiles-left 184 46 100 30" "arrow 180 648 36 36" "shade-box 220 642 40 40"
+board=("matches 184 14 100 30" "tiles-left 184 46 100 30" "arrow 180 602 36 36" "shade-box 220 596 40 40"
        "shuffle 177 703 119 61" "hint 295 703 119 61" "undo 413 703 119 61" "menu 1066 703 119 61")
 
 # bright_in W H X Y: the pixels of the last screenshot in that rectangle that are light

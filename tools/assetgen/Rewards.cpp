@@ -136,8 +136,21 @@ Canvas Shrink(const Canvas& src, int size) {
     return out;
 }
 
+// The shuffle and hint buttons (x 177 and 295, 119 wide, at y 703) name themselves in black
+// while the pointer is on them, centred about 20 pixels above the button: the table gives
+// those names a light plate with a gold rim there.
+void CaptionPlates(Canvas& c) {
+    for (const float centre : {236.5f, 354.5f}) {
+        const float x = centre - 51, y = 667, w = 102, h = 28;
+        c.FillRoundRect(x + 2, y + 3, w, h, 10, {0, 0, 0, 110});
+        c.FillRoundRect(x, y, w, h, 10, kGoldRim);
+        c.FillRoundRect(x + 2, y + 2, w - 4, h - 4, 8, {236, 226, 198, 255});
+        c.FillRoundRect(x + 4, y + 3, w - 8, 6, 3, {250, 244, 226, 160});
+    }
+}
+
 // Calm table backgrounds: deep green or night blue with a soft light in the middle and a
-// faint lattice of gold.
+// faint lattice of gold, and the plates of the aid buttons' names.
 void Background(const std::string& path, Rgba top, Rgba bottom, Rgba glow) {
     Canvas c(1360, 768);
     c.VerticalGradient(0, 0, 1360, 768, top, bottom);
@@ -145,6 +158,7 @@ void Background(const std::string& path, Rgba top, Rgba bottom, Rgba glow) {
     const Rgba line = Mix(bottom, kGold, 0.18f);
     for (int x = 40; x < 1360; x += 80) c.Line(static_cast<float>(x), 0, static_cast<float>(x), 768, 1, {line.r, line.g, line.b, 40});
     for (int y = 24; y < 768; y += 80) c.Line(0, static_cast<float>(y), 1360, static_cast<float>(y), 1, {line.r, line.g, line.b, 40});
+    CaptionPlates(c);
     c.SaveJpg(path);
 }
 
