@@ -714,7 +714,7 @@ void Sign(Canvas& c, int k, float x, float y, float s, Rgba col) {
 // Face 2k + 1 (left) or 2k + 2 (right) of sign k: the lit half in the sign's colour, the
 // other half pale, a dashed line between them.
 void HalfFace(Canvas& c, int k, bool leftLit) {
-    const Rgba col = kSigns[k].colour, pale = Mix(col, kHalvesLook.faceTop, 0.78f);
+    const Rgba col = kSigns[k].colour, pale = Mix(col, kHalvesLook.faceTop, 0.7f);
     Canvas lit(c.Width(), c.Height()), faint(c.Width(), c.Height());
     Sign(lit, k, kCx, kCy, 17, col);
     Sign(faint, k, kCx, kCy, 17, pale);
