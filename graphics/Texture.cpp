@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Display.h"
 #include "core/File.h"
-#include "core/FrameRecorder.h"
 #include "core/Platform.h"
+#include "render/Display.h"
+#include "render/FrameRecorder.h"
 
 bool BuildAlphaMaps = true;
 bool BuildRgbMaps = false;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/sound/SoundManager.h"
-#include "core/Display.h"
+#include "render/Display.h"
 #include "progress/UserInfo.h"
 #include "ui/UIBaseBox.h"
 #include "ui/SimpleTextImage.h"
