@@ -8,7 +8,7 @@
 #include "board/BoardMahjong.h"
 #include "board/BoardWindows.h"
 #include "core/AppState.h"
-#include "core/Display.h"
+#include "render/Display.h"
 #include "core/Settings.h"
 #include "core/Termins.h"
 #include "progress/UserInfo.h"
