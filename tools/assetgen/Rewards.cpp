@@ -138,15 +138,14 @@ Canvas Shrink(const Canvas& src, int size) {
 
 // The shuffle and hint buttons (x 177 and 295, 119 wide, at y 703) name themselves in black
 // while the pointer is on them, centred about 20 pixels above the button: the table gives
-// those names a light plate with a gold rim there.
+// those names a light label strip with a gold rim there, one field over each button.
 void CaptionPlates(Canvas& c) {
-    for (const float centre : {236.5f, 354.5f}) {
-        const float x = centre - 51, y = 667, w = 102, h = 28;
-        c.FillRoundRect(x + 2, y + 3, w, h, 10, {0, 0, 0, 110});
-        c.FillRoundRect(x, y, w, h, 10, kGoldRim);
-        c.FillRoundRect(x + 2, y + 2, w - 4, h - 4, 8, {236, 226, 198, 255});
-        c.FillRoundRect(x + 4, y + 3, w - 8, 6, 3, {250, 244, 226, 160});
-    }
+    const float x = 183, y = 668, w = 225, h = 26;
+    c.FillRoundRect(x + 2, y + 3, w, h, 9, {0, 0, 0, 100});
+    c.FillRoundRect(x, y, w, h, 9, kGoldRim);
+    c.FillRoundRect(x + 2, y + 2, w - 4, h - 4, 7, {232, 222, 194, 255});
+    c.FillRoundRect(x + 4, y + 3, w - 8, 5, 2.5f, {248, 242, 224, 150});
+    c.FillRect(295, static_cast<int>(y) + 5, 1, static_cast<int>(h) - 10, Faded(kGoldRim, 200));
 }
 
 // Calm table backgrounds: deep green or night blue with a soft light in the middle and a
