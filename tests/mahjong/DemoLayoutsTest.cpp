@@ -60,8 +60,8 @@ bool Read(Layout_t& layout, const std::string& path) {
 }  // namespace
 
 TEST_F(DemoLayoutsTest, TilesetsHaveEveryFaceTheGameDeals) {
-    ASSERT_EQ(gTilesetCatalog.GetCount(), 3);
-    for (const char* name : {"classic", "jade"}) {
+    ASSERT_EQ(gTilesetCatalog.GetCount(), 4);
+    for (const char* name : {"classic", "jade", "halves"}) {
         Tileset* tileset = FindTileset(name);
         ASSERT_NE(tileset, nullptr) << name;
         EXPECT_TRUE(tileset->mPreview.GetTexture().IsValid()) << name;
@@ -77,6 +77,14 @@ TEST_F(DemoLayoutsTest, TilesetsHaveEveryFaceTheGameDeals) {
             types.insert(entry);
         }
         EXPECT_EQ(types.size(), 15u);
+        if (std::string(name) == "halves") {
+            // The logical pairs' set: the halves of 22 signs, each sign a pair.
+            LayoutLogicPair_t logical;
+            std::vector<int32_t> pool;
+            for (int32_t face = 1; face < kFirstSpecialEntry; face += 2) pool.push_back(face);
+            EXPECT_EQ(logical.LogicalPool(), pool);
+            continue;
+        }
         // The two matching families.
         EXPECT_TRUE(layout.FacesMatch(28, 31, true));
         EXPECT_TRUE(layout.FacesMatch(36, 39, true));
@@ -146,8 +154,8 @@ const PairingLayout kPairingLayouts[] = {
     {"layouts/usual2.xml", "jade", [] { return new Layout_t; }},
     {"layouts/usual3.xml", "classic", [] { return new Layout_t; }},
     {"layouts/usual4.ini", "classic", [] { return new Layout_t; }},
-    {"layouts/pairs1.xml", "classic", []() -> Layout_t* { return new LayoutLogicPair_t; }},
-    {"layouts/pairs2.xml", "classic", []() -> Layout_t* { return new LayoutLogicPair_t; }},
+    {"layouts/pairs1.xml", "halves", []() -> Layout_t* { return new LayoutLogicPair_t; }},
+    {"layouts/pairs2.xml", "halves", []() -> Layout_t* { return new LayoutLogicPair_t; }},
     {"layouts/rivers1.xml", "classic", []() -> Layout_t* { return new Layout4Rivers_t; }},
     {"layouts/rivers2.xml", "classic", []() -> Layout_t* { return new Layout4Rivers_t; }},
     {"layouts/solitaire1.xml", "cards", []() -> Layout_t* { return new LayoutSolitare2_t; }},
