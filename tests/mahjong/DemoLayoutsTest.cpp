@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(ShippedLayouts, EveryDealOfAPairingLayout, ::testing::V
                          });
 
 // A shuffle of the all-card layout with an odd number of cards left keeps every card a
-// card, and what it deals can be cleared.
+// card, deals none that a foundation has taken, and what it deals can be cleared.
 TEST_F(DemoLayoutsTest, ShuffleOfTheCardLayoutKeepsTheCardsAndCanBeCleared) {
     ASSERT_TRUE(gTilesetCatalog.SelectByName("cards"));
     LayoutSolitare2_t cards;
@@ -189,6 +189,12 @@ TEST_F(DemoLayoutsTest, ShuffleOfTheCardLayoutKeepsTheCardsAndCanBeCleared) {
                 faces.insert(cards.First(i).mFace);
             }
         EXPECT_EQ(faces.size(), 51u) << "seed " << seed;
+        // The card played stays played: every card dealt lies below its foundation's card.
+        for (int face : faces) {
+            const int shown = cards.Foundation(cards.SuitOf(face) - 1).mFace;
+            EXPECT_TRUE(shown != -1 && face < shown) << "seed " << seed << ": card " << face << " dealt again, "
+                                                     << "its foundation shows " << shown;
+        }
         EXPECT_EQ(SolveExactly(cards), Solved::kClearable) << "seed " << seed;
     }
 }
