@@ -103,16 +103,23 @@ bool Layout_t::Update(float dt) {
             TileQuarter& first = First(i);
             auto* effect = dynamic_cast<EffectShuffle*>(first.mShuffleEffect);
             if (!first.mExists || !effect) continue;
-            if (!mShuffleMidpoint && effect->mMidpointReached) {
+            if (!mShuffleMidpoint && !mShuffleDealDue && effect->mMidpointReached) {
                 effect->AcknowledgeMidpoint();
-                mShuffleMidpoint = true;
-                Deal(true);
-                Notify(&LayoutListener::OnShuffleApplied);
+                mShuffleDealDue = true;
             }
+            if (mShuffleDealDue && !mBonusInFlight) DealForShuffle();
             if (effect->Update(dt))
                 first.mShuffleEffect = nullptr;
             else
                 running = true;
+        }
+        // A swap or remover that flies holds the new deal back until it has landed: the
+        // faces it swaps or the tiles it takes were chosen before the shuffle.
+        if (mShuffleDealDue) {
+            if (mBonusInFlight)
+                running = true;
+            else
+                DealForShuffle();
         }
         if (!running) {
             mShuffleMode = 0;
@@ -142,6 +149,19 @@ bool Layout_t::Update(float dt) {
     return true;
 }
 
+void Layout_t::DealForShuffle() {
+    mShuffleDealDue = false;
+    mShuffleMidpoint = true;
+    Deal(true);
+    // Earlier steps that would give a face back to a tile still on the board (a swap, a
+    // change) give it the face just dealt: an undo then takes the bonus back without
+    // breaking the new deal's pairs apart.
+    for (UndoStep& step : mUndoSteps)
+        for (UndoRecord& record : step)
+            if (IsOnBoard(record.mTile)) record.mFace = First(record.mTile).mFace;
+    Notify(&LayoutListener::OnShuffleApplied);
+}
+
 void Layout_t::ClearShuffleEffects() {
     for (LayoutTile& slot : mTileSlots)
         for (TileQuarter& quarter : slot.q) quarter.mShuffleEffect = nullptr;
@@ -151,6 +171,7 @@ void Layout_t::ClearShuffleEffects() {
 
 void Layout_t::StartShuffle() {
     mShuffleMidpoint = false;
+    mShuffleDealDue = false;
     mShuffleMode = 1;
     ClearShuffleEffects();
     for (int32_t i = 0; i < mTileCount; ++i) {

@@ -1,6 +1,7 @@
 // The board's reactions to play: points per pair, the time bonus of quick pairs, the
 // bonus-time counter, the special tiles played out through the board; and the board's
 // guards on what it is asked to play. What the effects draw is BoardDrawTest's.
+#include <map>
 #include <memory>
 
 #include "../mahjong/LayoutFixture.h"
@@ -8,6 +9,7 @@
 #include "board/BoardMahjong.h"
 #include "board/BoardWindows.h"
 #include "board/EffectBonusTime.h"
+#include "board/FlightEffects.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "progress/Rewards.h"
@@ -269,6 +271,104 @@ TEST_F(BoardTest, UndoWhileABonusFliesWaitsAndTakesTheWholeBonusBack) {
     }
 }
 
+// A swap or remover that has started flying runs to its end as one undo step: a right
+// click does not give it up, and tiles clicked meanwhile are not taken into its step.
+TEST_F(BoardTest, AFlyingBonusRunsToItsEndWhateverIsClickedMeanwhile) {
+    const struct {
+        const char* what;
+        int bonusTile;
+        std::vector<int> picks;
+    } cases[] = {{"swap", 6, {0, 1}}, {"remover", 8, {0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Faces(*layout, {1, 2, 3, 3, 1, 2});
+        std::vector<int> dealt;
+        for (int i = 0; i < layout->mTileCount; ++i) dealt.push_back(layout->First(i).mFace);
+        const size_t steps = layout->mUndoSteps.size();
+        ClickTile(c.bonusTile);
+        for (int tile : c.picks) ClickTile(tile);
+        ASSERT_TRUE(layout->mBonusInFlight);
+        board->OnMouseUp(MouseInfo{10, 10, 2});
+        TakePair(2, 3);
+        EXPECT_TRUE(layout->IsOnBoard(2));
+        EXPECT_TRUE(layout->IsOnBoard(3));
+        Settle();
+        EXPECT_FALSE(layout->mBonusInFlight);
+        EXPECT_EQ(layout->mBonusMode, kBonusNone);
+        ASSERT_EQ(layout->mUndoSteps.size(), steps + 1);
+        board->UndoMove();
+        for (int i = 0; i < layout->mTileCount; ++i) {
+            EXPECT_TRUE(layout->IsOnBoard(i)) << i;
+            EXPECT_EQ(layout->First(i).mFace, dealt[static_cast<size_t>(i)]) << i;
+            if (layout->First(i).mTileImage) EXPECT_TRUE(layout->First(i).mTileImage->IsVisible()) << i;
+        }
+        TearDown();
+    }
+}
+
+// A remover's bolt whose tile has gone already takes nothing and records nothing.
+TEST_F(BoardTest, RemoverBoltSkipsATargetAlreadyGone) {
+    Faces(*layout, {1, 2, 3, 3, 1, 2});
+    ClickTile(8);
+    ClickTile(0);
+    ASSERT_EQ(layout->mRemoverTargets, (std::vector<int32_t>{0, 4}));
+    layout->RemoveTile(4, kUndoFace, false, true);
+    Settle();
+    ASSERT_FALSE(layout->mUndoSteps.empty());
+    std::vector<int32_t> recorded;
+    for (const UndoRecord& record : layout->mUndoSteps.back()) recorded.push_back(record.mTile);
+    EXPECT_EQ(recorded, (std::vector<int32_t>{8, 0}));
+}
+
+// A shuffle pressed while remover bolts fly waits for them: the bolts take the tiles of
+// the face they were sent for, and the shuffle deals what is left in whole pairs.
+TEST_F(BoardTest, ShufflePressedWhileABonusFliesWaitsForIt) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        SetUp();
+        SRand(seed);
+        Faces(*layout, {1, 2, 3, 3, 1, 2});
+        ClickTile(8);
+        ClickTile(0);
+        ASSERT_TRUE(layout->mBonusInFlight);
+        board->Shuffle();
+        EXPECT_EQ(layout->mShuffleMode, 0);
+        for (int i = 0; i < 400 && (!board->mBoardEffects.IsEmpty() || board->mShufflePending ||
+                                    layout->mShuffleMode != 0);
+             ++i)
+            board->Update(0.016f);
+        EXPECT_FALSE(board->mNoShuffleUsed);
+        EXPECT_EQ(layout->mShuffleMode, 0);
+        for (const UndoRecord& record : layout->mUndoSteps.back())
+            if (record.mTile != 8) EXPECT_EQ(record.mFace, 1) << "tile " << record.mTile;
+        std::map<int, int> faces;
+        for (int i = 0; i < 6; ++i)
+            if (layout->IsOnBoard(i)) ++faces[layout->First(i).mFace];
+        for (const auto& [face, count] : faces) EXPECT_EQ(count % 2, 0) << "face " << face;
+        TearDown();
+    }
+}
+
+// The remover's bolts set off 20 pixels above the remover tile's picture.
+TEST_F(BoardTest, RemoverBoltsSetOffAboveTheRemoverTile) {
+    Faces(*layout, {1, 2, 3, 3, 1, 2});
+    const float x = layout->First(8).mImageX, y = layout->First(8).mImageY;
+    ClickTile(8);
+    ClickTile(0);
+    board->Update(0.016f);
+    EffectRemover* remover = nullptr;
+    for (size_t i = 0; i < board->mBoardEffects.GetCount() && !remover; ++i)
+        remover = dynamic_cast<EffectRemover*>(board->mBoardEffects.GetAt(i));
+    ASSERT_NE(remover, nullptr);
+    ASSERT_FALSE(remover->mParticles.empty());
+    // One update into a flight of 1.25 s: a few pixels from where it set off.
+    for (const Particle* bolt : remover->mParticles) {
+        EXPECT_NEAR(bolt->mPosX, x, 6.0f);
+        EXPECT_NEAR(bolt->mPosY, y - 20.0f, 6.0f);
+    }
+}
+
 // The collectors' hold runs on the board's own frames: a slot last collected from closes
 // five seconds of frames later, not sooner; a completed collector adds 10 points.
 TEST_F(BoardTest, CollectorsHoldFiveSecondsOfBoardFramesAndScoreTheirCompletion) {
@@ -401,6 +501,22 @@ TEST_F(BoardStartTest, LevelsOutsideTheCatalogueOrOfAnotherKindStartNothing) {
     EXPECT_TRUE(board->StartLevel(0, 0));
     EXPECT_EQ(board->GetState(), kBoardStarting);
     EXPECT_NE(GetWindowManager()->FindWindow(kLevelNameWindowId), nullptr);
+}
+
+// Replaying from the game menu while a change's flashes still run: the flashes are let go
+// with the old level and tell nobody that the (now empty) layout is cleared.
+TEST_F(BoardStartTest, ReplayWhileAChangeFlashesDoesNotCompleteTheLevel) {
+    Faces(*layout, {1, 2, 2, 3, 3, 4});
+    Progress().mStage = 0;
+    Progress().mLevel = 0;
+    ClickTile(7);
+    TakePair(0, 1);
+    ASSERT_FALSE(board->mBoardEffects.IsEmpty());
+    board->OnFlyWindowClosed(nullptr, kGameMenuWindowId, 5);
+    EXPECT_EQ(board->GetState(), kBoardStarting);
+    EXPECT_FALSE(board->mLevelDone);
+    EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, 0);
+    EXPECT_EQ(board->mMessageEffects.GetCount(), 0u);
 }
 
 TEST_F(BoardStartTest, AStageListWithoutBackgroundsStartsLevelsWithoutOne) {
