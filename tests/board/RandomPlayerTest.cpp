@@ -659,12 +659,22 @@ const struct {
     const char* type;
     uint32_t seed;
 } kSeedsThatFoundFaults[] = {
+    // A right click while a swap or remover flew, then a pair: the bonus's undo step was
+    // emptied, the swap or remover tile never came back by undo.
+    {"usual", 13}, {"usual", 20}, {"pairs", 36}, {"rivers", 7}, {"wall", 7}, {"rainbow", 10},
+    // A shuffle pressed while a remover flew: its bolts took freshly dealt tiles.
+    {"pairs", 29},
+    // A swap or remover used while a shuffle ran: the shuffle dealt before it landed.
+    {"usual", 37}, {"rivers", 6}, {"wall", 35},
+    // A swap or change, a shuffle, then undo: the undo gave back faces from before the
+    // shuffle to tiles it had dealt new ones, and left faces unpaired.
+    {"usual", 26}, {"pairs", 22}, {"rainbow", 29}, {"wall", 20},
     // A replay while a shuffle ran: the emptied layout's shuffle ended, and the board took
     // the empty layout for a cleared one and completed the level while it was starting.
     {"usual", 1},
     // A replay while a swap flew: the two swapped tiles' pictures stayed hidden in the
     // level that followed.
-    {"usual", 8},
+    {"usual", 23},
 };
 
 TEST_P(RandomPlayerTest, SeedsThatFoundFaultsStayClean) {
