@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "core/Display.h"
 #include "core/File.h"
-#include "core/FrameRecorder.h"
 #include "core/Platform.h"
+#include "render/Display.h"
+#include "render/FrameRecorder.h"
 
 bool BuildAlphaMaps = true;
 bool BuildRgbMaps = false;
