@@ -6,9 +6,10 @@
 #
 #   tools/random-player.sh [SEEDS] [FIRST]
 #
-# SEEDS per game type (10000 unless given), from seed FIRST (1). The test binary comes from
-# build-tests/ (BUILD_DIR=... for another build of the tests); JOBS chunks run at once
-# (the processors, unless given). A fault found here is kept as a seed in the test's list.
+# SEEDS per game type (10000 unless given), from seed FIRST (1). The test binary is built
+# in build-tests/ (BUILD_DIR=... for another build of the tests; TEST_BINARY=... runs a
+# copy as it stands, without building); JOBS chunks run at once (the processors, unless
+# given). A fault found here is kept as a seed in the test's list.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds=${1:-10000}
@@ -16,8 +17,11 @@ first=${2:-1}
 build=${BUILD_DIR:-build-tests}
 jobs=${JOBS:-$(nproc)}
 chunk=${CHUNK:-250}
-cmake --build "$build" --target test_board >/dev/null
-binary="$build/tests/test_board"
+binary=${TEST_BINARY:-}
+if [ -z "$binary" ]; then
+    cmake --build "$build" --target test_board >/dev/null
+    binary="$build/tests/test_board"
+fi
 types="usual pairs rivers collectors solitaire wall rainbow"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

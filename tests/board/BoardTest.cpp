@@ -301,7 +301,9 @@ TEST_F(BoardTest, AFlyingBonusRunsToItsEndWhateverIsClickedMeanwhile) {
         for (int i = 0; i < layout->mTileCount; ++i) {
             EXPECT_TRUE(layout->IsOnBoard(i)) << i;
             EXPECT_EQ(layout->First(i).mFace, dealt[static_cast<size_t>(i)]) << i;
-            if (layout->First(i).mTileImage) EXPECT_TRUE(layout->First(i).mTileImage->IsVisible()) << i;
+            if (layout->First(i).mTileImage) {
+                EXPECT_TRUE(layout->First(i).mTileImage->IsVisible()) << i;
+            }
         }
         TearDown();
     }
@@ -341,13 +343,85 @@ TEST_F(BoardTest, ShufflePressedWhileABonusFliesWaitsForIt) {
         EXPECT_FALSE(board->mNoShuffleUsed);
         EXPECT_EQ(layout->mShuffleMode, 0);
         for (const UndoRecord& record : layout->mUndoSteps.back())
-            if (record.mTile != 8) EXPECT_EQ(record.mFace, 1) << "tile " << record.mTile;
+            if (record.mTile != 8) {
+                EXPECT_EQ(record.mFace, 1) << "tile " << record.mTile;
+            }
         std::map<int, int> faces;
         for (int i = 0; i < 6; ++i)
             if (layout->IsOnBoard(i)) ++faces[layout->First(i).mFace];
         for (const auto& [face, count] : faces) EXPECT_EQ(count % 2, 0) << "face " << face;
         TearDown();
     }
+}
+
+// The ordinary tiles on the board pair up face by face (the fixture's faces have no group).
+::testing::AssertionResult FacesPairUp(const Layout_t& layout) {
+    std::map<int, int> faces;
+    for (int i = 0; i < layout.mTileCount; ++i)
+        if (layout.IsOnBoard(i) && layout.KindOf(i) == kTileOrdinary) ++faces[layout.First(i).mFace];
+    for (const auto& [face, count] : faces)
+        if (count % 2 != 0) return ::testing::AssertionFailure() << "face " << face << " left " << count << " times";
+    return ::testing::AssertionSuccess();
+}
+
+// A shuffle's new deal waits for a swap or remover used while it runs: the remover's bolts
+// take the tiles of the face they were sent for, and undoing the swap takes back only the
+// swap, not faces dealt since.
+TEST_F(BoardTest, ABonusUsedDuringAShuffleLandsBeforeTheNewDeal) {
+    const struct {
+        const char* what;
+        int bonusTile;
+        std::vector<int> picks;
+    } cases[] = {{"swap", 6, {0, 2}}, {"remover", 8, {0}}};
+    for (const auto& c : cases)
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
+            SetUp();
+            SRand(seed);
+            Faces(*layout, {1, 1, 2, 2, 3, 3});
+            board->Shuffle();
+            for (int i = 0; i < 50; ++i) board->Update(0.016f);  // 0.8 s: the deal comes at 1.0 s
+            ClickTile(c.bonusTile);
+            for (int tile : c.picks) ClickTile(tile);
+            ASSERT_TRUE(layout->mBonusInFlight);
+            for (int i = 0; i < 400 && (!board->mBoardEffects.IsEmpty() || layout->mShuffleMode != 0); ++i)
+                board->Update(0.016f);
+            ASSERT_EQ(layout->mShuffleMode, 0);
+            EXPECT_TRUE(FacesPairUp(*layout));
+            board->UndoMove();
+            EXPECT_TRUE(layout->IsOnBoard(c.bonusTile));
+            EXPECT_TRUE(FacesPairUp(*layout));
+            TearDown();
+        }
+}
+
+// Undoing a swap or change from before a shuffle brings back the bonus tile and leaves the
+// faces the shuffle dealt as they are.
+TEST_F(BoardTest, UndoingABonusFromBeforeAShuffleKeepsTheNewDealsPairs) {
+    const struct {
+        const char* what;
+        int bonusTile;
+        std::vector<int> picks;
+    } cases[] = {{"swap", 6, {0, 2}}, {"change", 7, {0, 2}}};
+    for (const auto& c : cases)
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
+            SetUp();
+            SRand(seed);
+            Faces(*layout, {1, 1, 2, 2, 3, 3});
+            ClickTile(c.bonusTile);
+            for (int tile : c.picks) ClickTile(tile);
+            Settle();
+            board->Shuffle();
+            for (int i = 0; i < 200 && layout->mShuffleMode != 0; ++i) board->Update(0.016f);
+            ASSERT_TRUE(FacesPairUp(*layout));
+            std::vector<int> dealt;
+            for (int i = 0; i < 6; ++i) dealt.push_back(layout->First(i).mFace);
+            board->UndoMove();
+            EXPECT_TRUE(layout->IsOnBoard(c.bonusTile));
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(layout->First(i).mFace, dealt[static_cast<size_t>(i)]) << i;
+            TearDown();
+        }
 }
 
 // The remover's bolts set off 20 pixels above the remover tile's picture.
@@ -517,6 +591,39 @@ TEST_F(BoardStartTest, ReplayWhileAChangeFlashesDoesNotCompleteTheLevel) {
     EXPECT_FALSE(board->mLevelDone);
     EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, 0);
     EXPECT_EQ(board->mMessageEffects.GetCount(), 0u);
+}
+
+// Replaying from the game menu while a shuffle runs: the shuffle goes with the old tiles
+// and its end does not tell the board that the emptied layout is cleared.
+TEST_F(BoardStartTest, ReplayWhileAShuffleRunsDoesNotCompleteTheLevel) {
+    Faces(*layout, {1, 1, 2, 2, 3, 3});
+    Progress().mStage = 0;
+    Progress().mLevel = 0;
+    board->Shuffle();
+    board->Update(0.016f);
+    ASSERT_EQ(layout->mShuffleMode, 1);
+    board->OnFlyWindowClosed(nullptr, kGameMenuWindowId, 5);
+    for (int i = 0; i < 200; ++i) board->Update(0.016f);
+    EXPECT_FALSE(board->mLevelDone);
+    EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, 0);
+    EXPECT_EQ(board->GetState(), kBoardStarting);
+}
+
+// Replaying while a swap flies: its two tiles' pictures, hidden for the flight, show in
+// the level that follows.
+TEST_F(BoardStartTest, PicturesASwapHidShowInTheNextLevel) {
+    work.Write("assets/layouts/board.xml", LayoutXml({{0, 0, 0, 0}, {0, 0, 4, 0}}, 1));
+    Faces(*layout, {1, 2, 3, 3, 4, 4});
+    Progress().mStage = 0;
+    Progress().mLevel = 0;
+    ClickTile(6);
+    TakePair(0, 1);
+    ASSERT_TRUE(layout->mBonusInFlight);
+    ASSERT_FALSE(layout->First(0).mTileImage->IsVisible());
+    board->OnFlyWindowClosed(nullptr, kGameMenuWindowId, 5);
+    board->OnFlyWindowClosed(nullptr, kLevelNameWindowId, 0);
+    ASSERT_EQ(layout->mTileCount, 2);
+    for (int tile : {0, 1}) EXPECT_TRUE(layout->First(tile).mTileImage->IsVisible()) << tile;
 }
 
 TEST_F(BoardStartTest, AStageListWithoutBackgroundsStartsLevelsWithoutOne) {
