@@ -2,10 +2,10 @@
 // pair of tiles free together at that moment (or, where a game type takes some tiles alone,
 // a single free tile), found by playing the board out on the layout's own grid. Special
 // tiles leave alone as soon as they are free and get no step; those that must leave in a
-// fixed order (the rainbow's colours) leave as soon as they are free and next. The search
-// backs up when the
-// tiles left can no longer all be taken and stops after a bound on its work; the deal then
-// gives each step its faces, so the board can be cleared by following the steps.
+// fixed order (the rainbow's colours) leave once they are free and next. The search backs
+// up when the tiles left can no longer all be taken and stops after a bound on its work;
+// the deal then gives each step its faces, so the board can be cleared by following the
+// steps.
 #pragma once
 
 #include <cstddef>

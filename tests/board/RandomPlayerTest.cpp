@@ -653,6 +653,8 @@ TEST_P(RandomPlayerTest, NothingPlayedBreaksTheBoard) {
     PlaySeeds(seeds);
 }
 
+namespace {
+
 // The seeds that found faults, played whatever seeds the run above plays; each line says
 // what its seed found.
 const struct {
@@ -677,13 +679,29 @@ const struct {
     {"usual", 23},
 };
 
-TEST_P(RandomPlayerTest, SeedsThatFoundFaultsStayClean) {
+std::vector<GameType> GameTypesWithKeptSeeds() {
+    std::vector<GameType> types;
+    for (const GameType& game : GameTypes())
+        for (const auto& kept : kSeedsThatFoundFaults)
+            if (std::string(kept.type) == game.name) {
+                types.push_back(game);
+                break;
+            }
+    return types;
+}
+
+class SeedsThatFoundFaults : public RandomPlayerTest {};
+
+std::string GameTypeName(const ::testing::TestParamInfo<GameType>& info) { return info.param.name; }
+
+}  // namespace
+
+TEST_P(SeedsThatFoundFaults, StayClean) {
     std::vector<uint32_t> seeds;
     for (const auto& kept : kSeedsThatFoundFaults)
         if (std::string(kept.type) == GetParam().name) seeds.push_back(kept.seed);
-    if (seeds.empty()) GTEST_SKIP() << "no seed of this game type found a fault";
     PlaySeeds(seeds);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGameType, RandomPlayerTest, ::testing::ValuesIn(GameTypes()),
-                         [](const ::testing::TestParamInfo<GameType>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryGameType, RandomPlayerTest, ::testing::ValuesIn(GameTypes()), GameTypeName);
+INSTANTIATE_TEST_SUITE_P(GameTypes, SeedsThatFoundFaults, ::testing::ValuesIn(GameTypesWithKeptSeeds()), GameTypeName);
