@@ -318,6 +318,9 @@ void TBoardMahjong::OnAppearFinished() {
 
 void TBoardMahjong::CheckMoves(Layout_t* layout) {
     if (mLevelDone || !layout) return;
+    // Once the clock has run out or the level is lost, play is over: the tiles taken while
+    // that caption stands, or the tiles' fading copies leaving the queue, end nothing more.
+    if (!GetUserInfo()->GetCurrentProgress().mLevelInProgress) return;
     if (layout->IsCleared()) {
         mClockStopped = true;
         if (mTrace) mTrace->OnTraceLevelCleared();

@@ -59,6 +59,7 @@ enum TileKind : int32_t {
 enum UndoAction : int32_t {
     kUndoFace = 0,       // a face change or a removal
     kUndoKindChain = 1,  // removed by a kind chain
+    kUndoShuffle = 2,    // the face a shuffle dealt over
     kUndoTimer = 3,      // a timer tile taken
 };
 

@@ -152,13 +152,14 @@ bool Layout_t::Update(float dt) {
 void Layout_t::DealForShuffle() {
     mShuffleDealDue = false;
     mShuffleMidpoint = true;
+    // The new deal is an undo step of its own, holding the faces it deals over: the steps
+    // before it (a swap or change among them) then take back exactly what they did, and
+    // undoing everything gives back the first deal.
+    UndoStep dealtOver;
+    for (int32_t i = 0; i < mTileCount; ++i)
+        if (IsOnBoard(i) && KindOf(i) == kTileOrdinary) dealtOver.push_back(UndoRecord{i, First(i).mFace, kUndoShuffle});
     Deal(true);
-    // Earlier steps that would give a face back to a tile still on the board (a swap, a
-    // change) give it the face just dealt: an undo then takes the bonus back without
-    // breaking the new deal's pairs apart.
-    for (UndoStep& step : mUndoSteps)
-        for (UndoRecord& record : step)
-            if (IsOnBoard(record.mTile)) record.mFace = First(record.mTile).mFace;
+    if (!dealtOver.empty()) mUndoSteps.push_back(dealtOver);
     Notify(&LayoutListener::OnShuffleApplied);
 }
 

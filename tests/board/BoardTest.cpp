@@ -342,7 +342,11 @@ TEST_F(BoardTest, ShufflePressedWhileABonusFliesWaitsForIt) {
             board->Update(0.016f);
         EXPECT_FALSE(board->mNoShuffleUsed);
         EXPECT_EQ(layout->mShuffleMode, 0);
-        for (const UndoRecord& record : layout->mUndoSteps.back())
+        // The remover's step (the shuffle's deal came after it) took tiles of face 1 only.
+        ASSERT_GE(layout->mUndoSteps.size(), 2u);
+        const UndoStep& removed = layout->mUndoSteps[layout->mUndoSteps.size() - 2];
+        ASSERT_EQ(removed.front().mTile, 8);
+        for (const UndoRecord& record : removed)
             if (record.mTile != 8) {
                 EXPECT_EQ(record.mFace, 1) << "tile " << record.mTile;
             }
@@ -365,8 +369,8 @@ TEST_F(BoardTest, ShufflePressedWhileABonusFliesWaitsForIt) {
 }
 
 // A shuffle's new deal waits for a swap or remover used while it runs: the remover's bolts
-// take the tiles of the face they were sent for, and undoing the swap takes back only the
-// swap, not faces dealt since.
+// take the tiles of the face they were sent for, the swap's step comes before the deal's,
+// and every undo on the way back to the first deal leaves faces that pair up.
 TEST_F(BoardTest, ABonusUsedDuringAShuffleLandsBeforeTheNewDeal) {
     const struct {
         const char* what;
@@ -388,16 +392,19 @@ TEST_F(BoardTest, ABonusUsedDuringAShuffleLandsBeforeTheNewDeal) {
                 board->Update(0.016f);
             ASSERT_EQ(layout->mShuffleMode, 0);
             EXPECT_TRUE(FacesPairUp(*layout));
-            board->UndoMove();
+            while (!layout->mUndoSteps.empty()) {
+                board->UndoMove();
+                EXPECT_TRUE(FacesPairUp(*layout)) << layout->mUndoSteps.size() << " steps left";
+            }
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(layout->First(i).mFace, (i / 2) + 1) << i;
             EXPECT_TRUE(layout->IsOnBoard(c.bonusTile));
-            EXPECT_TRUE(FacesPairUp(*layout));
             TearDown();
         }
 }
 
-// Undoing a swap or change from before a shuffle brings back the bonus tile and leaves the
-// faces the shuffle dealt as they are.
-TEST_F(BoardTest, UndoingABonusFromBeforeAShuffleKeepsTheNewDealsPairs) {
+// A shuffle's deal is an undo step: undo gives back the faces from before it, and then
+// takes back a swap or change from before the shuffle exactly, back to the first deal.
+TEST_F(BoardTest, UndoTakesBackAShuffleAndThenTheStepsBeforeIt) {
     const struct {
         const char* what;
         int bonusTile;
@@ -412,16 +419,39 @@ TEST_F(BoardTest, UndoingABonusFromBeforeAShuffleKeepsTheNewDealsPairs) {
             ClickTile(c.bonusTile);
             for (int tile : c.picks) ClickTile(tile);
             Settle();
+            std::vector<int> before;
+            for (int i = 0; i < 6; ++i) before.push_back(layout->First(i).mFace);
+            const int removedColls = gRewardConnector.mRemovedColls;
             board->Shuffle();
             for (int i = 0; i < 200 && layout->mShuffleMode != 0; ++i) board->Update(0.016f);
             ASSERT_TRUE(FacesPairUp(*layout));
-            std::vector<int> dealt;
-            for (int i = 0; i < 6; ++i) dealt.push_back(layout->First(i).mFace);
+            board->UndoMove();
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(layout->First(i).mFace, before[static_cast<size_t>(i)]) << i;
+            EXPECT_EQ(gRewardConnector.mRemovedColls, removedColls);  // a shuffle took no tile
             board->UndoMove();
             EXPECT_TRUE(layout->IsOnBoard(c.bonusTile));
-            for (int i = 0; i < 6; ++i) EXPECT_EQ(layout->First(i).mFace, dealt[static_cast<size_t>(i)]) << i;
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(layout->First(i).mFace, (i / 2) + 1) << i;
             TearDown();
         }
+}
+
+// Once the clock has run out play is over: the last pair taken while "time is over" stands
+// does not complete the level, neither then nor when the tiles' copies have faded.
+TEST_F(BoardTest, APairTakenAfterTheClockRanOutCompletesNothing) {
+    Faces(*layout, {1, 1, 2, 2, 3, 3});
+    for (int tile : {6, 7, 8, 9}) layout->RemoveTile(tile, kUndoFace, false, true);
+    layout->ComputeMoves();
+    TakePair(0, 1);
+    TakePair(2, 3);
+    Settle();
+    board->ForceTimeUp();
+    TakePair(4, 5);
+    ASSERT_TRUE(layout->IsCleared());
+    for (int i = 0; i < 400 && board->GetState() == kBoardPlaying; ++i) board->Update(0.016f);
+    Settle();
+    EXPECT_EQ(board->GetState(), kBoardComplete);
+    EXPECT_FALSE(board->mLevelDone);
+    EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, 0);
 }
 
 // The remover's bolts set off 20 pixels above the remover tile's picture.

@@ -10,10 +10,9 @@
 //   wait for, each once);
 // - after a shuffle the board can still be cleared (the exact search decides), unless no
 //   deal of the tiles left could;
-// - a level completes only in play and only once its layout is cleared, and a cleared
-//   layout completes it;
-// - undoing everything gives back the deal (the faces a shuffle dealt, for the tiles it
-//   dealt them to).
+// - a level completes only in play (not once its clock has run out or it is lost) and only
+//   once its layout is cleared, and a cleared layout completes it;
+// - undoing everything (shuffles included) gives back the deal.
 //
 // Each game type plays its shipped layouts and one with special tiles put in. A few dozen
 // seeds per game type run here; KM_RANDOM_PLAYER_SEEDS asks for another count and
@@ -250,20 +249,16 @@ private:
 
     // --- what the board reports ---
 
-    void OnTracePlayBegins() override {
-        Note("play begins");
-        TakeDeal();
-    }
+    void OnTracePlayBegins() override { Note("play begins"); }
     void OnTraceShuffled() override {
-        Layout_t* layout = L();
-        for (int32_t t = 0; t < layout->mTileCount && t < static_cast<int32_t>(mDealt.size()); ++t)
-            if (layout->IsOnBoard(t)) mDealt[static_cast<size_t>(t)] = layout->First(t).mFace;
         mShuffled = true;
         Note("shuffle dealt");
     }
     void OnTraceLevelCleared() override {
         Layout_t* layout = L();
-        if (mBoard->GetState() != kBoardPlaying || layout->mTileCount == 0 || !layout->IsCleared())
+        if (!GetUserInfo()->GetCurrentProgress().mLevelInProgress)
+            Fault("the level completed after its clock ran out or it was lost");
+        else if (mBoard->GetState() != kBoardPlaying || layout->mTileCount == 0 || !layout->IsCleared())
             Fault("the level completed in state " + std::to_string(mBoard->GetState()) + " with " +
                   std::to_string(layout->mRemainingTiles) + " of " + std::to_string(layout->mTileCount) + " tiles left");
     }
@@ -304,6 +299,9 @@ private:
                 for (int i = Pick(4); i > 0; --i) mBoard->Update(kFrame);
                 mBoard->OnFlyWindowClosed(nullptr, kLevelNameWindowId, 0);
                 mBoard->OnFlyWindowHide(nullptr, kLevelNameWindowId);
+                // The level is dealt as its name closes (before its tiles appear, when a
+                // shuffle may come already): undoing everything goes back to this.
+                TakeDeal();
             } else if (mWindows.mLevelComplete) {
                 // The level-complete popup: replay, next level or main menu.
                 mWindows.mLevelComplete = false;
@@ -427,6 +425,7 @@ private:
     bool Settled() {
         Layout_t* layout = L();
         return mBoard->GetState() == kBoardPlaying && !mBoard->mLevelDone && mMenuFrames == 0 &&
+               GetUserInfo()->GetCurrentProgress().mLevelInProgress &&
                mBoard->mPauseCount == 0 && mBoard->mBoardEffects.IsEmpty() && !layout->mBonusInFlight &&
                layout->mShuffleMode == 0 && !mBoard->mUndoPending && !mBoard->mShufflePending;
     }
@@ -541,6 +540,10 @@ private:
 
     void CheckClearable(Layout_t& layout) {
         if (mGame.type == 9) return;  // the exact search plays pairs, not collectors
+        // A layout with goal tiles is won when they go, whatever ordinary tiles stay; the
+        // exact search asks for every ordinary tile.
+        for (int32_t t = 0; t < layout.mTileCount; ++t)
+            if (layout.KindOf(t) == kTileGoal) return;
         const Solved solved = SolveExactly(layout, 3.0);
         if (solved == Solved::kStuck && !layout.IsBeyondShuffle())
             Fault(std::string("a shuffle dealt a board that cannot be cleared (") + ToString(solved) + ")");
@@ -549,6 +552,14 @@ private:
     // The undo button until nothing is left to undo: the deal comes back.
     void UndoEverything() {
         Note("undo everything");
+        if (mTracing)
+            for (const UndoStep& step : L()->mUndoSteps) {
+                std::string text = "step:";
+                for (const UndoRecord& r : step)
+                    text += " " + std::to_string(r.mTile) + "/" + std::to_string(r.mFace) + "/" + std::to_string(r.mAction) +
+                            (L()->IsOnBoard(r.mTile) ? "(on, " + std::to_string(L()->First(r.mTile).mFace) + ")" : "");
+                Note(text);
+            }
         for (int guard = 0; guard < 2000 && !L()->mUndoSteps.empty(); ++guard) {
             Press(mBoard->mUndoButton);
             Frame();
@@ -669,7 +680,8 @@ const struct {
     // A swap or remover used while a shuffle ran: the shuffle dealt before it landed.
     {"usual", 37}, {"rivers", 6}, {"wall", 35},
     // A swap or change, a shuffle, then undo: the undo gave back faces from before the
-    // shuffle to tiles it had dealt new ones, and left faces unpaired.
+    // shuffle to tiles it had dealt new ones, and left faces unpaired (undoing everything
+    // did not give back the deal).
     {"usual", 26}, {"pairs", 22}, {"rainbow", 29}, {"wall", 20},
     // A replay while a shuffle ran: the emptied layout's shuffle ended, and the board took
     // the empty layout for a cleared one and completed the level while it was starting.
@@ -677,6 +689,9 @@ const struct {
     // A replay while a swap flew: the two swapped tiles' pictures stayed hidden in the
     // level that followed.
     {"usual", 23},
+    // The clock ran out (or the level was lost) and the last pairs were taken while that
+    // caption stood: the level completed as well.
+    {"usual", 150}, {"pairs", 109}, {"wall", 70},
 };
 
 std::vector<GameType> GameTypesWithKeptSeeds() {
