@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(ShippedLayouts, EveryDealOfAPairingLayout, ::testing::V
                              return name.substr(0, name.find('.'));
                          });
 
-// A shuffle of the all-card layout with an odd number of cards left keeps every card a
-// card, and what it deals can be cleared.
+// A shuffle of the all-card layout with an odd number of cards left deals the same cards
+// again (none that a foundation has taken), and what it deals can be cleared.
 TEST_F(DemoLayoutsTest, ShuffleOfTheCardLayoutKeepsTheCardsAndCanBeCleared) {
     ASSERT_TRUE(gTilesetCatalog.SelectByName("cards"));
     LayoutSolitare2_t cards;
@@ -189,6 +189,9 @@ TEST_F(DemoLayoutsTest, ShuffleOfTheCardLayoutKeepsTheCardsAndCanBeCleared) {
         cards.ComputeMoves();
         ASSERT_FALSE(cards.mMoves.empty());
         TakeMove(cards, cards.mMoves[0]);
+        std::set<int> before;
+        for (int i = 0; i < cards.mTileCount; ++i)
+            if (cards.IsOnBoard(i)) before.insert(cards.First(i).mFace);
         cards.Deal(true);
         std::set<int> faces;
         for (int i = 0; i < cards.mTileCount; ++i)
@@ -196,7 +199,8 @@ TEST_F(DemoLayoutsTest, ShuffleOfTheCardLayoutKeepsTheCardsAndCanBeCleared) {
                 EXPECT_NE(cards.SuitOf(cards.First(i).mFace), 0) << "seed " << seed << ", tile " << i;
                 faces.insert(cards.First(i).mFace);
             }
-        EXPECT_EQ(faces.size(), 51u) << "seed " << seed;
+        // The same 51 cards again: the one played stays played.
+        EXPECT_EQ(faces, before) << "seed " << seed;
         EXPECT_EQ(SolveExactly(cards), Solved::kClearable) << "seed " << seed;
     }
 }
