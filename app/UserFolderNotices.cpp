@@ -35,7 +35,7 @@ public:
     void OnFirstSaveFailure(const std::string& folder) override {
         TMyWindowManager* manager = FindWindowManager();
         if (!manager) return;
-        auto* box = new TMessageBoxOkWindow(this, "", "", kSaveFailureNoticeId);
+        auto* box = new TMessageBoxOkWindow(this, "CannotSaveTitle", "", kSaveFailureNoticeId);
         if (TSimpleTextImage* message = box->GetMessageLabel()) message->SetText(SaveFailureText(folder));
         // Shown at the next update, over whatever the same click opens (the save usually
         // comes from a player's choice in another window).
