@@ -1,11 +1,11 @@
 // Random scenes drawn three ways, frame after frame: through a frame recorder that keeps
 // its last frame (drawing only where a frame changed, from its snapshot, with its software
 // blender), through one that draws every frame whole, and straight through SDL. After every
-// frame the three targets hold the same bytes. The scenes hold plain, stretched, turned and
-// triangle-drawn pictures and fills, modulated in colour and alpha, unblended, blended and
-// added, under clips, moving by whole and fractional pixels, coming and going, now and then
-// at a place that is not a number or lies far beyond the canvas, with a texture written to
-// between frames. The seeds are fixed: a failure names its seed and frame.
+// frame the three targets hold the same bytes. The scenes hold a backdrop over the whole
+// frame, now plain, now blended, and plain, stretched, turned and triangle-drawn pictures
+// and fills, modulated in colour and alpha, unblended, blended and added, under clips,
+// moving by whole and fractional pixels, coming and going, now and then at a place that is
+// not a number or lies far beyond the canvas, with a texture written to between frames. The seeds are fixed: a failure names its seed and frame.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -46,12 +46,25 @@ struct Sprite {
 class Scene {
 public:
     explicit Scene(uint32_t seed) : mRandom(seed) {
+        mBackdrop.kind = Kind::kFill;
+        mBackdrop.w = kWidth;
+        mBackdrop.h = kHeight;
+        mBackdrop.blend = SDL_BLENDMODE_NONE;
+        mBackdrop.mod = SDL_Color{20, 40, 60, 255};
         for (int i = 0; i < 44; ++i) mSprites.push_back(NewSprite(i < kBackground));
     }
 
     // Changes the scene as a game's frame would: the first sprites (a background, tiles)
     // seldom, the later ones (effects) often.
     void Step() {
+        // The backdrop covers the frame, now plain (what lies below it is hidden), now
+        // blended (what lies below shows through), now and then in another colour.
+        if (Chance(0.04)) {
+            mBackdrop.blend = mBackdrop.blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+            mBackdrop.mod.a = Uint8(Pick(0, 255));
+        }
+        if (Chance(0.03))
+            mBackdrop.mod = SDL_Color{Uint8(Pick(0, 255)), Uint8(Pick(0, 255)), Uint8(Pick(0, 255)), mBackdrop.mod.a};
         for (size_t i = 0; i < mSprites.size(); ++i) {
             const bool background = i < kBackground;
             if (Chance(background ? 0.005 : 0.12)) Change(mSprites[i], background);
@@ -64,6 +77,7 @@ public:
     // One texture whose pixels change between frames, sometimes.
     int TextureToWrite() { return Chance(0.02) ? Pick(0, 3) : -1; }
 
+    const Sprite& Backdrop() const { return mBackdrop; }
     const std::vector<Sprite>& Sprites() const { return mSprites; }
     const SDL_Rect& Clip() const { return mClip; }
     std::mt19937& Random() { return mRandom; }
@@ -130,6 +144,7 @@ private:
     }
 
     std::mt19937 mRandom;
+    Sprite mBackdrop;
     std::vector<Sprite> mSprites;
     SDL_Rect mClip{0, 0, kWidth, kHeight};
 };
@@ -141,6 +156,7 @@ public:
 
     // The sprites in order, those under the clip after the others (as a window's are).
     void Draw(const Scene& scene, const std::vector<SDL_Texture*>& textures) {
+        DrawSprite(scene.Backdrop(), textures);
         for (const bool clipped : {false, true}) {
             bool clipOn = false;
             for (const Sprite& s : scene.Sprites()) {
