@@ -17,7 +17,9 @@ wait 30
 pause $work/second
 SCRIPT
 write_settings 0 0
-(cd "$(dirname "$game")" && XDG_DATA_HOME="$data" exec "$runner" rooms/anim.xml "$work/anim.script") \
+# In the frame check (render/FrameCheck.h) as well: a frame that differs from its plain
+# redraw ends the driver with a failure, both pictures kept in e2e-shots/.
+(cd "$(dirname "$game")" && XDG_DATA_HOME="$data" KM_FRAME_CHECK="$shots" exec "$runner" rooms/anim.xml "$work/anim.script") \
     > "$work/stdout.txt" 2>&1 &
 app=$!
 
