@@ -80,7 +80,9 @@ bool AskAcceleratedRenderer(AcceleratedAnswer& answer, int timeoutMs) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     std::vector<char*> environment;
-    for (char** setting = environ; setting && *setting; ++setting) environment.push_back(*setting);
+    // The setting comes last and once: an earlier one of the same name would be the one read.
+    for (char** setting = environ; setting && *setting; ++setting)
+        if (std::strncmp(*setting, "KM_RENDERER_PROBE=", 18) != 0) environment.push_back(*setting);
     environment.push_back(const_cast<char*>(kProbeSetting));
     environment.push_back(nullptr);
     char* argv[] = {const_cast<char*>("renderer probe"), nullptr};
