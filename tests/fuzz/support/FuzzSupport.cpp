@@ -121,6 +121,9 @@ Input::~Input() {
     for (const std::string& path : mWritten) fs::remove(path, ec);
     // A new log starts with an empty file.
     DestroyLog();
+    // What the reader made in the per-user folder (saves, damaged files kept aside) goes too.
+    for (const fs::directory_entry& entry : fs::directory_iterator(GetPlatform()->GetUserFolder(), ec))
+        fs::remove_all(entry.path(), ec);
     fs::current_path(gLaunchDir, ec);
 }
 

@@ -26,8 +26,9 @@ void UseSceneServices();
 void LinkAsset(const std::string& path, const std::string& demoAsset);
 
 // One input of a harness run, with the work folder as the current folder. The files it
-// writes are removed and the log is started afresh when it ends, so nothing of one input
-// leaks into the next; the folder the process started in is current again between inputs.
+// writes and everything in the per-user folder are removed and the log is started afresh
+// when it ends, so nothing of one input leaks into the next; the folder the process started
+// in is current again between inputs.
 class Input {
 public:
     Input(const uint8_t* data, size_t size);
