@@ -1,6 +1,5 @@
 // Particle files ("particles/*.ini"): the effect is read, placed, and run and drawn for a
 // few seconds of its life, as an owner runs it every frame.
-// fuzz-findings: particle-file-*.ini
 // fuzz-dict: ini.dict
 #include "FuzzSupport.h"
 #include "graphics/particles/ParticleSystem.h"

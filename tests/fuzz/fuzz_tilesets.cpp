@@ -2,7 +2,6 @@
 // input is the list (naming the shipped tilesets or anything else) or a tileset file named
 // by a fixed list. Every tileset is then selected (its pictures loaded), a layout is read
 // and dealt on it, and its faces are matched, refreshed and drawn.
-// fuzz-findings: tileset*
 // fuzz-dict: xml.dict
 #include "FuzzSupport.h"
 #include "core/Random.h"
