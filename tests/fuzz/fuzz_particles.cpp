@@ -9,11 +9,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Input input(data, size);
     ParticleSystem effect;
     if (!effect.Load(input.Write("fuzz/effect.ini"))) return 0;
+    fuzzsupport::KeepLoadedPictures();
     effect.SetPosition(680.0f, 384.0f);
-    // Two seconds of 16 ms updates, drawn every fourth.
+    // Two seconds of 16 ms updates, drawn four times (small): for a thousand large
+    // particles the software renderer's turned copies cost far more than the updates.
+    fuzzsupport::SmallDrawing small;
     for (int step = 0; step < 125; ++step) {
         const bool finished = effect.Update(0.016f);
-        if (step % 4 == 0) effect.DrawParticles();
+        if (step % 32 == 0 || finished) effect.DrawParticles();
         if (finished) break;
     }
     return 0;
