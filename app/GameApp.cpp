@@ -7,7 +7,7 @@
 #include "app/UserFolderNotices.h"
 #include "core/AppState.h"
 #include "core/DamagedFiles.h"
-#include "core/Display.h"
+#include "core/DisplayControl.h"
 #include "core/File.h"
 #include "core/InstanceLock.h"
 #include "core/Log.h"
@@ -18,6 +18,8 @@
 #include "core/Ticks.h"
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
+#include "render/WindowDisplay.h"
 #include "graphics/FaderShadow.h"
 #include "graphics/GameCursors.h"
 #include "graphics/fonts/FontManager.h"
@@ -97,6 +99,7 @@ bool StartApplication(void* instance) {
     ChooseRealResolution();
 
     InstallProfileProvider();
+    SetDisplayControl(&GetWindowDisplay());
     CreateSettings("mysettings");
     gAppState.mSettings->SetDisplayMode(false, false);
     GetLog()->Write("mRealResolutionWidth =  %d  mRealResolutionHeight = %d", mRealResolutionWidth,

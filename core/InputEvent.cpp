@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include "core/Display.h"
-
 bool TranslateSdlEvent(const SDL_Event& e, InputEvent& out) {
     out.Reset();
     switch (e.type) {
@@ -62,9 +60,4 @@ bool TranslateSdlEvent(const SDL_Event& e, InputEvent& out) {
         default: break;
     }
     return out.type != kEventNone;
-}
-
-void WindowToCanvas(int32_t x, int32_t y, int32_t& outX, int32_t& outY) {
-    outX = static_cast<int32_t>(static_cast<float>(x) * (1.0f / gScaleX) - static_cast<float>(gCanvasOffsetX));
-    outY = static_cast<int32_t>(static_cast<float>(y) * (1.0f / gScaleY) - static_cast<float>(gCanvasOffsetY));
 }

@@ -34,6 +34,3 @@ struct InputEvent {
 
 // Fills the record from an SDL event; false (type -1) for events the engine ignores.
 bool TranslateSdlEvent(const SDL_Event& event, InputEvent& out);
-
-// Window pixels to canvas pixels, with the current scale and canvas offset.
-void WindowToCanvas(int32_t x, int32_t y, int32_t& outX, int32_t& outY);

@@ -14,8 +14,6 @@
 #include <thread>
 
 #include "core/File.h"
-#include "core/Log.h"
-#include "core/WindowSystem.h"
 
 extern char** environ;
 
@@ -130,28 +128,4 @@ void TPlatform::SetColorCursor(const std::string& fileName, int hotX, int hotY) 
     // The previous colour cursor is no longer shown; free it rather than keep it forever.
     if (mColorCursor) SDL_FreeCursor(mColorCursor);
     mColorCursor = cursor;
-}
-
-void TPlatform::SetDisplayMode(int width, int height, bool fullscreen, int, int) {
-    SDL_Window* window = mWindow;
-    SDL_ClearError();
-    if (!window) return;
-    // SDL would mark the window fullscreen at the asked size although it stays as it was,
-    // and then draw for a window that does not exist: leave it windowed and as it is.
-    if (fullscreen && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) && !WindowSystemShowsFullscreen(window)) {
-        GetLog()->Write("the window system shows no fullscreen windows: the window stays windowed");
-        return;
-    }
-    SDL_DisplayMode mode = {SDL_PIXELFORMAT_RGB888, width, height, 0, nullptr};
-    if (SDL_SetWindowDisplayMode(window, &mode) != 0) GetLog()->Write("ERROR SET DISPLAY MODE: %s", SDL_GetError());
-    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)
-        GetLog()->Write("Error SDL_SetWindowFullscreen");
-    SDL_SetWindowSize(window, width, height);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    // Only a pending error is worth a line: an empty "ERROR: " after every mode change
-    // reads as a failure that did not happen.
-    if (const char* error = SDL_GetError(); error && *error) GetLog()->Write("ERROR: %s", error);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    GetLog()->Write("set window size: w=%d h=%d  neww=%d newh=%d", width, height, w, h);
 }

@@ -1,6 +1,7 @@
 // The engine's thin layer over the operating system for what is not drawing or sound:
 // the game's identity and per-user folder, the working folder, the window icon, the
-// language code, opening an address with the desktop, colour cursors and display modes.
+// language code, opening an address with the desktop and colour cursors. The window's
+// display mode is the renderer floor's (render/WindowDisplay.h).
 // On Linux the per-user folder lives under the XDG data home.
 #pragma once
 
@@ -31,7 +32,6 @@ public:
     // Hands the address to the desktop's opener as one argument; no shell is involved.
     void OpenUrl(const std::string& address) const;
     void SetColorCursor(const std::string& fileName, int hotX, int hotY);
-    void SetDisplayMode(int width, int height, bool fullscreen, int unused1 = 0, int unused2 = 0);
 
 private:
     std::string mGameName;

@@ -1,7 +1,5 @@
 #include "core/Settings.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 
 #include "constants/GameConstants.h"
@@ -9,7 +7,7 @@
 #include "core/BaseUserInfo.h"
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
-#include "core/Display.h"
+#include "core/DisplayControl.h"
 #include "core/File.h"
 #include "core/Log.h"
 #include "core/Platform.h"
@@ -44,7 +42,7 @@ void TSettings::ResetProgress() {
 void TSettings::ResetUserInfo() { GetProfile()->Reset(); }
 
 void TDummySettings::InitGameToSettings() {
-    GetPlatform()->SetDisplayMode(mRealResolutionWidth, mRealResolutionHeight, false);
+    if (TDisplayControl* display = GetDisplayControl()) display->ShowWindowedAtRealSize();
 }
 
 void TMySettings::InitGameToSettings() {
@@ -132,13 +130,13 @@ void TMySettings::ClearUserInfo() { GetProfile()->Reset(); }
 
 namespace {
 bool WindowIsFullscreen() {
-    SDL_Window* window = GetPlatform()->GetWindow();
-    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const TDisplayControl* display = GetDisplayControl();
+    return display && display->IsWindowFullscreen();
 }
 }  // namespace
 
 void TMySettings::ReadFullscreen() {
-    if (GetPlatform()->GetWindow()) mFullscreen = WindowIsFullscreen();
+    if (GetPlatform()->GetWindow() && GetDisplayControl()) mFullscreen = WindowIsFullscreen();
 }
 
 bool TMySettings::ToggleFullscreen() {
@@ -147,7 +145,7 @@ bool TMySettings::ToggleFullscreen() {
 }
 
 bool TMySettings::ResetWindowSize() {
-    GetPlatform()->SetDisplayMode(gVirtualWidth, gVirtualHeight, WindowIsFullscreen());
+    if (TDisplayControl* display = GetDisplayControl()) display->ShowAtCanvasSize();
     mWindowResetPending = false;
     return true;
 }
@@ -221,19 +219,6 @@ bool TMySettings::SaveSettings() {
 }
 
 void TMySettings::SetDisplayMode(bool fullscreen, bool apply) {
-    DisplayModeList modes;
-    ListDisplayModes(modes);
-    SetDisplayModeFrom(modes, fullscreen, apply);
-}
-
-void TMySettings::SetDisplayModeFrom(const DisplayModeList& modes, bool fullscreen, bool apply) {
-    ChooseRealResolutionFrom(modes);
-    GetLog()->Write("mWidthBeforeStart %d  mHeightBeforeStart %d", mWidthBeforeStart, mHeightBeforeStart);
-    DisplaySize size = ComputeDisplayMode(fullscreen, apply);
-    if (apply) {
-        GetPlatform()->SetDisplayMode(size.width, size.height, fullscreen);
-        FitCanvasToWindow(GetPlatform()->GetWindow());
-    }
-    LogDisplayMode(fullscreen);
+    if (TDisplayControl* display = GetDisplayControl()) display->SetDisplayMode(fullscreen, apply);
     if (apply) ReadFullscreen();
 }

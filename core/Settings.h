@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-class DisplayModeList;
-
 class TSettings {
 public:
     virtual ~TSettings() = default;
@@ -75,9 +73,9 @@ public:
     bool SaveProfile() override;
     bool SaveSettings() override;
     void Save() override { SaveProfile(); }
+    // Through the installed display control (core/DisplayControl.h); then, when applied,
+    // the option follows what the window became.
     void SetDisplayMode(bool fullscreen, bool apply) override;
-    // The same over a given list of the display's modes in place of the ones SDL lists.
-    void SetDisplayModeFrom(const DisplayModeList& modes, bool fullscreen, bool apply);
 
     const std::vector<ProfileRecord>& Profiles() const { return mProfiles; }
     int32_t GetIdCounter() const { return mIdCounter; }

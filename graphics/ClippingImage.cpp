@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "core/Display.h"
+#include "render/Display.h"
 
 void TClippingImage::DrawClipped() {
     const bool clip = mClip.x != 0 || mClip.y != 0 || mClip.w != 0 || mClip.h != 0;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Display.h"
+#include "render/Display.h"
 
 StaticImage::StaticImage() {
     mDrawParams.Init(PointF{0.0f, 0.0f}, 1.0f, 1.0f, 0);

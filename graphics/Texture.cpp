@@ -8,13 +8,13 @@
 #include <cmath>
 #include <set>
 
-#include "core/Display.h"
 #include "core/File.h"
-#include "core/FrameRecorder.h"
 #include "core/Log.h"
 #include "core/Platform.h"
 #include "core/TextUtils.h"
 #include "graphics/PictureSize.h"
+#include "render/Display.h"
+#include "render/FrameRecorder.h"
 
 bool BuildAlphaMaps = true;
 bool BuildRgbMaps = false;

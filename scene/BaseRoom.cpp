@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "core/BufferBin.h"
-#include "core/Display.h"
 #include "core/Log.h"
 #include "core/TextUtils.h"
+#include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "graphics/StaticImage.h"
 #include "scene/HopaProfile.h"

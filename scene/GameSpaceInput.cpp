@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/Display.h"
+#include "render/Display.h"
 #include "graphics/StaticImage.h"
 #include "scene/Effector.h"
 #include "scene/GameSpace.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/Display.h"
 #include "core/Random.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "graphics/StaticImage.h"
 #include "graphics/Texture.h"
 #include "scene/Effector.h"

@@ -2,7 +2,7 @@
 // of scene objects.
 #include <SDL.h>
 
-#include "core/Display.h"
+#include "render/Display.h"
 #include "graphics/StaticImage.h"
 #include "graphics/Texture.h"
 #include "scene/Effector.h"

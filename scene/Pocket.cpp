@@ -6,9 +6,9 @@
 
 #include "constants/GameConstants.h"
 #include "core/BaseUserInfo.h"
-#include "core/Display.h"
 #include "core/ValueTypes.h"
 #include "core/Xml.h"
+#include "render/Display.h"
 #include "graphics/FaderShadow.h"
 #include "graphics/Texture.h"
 #include "scene/Factories.h"

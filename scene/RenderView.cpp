@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "core/CanvasTarget.h"
-#include "core/Display.h"
-#include "core/FrameRecorder.h"
+#include "render/CanvasTarget.h"
+#include "render/Display.h"
+#include "render/FrameRecorder.h"
 
 namespace {
 void MoveViewport(SDL_Renderer* renderer, int x, int y) {

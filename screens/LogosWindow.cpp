@@ -1,9 +1,9 @@
 #include "screens/LogosWindow.h"
 
-#include "core/Display.h"
 #include "core/File.h"
 #include "core/Log.h"
 #include "core/TextUtils.h"
+#include "render/Display.h"
 #include "screens/MainMenu.h"
 #include "ui/WindowManager.h"
 

@@ -4,11 +4,11 @@
 
 #include <tuple>
 
-#include "core/Display.h"
 #include "core/Log.h"
 #include "core/TextUtils.h"
 #include "core/Termins.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "board/BoardMahjong.h"
 #include "mahjong/StageCatalog.h"

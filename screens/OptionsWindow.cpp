@@ -1,9 +1,9 @@
 #include "screens/OptionsWindow.h"
 
 #include "core/AppState.h"
-#include "core/Display.h"
 #include "core/Settings.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "progress/UserInfo.h"
 #include "ui/Button.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/sound/SoundManager.h"
-#include "core/Display.h"
+#include "render/Display.h"
 #include "graphics/particles/MoveObj.h"
 #include "graphics/particles/SplinePath.h"
 #include "progress/Rewards.h"

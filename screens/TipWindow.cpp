@@ -1,7 +1,7 @@
 #include "screens/TipWindow.h"
 
 #include "core/sound/SoundManager.h"
-#include "core/Display.h"
+#include "render/Display.h"
 #include "progress/UserInfo.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"

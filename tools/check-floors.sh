@@ -11,16 +11,17 @@ floors='
 OrvaneCommon 0
 constants 0
 core 1
-graphics 2
-ui 3
-video 3
-scene 4
-scene_objects 5
-mahjong 5
-progress 6
-board 7
-screens 8
-app 9
+render 2
+graphics 3
+ui 4
+video 4
+scene 5
+scene_objects 6
+mahjong 6
+progress 7
+board 8
+screens 9
+app 10
 '
 
 folders=$(awk 'NF == 2 { print $1 }' <<<"$floors")

@@ -1,8 +1,8 @@
 #include "ui/BonusText.h"
 
-#include "core/Display.h"
 #include "core/Termins.h"
 #include "core/TextUtils.h"
+#include "render/Display.h"
 #include "graphics/fonts/ImageFont.h"
 
 namespace {

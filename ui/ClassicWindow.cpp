@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/Display.h"
 #include "core/Xml.h"
+#include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "graphics/Texture.h"
 #include "ui/Button.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Display.h"
 #include "core/Termins.h"
+#include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "graphics/fonts/ImageFont.h"
 #include "ui/SimpleTextImage.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/Display.h"
 #include "core/ValueTypes.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "ui/UIBaseBox.h"
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"

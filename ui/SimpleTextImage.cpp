@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "core/Display.h"
 #include "core/Termins.h"
 #include "core/TextUtils.h"
+#include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "graphics/fonts/FontManager.h"
 #include "graphics/fonts/ImageFont.h"

@@ -1,6 +1,6 @@
 #include "graphics/fonts/GlyphQuadPool.h"
 
-#include "core/Display.h"
+#include "render/Display.h"
 
 GlyphQuad GlyphQuadPool[kGlyphQuadPoolSize];
 GlyphBuckets gGlyphBuckets;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/Display.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/TextUtils.h"
 #include "core/ValueTypes.h"
+#include "render/Display.h"
 
 namespace {
 

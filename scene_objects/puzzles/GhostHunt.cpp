@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "core/BufferBin.h"
-#include "core/Display.h"
 #include "core/Random.h"
 #include "core/ValueTypes.h"
 #include "core/Xml.h"
+#include "render/Display.h"
 #include "graphics/StaticImage.h"
 #include "scene/Tool.h"
 

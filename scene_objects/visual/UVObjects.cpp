@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/Display.h"
 #include "core/Xml.h"
+#include "render/Display.h"
 
 namespace {
 constexpr double kEpsilon = 0.000001;

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "core/BufferBin.h"
-#include "core/Display.h"
 #include "core/Random.h"
 #include "core/TextUtils.h"
 #include "core/Ticks.h"
 #include "core/Xml.h"
+#include "render/Display.h"
 #include "graphics/Texture.h"
 #include "scene/Executer.h"
 #include "scene/ObjectListener.h"

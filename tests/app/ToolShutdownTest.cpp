@@ -9,7 +9,7 @@
 #include "XmlFixture.h"
 #include "app/GameApp.h"
 #include "core/AppState.h"
-#include "core/Display.h"
+#include "render/Display.h"
 #include "scene/Tool.h"
 #include "scene/ToolList.h"
 

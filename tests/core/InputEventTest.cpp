@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/Display.h"
 #include "core/InputEvent.h"
 
 namespace {
@@ -103,20 +102,4 @@ TEST(InputEvent, IgnoredEventsGiveNoRecord) {
         EXPECT_EQ(out.type, kEventNone);
         EXPECT_EQ(out.x, 0);  // reset before translation
     }
-}
-
-TEST(InputEvent, WindowPixelsBecomeCanvasPixels) {
-    gScaleX = 800.0f / 1024.0f;
-    gScaleY = 600.0f / 768.0f;
-    gCanvasOffsetX = -168;
-    gCanvasOffsetY = 0;
-    int32_t x = 0, y = 0;
-    WindowToCanvas(0, 0, x, y);
-    EXPECT_EQ(x, 168);
-    EXPECT_EQ(y, 0);
-    WindowToCanvas(799, 599, x, y);
-    EXPECT_EQ(x, 1190);  // 799 * 1.28 + 168 = 1190.72, truncated
-    EXPECT_EQ(y, 766);
-    gScaleX = gScaleY = 1.0f;
-    gCanvasOffsetX = 0;
 }

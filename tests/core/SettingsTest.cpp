@@ -13,7 +13,7 @@
 #include "core/BaseUserInfo.h"
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
-#include "core/Display.h"
+#include "core/DisplayControl.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/sound/SoundManager.h"
@@ -300,21 +300,33 @@ TEST(SettingsKinds, WithoutAProviderTheStandInProfileIsUsed) {
 }
 
 
+// What the settings ask of the window, carried out on a pretend window that may refuse
+// fullscreen, as a window system without a window manager does.
+class FakeDisplay : public TDisplayControl {
+public:
+    void SetDisplayMode(bool fullscreen, bool apply) override {
+        asked.push_back(std::string(fullscreen ? "fullscreen" : "windowed") + (apply ? " applied" : ""));
+        if (apply) windowFullscreen = fullscreen && !refusesFullscreen;
+    }
+    void ShowWindowedAtRealSize() override { asked.push_back("windowed at the real size"); }
+    void ShowAtCanvasSize() override { asked.push_back("canvas size"); }
+    bool IsWindowFullscreen() const override { return windowFullscreen; }
+    std::vector<std::string> asked;
+    bool windowFullscreen = false;
+    bool refusesFullscreen = false;
+};
+
 // The settings reach the game: the start applies the display mode of the fullscreen option
 // and the profile's volumes; the option then follows what the window became, also when it
-// is toggled or changed behind the settings' back.
+// is toggled, refused or changed behind the settings' back.
 TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionFollowsTheWindow) {
     FakeSoundBackend sound;
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     SDL_Window* window = SDL_CreateWindow("settings", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr);
     GetPlatform()->SetWindow(window);
-    auto windowSize = [window] {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        return std::make_pair(w, h);
-    };
-    auto windowFullscreen = [window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; };
+    FakeDisplay display;
+    SetDisplayControl(&display);
     provider.profile.mMusicVolume = 0.125f;
     provider.profile.mSoundVolume = 0.25f;
     provider.profile.mVoiceVolume = 0.75f;
@@ -325,20 +337,28 @@ TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionFollowsTheWind
     EXPECT_EQ(GetSoundManager()->GetMusicVolume(), 0.125f);
     EXPECT_EQ(GetSoundManager()->GetSoundVolume(), 0.25f);
     EXPECT_EQ(GetSoundManager()->GetVoiceVolume(), 0.75f);
-    EXPECT_TRUE(windowFullscreen());
+    EXPECT_TRUE(display.windowFullscreen);
     EXPECT_TRUE(settings.IsFullscreen());
 
     EXPECT_TRUE(settings.ToggleFullscreen());
-    EXPECT_FALSE(windowFullscreen());
-    EXPECT_EQ(windowSize(), std::make_pair(mWindowedResolutionWidth, mWindowedResolutionHeight));
+    EXPECT_FALSE(display.windowFullscreen);
     EXPECT_FALSE(settings.IsFullscreen());
 
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+    display.windowFullscreen = true;
     settings.ReadFullscreen();
     EXPECT_TRUE(settings.IsFullscreen());
     settings.ToggleFullscreen();
     EXPECT_FALSE(settings.IsFullscreen());
 
+    display.refusesFullscreen = true;
+    settings.ToggleFullscreen();
+    EXPECT_FALSE(settings.IsFullscreen());
+    settings.ResetWindowSize();
+    settings.SetDisplayMode(false, false);  // sizes chosen, nothing applied: the option stays
+    EXPECT_EQ(display.asked, (std::vector<std::string>{"fullscreen applied", "windowed applied", "windowed applied",
+                                                        "fullscreen applied", "canvas size", "windowed"}));
+
+    SetDisplayControl(nullptr);
     GetPlatform()->SetWindow(nullptr);
     SDL_DestroyWindow(window);
     DestroySoundManager();

@@ -14,9 +14,9 @@
 
 #include "app/GameApp.h"
 #include "core/AppState.h"
-#include "core/Display.h"
 #include "core/Ticks.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "board/BoardMahjong.h"
 #include "mahjong/Tileset.h"
 #include "screens/GameMenuWindow.h"

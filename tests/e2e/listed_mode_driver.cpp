@@ -5,9 +5,10 @@
 
 #include "app/GameApp.h"
 #include "core/AppState.h"
-#include "core/Display.h"
 #include "core/Settings.h"
 #include "core/Ticks.h"
+#include "render/Display.h"
+#include "render/WindowDisplay.h"
 
 int main() {
     if (!StartApplication(nullptr)) return 1;
@@ -16,7 +17,8 @@ int main() {
     DisplayModeList modes;
     ListDisplayModes(modes);
     modes.Add(1360, 768, SDL_PIXELFORMAT_RGB888);
-    settings->SetDisplayModeFrom(modes, false, true);
+    GetWindowDisplay().SetDisplayModeFrom(modes, false, true);
+    settings->ReadFullscreen();
     gAppState.mLastTicks = GetTicks();
     while (!gAppState.mQuit) RunFrame();
     ShutdownApplication();

@@ -9,8 +9,8 @@
 
 #include "app/GameApp.h"
 #include "core/AppState.h"
-#include "core/Display.h"
 #include "core/Settings.h"
+#include "render/Display.h"
 #include "ui/MessageBox.h"
 #include "ui/WindowManager.h"
 

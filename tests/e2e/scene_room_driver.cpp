@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "core/Display.h"
 #include "core/Xml.h"
+#include "render/Display.h"
 #include "scene/GameSpace.h"
 #include "scene/Object.h"
 

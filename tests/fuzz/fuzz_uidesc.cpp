@@ -8,10 +8,10 @@
 
 #include "FakeSoundBackend.h"
 #include "FuzzSupport.h"
-#include "core/Display.h"
 #include "core/InputEvent.h"
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "graphics/fonts/FontManager.h"
 #include "ui/FlyWindow.h"
 #include "ui/UIInfoHolder.h"

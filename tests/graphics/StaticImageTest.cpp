@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "DrawingTest.h"
-#include "core/Display.h"
+#include "render/Display.h"
 #include "graphics/StaticImage.h"
 
 using namespace testsupport;

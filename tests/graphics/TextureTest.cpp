@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "DrawingTest.h"
-#include "core/FrameRecorder.h"
+#include "render/FrameRecorder.h"
 #include "graphics/Texture.h"
 
 using namespace testsupport;

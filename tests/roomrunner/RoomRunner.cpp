@@ -21,12 +21,12 @@
 
 #include "core/BaseUserInfo.h"
 #include "core/BufferBin.h"
-#include "core/Display.h"
 #include "core/Platform.h"
 #include "core/Ticks.h"
 #include "core/ValueTypes.h"
 #include "core/sound/SoundBackend.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "graphics/FaderShadow.h"
 #include "graphics/StaticImage.h"
 #include "mahjong/EffectHint.h"

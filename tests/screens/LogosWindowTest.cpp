@@ -3,7 +3,7 @@
 #include "ImageFixtures.h"
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
-#include "core/Display.h"
+#include "render/Display.h"
 #include "screens/LogosWindow.h"
 #include "screens/MainMenu.h"
 #include "graphics/FaderShadow.h"

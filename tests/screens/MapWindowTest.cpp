@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "WayInFixture.h"
-#include "core/Display.h"
 #include "core/TextUtils.h"
 #include "graphics/DrawObject.h"
 #include "mahjong/StageCatalog.h"
 #include "core/InputEvent.h"
+#include "render/Display.h"
 #include "screens/MapWindow.h"
 #include "screens/RewardPlace.h"
 #include "progress/Rewards.h"

@@ -10,9 +10,9 @@
 #include "DrawingTest.h"
 #include "FakeSoundBackend.h"
 #include "TestSupport.h"
-#include "core/Display.h"
 #include "core/Termins.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "ui/WindowManager.h"
 

@@ -9,7 +9,7 @@
 #include "ImageFixtures.h"
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
-#include "core/Display.h"
+#include "render/Display.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/Display.h"
+#include "render/Display.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 
 #include "BlockFont.h"
 #include "DrawingTest.h"
-#include "core/Display.h"
+#include "render/Display.h"
 #include "graphics/ObjectsManager.h"
 #include "graphics/fonts/FontManager.h"
 #include "ui/BonusText.h"

@@ -7,8 +7,8 @@
 
 #include "DrawingTest.h"
 #include "XmlFixture.h"
-#include "core/Display.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "ui/Button.h"
 #include "ui/EditBox.h"

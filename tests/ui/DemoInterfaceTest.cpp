@@ -9,11 +9,11 @@
 
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
-#include "core/Display.h"
 #include "core/Termins.h"
 #include "core/TextUtils.h"
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "graphics/fonts/FontManager.h"
 #include "ui/Button.h"

@@ -9,10 +9,10 @@
 
 #include "DrawingTest.h"
 #include "FakeSoundBackend.h"
-#include "core/Display.h"
 #include "core/InputEvent.h"
 #include "core/Termins.h"
 #include "core/sound/SoundManager.h"
+#include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "ui/Button.h"
 #include "ui/FlyWindow.h"

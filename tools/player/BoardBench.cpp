@@ -29,10 +29,10 @@
 
 #include "app/GameApp.h"
 #include "core/AppState.h"
-#include "core/CanvasTarget.h"
-#include "core/Display.h"
-#include "core/FrameRecorder.h"
 #include "core/Ticks.h"
+#include "render/CanvasTarget.h"
+#include "render/Display.h"
+#include "render/FrameRecorder.h"
 #include "board/BoardMahjong.h"
 #include "screens/RoomWindow.h"
 #include "progress/UserInfo.h"

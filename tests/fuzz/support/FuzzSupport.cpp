@@ -11,7 +11,7 @@
 
 #include "FakeSoundBackend.h"
 #include "SoftwareCanvas.h"
-#include "core/Display.h"
+#include "render/Display.h"
 #include "core/File.h"
 #include "core/Log.h"
 #include "core/Platform.h"

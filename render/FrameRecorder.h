@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/SoftwareBlender.h"
+#include "render/SoftwareBlender.h"
 
 class TFrameRecorder {
 public:

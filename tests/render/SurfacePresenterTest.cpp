@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/SurfacePresenter.h"
+#include "render/SurfacePresenter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/SurfacePresenter.h"
+#include "render/SurfacePresenter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,11 +8,11 @@
 
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
-#include "core/Display.h"
-#include "core/InputEvent.h"
 #include "core/Log.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
+#include "render/Display.h"
+#include "render/WindowDisplay.h"
 
 using namespace testsupport;
 
@@ -151,6 +151,7 @@ TEST(DisplayMode, ScalesFollowTheSizeTheWindowReallyGot) {
     // the fullscreen window gets that instead of the size asked for.
     mWidthBeforeStart = 1360;
     mHeightBeforeStart = 768;
+    SetDisplayControl(&GetWindowDisplay());
     TMySettings settings;
     settings.SetDisplayMode(true, true);
     int w = 0, h = 0;
@@ -172,10 +173,28 @@ TEST(DisplayMode, ScalesFollowTheSizeTheWindowReallyGot) {
     EXPECT_EQ(w, 800);
     EXPECT_FLOAT_EQ(gScaleX, 800.0f / 1024.0f);
     EXPECT_EQ(gCanvasOffsetX, -168);
+    EXPECT_FALSE(settings.IsFullscreen());
+    SetDisplayControl(nullptr);
     GetPlatform()->SetWindow(nullptr);
     SDL_DestroyWindow(window);
     SDL_Quit();
     DestroyLog();
+}
+
+TEST(DisplayMode, WindowPixelsBecomeCanvasPixels) {
+    gScaleX = 800.0f / 1024.0f;
+    gScaleY = 600.0f / 768.0f;
+    gCanvasOffsetX = -168;
+    gCanvasOffsetY = 0;
+    int32_t x = 0, y = 0;
+    WindowToCanvas(0, 0, x, y);
+    EXPECT_EQ(x, 168);
+    EXPECT_EQ(y, 0);
+    WindowToCanvas(799, 599, x, y);
+    EXPECT_EQ(x, 1190);  // 799 * 1.28 + 168 = 1190.72, truncated
+    EXPECT_EQ(y, 766);
+    gScaleX = gScaleY = 1.0f;
+    gCanvasOffsetX = 0;
 }
 
 // Fill colours come from description files: out-of-range and non-numeric components are

@@ -1,10 +1,10 @@
-#include "core/CanvasTarget.h"
+#include "render/CanvasTarget.h"
 
 #include <SDL.h>
 
-#include "core/Display.h"
-#include "core/FrameRecorder.h"
 #include "core/Log.h"
+#include "render/Display.h"
+#include "render/FrameRecorder.h"
 
 TCanvasTarget& GetCanvasTarget() {
     static TCanvasTarget canvas;
@@ -28,7 +28,6 @@ void TCanvasTarget::Release() {
     mUnavailable = false;
     mPresentPending = true;
     mSurfacePresenter.Reset();
-    mGlAreaPresenter.Reset();
     GetFrameRecorder().Invalidate();
 }
 
@@ -38,7 +37,6 @@ bool TCanvasTarget::Begin(SDL_Renderer* renderer) {
         Release();
         mRenderer = renderer;
         mPresentsToSurface = TSurfacePresenter::Suits(renderer);
-        mPresentsGlAreas = !mPresentsToSurface && mGlAreaPresenter.Suits(renderer);
     }
     if (mUnavailable) return false;
     // The visible part of the canvas: the crop offset comes off both sides.
@@ -116,10 +114,7 @@ bool TCanvasTarget::Present(bool drew) {
         mCopiedAtOwnSize = sameSize;
     }
     mPresentPending = false;
-    if (mPresentsGlAreas && mGlAreaPresenter.Present(mRenderer, mTexture, whole, recorder.LastDrawnAreas()))
-        return true;
     SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
     SDL_RenderPresent(mRenderer);
-    mGlAreaPresenter.Reset();
     return true;
 }

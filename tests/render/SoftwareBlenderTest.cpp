@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SoftwareBlender.h"
+#include "render/SoftwareBlender.h"
 
 namespace {
 

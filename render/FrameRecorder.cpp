@@ -1,4 +1,4 @@
-#include "core/FrameRecorder.h"
+#include "render/FrameRecorder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/Display.h"
+#include "render/Display.h"
 
 #include <SDL.h>
 
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/CanvasTarget.h"
-#include "core/FrameRecorder.h"
 #include "core/Log.h"
+#include "render/CanvasTarget.h"
+#include "render/FrameRecorder.h"
 
 int gVirtualWidth = 1280;
 int gVirtualHeight = 768;
@@ -166,6 +166,11 @@ void LogDisplayMode(bool fullscreen) {
         fullscreen ? 1 : 0, mRealResolutionWidth, mRealResolutionHeight, mWindowedResolutionWidth,
         mWindowedResolutionHeight, gCanvasOffsetX, gCanvasOffsetY);
     GetLog()->Write("scalex=%f scaley=%f", gScaleX, gScaleY);
+}
+
+void WindowToCanvas(int32_t x, int32_t y, int32_t& outX, int32_t& outY) {
+    outX = static_cast<int32_t>(static_cast<float>(x) * (1.0f / gScaleX) - static_cast<float>(gCanvasOffsetX));
+    outY = static_cast<int32_t>(static_cast<float>(y) * (1.0f / gScaleY) - static_cast<float>(gCanvasOffsetY));
 }
 
 bool IsSoftwareRasteriser(const char* glRenderer) {

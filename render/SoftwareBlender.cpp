@@ -1,4 +1,4 @@
-#include "core/SoftwareBlender.h"
+#include "render/SoftwareBlender.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,17 @@
-// Display state, display modes, the window size choice and the renderer. Everything is
-// laid out on a 1360 x 768 canvas; these globals say how it maps onto the window.
+// render/: the window, its display modes and the renderer, and the way of a frame from the
+// drawing calls to the window. It owns the display state below (canvas, desktop and
+// window sizes, the scales and the canvas offset), the renderer (`gRenderer`), the window's
+// display mode (WindowDisplay.h) and what the window system does with it (WindowSystem.h),
+// the canvas texture each frame is drawn into (CanvasTarget.h), the recorder that redraws
+// only what changed (FrameRecorder.h) with the software blender under it
+// (SoftwareBlender.h), and the present into the window's surface (SurfacePresenter.h). It
+// may use core/ (the log, the platform's window), the bottom floor, SDL and X11. It must not
+// know anything drawn: no picture, texture file, font, widget, room or screen; it sees SDL
+// textures, rectangles and calls, and the floors above draw through it.
+//
+// This unit: the display state, the display modes, the window size choice and the
+// renderer. Everything is laid out on a 1360 x 768 canvas; these globals say how it maps
+// onto the window.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +96,8 @@ void SetCanvasScale(int width, int height, bool fullscreen);
 bool FitCanvasToWindow(SDL_Window* window);
 // The two log lines written after every display mode computation.
 void LogDisplayMode(bool fullscreen);
+// Window pixels to canvas pixels, with the current scale and canvas offset (pointer input).
+void WindowToCanvas(int32_t x, int32_t y, int32_t& outX, int32_t& outY);
 
 class TRenderer {
 public:

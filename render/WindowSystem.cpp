@@ -1,4 +1,4 @@
-#include "core/WindowSystem.h"
+#include "render/WindowSystem.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "SoftwareCanvas.h"
-#include "core/FrameRecorder.h"
+#include "render/FrameRecorder.h"
 
 using namespace testsupport;
 

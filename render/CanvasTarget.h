@@ -4,8 +4,7 @@
 // the same as the last one drawn is neither drawn nor presented again.
 #pragma once
 
-#include "core/GlAreaPresenter.h"
-#include "core/SurfacePresenter.h"
+#include "render/SurfacePresenter.h"
 
 class TCanvasTarget {
 public:
@@ -17,8 +16,8 @@ public:
     // canvas stays the target). Returns whether it drew.
     bool Finish();
     // When the frame was drawn or the window needs its picture again, the canvas is copied
-    // to the window and presented: on the software renderer (SurfacePresenter.h) and on
-    // OpenGL over a software rasteriser (GlAreaPresenter.h) only where it was drawn again.
+    // to the window and presented: on the software renderer (SurfacePresenter.h) only where
+    // it was drawn again.
     // Returns whether it presented.
     bool Present(bool drew);
     // The window lost its picture (exposed, resized, shown again).
@@ -41,8 +40,6 @@ private:
     bool mCopiedAtOwnSize = false;  // the texture samples nearest texels
     TSurfacePresenter mSurfacePresenter;
     bool mPresentsToSurface = false;  // the renderer draws for a window surface
-    TGlAreaPresenter mGlAreaPresenter;
-    bool mPresentsGlAreas = false;  // OpenGL on the processor: only changed places are sent
 };
 
 TCanvasTarget& GetCanvasTarget();
