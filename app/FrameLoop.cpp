@@ -147,7 +147,7 @@ void UpdateFrame(float dt) {
     }
     if (TMyMessageManager* hub = FindMessageManager()) hub->Dispatch();
     GetWindowManager();
-    if (gAppState.mGameApp) gAppState.mGameApp->Tick(0.0f);
+    if (gGameApp) gGameApp->Tick(0.0f);
     UpdateKeepAwake();
 }
 

@@ -44,6 +44,8 @@
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
 
+TGameApp* gGameApp = nullptr;
+
 TGameAppBase::TGameAppBase() {
     gScaleX = gScaleY = 1.0f;
     gAppActive = true;
@@ -93,7 +95,7 @@ bool StartApplication(void* instance) {
     SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "2");
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
 
-    gAppState.mGameApp = new TGameApp();
+    gGameApp = new TGameApp();
     gVirtualWidth = 1360;
     gVirtualHeight = 768;
     ChooseRealResolution();
@@ -127,8 +129,8 @@ bool StartApplication(void* instance) {
         SDL_DestroyWindow(gAppState.mWindow);
         IMG_Quit();
         SDL_Quit();
-        delete gAppState.mGameApp;
-        gAppState.mGameApp = nullptr;
+        delete gGameApp;
+        gGameApp = nullptr;
         return false;
     }
     return true;
@@ -228,8 +230,7 @@ void DestroyApplication() {
     DestroyGameCursors();
     DestroyTermins();
     DeleteRewards();
-    delete gAppState.mBoard;
-    gAppState.mBoard = nullptr;
+    DestroyBoardMahjong();
     // The tile pictures and the layout marks go before the renderer that made them.
     DestroyTilesets();
     LayoutsShutdown();
@@ -244,8 +245,8 @@ void DestroyApplication() {
     delete gAppState.mMainXmlDocument;
     gAppState.mMainXmlDocument = nullptr;
     SDL_EnableScreenSaver();
-    delete gAppState.mGameApp;
-    gAppState.mGameApp = nullptr;
+    delete gGameApp;
+    gGameApp = nullptr;
     DestroySoundManager();
     DestroyPlatform();
     DestroyLog();

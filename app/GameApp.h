@@ -36,6 +36,9 @@ private:
 
 class TGameApp : public TGameAppBase, public TFlyWindowListener {};
 
+// The application object: made by StartApplication, deleted by DestroyApplication.
+extern TGameApp* gGameApp;
+
 int WinMain(void* instance, void* prevInstance, const char* cmdLine, int showMode);
 // Everything WinMain does before its frame loop: the platform, the terms, SDL, the window,
 // the renderer and InitApplication. False when one of them failed.

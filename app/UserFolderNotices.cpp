@@ -36,7 +36,7 @@ public:
     void OnFirstSaveFailure(const std::string& folder) override {
         TMyWindowManager* manager = FindWindowManager();
         if (!manager) return;
-        auto* box = new TMessageBoxOkWindow(this, "", "", kSaveFailureNoticeId);
+        auto* box = new TMessageBoxOkWindow(this, "CannotSaveTitle", "", kSaveFailureNoticeId);
         if (TSimpleTextImage* message = box->GetMessageLabel()) message->SetText(SaveFailureText(folder));
         // Shown at the next update, over whatever the same click opens (the save usually
         // comes from a player's choice in another window).
@@ -80,7 +80,7 @@ public:
     void OnFirstDamagedFile(const std::string& keptPath) override {
         TMyWindowManager* manager = FindWindowManager();
         if (!manager) return;
-        auto* box = new TMessageBoxOkWindow(this, "", "", kDamagedFileNoticeId);
+        auto* box = new TMessageBoxOkWindow(this, "DamagedFileTitle", "", kDamagedFileNoticeId);
         if (TSimpleTextImage* message = box->GetMessageLabel()) message->SetText(DamagedFileText(keptPath));
         // Shown at the next update: at start-up the first screen comes after it and waits
         // for it (a first start's questions open once no box is up).

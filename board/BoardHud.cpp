@@ -163,6 +163,12 @@ void TBoardMahjong::UndoMove() {
 void TBoardMahjong::Shuffle() {
     Layout_t* layout = GetCurrentLayout();
     if (!layout->IsVisible()) return;
+    // The faces a swap or remover flies to are chosen: a new deal before it lands would let
+    // it take or swap faces dealt since. The shuffle waits for it (the frame update runs it).
+    if (layout->mBonusInFlight) {
+        mShufflePending = true;
+        return;
+    }
     if (mShuffleButton)
         mMessageEffects.Add(new TBonusText(-50, mShuffleButton->GetX() + mShuffleButton->GetWidth() / 2,
                                            mShuffleButton->GetY() - kScoreTextAboveButton));

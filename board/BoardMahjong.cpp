@@ -93,14 +93,18 @@ void AddScore(int32_t delta, bool save) {
     if (save && gAppState.mSettings) gAppState.mSettings->Save();
 }
 
+namespace {
+TBoardMahjong* gBoardMahjong = nullptr;
+}  // namespace
+
 TBoardMahjong* GetBoardMahjong() {
-    if (!gAppState.mBoard) gAppState.mBoard = new TBoardMahjong();
-    return gAppState.mBoard;
+    if (!gBoardMahjong) gBoardMahjong = new TBoardMahjong();
+    return gBoardMahjong;
 }
 
 void DestroyBoardMahjong() {
-    delete gAppState.mBoard;
-    gAppState.mBoard = nullptr;
+    delete gBoardMahjong;
+    gBoardMahjong = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -251,6 +255,7 @@ bool TBoardMahjong::StartLevel(int32_t stage, int32_t level) {
     mLevelCompleteWindow = nullptr;
     mPartnerHintTime = 0.0f;
     mUndoPending = false;
+    mShufflePending = false;
 
     const bool showFree = GetUserInfo()->GetMahjongSettings().mShowFreeTiles;
     if (mFreeTilesBox) mFreeTilesBox->mChecked = showFree;
@@ -318,6 +323,9 @@ void TBoardMahjong::OnAppearFinished() {
 
 void TBoardMahjong::CheckMoves(Layout_t* layout) {
     if (mLevelDone || !layout) return;
+    // Once the clock has run out or the level is lost, play is over: the tiles taken while
+    // that caption stands, or the tiles' fading copies leaving the queue, end nothing more.
+    if (!GetUserInfo()->GetCurrentProgress().mLevelInProgress) return;
     if (layout->IsCleared()) {
         mClockStopped = true;
         if (mTrace) mTrace->OnTraceLevelCleared();
@@ -376,6 +384,10 @@ void TBoardMahjong::Update(float dt) {
     if (mUndoPending && !layout->mBonusInFlight) {
         mUndoPending = false;
         if (mState == kBoardPlaying && !mLevelDone) layout->Undo();
+    }
+    if (mShufflePending && !layout->mBonusInFlight) {
+        mShufflePending = false;
+        if (mState == kBoardPlaying && !mLevelDone) Shuffle();
     }
 
     RefreshAidButtons();
@@ -441,6 +453,10 @@ void TBoardMahjong::OnMouseMove(const MouseInfo& info) {
 void TBoardMahjong::OnMouseUp(const MouseInfo& info) {
     if (mState != kBoardPlaying) return;
     Layout_t* layout = GetCurrentLayout();
+    // A swap or remover that flies already runs to its end as one undo step: a click
+    // meanwhile would take tiles into that step, and a right click gives up only a bonus
+    // that is armed, not one that has started.
+    if (layout->mBonusInFlight) return;
     if (info.buttons == 1) {
         // The click lands where it is released, even when no motion came before it.
         layout->OnPointerMove(static_cast<float>(info.x), static_cast<float>(info.y));

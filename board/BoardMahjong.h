@@ -69,6 +69,8 @@ public:
     virtual ~BoardTraceListener() = default;
     virtual void OnTraceLevelStarted(int32_t stage, int32_t level, int32_t gameType) {}
     virtual void OnTracePlayBegins() {}
+    // A shuffle has dealt the tiles on the board new faces.
+    virtual void OnTraceShuffled() {}
     virtual void OnTracePairRemoved(int32_t tileA, int32_t tileB, int32_t points, int32_t levelScore) {}
     virtual void OnTraceSpecial(int32_t bonus, int32_t tile) {}
     virtual void OnTraceNoMoves() {}
@@ -181,6 +183,9 @@ public:
     void OnSwapApplied() override { OnBonusApplied(); }
     void OnChangeApplied() override { OnBonusApplied(); }
     void OnRemoverApplied() override { OnBonusApplied(); }
+    void OnShuffleApplied() override {
+        if (mTrace) mTrace->OnTraceShuffled();
+    }
     void OnShuffleFinished() override;
     void OnRainbowStep(Layout_t* layout) override { CheckMoves(layout); }
     void OnTimeBonus(TileQuarter* tile) override;
@@ -293,8 +298,10 @@ public:
     AlphaStaticImage mPanelImage;
     StaticImage mPanelSolitare, mPanelRainbow, mPanelBottom;
     bool mNoShuffleUsed = true, mNoHintUsed = true;
-    // An undo pressed while a bonus was in flight, run once that bonus has finished.
+    // An undo or a shuffle pressed while a bonus was in flight, run once that bonus has
+    // finished.
     bool mUndoPending = false;
+    bool mShufflePending = false;
     int32_t mPanelPosX = 554, mPanelPosY = 678;
     int32_t mPanelPosRainbowX = 529, mPanelPosRainbowY = 678;
     GameTimer mGameTimer;

@@ -147,7 +147,8 @@ void TBoardMahjong::OnRemoverDone(const std::vector<TileQuarter*>& tiles, TileQu
 void TBoardMahjong::RemoverTargetReached(int32_t index, Layout_t* layout) {
     if (!layout || index < 0 || index >= static_cast<int32_t>(layout->mRemoverTargets.size())) return;
     const int32_t tile = layout->mRemoverTargets[static_cast<size_t>(index)];
-    if (tile < 0 || tile >= kLayoutSlots) return;
+    // A target gone already is not taken (and recorded) a second time.
+    if (tile < 0 || tile >= kLayoutSlots || !layout->IsOnBoard(tile)) return;
     TileQuarter& first = layout->First(tile);
     const float x = first.mImageX, y = first.mImageY;
     if (first.mTileImage) AddTileCopy(&first, 0.0f);

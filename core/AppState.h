@@ -4,32 +4,29 @@
 // anything drawn, any window, scene, rule or screen; the game reaches down, core never up.
 //
 // The application record: app-wide pointers and flags, all zero at program load.
-// Only forward declarations here, so every floor may read it.
+// Only forward declarations of this floor's classes and outside libraries' here, so every
+// floor may read it. The higher floors keep their own singletons: the application object
+// (app/GameApp.h), the rule presets (mahjong/MahjongSettings.h), the board
+// (board/BoardMahjong.h).
 #pragma once
 
 #include <cstdint>
 
 class TiXmlDocument;
-class TGameApp;
-class MahjongSettingsTable;
 class TSettings;
-class TBoardMahjong;
 struct SDL_Window;
 
 using WindowAttributeHook = void (*)(void* handle, uint32_t attribute, int32_t* value, uint32_t size);
 
 struct AppState {
     TiXmlDocument* mMainXmlDocument = nullptr;
-    TGameApp* mGameApp = nullptr;
     WindowAttributeHook mWindowAttributeHook = nullptr;
     void* mWindowAttributeHandle = nullptr;
-    MahjongSettingsTable* mMahjongSettingsTable = nullptr;
     SDL_Window* mWindow = nullptr;
     void* mInstance = nullptr;
     bool mQuit = false;
     uint32_t mLastTicks = 0;
     TSettings* mSettings = nullptr;
-    TBoardMahjong* mBoard = nullptr;
 };
 
 extern AppState gAppState;

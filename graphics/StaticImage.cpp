@@ -97,8 +97,8 @@ void StaticImage::UpdateDrawParams() {
     p.transform.SetIdentity();
     p.transform.Scale(mImageScaleX, mImageScaleY);
     p.angle = mImageAngle;
-    float tx = static_cast<float>(mOffsetX) + mImageX + static_cast<float>(gCanvasOffsetX);
-    float ty = static_cast<float>(mOffsetY) + mImageY + static_cast<float>(gCanvasOffsetY);
+    float tx = static_cast<float>(mOffsetX) + mImageX;
+    float ty = static_cast<float>(mOffsetY) + mImageY;
     bool shift = true;
     if (mCentred) {
         if (p.flags & kDrawSourceRect) {
@@ -119,7 +119,11 @@ void StaticImage::UpdateDrawParams() {
         tx -= p.centreX * mImageScaleX;
         ty -= p.centreY * mImageScaleY;
     }
-    p.transform.SetTranslation(tx, ty);
+    // The canvas offset comes last: added to the finished canvas position, a whole number
+    // moves the picture by exactly that many pixels, so the 4:3 crop shows what full
+    // screen shows. Added before the centre's shift, the two would round apart and a
+    // picture could land a pixel off in one mode.
+    p.transform.SetTranslation(tx + static_cast<float>(gCanvasOffsetX), ty + static_cast<float>(gCanvasOffsetY));
 }
 
 void StaticImage::Draw(float alphaFactor) {

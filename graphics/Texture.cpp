@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "core/File.h"
@@ -502,6 +503,15 @@ bool TTexture::DrawAsFill(const DrawParams& params, const SDL_FRect& source, flo
 
 // --- The draw primitive --------------------------------------------------------------
 
+namespace {
+
+bool CutsPlacesToWholePixels(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
+
+}  // namespace
+
 void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH, float dx, float dy,
                        float sx, float sy, double angle, float cx, float cy, int flip, bool asQuad) {
     SDL_Renderer* renderer = CurrentRenderer();
@@ -520,6 +530,14 @@ void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW,
                              srcH == std::floor(srcH) && std::fabs(srcX) < 1e9f && std::fabs(srcY) < 1e9f &&
                              srcW < 1e9f && srcH < 1e9f;
     if (wholePixels && !asQuad) {
+        // SDL's software renderer cuts the place of a copy to whole pixels toward zero: a
+        // picture starting a fraction left of the canvas (as one crossing the left edge of
+        // the 4:3 crop does) would land a pixel right of where full screen puts it. Cut
+        // downwards here instead, which is the same for every place at or right of 0.
+        if (CutsPlacesToWholePixels(renderer)) {
+            dx = std::floor(dx);
+            dy = std::floor(dy);
+        }
         SDL_Rect src{static_cast<int>(srcX), static_cast<int>(srcY), static_cast<int>(srcW), static_cast<int>(srcH)};
         SDL_FRect dst{dx, dy, w, h};
         // A picture neither turned nor mirrored is a plain copy: the software renderer turns

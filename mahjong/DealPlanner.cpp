@@ -26,6 +26,7 @@ DealPlanner::DealPlanner(Layout_t& layout) : mLayout(layout) {
     mFree.assign(n, 0);
     mPresent.assign(n, 0);
     mHeight.assign(n, 0);
+    mOrder.assign(n, -1);
     mNeighbours.assign(n, {});
     std::vector<int32_t> onBoard;
     for (int32_t t = 0; t < mCount; ++t) {
@@ -33,6 +34,8 @@ DealPlanner::DealPlanner(Layout_t& layout) : mLayout(layout) {
         if (mRole[t] == kDealNone) continue;
         onBoard.push_back(t);
         if (mRole[t] == kDealFaced) mFaced.push_back(t);
+        if (mRole[t] == kDealSpecial) mOrder[t] = layout.DealOrderOf(t);
+        if (mOrder[t] >= 0) mOrdered.push_back(t);
     }
     // A tile decides the freedom of tiles on its own layer beside it and of tiles under it.
     for (int32_t t : onBoard) {
@@ -53,15 +56,30 @@ void DealPlanner::Take(int32_t tile) {
     mPresent[tile] = 0;
     mTrail.push_back(tile);
     if (mRole[tile] == kDealFaced) mKey ^= TileKey(tile);
+    if (mOrder[tile] >= 0) ++mNextOrder;
     Refresh(tile);
 }
 
-// Taking a tile only ever frees others; special tiles that come free leave at once.
+// Taking a tile only ever frees others; special tiles that come free leave at once, those
+// with a place in an order once their place is next.
 void DealPlanner::Refresh(int32_t removed) {
     for (int32_t u : mNeighbours[removed]) {
         if (!mPresent[u] || mFree[u] || !mLayout.IsTileFree(u)) continue;
         mFree[u] = 1;
-        if (mRole[u] == kDealSpecial) Take(u);
+        if (mRole[u] == kDealSpecial && mOrder[u] < 0) Take(u);
+    }
+    TakeOrdered();
+}
+
+void DealPlanner::TakeOrdered() {
+    for (bool again = true; again;) {
+        again = false;
+        for (int32_t t : mOrdered)
+            if (mPresent[t] && mFree[t] && mOrder[t] == mNextOrder) {
+                Take(t);
+                again = true;
+                break;
+            }
     }
 }
 
@@ -82,6 +100,7 @@ void DealPlanner::Undo(size_t trailMark) {
         mLayout.SetTileOnGrid(tile, true);
         mPresent[tile] = 1;
         if (mRole[tile] == kDealFaced) mKey ^= TileKey(tile);
+        if (mOrder[tile] >= 0) --mNextOrder;
         for (int32_t u : mNeighbours[tile])
             if (mPresent[u]) mFree[u] = mLayout.IsTileFree(u) ? 1 : 0;
     }
@@ -110,8 +129,10 @@ bool DealPlanner::Plan(int32_t singles, int32_t budget, int32_t branches, int32_
         mTrail.clear();
         mPath.clear();
         mKey = 0;
+        mNextOrder = mLayout.DealOrderNext();
         for (int32_t t = 0; t < mCount; ++t)
-            if (mRole[t] == kDealSpecial && mPresent[t] && mFree[t]) Take(t);
+            if (mRole[t] == kDealSpecial && mOrder[t] < 0 && mPresent[t] && mFree[t]) Take(t);
+        TakeOrdered();
         mSinglesLeft = wantSingles;
         mPairsLeft = wantPairs;
         mVisited.assign(tableSize, 0);

@@ -1,9 +1,11 @@
 // The order in which a deal lets the tiles on the board be taken: a list of steps, each a
 // pair of tiles free together at that moment (or, where a game type takes some tiles alone,
 // a single free tile), found by playing the board out on the layout's own grid. Special
-// tiles leave alone as soon as they are free and get no step. The search backs up when the
-// tiles left can no longer all be taken and stops after a bound on its work; the deal then
-// gives each step its faces, so the board can be cleared by following the steps.
+// tiles leave alone as soon as they are free and get no step; those that must leave in a
+// fixed order (the rainbow's colours) leave once they are free and next. The search backs
+// up when the tiles left can no longer all be taken and stops after a bound on its work;
+// the deal then gives each step its faces, so the board can be cleared by following the
+// steps.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +51,8 @@ public:
 private:
     bool Search();
     void Take(int32_t tile);
+    // The special tiles next in their order leave while the next one is free.
+    void TakeOrdered();
     void Apply(const DealStep& step);
     void Undo(size_t trailMark);
     void Refresh(int32_t removed);
@@ -60,6 +64,9 @@ private:
     std::vector<uint8_t> mFree;
     std::vector<uint8_t> mPresent;
     std::vector<int32_t> mHeight;                  // tiles below, a hint for the order
+    std::vector<int32_t> mOrder;                   // a special tile's place in its order, or -1
+    std::vector<int32_t> mOrdered;                 // the tiles that have such a place
+    int32_t mNextOrder = 0;                        // the place next to leave
     std::vector<std::vector<int32_t>> mNeighbours;  // tiles whose freedom a tile may decide
     std::vector<int32_t> mTrail;                    // tiles taken, in order
     std::vector<DealStep> mPath;

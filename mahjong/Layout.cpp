@@ -108,6 +108,11 @@ void Layout_t::ClearTiles() {
     }
     mTileCount = 0;
     mBonusInFlight = false;
+    // A shuffle under way goes with its tiles, unannounced: its end would tell the board
+    // that the emptied layout is done.
+    mShuffleMode = 0;
+    mShuffleDealDue = false;
+    ClearShuffleEffects();
 }
 
 bool Layout_t::IsOnBoard(int32_t tile) const {

@@ -59,6 +59,7 @@ enum TileKind : int32_t {
 enum UndoAction : int32_t {
     kUndoFace = 0,       // a face change or a removal
     kUndoKindChain = 1,  // removed by a kind chain
+    kUndoShuffle = 2,    // the face a shuffle dealt over
     kUndoTimer = 3,      // a timer tile taken
 };
 
@@ -200,6 +201,10 @@ public:
     virtual int32_t MaxDealPairs(const std::vector<int32_t>& faced, int32_t singles) const;
     // How many dealt tiles are taken alone (none in the usual game).
     virtual int32_t DealSingles() const { return 0; }
+    // Special tiles that must leave in a fixed order: a tile's place in it, -1 for one that
+    // leaves whenever it is free; and the place that is next.
+    virtual int32_t DealOrderOf(int32_t tile) const { return -1; }
+    virtual int32_t DealOrderNext() const { return 0; }
     // True when no deal of faces to the tiles left lets them all be taken: a shuffle cannot
     // help, only undo can. False when such a deal exists (or the search had to give up).
     bool IsBeyondShuffle();
@@ -269,6 +274,8 @@ public:
     float mFadeStep = 0.1f;
     std::vector<DrawObject*> mShuffleEffects;  // owned
     bool mShuffleMidpoint = false;
+    // The shuffle's midpoint has come and its new deal waits for a flying bonus to land.
+    bool mShuffleDealDue = false;
     int32_t mShuffleMode = 0;
     int32_t mBonusMode = kBonusNone;
     std::vector<int32_t> mRemoverTargets;
@@ -331,6 +338,8 @@ protected:
     void RemoveKindTiles(int32_t kind, int32_t& count);
     void BuildCellOwners();
     void ClearShuffleEffects();
+    // The shuffle's new deal of the tiles on the board.
+    void DealForShuffle();
     void Notify(void (LayoutListener::*event)());
     TileQuarter* FirstOrNull(int32_t tile);
 

@@ -103,16 +103,23 @@ bool Layout_t::Update(float dt) {
             TileQuarter& first = First(i);
             auto* effect = dynamic_cast<EffectShuffle*>(first.mShuffleEffect);
             if (!first.mExists || !effect) continue;
-            if (!mShuffleMidpoint && effect->mMidpointReached) {
+            if (!mShuffleMidpoint && !mShuffleDealDue && effect->mMidpointReached) {
                 effect->AcknowledgeMidpoint();
-                mShuffleMidpoint = true;
-                Deal(true);
-                Notify(&LayoutListener::OnShuffleApplied);
+                mShuffleDealDue = true;
             }
+            if (mShuffleDealDue && !mBonusInFlight) DealForShuffle();
             if (effect->Update(dt))
                 first.mShuffleEffect = nullptr;
             else
                 running = true;
+        }
+        // A swap or remover that flies holds the new deal back until it has landed: the
+        // faces it swaps or the tiles it takes were chosen before the shuffle.
+        if (mShuffleDealDue) {
+            if (mBonusInFlight)
+                running = true;
+            else
+                DealForShuffle();
         }
         if (!running) {
             mShuffleMode = 0;
@@ -142,6 +149,20 @@ bool Layout_t::Update(float dt) {
     return true;
 }
 
+void Layout_t::DealForShuffle() {
+    mShuffleDealDue = false;
+    mShuffleMidpoint = true;
+    // The new deal is an undo step of its own, holding the faces it deals over: the steps
+    // before it (a swap or change among them) then take back exactly what they did, and
+    // undoing everything gives back the first deal.
+    UndoStep dealtOver;
+    for (int32_t i = 0; i < mTileCount; ++i)
+        if (IsOnBoard(i) && KindOf(i) == kTileOrdinary) dealtOver.push_back(UndoRecord{i, First(i).mFace, kUndoShuffle});
+    Deal(true);
+    if (!dealtOver.empty()) mUndoSteps.push_back(dealtOver);
+    Notify(&LayoutListener::OnShuffleApplied);
+}
+
 void Layout_t::ClearShuffleEffects() {
     for (LayoutTile& slot : mTileSlots)
         for (TileQuarter& quarter : slot.q) quarter.mShuffleEffect = nullptr;
@@ -151,6 +172,7 @@ void Layout_t::ClearShuffleEffects() {
 
 void Layout_t::StartShuffle() {
     mShuffleMidpoint = false;
+    mShuffleDealDue = false;
     mShuffleMode = 1;
     ClearShuffleEffects();
     for (int32_t i = 0; i < mTileCount; ++i) {

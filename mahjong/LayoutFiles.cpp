@@ -95,6 +95,8 @@ bool Layout_t::PlaceTile(int32_t slotIndex, const int32_t entry[5], const std::s
     const int32_t* cell = gCellPositions[layer][row][col];
     first.mTileImage->SetPosition(static_cast<float>(cell[0] + 29), static_cast<float>(cell[1] + 34), true);
     first.mTileImage->mDrawParams.flags &= ~kDrawSourceRect;
+    // A picture kept from an earlier level may still be hidden by a swap that never landed.
+    first.mTileImage->SetVisible(true);
     first.mImageX = static_cast<float>(static_cast<int32_t>(first.mTileImage->GetX()));
     first.mImageY = static_cast<float>(static_cast<int32_t>(first.mTileImage->GetY()));
     if (kind > 0) {

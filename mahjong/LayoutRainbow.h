@@ -21,6 +21,11 @@ public:
     bool HasNoMoves() const override;
     bool IsCleared() const override;
     void ResetPlayState() override;
+    // The colours leave the deal's plan in the bar's order, as play takes them.
+    int32_t DealOrderOf(int32_t tile) const override {
+        return IsRainbowKind(KindOf(tile)) ? KindOf(tile) - kTileRainbowFirst : -1;
+    }
+    int32_t DealOrderNext() const override { return mRainbowProgress + 1; }
 
     static bool IsRainbowKind(int32_t kind) { return kind >= kTileRainbowFirst && kind <= kTileRainbowLast; }
     // The kind of the colour to take next.

@@ -2,7 +2,6 @@
 
 #include <tinyxml.h>
 
-#include "core/AppState.h"
 #include "core/BufferBin.h"
 #include "core/Log.h"
 #include "core/Xml.h"
@@ -90,14 +89,18 @@ const TBaseMahjongSettings& MahjongSettingsTable::GetPreset(int index) const {
     return defaults;
 }
 
+namespace {
+MahjongSettingsTable* gMahjongSettingsTable = nullptr;
+}  // namespace
+
 MahjongSettingsTable* GetMahjongSettingsTable() {
-    if (!gAppState.mMahjongSettingsTable) gAppState.mMahjongSettingsTable = new MahjongSettingsTable();
-    return gAppState.mMahjongSettingsTable;
+    if (!gMahjongSettingsTable) gMahjongSettingsTable = new MahjongSettingsTable();
+    return gMahjongSettingsTable;
 }
 
 void DestroyMahjongSettingsTable() {
-    delete gAppState.mMahjongSettingsTable;
-    gAppState.mMahjongSettingsTable = nullptr;
+    delete gMahjongSettingsTable;
+    gMahjongSettingsTable = nullptr;
 }
 
 void LoadMahjongSettings(const char* path) {

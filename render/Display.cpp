@@ -245,7 +245,7 @@ void TRenderer::SetCanvasClip(const SDL_Rect* canvasRect) {
     GetFrameRecorder().SetClipRect(mRenderer, &shifted);
 }
 
-void TRenderer::FillRect(const SDL_Rect& rect, const float color[4]) {
+void TRenderer::FillRect(const SDL_Rect& canvasRect, const float color[4]) {
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawColor(mRenderer, &r, &g, &b, &a);
     float saved[4] = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
@@ -256,7 +256,8 @@ void TRenderer::FillRect(const SDL_Rect& rect, const float color[4]) {
         return static_cast<Uint8>(static_cast<int>(unit * 255.0f));
     };
     SDL_SetRenderDrawColor(mRenderer, byte(color[0]), byte(color[1]), byte(color[2]), byte(color[3]));
-    GetFrameRecorder().FillRect(mRenderer, rect);
+    const SDL_Rect shifted{canvasRect.x + gCanvasOffsetX, canvasRect.y + gCanvasOffsetY, canvasRect.w, canvasRect.h};
+    GetFrameRecorder().FillRect(mRenderer, shifted);
     SDL_SetRenderDrawColor(mRenderer, byte(saved[0]), byte(saved[1]), byte(saved[2]), byte(saved[3]));
 }
 

@@ -109,8 +109,10 @@ public:
     TRenderer& operator=(const TRenderer&) = delete;
 
     SDL_Renderer* GetRenderer() const { return mRenderer; }
-    // Fills a rectangle in the colour given as four floats 0..1 and restores the draw colour.
-    void FillRect(const SDL_Rect& rect, const float color[4]);
+    // Fills a rectangle of canvas pixels in the colour given as four floats 0..1 and
+    // restores the draw colour. The rectangle is moved by the canvas offset here, as every
+    // drawn position is, so callers never add it themselves.
+    void FillRect(const SDL_Rect& canvasRect, const float color[4]);
     // Clips drawing to a rectangle of canvas pixels, moved by the canvas offset as every
     // drawn position is, so that the 4:3 crop cuts what full screen cuts; null clears it.
     void SetCanvasClip(const SDL_Rect* canvasRect);
@@ -132,4 +134,6 @@ std::string GlRendererName(SDL_Renderer* renderer);
 // in SDL_RENDER_DRIVER).
 void CreateRenderer(SDL_Window* window);
 void DestroyRenderer();
+// A one-pixel frame round a rectangle of canvas pixels (through FillRect, so moved by the
+// canvas offset once); a band whose start lies left of or above the canvas is left out.
 void DrawRectOutline(int x, int y, int w, int h, const float color[4]);

@@ -10,15 +10,37 @@
 #include "graphics/StaticImage.h"
 #include "scene/HopaProfile.h"
 #include "scene/Object.h"
+#include "scene/GhostCatcherTool.h"
 #include "scene/SceneEvents.h"
 #include "scene/Tool.h"
-
-CatcherSlotLookup gCatcherSlotLookup = nullptr;
+#include "scene/ToolPanel.h"
 
 namespace {
 constexpr int32_t kGhostKind = 22;
 constexpr int32_t kInfraredKind = 23;
 constexpr int32_t kCollectionItemKind = 64;
+
+// Where the held catcher's lens is: the position of the tool panel's slot that holds a
+// catcher (any catcher slot for a ghost; for an infrared object the held tool's own slot,
+// which must hold a catcher and be shown) and the held catcher's shape picture. Without a
+// tool panel there is no slot, so nothing is masked and no ghost or infrared object updates.
+bool FindCatcherLens(TTool* heldTool, bool heldSlotOnly, float& x, float& y, const StaticImage*& lens) {
+    auto* catcher = dynamic_cast<TGhostCatcherTool*>(heldTool);
+    if (!gToolPanel || !catcher) return false;
+    const ToolSlot* slot = nullptr;
+    if (heldSlotOnly) {
+        slot = gToolPanel->FindSlot(heldTool);
+        if (!slot || !slot->mShown || !slot->mTool || slot->mTool->GetType() != TTool::kGhostCatcherTool)
+            return false;
+    } else {
+        slot = gToolPanel->FindCatcherSlot();
+        if (!slot) return false;
+    }
+    x = static_cast<float>(slot->mX);
+    y = static_cast<float>(slot->mY);
+    lens = &catcher->mShapeImage;
+    return true;
+}
 }  // namespace
 
 LensRect MakeLensRect(const StaticImage* image, float anchorX, float anchorY, int32_t handX, int32_t handY) {
@@ -132,7 +154,7 @@ void TBaseRoom::UpdateLensMask(TObject* object, float dt, bool infrared) {
     float ax = 0.0f, ay = 0.0f;
     const StaticImage* lensImage = nullptr;
     if (masked && mHeldTool && (infrared || mHeldTool->GetType() == TTool::kGhostCatcherTool) &&
-        gCatcherSlotLookup && gCatcherSlotLookup(mHeldTool, infrared, ax, ay, lensImage)) {
+        FindCatcherLens(mHeldTool, infrared, ax, ay, lensImage)) {
         const ToolPoint hand = mHeldTool->GetHandPoint();
         const LensRect lens = MakeLensRect(lensImage, ax, ay, hand.x, hand.y);
         float ox, oy, ow, oh;

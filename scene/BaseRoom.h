@@ -31,14 +31,6 @@ public:
     uint8_t mMasked = 0;
 };
 
-// Where the ghost catcher's lens is: the position of the tool panel's slot that holds a
-// catcher (the first catcher slot with heldSlotOnly false; the held tool's slot, which must
-// hold a catcher and be shown, otherwise) and the catcher's shape picture. The tool panel
-// installs it; without one nothing is masked and no ghost or infrared object updates.
-using CatcherSlotLookup = bool (*)(TTool* heldTool, bool heldSlotOnly, float& x, float& y,
-                                   const StaticImage*& lens);
-extern CatcherSlotLookup gCatcherSlotLookup;
-
 // The lens rectangle of an image anchored at a point: the image's set size (else its
 // texture's), placed with the tool's hand point at the anchor, or centred when that is (0, 0).
 struct LensRect {

@@ -5,6 +5,7 @@
 #include "core/BaseUserInfo.h"
 #include "core/Xml.h"
 #include "graphics/StaticImageXml.h"
+#include "scene/AttributeTable.h"
 #include "scene/Factories.h"
 #include "scene/GameSpace.h"
 #include "scene/Object.h"
@@ -21,9 +22,69 @@ int DepthOf(const TObject* object) {
     return depth;
 }
 
-void ReadRefSteps(const TiXmlElement* e, const char* key, ObjectRefSteps& out) {
-    ParseObjectRefSteps(out, GetXmlString(e, key), std::string());
-}
+using Row = AttributeRow<TGameSpace>;
+const AttributeDefault kKept = AttributeDefault::Kept();
+
+// The space's own keys; a kept default is the value the space's class gives the member.
+const Row kSettingsAttributes[] = {
+    {"name", &TGameSpace::mSpaceName},
+    {"folder", &TGameSpace::mFolder},
+    {"rules", &TGameSpace::mRules},
+    {"helpfontname", &TGameSpace::mHelpFontName, kKept},
+    {"resetbtnavalible", &TGameSpace::mResetButtonAvailable, kKept},
+    {"virtualwidth", &TGameSpace::mVirtualWidth, int32_t{0}},
+    {"virtualheight", &TGameSpace::mVirtualHeight, int32_t{0}},
+    {"showsound", &TGameSpace::mShowSound},
+    {"hidesound", &TGameSpace::mHideSound},
+    {"x", &TGameSpace::mRectX, int32_t{0}},
+    {"y", &TGameSpace::mRectY, int32_t{0}},
+    {"w", &TGameSpace::mRectW, int32_t{0}},
+    {"h", &TGameSpace::mRectH, int32_t{0}},
+    {"canbeopened", &TGameSpace::mCanBeOpened, kKept},
+    {"canshowbackhint", &TGameSpace::mCanShowBackHint, kKept},
+};
+
+// The scripts a showing and a hiding run. "taskshide" fills the show tasks, which
+// "tasksshow" replaces when given; "statesshow" is read twice, to the same effect.
+const Row kScriptAttributes[] = {
+    {"unlock", &TGameSpace::mUnlock},
+    {"activate", &TGameSpace::mActivate},
+    {"deactivate", &TGameSpace::mDeactivate},
+    {"visible", &TGameSpace::mVisible},
+    {"hide", &TGameSpace::mHide},
+    {"lock", &TGameSpace::mLock},
+    {"unlockshow", &TGameSpace::mUnlockShow},
+    {"activateshow", &TGameSpace::mActivateShow},
+    {"deactivateshow", &TGameSpace::mDeactivateShow},
+    {"visibleshow", &TGameSpace::mVisibleShow},
+    {"hideshow", &TGameSpace::mHideShow},
+    {"lockshow", &TGameSpace::mLockShow},
+    {"statesshow", &TGameSpace::mStatesShow},
+    {"unlockhide", &TGameSpace::mUnlockHide},
+    {"activatehide", &TGameSpace::mActivateHide},
+    {"deactivatehide", &TGameSpace::mDeactivateHide},
+    {"visiblehide", &TGameSpace::mVisibleHide},
+    {"hidehide", &TGameSpace::mHideHide},
+    {"lockshide", &TGameSpace::mLockHide},
+    {"taskshide", &TGameSpace::mTasksShow},
+    {"tasksshow", &TGameSpace::mTasksShow},
+    {"tasksr", &TGameSpace::mTasksR},
+    {"tasksshowremove", &TGameSpace::mTasksShowRemove},
+    {"flagsshow", &TGameSpace::mFlagsShow},
+    {"flags", &TGameSpace::mFlags},
+    {"flagshide", &TGameSpace::mFlagsHide},
+    {"states", &TGameSpace::mStates},
+    {"statesshow", &TGameSpace::mStatesShow},
+    {"stateshide", &TGameSpace::mStatesHide},
+    {"aobj", &TGameSpace::mAObj},
+    {"robj", &TGameSpace::mRObj},
+    {"cobj", &TGameSpace::mCObj},
+    {"aobjshow", &TGameSpace::mAObjShow},
+    {"robjshow", &TGameSpace::mRObjShow},
+    {"cobjshow", &TGameSpace::mCObjShow},
+    {"freeze", &TGameSpace::mFreeze, false},
+    {"freezehide", &TGameSpace::mFreezeHide, false},
+};
 
 template <typename T>
 bool HasIndex(const StepList<T>& steps, int32_t index) {
@@ -38,68 +99,18 @@ void ItemToFind::Load(const TiXmlElement* element, const std::string& folder) {
 
 void TGameSpace::LoadSettings(const TiXmlElement* e) {
     if (!e) return;
-    mSpaceName = GetXmlString(e, "name");
+    ReadAttributes(e, *this, kSettingsAttributes);
     SetName(mSpaceName);
-    mFolder = GetXmlString(e, "folder");
-    mRules = GetXmlString(e, "rules");
-    mHelpFontName = GetXmlString(e, "helpfontname", mHelpFontName);
-    mResetButtonAvailable = GetXmlBool(e, "resetbtnavalible", mResetButtonAvailable != 0) ? 1 : 0;
     int clip[4] = {mClipRect.x, mClipRect.y, mClipRect.w, mClipRect.h};
     GetXmlRect(e, "cliprect", clip, ".");
     mClipRect = RectI{clip[0], clip[1], clip[2], clip[3]};
-    mVirtualWidth = GetXmlInt(e, "virtualwidth", 0);
-    mVirtualHeight = GetXmlInt(e, "virtualheight", 0);
-    mShowSound = GetXmlString(e, "showsound");
-    mHideSound = GetXmlString(e, "hidesound");
-    mRectX = GetXmlInt(e, "x", 0);
-    mRectY = GetXmlInt(e, "y", 0);
-    mRectW = GetXmlInt(e, "w", 0);
-    mRectH = GetXmlInt(e, "h", 0);
-    mCanBeOpened = GetXmlBool(e, "canbeopened", mCanBeOpened != 0) ? 1 : 0;
-    mCanShowBackHint = GetXmlBool(e, "canshowbackhint", mCanShowBackHint != 0) ? 1 : 0;
     LoadScripts(e);
     LoadMusic(e);
 }
 
 void TGameSpace::LoadScripts(const TiXmlElement* e) {
     if (!e) return;
-    ReadRefSteps(e, "unlock", mUnlock);
-    ReadRefSteps(e, "activate", mActivate);
-    ReadRefSteps(e, "deactivate", mDeactivate);
-    ReadRefSteps(e, "visible", mVisible);
-    ReadRefSteps(e, "hide", mHide);
-    ReadRefSteps(e, "lock", mLock);
-    ReadRefSteps(e, "unlockshow", mUnlockShow);
-    ReadRefSteps(e, "activateshow", mActivateShow);
-    ReadRefSteps(e, "deactivateshow", mDeactivateShow);
-    ReadRefSteps(e, "visibleshow", mVisibleShow);
-    ReadRefSteps(e, "hideshow", mHideShow);
-    ReadRefSteps(e, "lockshow", mLockShow);
-    ParseStateSteps(mStatesShow, GetXmlString(e, "statesshow"));
-    ReadRefSteps(e, "unlockhide", mUnlockHide);
-    ReadRefSteps(e, "activatehide", mActivateHide);
-    ReadRefSteps(e, "deactivatehide", mDeactivateHide);
-    ReadRefSteps(e, "visiblehide", mVisibleHide);
-    ReadRefSteps(e, "hidehide", mHideHide);
-    ReadRefSteps(e, "lockshide", mLockHide);
-    ParseTaskSteps(mTasksShow, GetXmlString(e, "taskshide"));
-    ParseTaskSteps(mTasksShow, GetXmlString(e, "tasksshow"));
-    ParseTaskSteps(mTasksR, GetXmlString(e, "tasksr"));
-    ParseTaskSteps(mTasksShowRemove, GetXmlString(e, "tasksshowremove"));
-    ParseFlagSteps(mFlagsShow, GetXmlString(e, "flagsshow"));
-    ParseFlagSteps(mFlags, GetXmlString(e, "flags"));
-    ParseFlagSteps(mFlagsHide, GetXmlString(e, "flagshide"));
-    ParseStateSteps(mStates, GetXmlString(e, "states"));
-    ParseStateSteps(mStatesShow, GetXmlString(e, "statesshow"));
-    ParseStateSteps(mStatesHide, GetXmlString(e, "stateshide"));
-    GetXmlList(e, "aobj", ',', mAObj);
-    GetXmlList(e, "robj", ',', mRObj);
-    GetXmlList(e, "cobj", ',', mCObj);
-    GetXmlList(e, "aobjshow", ',', mAObjShow);
-    GetXmlList(e, "robjshow", ',', mRObjShow);
-    GetXmlList(e, "cobjshow", ',', mCObjShow);
-    mFreeze = GetXmlBool(e, "freeze", false) ? 1 : 0;
-    mFreezeHide = GetXmlBool(e, "freezehide", false) ? 1 : 0;
+    ReadAttributes(e, *this, kScriptAttributes);
 }
 
 void TGameSpace::LoadObjects(const TiXmlElement* element, TObject* parent) {

@@ -5,6 +5,7 @@
 
 #include "core/TextUtils.h"
 #include "core/Xml.h"
+#include "scene/AttributeTable.h"
 #include "scene/Executer.h"
 #include "scene/Object.h"
 
@@ -18,8 +19,6 @@ std::vector<std::string> SplitText(const std::string& text, char sep) {
     SplitString(text.c_str(), sep, pieces);
     return pieces;
 }
-
-uint8_t Flag(bool value) { return value ? 1 : 0; }
 
 // "tools": id[,mode[,parameter]] entries separated by ';'.
 void ReadTools(const std::string& text, TObject* owner, std::vector<ToolUseRecord>& out) {
@@ -52,217 +51,257 @@ void ReadToolsAE(const std::string& text, std::vector<ToolUseRecord>& out) {
     }
 }
 
-void ReadRefSteps(const TiXmlElement* e, const char* longKey, const char* shortKey, ObjectRefSteps& out) {
-    ParseObjectRefSteps(out, GetXmlString(e, shortKey), GetXmlString(e, longKey));
-}
-}  // namespace
+using Row = AttributeRow<TObject>;
+const AttributeDefault kKept = AttributeDefault::Kept();
 
-void TObject::Load(const TiXmlElement* e, const std::string& folder) {
-    Clear();
-    if (!e) return;
+// The object element's plain attributes. A kept default is the value the object's class
+// gives the member before loading.
+const Row kObjectAttributes[] = {
+    // Where a click or a tool leads, and the sounds.
+    {"room", &TObject::mRoomTarget},
+    {"roomxo", &TObject::mRoomXoTarget},
+    {"pocket", &TObject::mPocketTarget},
+    {"minigame", &TObject::mMinigameTarget},
+    {"dialog", &TObject::mDialogTarget},
+    {"dialog2", &TObject::mDialog2Target},
+    {"roomaftertool", &TObject::mRoomAfterTool},
+    {"roomxoaftertool", &TObject::mRoomXoAfterTool},
+    {"pocketaftertool", &TObject::mPocketAfterTool},
+    {"minigameaftertool", &TObject::mMinigameAfterTool},
+    {"dialogaftertool", &TObject::mDialogAfterTool},
+    {"dialogaftertool2", &TObject::mDialog2AfterTool},
+    {"sound", &TObject::mSound},
+    {"soundtool", &TObject::mSoundTool, "drop_tool"},
+    {"soundneedtool", &TObject::mSoundNeedTool, "need_tool"},
+    {"soundmouseenter", &TObject::mSoundMouseEnter},
+    {"soundmouseleave", &TObject::mSoundMouseLeave},
+    {"sounda", &TObject::mActivateSounds},
+    {"effector", &TObject::mEffectorName},
+    // "param1" and "param2" are accepted; nothing reads them.
 
+    // Clicks, tools and hints.
+    {"phint", &TObject::mPHint, kKept},
+    {"onclick", &TObject::mOnClick, true},
+    {"active", &TObject::mActive, kKept},
+    {"moveable", &TObject::mMoveable, kKept},
+    {"tooltoopenpocket", &TObject::mToolsToOpenPocket},
+    {"tooltoopenminigame", &TObject::mToolsToOpenMinigame},
+    {"tool", &TObject::mNeededTools},
+    {"c", &TObject::mCursor, AttributeDefault(), "cursor"},
+    {"hideaftertaketool", &TObject::mHideAfterTakeTool, kKept},
+    {"hint", &TObject::mHints},
+    {"hintlocked", &TObject::mHintsLocked},
+    {"hinttool", &TObject::mHintsTool},
+    {"drawtype", &TObject::mDrawType, kKept},
+    {"maxclicks", &TObject::mMaxClicks, kUnlimitedSteps},
+    {"maxclickstool", &TObject::mMaxClicksTool, kUnlimitedSteps},
+    {"freezeclicks", &TObject::mFreezeClicks, kUnlimitedSteps, "fc"},
+    {"freezetoolclicks", &TObject::mFreezeToolClicks, int32_t{1}, "ftc"},
+    {"delayclick", &TObject::mDelayClick, 0.0f},
+    {"cob", &TObject::mCheckOnlyBounds, false, "checkonlybounds"},
+    {"cachergb", &TObject::mCacheRgb, kKept},
+    {"hideonclick", &TObject::mHideOnClick, false},
+    {"holdtoolafteruse", &TObject::mHoldToolAfterUse, int32_t{0}},
+    {"locked", &TObject::mLocked, false, "l"},
+    // "setvisibleaftertemptool" is accepted; nothing reads it.
+    {"toolpower", &TObject::mToolPower, -1.0f},
+
+    // Showing and placing.
+    {"v", &TObject::mVisible, true, "visible"},
+    {"d", &TObject::mDummy, false, "dummy"},
+    {"a", &TObject::mAlpha, kKept, "alpha"},
+    {"hpy", &TObject::mHintPointY, int32_t{0}},
+    {"hpx", &TObject::mHintPointX, int32_t{0}},
+    // "blink" is accepted; the blink interval comes from the profile.
+    {"bx", &TObject::mBlinkOffsetX, int32_t{0}},
+    {"by", &TObject::mBlinkOffsetY, int32_t{0}},
+    {"x", &TObject::mX, 0.0f},
+    {"y", &TObject::mY, 0.0f},
+    {"w", &TObject::mWidth, 0.0f},
+    {"h", &TObject::mHeight, 0.0f},
+    {"tag", &TObject::mTag, 0.0f},
+    {"ignoresubobjects", &TObject::mIgnoreSubObjects, false},
+    {"canrunxoeffect", &TObject::mCanRunXoEffect, kKept},
+    {"drawchildsfirst", &TObject::mDrawChildrenFirst, kKept},
+    {"drawz", &TObject::mDrawZ, kKept},
+    {"allowclickwithtool", &TObject::mAllowClickWithTool, kKept},
+    // "canbewrongclickxo" is accepted; nothing reads it.
+
+    // Step lists: the objects each click, tool use or event unlocks, locks, shows, hides,
+    // activates or deactivates (long name, short name), then tasks, object name lists,
+    // flags and profile states.
+    {"unlockafterevent", &TObject::mUnlockAfterEvent, AttributeDefault(), "uae"},
+    {"unlockaftertool", &TObject::mUnlockAfterTool, AttributeDefault(), "uat"},
+    {"unlockafterclick", &TObject::mUnlockAfterClick, AttributeDefault(), "uac"},
+    {"deactivateafterevent", &TObject::mDeactivateAfterEvent, AttributeDefault(), "dae"},
+    {"deactivateaftertool", &TObject::mDeactivateAfterTool, AttributeDefault(), "dat"},
+    {"deactivateafterclick", &TObject::mDeactivateAfterClick, AttributeDefault(), "dac"},
+    {"activateafterevent", &TObject::mActivateAfterEvent, AttributeDefault(), "aae"},
+    {"activateaftertool", &TObject::mActivateAfterTool, AttributeDefault(), "aat"},
+    {"activateafterclick", &TObject::mActivateAfterClick, AttributeDefault(), "aac"},
+    {"visibleafterevent", &TObject::mVisibleAfterEvent, AttributeDefault(), "vae"},
+    {"visibleaftertool", &TObject::mVisibleAfterTool, AttributeDefault(), "vat"},
+    {"visibleafterclick", &TObject::mVisibleAfterClick, AttributeDefault(), "vac"},
+    {"hideafterevent", &TObject::mHideAfterEvent, AttributeDefault(), "hae"},
+    {"hideaftertool", &TObject::mHideAfterTool, AttributeDefault(), "hat"},
+    {"hideafterclick", &TObject::mHideAfterClick, AttributeDefault(), "hac"},
+    {"visibleaftertoolcf", &TObject::mVisibleAfterToolCf, AttributeDefault(), "vatcf"},
+    {"visibleafterclickcf", &TObject::mVisibleAfterClickCf, AttributeDefault(), "vaccf"},
+    {"hideaftertoolcf", &TObject::mHideAfterToolCf, AttributeDefault(), "hatcf"},
+    {"hideafterclickcf", &TObject::mHideAfterClickCf, AttributeDefault(), "haccf"},
+    {"lockafterevent", &TObject::mLockAfterEvent, AttributeDefault(), "lae"},
+    {"lockaftertool", &TObject::mLockAfterTool, AttributeDefault(), "lat"},
+    {"lockafterclick", &TObject::mLockAfterClick, AttributeDefault(), "lac"},
+    {"effaftertool", &TObject::mEffAfterTool, AttributeDefault(), "eat"},
+    {"effafterclick", &TObject::mEffAfterClick, AttributeDefault(), "eac"},
+    {"effafterevent", &TObject::mEffAfterEvent, AttributeDefault(), "eae"},
+    {"effsafterevent", &TObject::mEffsAfterEvent, AttributeDefault(), "esae"},
+    {"effsaftertool", &TObject::mEffsAfterTool, AttributeDefault(), "esat"},
+    {"effsafterclick", &TObject::mEffsAfterClick, AttributeDefault(), "esac"},
+    {"tasks", &TObject::mTasks},
+    {"ttasks", &TObject::mTTasks},
+    {"tasksr", &TObject::mTasksR},
+    {"ttasksr", &TObject::mTTasksR},
+    {"etasks", &TObject::mETasks},
+    {"etasksr", &TObject::mETasksR},
+    {"aobjafterclick", &TObject::mAObjAfterClick},
+    {"aobjaftertool", &TObject::mAObjAfterTool},
+    {"aobjafterevent", &TObject::mAObjAfterEvent},
+    {"robjafterclick", &TObject::mRObjAfterClick},
+    {"robjaftertool", &TObject::mRObjAfterTool},
+    {"robjafterevent", &TObject::mRObjAfterEvent},
+    {"cobjafterclick", &TObject::mCObjAfterClick},
+    {"cobjaftertool", &TObject::mCObjAfterTool},
+    {"cobjafterevent", &TObject::mCObjAfterEvent},
+    {"flags", &TObject::mFlags},
+    {"tflags", &TObject::mTFlags},
+    {"eflags", &TObject::mEFlags},
+    {"states", &TObject::mStates},
+    {"tstates", &TObject::mTStates},
+    {"estates", &TObject::mEStates},
+};
+
+// What moves the drawn position off the described one: the pivot and whether the owning
+// space's offset applies. Read after the position kept at load is taken, so that position
+// leaves them out (on a reload it has the earlier load's).
+const Row kAnchorAttributes[] = {
+    {"tcx", &TObject::mPivotX, int32_t{0}},
+    {"tcy", &TObject::mPivotY, int32_t{0}},
+    {"skipowneroffset", &TObject::mSkipOwnerOffset, false},
+};
+
+// "name" with the folder rule: the space's folder unless "udf" is 0 or there is none,
+// else "textures/".
+void ReadImageName(TObject& object, const TiXmlElement* e, const std::string& folder) {
     const bool useFolder = GetXmlBool(e, "udf", true);
     const std::string name = GetXmlString(e, "name");
-    if (!name.empty()) mImageName = (useFolder && !folder.empty() ? folder : std::string("textures/")) + name;
-    SetName(GetXmlString(e, "id"));
-    mRoomTarget = GetXmlString(e, "room");
-    mRoomXoTarget = GetXmlString(e, "roomxo");
-    mPocketTarget = GetXmlString(e, "pocket");
-    mMinigameTarget = GetXmlString(e, "minigame");
-    mDialogTarget = GetXmlString(e, "dialog");
-    mDialog2Target = GetXmlString(e, "dialog2");
-    mRoomAfterTool = GetXmlString(e, "roomaftertool");
-    mRoomXoAfterTool = GetXmlString(e, "roomxoaftertool");
-    mPocketAfterTool = GetXmlString(e, "pocketaftertool");
-    mMinigameAfterTool = GetXmlString(e, "minigameaftertool");
-    mDialogAfterTool = GetXmlString(e, "dialogaftertool");
-    mDialog2AfterTool = GetXmlString(e, "dialogaftertool2");
-    mSound = GetXmlString(e, "sound");
-    mSoundTool = GetXmlString(e, "soundtool", "drop_tool");
-    mSoundNeedTool = GetXmlString(e, "soundneedtool", "need_tool");
-    mSoundMouseEnter = GetXmlString(e, "soundmouseenter");
-    mSoundMouseLeave = GetXmlString(e, "soundmouseleave");
-    GetXmlList(e, "sounda", ',', mActivateSounds);
-    mEffectorName = GetXmlString(e, "effector");
-    // "param1" and "param2" are accepted; nothing reads them.
-    mPHint = Flag(GetXmlBool(e, "phint", mPHint != 0));
-    mOnClick = Flag(GetXmlBool(e, "onclick", true));
-    mActive = Flag(GetXmlBool(e, "active", mActive != 0));
-    ParseHintMode(GetXmlString(e, "hint_mod", "default"));
-    mMoveable = Flag(GetXmlBool(e, "moveable", mMoveable != 0));
-    GetXmlList(e, "tooltoopenpocket", ',', mToolsToOpenPocket);
-    GetXmlList(e, "tooltoopenminigame", ',', mToolsToOpenMinigame);
-    GetXmlList(e, "tool", ',', mNeededTools);
-    mCursor = GetXmlString(e, "c");
-    if (mCursor.empty()) mCursor = GetXmlString(e, "cursor");
-    mHideAfterTakeTool = Flag(GetXmlBool(e, "hideaftertaketool", mHideAfterTakeTool != 0));
-    GetXmlList(e, "hint", ',', mHints);
-    GetXmlList(e, "hintlocked", ',', mHintsLocked);
-    GetXmlList(e, "hinttool", ',', mHintsTool);
+    if (!name.empty()) object.mImageName = (useFolder && !folder.empty() ? folder : std::string("textures/")) + name;
+}
 
+// The hints shown when a wrong tool is used, and the executer that shows hints.
+void ReadHints(TObject& object, const TiXmlElement* e) {
+    object.ParseHintMode(GetXmlString(e, "hint_mod", "default"));
     // A reload replaces the records instead of adding a second copy of them.
-    mWrongToolHints.clear();
+    object.mWrongToolHints.clear();
     std::vector<TiXmlElement*> wrongToolHints;
     GetXmlChildren(e, "wrongtoolhint", wrongToolHints);
     for (const TiXmlElement* child : wrongToolHints) {
         WrongToolHint hint;
         hint.mToolId = GetXmlString(child, "tool");
         GetXmlList(child, "hints", ',', hint.mHints);
-        mWrongToolHints.push_back(hint);
+        object.mWrongToolHints.push_back(hint);
     }
     const std::string hintExecuter = GetXmlString(e, "hintexe");
-    mHintExecuter = FindExecuter(hintExecuter.empty() ? "hint" : hintExecuter);
+    object.mHintExecuter = FindExecuter(hintExecuter.empty() ? "hint" : hintExecuter);
+}
 
-    mDrawType = GetXmlInt(e, "drawtype", mDrawType);
-    mMaxClicks = GetXmlInt(e, "maxclicks", kUnlimitedSteps);
-    mMaxClicksTool = GetXmlInt(e, "maxclickstool", kUnlimitedSteps);
-    mFreezeClicks = GetXmlInt(e, "freezeclicks", kUnlimitedSteps, "fc");
-    mFreezeToolClicks = GetXmlInt(e, "freezetoolclicks", 1, "ftc");
-    mDelayClick = GetXmlFloat(e, "delayclick", 0.0f);
-    mCheckOnlyBounds = Flag(GetXmlBool(e, "cob", false, "checkonlybounds"));
-    mCacheRgb = Flag(GetXmlBool(e, "cachergb", mCacheRgb != 0));
-    if (!mNeededTools.empty() && mMaxClicksTool == kUnlimitedSteps) mMaxClicksTool = 1;
-    // Percent to 0..255; computed wide so that a huge percentage cannot overflow.
-    mTestAlpha = TruncToInt32(static_cast<int64_t>(GetXmlInt(e, "testalpha", 25)) * 255 / 100);
-    mVisible = Flag(GetXmlBool(e, "v", true, "visible"));
-    mDummy = Flag(GetXmlBool(e, "d", false, "dummy"));
-    mHideOnClick = Flag(GetXmlBool(e, "hideonclick", false));
-    mHoldToolAfterUse = GetXmlInt(e, "holdtoolafteruse", 0);
-    mLocked = Flag(GetXmlBool(e, "locked", false, "l"));
-    // "setvisibleaftertemptool" is accepted; nothing reads it.
-    mAlpha = GetXmlFloat(e, "a", mAlpha, "alpha");
-    mAngle = GetXmlFloat(e, "angle", 0.0f) * kDegreesToRadians;
-    const float scale = GetXmlFloat(e, "scale", 1.0f);
-    mScaleX = mScaleY = scale;
-    const float scaleX = GetXmlFloat(e, "scalex", 1.0f);
-    if (scaleX != 1.0f) mScaleX = scaleX;
-    const float scaleY = GetXmlFloat(e, "scaley", 1.0f);
-    if (scaleY != 1.0f) mScaleY = scaleY;
-    mHintPointY = GetXmlInt(e, "hpy", 0);
-    mHintPointX = GetXmlInt(e, "hpx", 0);
-    const std::string blend = GetXmlString(e, "blendmode");
-    if (blend == "additive")
-        mBlendMode = kObjectBlendAdditive;
-    else if (blend == "multiplicative")
-        mBlendMode = kObjectBlendMultiply;
-    else
-        mBlendMode = kObjectBlendNormal;
-    // "blink" is accepted; the blink interval comes from the profile.
-    mBlinkOffsetX = GetXmlInt(e, "bx", 0);
-    mBlinkOffsetY = GetXmlInt(e, "by", 0);
-    mX = GetXmlFloat(e, "x", 0.0f);
-    mY = GetXmlFloat(e, "y", 0.0f);
-    mWidth = GetXmlFloat(e, "w", 0.0f);
-    mHeight = GetXmlFloat(e, "h", 0.0f);
-    mLoadPosX = TruncToInt32(GetX());
-    mLoadPosY = TruncToInt32(GetY());
-    mTag = GetXmlFloat(e, "tag", 0.0f);
-
-    mTools.clear();
-    ReadTools(GetXmlString(e, "tools"), this, mTools);
-    if (!mTools.empty() && mMaxClicks == kUnlimitedSteps) mMaxClicks = static_cast<int32_t>(mTools.size());
-    mToolsAE.clear();
-    ReadToolsAE(GetXmlString(e, "toolsae"), mToolsAE);
-
-    ReadRefSteps(e, "unlockafterevent", "uae", mUnlockAfterEvent);
-    ReadRefSteps(e, "unlockaftertool", "uat", mUnlockAfterTool);
-    ReadRefSteps(e, "unlockafterclick", "uac", mUnlockAfterClick);
-    ReadRefSteps(e, "deactivateafterevent", "dae", mDeactivateAfterEvent);
-    ReadRefSteps(e, "deactivateaftertool", "dat", mDeactivateAfterTool);
-    ReadRefSteps(e, "deactivateafterclick", "dac", mDeactivateAfterClick);
-    ReadRefSteps(e, "activateafterevent", "aae", mActivateAfterEvent);
-    ReadRefSteps(e, "activateaftertool", "aat", mActivateAfterTool);
-    ReadRefSteps(e, "activateafterclick", "aac", mActivateAfterClick);
-    ReadRefSteps(e, "visibleafterevent", "vae", mVisibleAfterEvent);
-    ReadRefSteps(e, "visibleaftertool", "vat", mVisibleAfterTool);
-    ReadRefSteps(e, "visibleafterclick", "vac", mVisibleAfterClick);
-    ReadRefSteps(e, "hideafterevent", "hae", mHideAfterEvent);
-    ReadRefSteps(e, "hideaftertool", "hat", mHideAfterTool);
-    ReadRefSteps(e, "hideafterclick", "hac", mHideAfterClick);
-    ReadRefSteps(e, "visibleaftertoolcf", "vatcf", mVisibleAfterToolCf);
-    ReadRefSteps(e, "visibleafterclickcf", "vaccf", mVisibleAfterClickCf);
-    ReadRefSteps(e, "hideaftertoolcf", "hatcf", mHideAfterToolCf);
-    ReadRefSteps(e, "hideafterclickcf", "haccf", mHideAfterClickCf);
-    ReadRefSteps(e, "lockafterevent", "lae", mLockAfterEvent);
-    ReadRefSteps(e, "lockaftertool", "lat", mLockAfterTool);
-    ReadRefSteps(e, "lockafterclick", "lac", mLockAfterClick);
-    ReadRefSteps(e, "effaftertool", "eat", mEffAfterTool);
-    ReadRefSteps(e, "effafterclick", "eac", mEffAfterClick);
-    ReadRefSteps(e, "effafterevent", "eae", mEffAfterEvent);
-    ReadRefSteps(e, "effsafterevent", "esae", mEffsAfterEvent);
-    ReadRefSteps(e, "effsaftertool", "esat", mEffsAfterTool);
-    ReadRefSteps(e, "effsafterclick", "esac", mEffsAfterClick);
-
-    ParseTaskSteps(mTasks, GetXmlString(e, "tasks"));
-    ParseTaskSteps(mTTasks, GetXmlString(e, "ttasks"));
-    ParseTaskSteps(mTasksR, GetXmlString(e, "tasksr"));
-    ParseTaskSteps(mTTasksR, GetXmlString(e, "ttasksr"));
-    ParseTaskSteps(mETasks, GetXmlString(e, "etasks"));
-    ParseTaskSteps(mETasksR, GetXmlString(e, "etasksr"));
-
-    GetXmlList(e, "aobjafterclick", ',', mAObjAfterClick);
-    GetXmlList(e, "aobjaftertool", ',', mAObjAfterTool);
-    GetXmlList(e, "aobjafterevent", ',', mAObjAfterEvent);
-    GetXmlList(e, "robjafterclick", ',', mRObjAfterClick);
-    GetXmlList(e, "robjaftertool", ',', mRObjAfterTool);
-    GetXmlList(e, "robjafterevent", ',', mRObjAfterEvent);
-    GetXmlList(e, "cobjafterclick", ',', mCObjAfterClick);
-    GetXmlList(e, "cobjaftertool", ',', mCObjAfterTool);
-    GetXmlList(e, "cobjafterevent", ',', mCObjAfterEvent);
-
-    ParseFlagSteps(mFlags, GetXmlString(e, "flags"));
-    ParseFlagSteps(mTFlags, GetXmlString(e, "tflags"));
-    ParseFlagSteps(mEFlags, GetXmlString(e, "eflags"));
-    ParseStateSteps(mStates, GetXmlString(e, "states"));
-    ParseStateSteps(mTStates, GetXmlString(e, "tstates"));
-    ParseStateSteps(mEStates, GetXmlString(e, "estates"));
+// The tools the object takes, the step limits they imply and the executer that decides
+// what a click or a tool does.
+void ReadToolUse(TObject& object, const TiXmlElement* e) {
+    if (!object.mNeededTools.empty() && object.mMaxClicksTool == kUnlimitedSteps) object.mMaxClicksTool = 1;
+    object.mTools.clear();
+    ReadTools(GetXmlString(e, "tools"), &object, object.mTools);
+    if (!object.mTools.empty() && object.mMaxClicks == kUnlimitedSteps)
+        object.mMaxClicks = static_cast<int32_t>(object.mTools.size());
+    object.mToolsAE.clear();
+    ReadToolsAE(GetXmlString(e, "toolsae"), object.mToolsAE);
 
     std::string executer = GetXmlString(e, "exe");
-    if (executer.empty() && !mTools.empty()) executer = mNeededTools.empty() ? "tool" : "toolaftertool";
-    if (!executer.empty()) mExecuter = FindExecuter(executer);
-    mToolPower = GetXmlFloat(e, "toolpower", -1.0f);
-    mPivotX = GetXmlInt(e, "tcx", 0);
-    mPivotY = GetXmlInt(e, "tcy", 0);
+    if (executer.empty() && !object.mTools.empty()) executer = object.mNeededTools.empty() ? "tool" : "toolaftertool";
+    if (!executer.empty()) object.mExecuter = FindExecuter(executer);
+}
 
+// The values read with a conversion (the hit-test alpha, the angle, the scale, the blend
+// mode, the clip rectangle), then the drawn position kept at load.
+void ReadDrawing(TObject& object, const TiXmlElement* e) {
+    // Percent to 0..255; computed wide so that a huge percentage cannot overflow.
+    object.mTestAlpha = TruncToInt32(static_cast<int64_t>(GetXmlInt(e, "testalpha", 25)) * 255 / 100);
+    object.mAngle = GetXmlFloat(e, "angle", 0.0f) * kDegreesToRadians;
+    const float scale = GetXmlFloat(e, "scale", 1.0f);
+    object.mScaleX = object.mScaleY = scale;
+    const float scaleX = GetXmlFloat(e, "scalex", 1.0f);
+    if (scaleX != 1.0f) object.mScaleX = scaleX;
+    const float scaleY = GetXmlFloat(e, "scaley", 1.0f);
+    if (scaleY != 1.0f) object.mScaleY = scaleY;
+    const std::string blend = GetXmlString(e, "blendmode");
+    if (blend == "additive")
+        object.mBlendMode = kObjectBlendAdditive;
+    else if (blend == "multiplicative")
+        object.mBlendMode = kObjectBlendMultiply;
+    else
+        object.mBlendMode = kObjectBlendNormal;
+    int clip[4] = {object.mClipRect.x, object.mClipRect.y, object.mClipRect.w, object.mClipRect.h};
+    GetXmlRect(e, "cliprect", clip, ".");
+    object.mClipRect = RectI{clip[0], clip[1], clip[2], clip[3]};
+    object.mLoadPosX = TruncToInt32(object.GetX());
+    object.mLoadPosY = TruncToInt32(object.GetY());
+}
+
+// The frame cells of a sheet ("texrects" cell size, "frames", "texw" sheet width) and how
+// they animate.
+void ReadFrameCells(TObject& object, const TiXmlElement* e) {
     int rect[4] = {0, 0, 0, 0};
-    if (GetXmlRect(e, "texrects", rect, ".")) {
-        const int32_t cellW = rect[2], cellH = rect[3];
-        const int32_t frames = GetXmlInt(e, "frames", 0);
-        if (frames > 0) {
-            const int32_t sheetW = GetXmlInt(e, "texw", 0);
-            // A cell width of 0, or a sheet narrower than one cell, leaves no column: the
-            // object then has no frame cells rather than a division by zero.
-            const int32_t columns = cellW > 0 ? sheetW / cellW : 0;
-            mFrameRects.clear();
-            if (columns > 0) {
-                mFrameRects.resize(static_cast<size_t>(std::min(frames, kMaxFrameCells)));
-                for (size_t i = 0; i < mFrameRects.size(); ++i) {
-                    const int64_t column = static_cast<int64_t>(i) % columns, row = static_cast<int64_t>(i) / columns;
-                    FrameRect& cell = mFrameRects[i];
-                    cell.left = TruncToInt32(static_cast<double>(cellW) * column);
-                    cell.top = TruncToInt32(static_cast<double>(cellH) * row);
-                    cell.right = TruncToInt32(static_cast<double>(cell.left) + cellW);
-                    cell.bottom = TruncToInt32(static_cast<double>(cell.top) + cellH);
-                }
+    if (!GetXmlRect(e, "texrects", rect, ".")) return;
+    const int32_t cellW = rect[2], cellH = rect[3];
+    const int32_t frames = GetXmlInt(e, "frames", 0);
+    if (frames > 0) {
+        const int32_t sheetW = GetXmlInt(e, "texw", 0);
+        // A cell width of 0, or a sheet narrower than one cell, leaves no column: the
+        // object then has no frame cells rather than a division by zero.
+        const int32_t columns = cellW > 0 ? sheetW / cellW : 0;
+        object.mFrameRects.clear();
+        if (columns > 0) {
+            object.mFrameRects.resize(static_cast<size_t>(std::min(frames, kMaxFrameCells)));
+            for (size_t i = 0; i < object.mFrameRects.size(); ++i) {
+                const int64_t column = static_cast<int64_t>(i) % columns, row = static_cast<int64_t>(i) / columns;
+                FrameRect& cell = object.mFrameRects[i];
+                cell.left = TruncToInt32(static_cast<double>(cellW) * column);
+                cell.top = TruncToInt32(static_cast<double>(cellH) * row);
+                cell.right = TruncToInt32(static_cast<double>(cell.left) + cellW);
+                cell.bottom = TruncToInt32(static_cast<double>(cell.top) + cellH);
             }
         }
-        mCurrentFrame = GetXmlInt(e, "startframe", 0);
-        mFrameDelay = GetXmlFloat(e, "framedelay", 0.0f);
-        const std::string mode = GetXmlString(e, "animmode");
-        if (mode == "loop")
-            mAnimMode = kAnimLoop;
-        else if (mode == "noloop")
-            mAnimMode = kAnimOnce;
     }
-
-    mIgnoreSubObjects = Flag(GetXmlBool(e, "ignoresubobjects", false));
-    mSkipOwnerOffset = Flag(GetXmlBool(e, "skipowneroffset", false));
-    int clip[4] = {mClipRect.x, mClipRect.y, mClipRect.w, mClipRect.h};
-    GetXmlRect(e, "cliprect", clip, ".");
-    mClipRect = RectI{clip[0], clip[1], clip[2], clip[3]};
-    mCanRunXoEffect = Flag(GetXmlBool(e, "canrunxoeffect", mCanRunXoEffect != 0));
-    mDrawChildrenFirst = Flag(GetXmlBool(e, "drawchildsfirst", mDrawChildrenFirst != 0));
-    mDrawZ = GetXmlInt(e, "drawz", mDrawZ);
-    mAllowClickWithTool = Flag(GetXmlBool(e, "allowclickwithtool", mAllowClickWithTool != 0));
-    // "canbewrongclickxo" is accepted; nothing reads it.
+    object.mCurrentFrame = GetXmlInt(e, "startframe", 0);
+    object.mFrameDelay = GetXmlFloat(e, "framedelay", 0.0f);
+    const std::string mode = GetXmlString(e, "animmode");
+    if (mode == "loop")
+        object.mAnimMode = kAnimLoop;
+    else if (mode == "noloop")
+        object.mAnimMode = kAnimOnce;
 }
+}  // namespace
+
+void TObject::Load(const TiXmlElement* e, const std::string& folder) {
+    Clear();
+    if (!e) return;
+    ReadImageName(*this, e, folder);
+    SetName(GetXmlString(e, "id"));
+    ReadAttributes(e, *this, kObjectAttributes);
+    ReadHints(*this, e);
+    ReadToolUse(*this, e);
+    ReadDrawing(*this, e);
+    ReadAttributes(e, *this, kAnchorAttributes);
+    ReadFrameCells(*this, e);
+}
+

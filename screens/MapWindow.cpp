@@ -117,7 +117,7 @@ TMapWindow::TMapWindow() : TClassicWindow("ui/map.xml", true), mEffects(true) {
     mPreviewX = mPreviewY = 0;
     ReadPoint(mInfoHolder, "Prev", mPreviewX, mPreviewY);
 
-    mTipWindow = new TipWindow("");
+    mTipWindow = new TipWindow("", TipWindow::kHoverTipLayout);
     mTipWindow->mId = kMapRewardTipId;
     mTipWindow->mAutoDelete = false;
     mTipWindow->mVisible = false;
@@ -370,10 +370,19 @@ void TMapWindow::OnWindowEnter(TMyWindow* window) {
     mTipWindow->SetText(reward->mGot ? reward->mHintComplete : reward->mHint);
     mTipWindow->PlaceNear(reward->mTipX, reward->mTipY);
     mTipWindow->mVisible = true;
-    GetWindowManager()->PushWindow(mTipWindow, false, 0);
+    // Back on a reward before the tip has faded out: the same tip comes back.
+    if (GetWindowManager()->ContainsWindow(mTipWindow))
+        mTipWindow->Keep();
+    else
+        GetWindowManager()->PushWindow(mTipWindow, false, 0);
 }
 
-void TMapWindow::OnWindowLeave(TMyWindow*) { TakeOutRewardTip(); }
+// The tip lies over the level grid: it fades out rather than vanish, and a click on it while
+// it shows reaches the tip, never the level beneath it.
+void TMapWindow::OnWindowLeave(TMyWindow*) {
+    TMyWindowManager* manager = FindWindowManager();
+    if (manager && mTipWindow && manager->ContainsWindow(mTipWindow)) mTipWindow->StartClosing();
+}
 
 void InstallWayInScreens() {
     InstallDifficultyWindowMaker();

@@ -1,8 +1,11 @@
 #include "screens/TipWindow.h"
 
+#include <cmath>
+
 #include "core/sound/SoundManager.h"
 #include "render/Display.h"
 #include "progress/UserInfo.h"
+#include "ui/UIBaseBox.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
 
@@ -15,7 +18,7 @@ void MarkTipShown(int tipId) {
 
 }  // namespace
 
-TipWindow::TipWindow(const std::string& termKey) : TClassicWindow("ui/tip.xml", true) {
+TipWindow::TipWindow(const std::string& termKey, const char* layout) : TClassicWindow(layout, true) {
     mId = kTipWindowId;
     mText = FindChildByName("text");
     mOk = FindChildByName("ok");
@@ -37,7 +40,37 @@ void TipWindow::OnButtonClick(int, TMyWindow*, int buttonId, TMyButton*) {
 bool TipWindow::Update(float dt) {
     const bool finished = TClassicWindow::Update(dt);
     mTipShownTime += dt;
+    if (mClosing && mFade.IsFinished()) {
+        mClosing = false;
+        return true;
+    }
     return finished;
+}
+
+void TipWindow::OnShow() {
+    mClosing = false;
+    TClassicWindow::OnShow();
+}
+
+void TipWindow::StartClosing() {
+    if (mClosing) return;
+    mClosing = true;
+    const float time = GetWindowInfo() ? std::fabs(GetWindowInfo()->mAlphaTime) : 0.0f;
+    if (time > 0.0f && mAlpha > 0.0f)
+        mFade.Start(mAlpha, 0.0f, time * mAlpha);
+    else
+        mFade.Set(0.0f);
+}
+
+void TipWindow::Keep() {
+    if (!mClosing) return;
+    mClosing = false;
+    const float time = GetWindowInfo() ? std::fabs(GetWindowInfo()->mAlphaTime) : 0.0f;
+    if (time > 0.0f)
+        mFade.Start(mAlpha, 1.0f, time * (1.0f - mAlpha));
+    else
+        mFade.Set(1.0f);
+    mAlpha = mFade.GetValue();
 }
 
 void TipWindow::DrawSelf() {

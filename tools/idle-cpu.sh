@@ -7,8 +7,10 @@
 # 800 x 600 window and full screen at 1360 x 768, each in a private virtual X display.
 # Usage: tools/idle-cpu.sh [GAME_BINARY]   (default build/kelvara-mahjong, an optimised
 # build from tools/play.sh; the board is measured with e2e_idle_board_driver beside it when
-# the build has it, that is with the tests built: cmake --build build --target
-# e2e_idle_board_driver).
+# the build has it, that is in an optimised build with the tests:
+# cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+# cmake --build build-bench --target kelvara-mahjong e2e_idle_board_driver
+# tools/idle-cpu.sh build-bench/kelvara-mahjong).
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ "${1:-}" = --one ]; then
     # --one PROGRAM RENDERER FULLSCREEN SCREEN: one measurement, printed as "cpu peak_kib".

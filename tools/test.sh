@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 tools/check-floors.sh
 tools/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON
+# Warnings are errors here: the build stays free of them.
+cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON -DKM_WERROR=ON
 cmake --build build-tests -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-tests --output-on-failure -j"$jobs" -LE e2e

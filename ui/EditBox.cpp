@@ -289,7 +289,7 @@ bool TMyEditWindow::Update(float dt) {
 void TMyEditWindow::FillBar(int x, int y, int w, int h, const ColorF& color) const {
     if (!gRenderer) return;
     const float rgba[4] = {color.r, color.g, color.b, color.a};
-    gRenderer->FillRect(SDL_Rect{x + gCanvasOffsetX, y + gCanvasOffsetY, w, h}, rgba);
+    gRenderer->FillRect(SDL_Rect{x, y, w, h}, rgba);
 }
 
 void TMyEditWindow::DrawSelf() {

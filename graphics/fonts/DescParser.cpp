@@ -11,6 +11,37 @@ namespace {
 
 bool IsQuote(char16_t c) { return c == u'\'' || c == u'"'; }
 
+// The file's bytes; false when it cannot be opened.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    TFile file;
+    if (!file.Open(path, false)) return false;
+    char block[4096];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof(block), file.GetHandle())) > 0) bytes.append(block, got);
+    file.Close();
+    return true;
+}
+
+// A byte-order mark selects UTF-16 in either byte order (wide is then set); anything else is
+// read one byte per character, with no decoding at all.
+std::u16string DecodeText(const std::string& bytes, bool& wide) {
+    std::u16string units;
+    const bool little = bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE;
+    const bool big = bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFE && uint8_t(bytes[1]) == 0xFF;
+    wide = little || big;
+    if (wide) {
+        // A dangling odd byte at the end is a failed read: it ends the text.
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            uint8_t a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
+            units += char16_t(little ? (a | (b << 8)) : ((a << 8) | b));
+        }
+    } else {
+        units.reserve(bytes.size());
+        for (char c : bytes) units += char16_t(uint8_t(c));
+    }
+    return units;
+}
+
 }  // namespace
 
 DataElement* ListDataElement::Duplicate() const {
@@ -73,14 +104,54 @@ int NestingDepth(const DataElement* element) {
 
 // ---------------------------------------------------------------------------------------
 
+// Where the reader stands while it cuts the text into commands.
 struct DescParserW::CommandState {
+    // What a character at the start of a line is.
+    enum LineStart { kTaken, kEndsCommand, kCommandChar };
+
     bool singleQuote = false;
     bool doubleQuote = false;
     bool escape = false;
     bool atLineStart = true;
     bool indented = false;
     bool comment = false;
-    void Reset() { *this = CommandState(); }
+    int32_t lines = 0;  // line ends read so far; not reset between commands
+
+    void Reset() {
+        const int32_t kept = lines;
+        *this = CommandState();
+        lines = kept;
+    }
+    void NewLine() {
+        ++lines;
+        atLineStart = true;
+        indented = false;
+    }
+    // Inside a comment: everything up to the line's end is dropped.
+    void SkipComment(char16_t ch) {
+        if (ch != 10) return;
+        NewLine();
+        comment = false;
+    }
+    // Indentation and empty lines are taken here; a character in the first column ends the
+    // command before it when the flag asks for it, and '#' there opens a comment.
+    LineStart AtLineStart(char16_t ch, bool firstColumnEnds, bool commandEmpty) {
+        if (ch == u' ' || ch == u'\t') {
+            indented = true;
+            return kTaken;
+        }
+        if (ch == 10) {
+            ++lines;
+            return kTaken;
+        }
+        atLineStart = false;
+        if (firstColumnEnds && !indented && !commandEmpty) return kEndsCommand;
+        if (ch == u'#') {
+            comment = true;
+            return kTaken;
+        }
+        return kCommandChar;
+    }
 };
 
 DescParserW::~DescParserW() {
@@ -125,48 +196,27 @@ bool DescParserW::EndCommand(CommandState& state) {
 bool DescParserW::ParseFile(const std::string& path) {
     mErrorText.clear();
     mCommandLine = 0;
-
-    TFile file;
-    if (!file.Open(path, false)) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
         GetLog()->Write("error load font file %s", path.c_str());
         return false;
     }
-    std::string bytes;
-    char block[4096];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof(block), file.GetHandle())) > 0) bytes.append(block, got);
-    file.Close();
+    bool wide = false;
+    const std::u16string units = DecodeText(bytes, wide);
+    const bool ok = RunCommands(units, wide);
+    mCommandText.clear();
+    mCommandLine = 0;
+    return ok;
+}
 
-    // A byte-order mark selects UTF-16 in either byte order; anything else is read one
-    // byte per character, with no decoding at all.
-    std::u16string units;
-    const bool little = bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE;
-    const bool big = bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFE && uint8_t(bytes[1]) == 0xFF;
-    const bool wide = little || big;
-    if (wide) {
-        // A dangling odd byte at the end is a failed read: it ends the text.
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            uint8_t a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
-            units += char16_t(little ? (a | (b << 8)) : ((a << 8) | b));
-        }
-    } else {
-        units.reserve(bytes.size());
-        for (char c : bytes) units += char16_t(uint8_t(c));
-    }
-
+bool DescParserW::RunCommands(const std::u16string& units, bool wide) {
     CommandState state;
-    int32_t lines = 0;
-    bool ok = true;
     size_t i = 0;
-    while (ok) {
-        if (i >= units.size()) {
-            ok = EndCommand(state);
-            break;
-        }
+    while (i < units.size()) {
         const char16_t ch = units[i];
         if (wide && ch == 0xFFFF) {
             ++i;
-            ok = EndCommand(state);
+            if (!EndCommand(state)) return false;
             continue;
         }
         if (ch == 13) {
@@ -175,70 +225,51 @@ bool DescParserW::ParseFile(const std::string& path) {
         }
         if (state.comment) {
             ++i;
-            if (ch == 10) {
-                ++lines;
-                state.comment = false;
-                state.atLineStart = true;
-                state.indented = false;
-            }
+            state.SkipComment(ch);
             continue;
         }
         if (state.atLineStart) {
-            if (ch == u' ' || ch == u'\t') {
-                state.indented = true;
+            const auto start = state.AtLineStart(ch, (mFlags & kFirstColumnEndsCommand) != 0, mCommandText.empty());
+            if (start == CommandState::kTaken) {
                 ++i;
                 continue;
             }
-            if (ch == 10) {
-                ++lines;
-                ++i;
-                continue;
-            }
-            state.atLineStart = false;
-            if ((mFlags & kFirstColumnEndsCommand) && !state.indented && !mCommandText.empty()) {
+            if (start == CommandState::kEndsCommand) {
                 // This character opens the next command: it is read again with fresh state.
-                ok = EndCommand(state);
-                continue;
-            }
-            if (ch == u'#') {
-                state.comment = true;
-                ++i;
+                if (!EndCommand(state)) return false;
                 continue;
             }
         }
         ++i;
-        if (ch == 10) {
-            ++lines;
-            state.atLineStart = true;
-            state.indented = false;
-        }
-        if (state.escape) {
-            state.escape = false;
-            if (mCommandText.empty()) mCommandLine = lines + 1;
-            mCommandText += u'\\';
-            mCommandText += ch;
-            continue;
-        }
-        const bool quoted = state.singleQuote || state.doubleQuote;
-        if (quoted && ch == u'\\') {
-            state.escape = true;
-            continue;
-        }
-        if (ch == u'\'' && !state.doubleQuote) {
-            state.singleQuote = !state.singleQuote;
-        } else if (ch == u'"' && !state.singleQuote) {
-            state.doubleQuote = !state.doubleQuote;
-        } else if (ch == u';' && !quoted && (mFlags & kSemicolonEndsCommand)) {
-            ok = EndCommand(state);
-            continue;
-        }
-        if (mCommandText.empty()) mCommandLine = lines + 1;
-        mCommandText += ch;
+        if (!AddCommandChar(state, ch)) return false;
     }
+    return EndCommand(state);
+}
 
-    mCommandText.clear();
-    mCommandLine = 0;
-    return ok;
+bool DescParserW::AddCommandChar(CommandState& state, char16_t ch) {
+    if (ch == 10) state.NewLine();
+    if (state.escape) {
+        state.escape = false;
+        if (mCommandText.empty()) mCommandLine = state.lines + 1;
+        mCommandText += u'\\';
+        mCommandText += ch;
+        return true;
+    }
+    const bool quoted = state.singleQuote || state.doubleQuote;
+    if (quoted && ch == u'\\') {
+        state.escape = true;
+        return true;
+    }
+    if (ch == u'\'' && !state.doubleQuote) {
+        state.singleQuote = !state.singleQuote;
+    } else if (ch == u'"' && !state.singleQuote) {
+        state.doubleQuote = !state.doubleQuote;
+    } else if (ch == u';' && !quoted && (mFlags & kSemicolonEndsCommand)) {
+        return EndCommand(state);
+    }
+    if (mCommandText.empty()) mCommandLine = state.lines + 1;
+    mCommandText += ch;
+    return true;
 }
 
 bool DescParserW::RunCommand(const std::u16string& text) {

@@ -109,5 +109,9 @@ public:
 
 private:
     struct CommandState;
+    // Cuts the decoded text into commands and runs each (a wide text's 0xFFFF also ends one).
+    bool RunCommands(const std::u16string& units, bool wide);
+    // One character of a command: quotes, escapes and the ';' that may end it.
+    bool AddCommandChar(CommandState& state, char16_t ch);
     bool EndCommand(CommandState& state);
 };

@@ -191,6 +191,6 @@ void TShutterObject::SaveState(TBaseBuffer& buffer) {
 void TShutterObject::LoadState(TBaseBuffer& buffer) {
     TObject::LoadState(buffer);
     const uint8_t state = buffer.GetByte();
-    mState = state <= kDone ? state : kIdle;
+    mState = state <= kDone ? static_cast<int32_t>(state) : static_cast<int32_t>(kIdle);
     mMove.Load(buffer);
 }

@@ -50,8 +50,8 @@ protected:
     void TearDown() override {
         SetTickSource(nullptr);
         DestroyWindowManagerAndTestWindows();
-        delete gAppState.mGameApp;
-        gAppState.mGameApp = nullptr;
+        delete gGameApp;
+        gGameApp = nullptr;
         gAppState.mQuit = false;
         DestroyLog();
         SDL_Quit();
@@ -135,27 +135,27 @@ TEST_F(FrameLoopTest, QuitRequestPushesSdlQuitAndStopsTheFrame) {
 TEST_F(FrameLoopTest, SdlQuitStillDispatchesTheRestButSkipsUpdateAndDraw) {
     auto* window = new RecordingWindow();
     GetWindowManager()->PushWindow(window, false, 0);
-    gAppState.mGameApp = new TGameApp();
+    gGameApp = new TGameApp();
     Push(SDL_QUIT);
     Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
     gNow = 5000;
     RunFrame();
     EXPECT_TRUE(gAppState.mQuit);
     EXPECT_FALSE(gAppActive);  // the event after SDL_QUIT was dispatched
-    EXPECT_EQ(gAppState.mGameApp->GetTask(), nullptr);  // no update ran
+    EXPECT_EQ(gGameApp->GetTask(), nullptr);  // no update ran
     InputEvent gained{kEventFocus, 1, 0, 0, 0};
     gained.Dispatch();
 }
 
 TEST_F(FrameLoopTest, FrameTimeComesFromTheTickSource) {
-    gAppState.mGameApp = new TGameApp();
+    gGameApp = new TGameApp();
     gNow = 700;
     gAppState.mLastTicks = 700;
     RunFrame();  // no tick has passed: no update
-    EXPECT_EQ(gAppState.mGameApp->GetTask(), nullptr);
+    EXPECT_EQ(gGameApp->GetTask(), nullptr);
     gNow = 720;
     RunFrame();
-    EXPECT_NE(gAppState.mGameApp->GetTask(), nullptr);
+    EXPECT_NE(gGameApp->GetTask(), nullptr);
     EXPECT_EQ(gAppState.mLastTicks, 720u);
 }
 
@@ -216,13 +216,13 @@ TEST_F(FrameLoopTest, HiddenWindowIsNotDrawnAndShownFramesArePaced) {
     gAppState.mWindow = window;
     auto* screen = new CountingWindow();
     GetWindowManager()->PushWindow(screen, false, 0);
-    gAppState.mGameApp = new TGameApp();
+    gGameApp = new TGameApp();
 
     gNow = 100;
     RunFrame();  // hidden: waits for an event (or a short while), updates, draws nothing
     RunFrame();
     EXPECT_EQ(screen->draws, 0);
-    EXPECT_NE(gAppState.mGameApp->GetTask(), nullptr);  // time still moves on
+    EXPECT_NE(gGameApp->GetTask(), nullptr);  // time still moves on
 
     SDL_ShowWindow(window);
     RunFrame();

@@ -232,6 +232,27 @@ TEST_F(BoardDrawTest, TimerTileMarksThePartnersOfEverySelectionForThirtySeconds)
     EXPECT_EQ(Count(0, 0, 1359, 767, IsMagenta), 0);
 }
 
+// The timer tile's help lasts thirty seconds: a selection half a second before they are
+// up is still marked, one half a second after is not.
+TEST_F(BoardDrawTest, TimerTileHelpEndsAtThirtySeconds) {
+    const struct {
+        float at;
+        bool marked;
+    } cases[] = {{29.5f, true}, {30.5f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        SetUp();
+        Faces(*layout, {1, 1, 2, 2, 1, 1});
+        ClickTile(9);
+        float t = 0.0f;
+        RunUntil(t, c.at);
+        ClickTile(2);
+        Frame();
+        EXPECT_EQ(CountOnTile(3, IsMagenta) > 0, c.marked);
+        TearDown();
+    }
+}
+
 TEST_F(BoardDrawTest, UndoingTheTimerTileTakesItsMarksAway) {
     Faces(*layout, {1, 1, 2, 2, 1, 1});
     ClickTile(9);

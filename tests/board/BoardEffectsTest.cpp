@@ -118,7 +118,9 @@ TEST_F(BoardEffectsTest, CaptionFadesInHoldsThenLeavesWithTheTimesItWasGiven) {
         EXPECT_NEAR(leaving, c.leaving, kStep + 1e-4f);
         // The fade-out runs its own time from the leave; the growth to 1.1 takes 0.75 s.
         EXPECT_NEAR((total - rec.UpdateOf("leaving")) * kStep, std::max(c.fadeOut, kStep), kStep + 1e-4f);
-        if (c.fadeOut >= 0.75f) EXPECT_FLOAT_EQ(caption.mScaleValue.GetValue(), 1.1f);
+        if (c.fadeOut >= 0.75f) {
+            EXPECT_FLOAT_EQ(caption.mScaleValue.GetValue(), 1.1f);
+        }
         EXPECT_TRUE(caption.Update(kStep));  // later updates only report the end
         EXPECT_EQ(rec.calls.size(), 2u);
     }
@@ -259,7 +261,9 @@ TEST_F(BoardEffectsTest, RemovedTileCopyShowsThroughItsDelayThenFades) {
         int n = 0;
         while (!copy.Update(kStep) && n < 200) {
             ++n;
-            if (copy.mDelay > 0.0f) EXPECT_FLOAT_EQ(copy.mImage.GetAlpha(), 1.0f);
+            if (copy.mDelay > 0.0f) {
+                EXPECT_FLOAT_EQ(copy.mImage.GetAlpha(), 1.0f);
+            }
         }
         EXPECT_EQ(n + 1, c.updates);
         EXPECT_FLOAT_EQ(copy.mImage.GetAlpha(), 0.0f);
@@ -415,6 +419,35 @@ TEST_F(BoardEffectsTest, RemoverWithMoreTargetsThanColoursRepeatsTheColourList) 
     }
 }
 
+// The bolts show white and, as many again, the colour of their target's place in the list:
+// red for the first, green for the second.
+TEST_F(BoardEffectsTest, RemoverBoltsShowWhiteAndTheColourOfTheirTarget) {
+    Solid("textures/effect/particle_lightning.png", 380, 20, testsupport::kWhite);
+    EffectRemover remover(680, 384, {{380, 384}, {980, 384}}, nullptr, nullptr);
+    for (int n = 0; n < 30; ++n) remover.Update(kStep);
+    canvas.Clear(testsupport::Rgba{0, 0, 0, 255});
+    remover.Draw(1.0f);
+    const testsupport::CanvasImage shot = canvas.Capture();
+    auto red = [](const testsupport::Rgba& c) { return c.r > 60 && c.g < 30 && c.b < 30; };
+    auto green = [](const testsupport::Rgba& c) { return c.g > 60 && c.r < 30 && c.b < 30; };
+    auto white = [](const testsupport::Rgba& c) { return c.r > 60 && c.g > 60 && c.b > 60; };
+    int counts[2][3] = {};  // left and right of the start: red, green, white
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            const testsupport::Rgba c = shot.At(x, y);
+            int* side = counts[x < 680 ? 0 : 1];
+            side[0] += red(c);
+            side[1] += green(c);
+            side[2] += white(c);
+        }
+    EXPECT_GT(counts[0][0], 0) << "no red bolt on the way to the first target";
+    EXPECT_EQ(counts[0][1], 0);
+    EXPECT_GT(counts[1][1], 0) << "no green bolt on the way to the second target";
+    EXPECT_EQ(counts[1][0], 0);
+    EXPECT_GT(counts[0][2], 0) << "no white bolt";
+    EXPECT_GT(counts[1][2], 0) << "no white bolt";
+}
+
 // ---- Swap flight
 
 TEST_F(BoardEffectsTest, SwapFlightToItsOwnPlaceIsOverBeforeItStarts) {
@@ -464,6 +497,48 @@ TEST_F(BoardEffectsTest, ChangeFlashesTwoBurstsPerPictureAndReportsWhenDeleted) 
     delete change;
     EXPECT_EQ(rec.calls, std::vector<std::string>{"change"});
     EXPECT_EQ(rec.lastTag, &tag);
+}
+
+// A change's flashes, as the shipped flash files draw them, are centred on the tile whose
+// face changed: the light of their frames balances on the middle of the tile's picture
+// (sprites hanging from their particles by their corners put it 26 pixels right and down).
+TEST(BoardEffectAssets, ShippedChangeFlashesAreCentredOnTheirTile) {
+    testsupport::SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    testsupport::ScopedWorkDir dir;  // restores the working folder afterwards
+    ASSERT_EQ(chdir(testsupport::BuildDir().c_str()), 0);
+    const float cx = 600.0f, cy = 350.0f;
+    AppearFixture f;
+    TileQuarter* tile = f.Add(0, kTileOrdinary);
+    tile->mTileImage->SetPosition(cx, cy, true);
+    double light = 0.0, sumX = 0.0, sumY = 0.0;
+    for (uint32_t seed = 1; seed <= 3; ++seed) {  // a few colours of flash
+        SRand(seed);
+        EffectBonusChange change({tile}, nullptr, nullptr);
+        ASSERT_EQ(change.mFlashes.size(), 2u);
+        for (int n = 1; n <= 40 && !change.Update(kStep); ++n) {
+            if (n % 4 != 0) continue;
+            canvas.Clear(testsupport::Rgba{0, 0, 0, 255});
+            change.Draw(1.0f);
+            const testsupport::CanvasImage shot = canvas.Capture();
+            if (const char* keep = std::getenv("KM_KEEP_SHOTS"))
+                shot.SavePng(std::string(keep) + "/flash" + std::to_string(seed) + "-" + std::to_string(n) + ".png");
+            // The flash stays well within 250 pixels of its tile.
+            for (int y = static_cast<int>(cy) - 250; y <= static_cast<int>(cy) + 250; ++y)
+                for (int x = static_cast<int>(cx) - 250; x <= static_cast<int>(cx) + 250; ++x) {
+                    const testsupport::Rgba c = shot.At(x, y);
+                    const double w = c.r + c.g + c.b;
+                    light += w;
+                    sumX += w * x;
+                    sumY += w * y;
+                }
+        }
+    }
+    // Within a few pixels: every emitter starts the generator afresh, so the stars of every
+    // flash fly off in the same few directions, which lean a little to one side.
+    ASSERT_GT(light, 0.0);
+    EXPECT_NEAR(sumX / light, cx, 6.0);
+    EXPECT_NEAR(sumY / light, cy, 6.0);
 }
 
 // The shipped flash files load, burst and end on their own within a few seconds.

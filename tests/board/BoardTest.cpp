@@ -1,6 +1,7 @@
 // The board's reactions to play: points per pair, the time bonus of quick pairs, the
 // bonus-time counter, the special tiles played out through the board; and the board's
 // guards on what it is asked to play. What the effects draw is BoardDrawTest's.
+#include <map>
 #include <memory>
 
 #include "../mahjong/LayoutFixture.h"
@@ -8,6 +9,7 @@
 #include "board/BoardMahjong.h"
 #include "board/BoardWindows.h"
 #include "board/EffectBonusTime.h"
+#include "board/FlightEffects.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "progress/Rewards.h"
@@ -269,6 +271,208 @@ TEST_F(BoardTest, UndoWhileABonusFliesWaitsAndTakesTheWholeBonusBack) {
     }
 }
 
+// A swap or remover that has started flying runs to its end as one undo step: a right
+// click does not give it up, and tiles clicked meanwhile are not taken into its step.
+TEST_F(BoardTest, AFlyingBonusRunsToItsEndWhateverIsClickedMeanwhile) {
+    const struct {
+        const char* what;
+        int bonusTile;
+        std::vector<int> picks;
+    } cases[] = {{"swap", 6, {0, 1}}, {"remover", 8, {0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Faces(*layout, {1, 2, 3, 3, 1, 2});
+        std::vector<int> dealt;
+        for (int i = 0; i < layout->mTileCount; ++i) dealt.push_back(layout->First(i).mFace);
+        const size_t steps = layout->mUndoSteps.size();
+        ClickTile(c.bonusTile);
+        for (int tile : c.picks) ClickTile(tile);
+        ASSERT_TRUE(layout->mBonusInFlight);
+        board->OnMouseUp(MouseInfo{10, 10, 2});
+        TakePair(2, 3);
+        EXPECT_TRUE(layout->IsOnBoard(2));
+        EXPECT_TRUE(layout->IsOnBoard(3));
+        Settle();
+        EXPECT_FALSE(layout->mBonusInFlight);
+        EXPECT_EQ(layout->mBonusMode, kBonusNone);
+        ASSERT_EQ(layout->mUndoSteps.size(), steps + 1);
+        board->UndoMove();
+        for (int i = 0; i < layout->mTileCount; ++i) {
+            EXPECT_TRUE(layout->IsOnBoard(i)) << i;
+            EXPECT_EQ(layout->First(i).mFace, dealt[static_cast<size_t>(i)]) << i;
+            if (layout->First(i).mTileImage) {
+                EXPECT_TRUE(layout->First(i).mTileImage->IsVisible()) << i;
+            }
+        }
+        TearDown();
+    }
+}
+
+// A remover's bolt whose tile has gone already takes nothing and records nothing.
+TEST_F(BoardTest, RemoverBoltSkipsATargetAlreadyGone) {
+    Faces(*layout, {1, 2, 3, 3, 1, 2});
+    ClickTile(8);
+    ClickTile(0);
+    ASSERT_EQ(layout->mRemoverTargets, (std::vector<int32_t>{0, 4}));
+    layout->RemoveTile(4, kUndoFace, false, true);
+    Settle();
+    ASSERT_FALSE(layout->mUndoSteps.empty());
+    std::vector<int32_t> recorded;
+    for (const UndoRecord& record : layout->mUndoSteps.back()) recorded.push_back(record.mTile);
+    EXPECT_EQ(recorded, (std::vector<int32_t>{8, 0}));
+}
+
+// A shuffle pressed while remover bolts fly waits for them: the bolts take the tiles of
+// the face they were sent for, and the shuffle deals what is left in whole pairs.
+TEST_F(BoardTest, ShufflePressedWhileABonusFliesWaitsForIt) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        SetUp();
+        SRand(seed);
+        Faces(*layout, {1, 2, 3, 3, 1, 2});
+        ClickTile(8);
+        ClickTile(0);
+        ASSERT_TRUE(layout->mBonusInFlight);
+        board->Shuffle();
+        EXPECT_EQ(layout->mShuffleMode, 0);
+        for (int i = 0; i < 400 && (!board->mBoardEffects.IsEmpty() || board->mShufflePending ||
+                                    layout->mShuffleMode != 0);
+             ++i)
+            board->Update(0.016f);
+        EXPECT_FALSE(board->mNoShuffleUsed);
+        EXPECT_EQ(layout->mShuffleMode, 0);
+        // The remover's step (the shuffle's deal came after it) took tiles of face 1 only.
+        ASSERT_GE(layout->mUndoSteps.size(), 2u);
+        const UndoStep& removed = layout->mUndoSteps[layout->mUndoSteps.size() - 2];
+        ASSERT_EQ(removed.front().mTile, 8);
+        for (const UndoRecord& record : removed)
+            if (record.mTile != 8) {
+                EXPECT_EQ(record.mFace, 1) << "tile " << record.mTile;
+            }
+        std::map<int, int> faces;
+        for (int i = 0; i < 6; ++i)
+            if (layout->IsOnBoard(i)) ++faces[layout->First(i).mFace];
+        for (const auto& [face, count] : faces) EXPECT_EQ(count % 2, 0) << "face " << face;
+        TearDown();
+    }
+}
+
+// The ordinary tiles on the board pair up face by face (the fixture's faces have no group).
+::testing::AssertionResult FacesPairUp(const Layout_t& layout) {
+    std::map<int, int> faces;
+    for (int i = 0; i < layout.mTileCount; ++i)
+        if (layout.IsOnBoard(i) && layout.KindOf(i) == kTileOrdinary) ++faces[layout.First(i).mFace];
+    for (const auto& [face, count] : faces)
+        if (count % 2 != 0) return ::testing::AssertionFailure() << "face " << face << " left " << count << " times";
+    return ::testing::AssertionSuccess();
+}
+
+// A shuffle's new deal waits for a swap or remover used while it runs: the remover's bolts
+// take the tiles of the face they were sent for, the swap's step comes before the deal's,
+// and every undo on the way back to the first deal leaves faces that pair up.
+TEST_F(BoardTest, ABonusUsedDuringAShuffleLandsBeforeTheNewDeal) {
+    const struct {
+        const char* what;
+        int bonusTile;
+        std::vector<int> picks;
+    } cases[] = {{"swap", 6, {0, 2}}, {"remover", 8, {0}}};
+    for (const auto& c : cases)
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
+            SetUp();
+            SRand(seed);
+            Faces(*layout, {1, 1, 2, 2, 3, 3});
+            board->Shuffle();
+            for (int i = 0; i < 50; ++i) board->Update(0.016f);  // 0.8 s: the deal comes at 1.0 s
+            ClickTile(c.bonusTile);
+            for (int tile : c.picks) ClickTile(tile);
+            ASSERT_TRUE(layout->mBonusInFlight);
+            for (int i = 0; i < 400 && (!board->mBoardEffects.IsEmpty() || layout->mShuffleMode != 0); ++i)
+                board->Update(0.016f);
+            ASSERT_EQ(layout->mShuffleMode, 0);
+            EXPECT_TRUE(FacesPairUp(*layout));
+            while (!layout->mUndoSteps.empty()) {
+                board->UndoMove();
+                EXPECT_TRUE(FacesPairUp(*layout)) << layout->mUndoSteps.size() << " steps left";
+            }
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(layout->First(i).mFace, (i / 2) + 1) << i;
+            EXPECT_TRUE(layout->IsOnBoard(c.bonusTile));
+            TearDown();
+        }
+}
+
+// A shuffle's deal is an undo step: undo gives back the faces from before it, and then
+// takes back a swap or change from before the shuffle exactly, back to the first deal.
+TEST_F(BoardTest, UndoTakesBackAShuffleAndThenTheStepsBeforeIt) {
+    const struct {
+        const char* what;
+        int bonusTile;
+        std::vector<int> picks;
+    } cases[] = {{"swap", 6, {0, 2}}, {"change", 7, {0, 2}}};
+    for (const auto& c : cases)
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
+            SetUp();
+            SRand(seed);
+            Faces(*layout, {1, 1, 2, 2, 3, 3});
+            ClickTile(c.bonusTile);
+            for (int tile : c.picks) ClickTile(tile);
+            Settle();
+            std::vector<int> before;
+            for (int i = 0; i < 6; ++i) before.push_back(layout->First(i).mFace);
+            const int removedColls = gRewardConnector.mRemovedColls;
+            board->Shuffle();
+            for (int i = 0; i < 200 && layout->mShuffleMode != 0; ++i) board->Update(0.016f);
+            ASSERT_TRUE(FacesPairUp(*layout));
+            board->UndoMove();
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(layout->First(i).mFace, before[static_cast<size_t>(i)]) << i;
+            EXPECT_EQ(gRewardConnector.mRemovedColls, removedColls);  // a shuffle took no tile
+            board->UndoMove();
+            EXPECT_TRUE(layout->IsOnBoard(c.bonusTile));
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(layout->First(i).mFace, (i / 2) + 1) << i;
+            TearDown();
+        }
+}
+
+// Once the clock has run out play is over: the last pair taken while "time is over" stands
+// does not complete the level, neither then nor when the tiles' copies have faded.
+TEST_F(BoardTest, APairTakenAfterTheClockRanOutCompletesNothing) {
+    Faces(*layout, {1, 1, 2, 2, 3, 3});
+    for (int tile : {6, 7, 8, 9}) layout->RemoveTile(tile, kUndoFace, false, true);
+    layout->ComputeMoves();
+    TakePair(0, 1);
+    TakePair(2, 3);
+    Settle();
+    board->ForceTimeUp();
+    TakePair(4, 5);
+    ASSERT_TRUE(layout->IsCleared());
+    for (int i = 0; i < 400 && board->GetState() == kBoardPlaying; ++i) board->Update(0.016f);
+    Settle();
+    EXPECT_EQ(board->GetState(), kBoardComplete);
+    EXPECT_FALSE(board->mLevelDone);
+    EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, 0);
+}
+
+// The remover's bolts set off 20 pixels above the remover tile's picture.
+TEST_F(BoardTest, RemoverBoltsSetOffAboveTheRemoverTile) {
+    Faces(*layout, {1, 2, 3, 3, 1, 2});
+    const float x = layout->First(8).mImageX, y = layout->First(8).mImageY;
+    ClickTile(8);
+    ClickTile(0);
+    board->Update(0.016f);
+    EffectRemover* remover = nullptr;
+    for (size_t i = 0; i < board->mBoardEffects.GetCount() && !remover; ++i)
+        remover = dynamic_cast<EffectRemover*>(board->mBoardEffects.GetAt(i));
+    ASSERT_NE(remover, nullptr);
+    ASSERT_FALSE(remover->mParticles.empty());
+    // One update into a flight of 1.25 s: a few pixels from where it set off.
+    for (const Particle* bolt : remover->mParticles) {
+        EXPECT_NEAR(bolt->mPosX, x, 6.0f);
+        EXPECT_NEAR(bolt->mPosY, y - 20.0f, 6.0f);
+    }
+}
+
 // The collectors' hold runs on the board's own frames: a slot last collected from closes
 // five seconds of frames later, not sooner; a completed collector adds 10 points.
 TEST_F(BoardTest, CollectorsHoldFiveSecondsOfBoardFramesAndScoreTheirCompletion) {
@@ -403,6 +607,55 @@ TEST_F(BoardStartTest, LevelsOutsideTheCatalogueOrOfAnotherKindStartNothing) {
     EXPECT_NE(GetWindowManager()->FindWindow(kLevelNameWindowId), nullptr);
 }
 
+// Replaying from the game menu while a change's flashes still run: the flashes are let go
+// with the old level and tell nobody that the (now empty) layout is cleared.
+TEST_F(BoardStartTest, ReplayWhileAChangeFlashesDoesNotCompleteTheLevel) {
+    Faces(*layout, {1, 2, 2, 3, 3, 4});
+    Progress().mStage = 0;
+    Progress().mLevel = 0;
+    ClickTile(7);
+    TakePair(0, 1);
+    ASSERT_FALSE(board->mBoardEffects.IsEmpty());
+    board->OnFlyWindowClosed(nullptr, kGameMenuWindowId, 5);
+    EXPECT_EQ(board->GetState(), kBoardStarting);
+    EXPECT_FALSE(board->mLevelDone);
+    EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, 0);
+    EXPECT_EQ(board->mMessageEffects.GetCount(), 0u);
+}
+
+// Replaying from the game menu while a shuffle runs: the shuffle goes with the old tiles
+// and its end does not tell the board that the emptied layout is cleared.
+TEST_F(BoardStartTest, ReplayWhileAShuffleRunsDoesNotCompleteTheLevel) {
+    Faces(*layout, {1, 1, 2, 2, 3, 3});
+    Progress().mStage = 0;
+    Progress().mLevel = 0;
+    board->Shuffle();
+    board->Update(0.016f);
+    ASSERT_EQ(layout->mShuffleMode, 1);
+    board->OnFlyWindowClosed(nullptr, kGameMenuWindowId, 5);
+    for (int i = 0; i < 200; ++i) board->Update(0.016f);
+    EXPECT_FALSE(board->mLevelDone);
+    EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, 0);
+    EXPECT_EQ(board->GetState(), kBoardStarting);
+}
+
+// Replaying while a swap flies: its two tiles' pictures, hidden for the flight, show in
+// the level that follows.
+TEST_F(BoardStartTest, PicturesASwapHidShowInTheNextLevel) {
+    work.Write("assets/layouts/board.xml", LayoutXml({{0, 0, 0, 0}, {0, 0, 4, 0}}, 1));
+    Faces(*layout, {1, 2, 3, 3, 4, 4});
+    Progress().mStage = 0;
+    Progress().mLevel = 0;
+    ClickTile(6);
+    TakePair(0, 1);
+    ASSERT_TRUE(layout->mBonusInFlight);
+    ASSERT_FALSE(layout->First(0).mTileImage->IsVisible());
+    board->OnFlyWindowClosed(nullptr, kGameMenuWindowId, 5);
+    board->OnFlyWindowClosed(nullptr, kLevelNameWindowId, 0);
+    ASSERT_EQ(layout->mTileCount, 2);
+    for (int tile : {0, 1}) EXPECT_TRUE(layout->First(tile).mTileImage->IsVisible()) << tile;
+}
+
 TEST_F(BoardStartTest, AStageListWithoutBackgroundsStartsLevelsWithoutOne) {
     ASSERT_TRUE(gStageCatalog.mBacks.empty());
     EXPECT_TRUE(board->StartLevel(0, 0));
@@ -424,7 +677,7 @@ TEST_F(BoardStartTest, LevelPlayBeginsWhenTheLevelNameCloses) {
     EXPECT_EQ(layout->mMoves.size(), 1u);
 }
 
-// Without the screens' windows installed the board opens nothing and still runs a level.
+// Without the screens' windows installed the board opens none of them.
 TEST_F(BoardStartTest, WithoutItsWindowsTheBoardOpensNone) {
     SetBoardWindows(nullptr);
     work.Write("assets/layouts/board.xml", LayoutXml({{0, 0, 0, 0}, {0, 0, 4, 0}}, 1));
@@ -434,12 +687,25 @@ TEST_F(BoardStartTest, WithoutItsWindowsTheBoardOpensNone) {
     EXPECT_EQ(GetWindowManager()->FindWindow(kLevelNameWindowId), nullptr);
     EXPECT_EQ(GetWindowManager()->FindWindow(kGameMenuWindowId), nullptr);
     EXPECT_EQ(GetWindowManager()->FindWindow(kHelpWindowId), nullptr);
+}
+
+// Without them it still deals and plays a level to its end, with no level-complete popup.
+TEST_F(BoardStartTest, WithoutItsWindowsALevelStillPlaysToItsEnd) {
+    SetBoardWindows(nullptr);
+    work.Write("assets/layouts/board.xml", LayoutXml({{0, 0, 0, 0}, {0, 0, 4, 0}}, 1));
+    ASSERT_TRUE(board->StartLevel(0, 0));
     board->BeginLevelPlay();
     EXPECT_EQ(layout->mTileCount, 2);
     board->ForceLoss();
     for (int i = 0; i < 600 && board->GetState() != kBoardLost; ++i) board->Update(0.016f);
+    EXPECT_EQ(board->GetState(), kBoardLost);
     board->RunLevelEnd();
     EXPECT_EQ(board->mLevelCompleteWindow, nullptr);
+}
+
+// A level that does not exist sends the board back to the map; without one it says so.
+TEST_F(BoardStartTest, WithoutAMapScreenAMissingLevelIsLogged) {
+    SetBoardWindows(nullptr);
     EXPECT_FALSE(board->StartLevel(0, 5));
     EXPECT_NE(Log().find("board: no map screen to go back to"), std::string::npos);
 }

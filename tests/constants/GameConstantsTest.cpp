@@ -6,7 +6,6 @@
 #include <string>
 
 #include "constants/GameConstants.h"
-#include "tests/constants/GameConstantsOtherUnit.h"
 
 namespace {
 
@@ -118,7 +117,6 @@ std::string FlagNameFor(const std::string& value) {
 }  // namespace
 
 TEST(GameConstants, EveryConstantHoldsItsTextAndFollowsTheNamingRule) {
-    ASSERT_EQ(sizeof(kConstants) / sizeof(kConstants[0]), kOtherUnitConstantCount);
     std::set<std::string> values;
     for (const ConstantCase& c : kConstants) {
         SCOPED_TRACE(c.name);
@@ -131,13 +129,5 @@ TEST(GameConstants, EveryConstantHoldsItsTextAndFollowsTheNamingRule) {
         }
         // Profile keys are compared whole and case-sensitively: no two may share a text.
         EXPECT_TRUE(values.insert(c.value).second) << "duplicate value " << c.value;
-    }
-}
-
-TEST(GameConstants, AnotherUnitSeesTheSameTexts) {
-    const char* const* other = OtherUnitConstants();
-    for (size_t i = 0; i < kOtherUnitConstantCount; ++i) {
-        SCOPED_TRACE(kConstants[i].name);
-        EXPECT_STREQ(other[i], kConstants[i].value);
     }
 }

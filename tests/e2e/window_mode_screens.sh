@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # On a 1360 x 768 desktop the game's window is 800 x 600 and shows the middle 1024 canvas
-# columns. The main menu, the map and a board are photographed in that window, and again
+# columns. The main menu, the map, a board and a logical-pairs board are photographed in
+# that window, and again
 # full screen; every button and label the player needs must lie inside the picture and
 # show there (bright text, rims or faces where the description puts it). The window-mode
 # photographs are kept in the build folder's "screenshots/" (or WINDOW_SHOTS when set).
@@ -16,8 +17,9 @@ driver_said() { grep -q "^$1\$" "$out"; }
 mainmenu=("welcome 184 28 100 26" "notyou 184 106 100 26" "play 570 232 220 60" "exit 570 612 220 60")
 map=("first-level 178 190 120 150" "rewards-caption 1084 38 106 28" "previous-stage 196 650 220 60"
      "menu 518 650 220 60" "next-stage 840 650 220 60")
-board=("matches 184 14 100 30" "tiles-left 184 46 100 30" "arrow 180 648 36 36" "shade-box 220 642 40 40"
+board=("matches 184 14 100 30" "tiles-left 184 46 100 30" "arrow 180 602 36 36" "shade-box 220 596 40 40"
        "shuffle 177 703 119 61" "hint 295 703 119 61" "undo 413 703 119 61" "menu 1066 703 119 61")
+pairs=("${board[@]}")
 
 # bright_in W H X Y: the pixels of the last screenshot in that rectangle that are light
 # (text, gold rims, tile faces) against the game's dark tables.
@@ -45,7 +47,7 @@ probe() {
     done
 }
 
-# run MODE OFFSET SCALE: the three screens one after the other.
+# run MODE OFFSET SCALE: the four screens one after the other.
 run() {
     local mode=$1 offset=$2 scale=$3 screen
     rm -f "$out" "$user/log.txt"
@@ -56,7 +58,7 @@ run() {
     else
         wait_until "an 800x600 window" window_is 800 600
     fi
-    for screen in mainmenu map board; do
+    for screen in mainmenu map board pairs; do
         wait_until "the $screen" driver_said "shown $screen"
         read_geometry || fail "no game window"
         screenshot
@@ -80,4 +82,4 @@ rm -f "$work/display"
 start_display 1360x768 wm
 xdotool mousemove --sync 0 0
 run full 0 1
-echo "main menu, map and board whole in the 800x600 window and full screen: ok"
+echo "main menu, map and both boards whole in the 800x600 window and full screen: ok"

@@ -1,6 +1,7 @@
 // The driver of the window-mode photographs: starts the game as WinMain does, takes the
-// first start's questions away and shows the main menu, the map and the board of the first
-// level one after the other, for a player made at the start. It prints "shown <name>" once a screen has settled and waits
+// first start's questions away and shows the main menu, the map, the board of the first
+// level and the board of the first logical-pairs level one after the other, for a player
+// made at the start. It prints "shown <name>" once a screen has settled and waits
 // for the script to ask for the next one (a file named by SCREENS_NEXT_FILE); "done" at
 // the end.
 #include <SDL.h>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr uint32_t kTimeLimitMs = 600000;
 constexpr uint32_t kSettleMs = 1500;
+// The first stage's second level plays logical pairs.
+constexpr int kFirstLogicalPairsLevel = 1;
 
 bool NextRequested() {
     const char* path = std::getenv("SCREENS_NEXT_FILE");
@@ -51,7 +54,8 @@ int main() {
     progress.mLevel = 0;
     // No tips: the photographs show the screens themselves.
     for (bool& shown : progress.mTipShown) shown = true;
-    // Steps: 0 main menu, 2 map, 4 board; each odd step waits for the script.
+    // Steps: 0 main menu, 2 map, 4 board, 6 the map again, 7 logical-pairs board; steps 1,
+    // 3, 5 and 8 wait for the script.
     int step = 0;
     uint32_t since = SDL_GetTicks();
     auto settled = [&] { return SDL_GetTicks() - since >= kSettleMs && !GetWindowManager()->GetCurrentFader(); };
@@ -85,21 +89,38 @@ int main() {
                 step = 4;
             }
             break;
-        case 4: {
+        case 4:
+        case 7: {
             TBoardMahjong* board = GetBoardMahjong();
             const bool playing = board && board->GetState() == kBoardPlaying &&
                                  !GetWindowManager()->FindWindow(kLevelNameWindowId);
             if (!playing) since = SDL_GetTicks();
             if (playing && settled()) {
-                Say("shown board");
-                step = 5;
+                Say(step == 4 ? "shown board" : "shown pairs");
+                ++step;
             }
             break;
         }
         case 5:
+            // Back to the map, where a player picks the next level.
+            if (NextRequested()) {
+                GoToMapScreen();
+                since = SDL_GetTicks();
+                step = 6;
+            }
+            break;
+        case 6:
+            if (settled()) {
+                progress.mLevel = kFirstLogicalPairsLevel;
+                OpenBoardScreen();
+                since = SDL_GetTicks();
+                step = 7;
+            }
+            break;
+        case 8:
             if (NextRequested()) {
                 Say("done");
-                step = 6;
+                step = 9;
             }
             break;
         default: break;

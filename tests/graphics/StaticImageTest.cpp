@@ -130,6 +130,29 @@ TEST_F(StaticImageTest, CanvasScaleAndOffsetAreApplied) {
     ExpectBounds(78, 78, 109, 93, 1);
 }
 
+// The 4:3 crop moves every picture by exactly 168 canvas pixels, whatever its scale and
+// place: a picture starting a fraction left of the crop's edge, or one whose centred place
+// lies a hair below a whole pixel, lands where full screen puts it, not a pixel off.
+TEST_F(StaticImageTest, TheCropShowsScaledAndCentredPicturesOnTheirFullScreenPixels) {
+    ASSERT_TRUE(testsupport::WriteImage(Asset("stripes.png"), 128, 64,
+                                        [](int x, int) { return x % 3 == 0 ? kRed : (x % 3 == 1 ? kGreen : kBlue); }));
+    StaticImage image;
+    image.Load("stripes");
+    ASSERT_TRUE(image.GetTexture().IsValid());
+    image.mDrawParams.blend = kBlendAlpha;
+    // Centred on 170.3 at half size: the picture starts at 138.3, 29.7 pixels left of the
+    // crop's edge.
+    image.SetScale(0.5f);
+    image.SetPosition(170.3f, 300.0f, true);
+    ExpectTheCropShowsTheMiddleColumns(canvas, [&] { image.Draw(1.0f); });
+    // 64 x this scale is 46 and a quarter millionth: centred on 237, the picture starts a
+    // hair below column 191, which a float near 191 cannot hold (it rounds to 191), while
+    // one near 23, in the crop, can.
+    image.SetScale(0.71875f + 1.0f / 16777216.0f);
+    image.SetPosition(237.0f, 300.0f, true);
+    ExpectTheCropShowsTheMiddleColumns(canvas, [&] { image.Draw(1.0f); });
+}
+
 TEST_F(StaticImageTest, LoadPrefersAPairThenASingleImageAndEmptyNameUnloads) {
     Solid("pair.jpg", 8, 8, kRed);
     Solid("pair.png", 8, 8, Rgba{255, 255, 255, 255});

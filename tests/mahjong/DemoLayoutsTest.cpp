@@ -60,8 +60,8 @@ bool Read(Layout_t& layout, const std::string& path) {
 }  // namespace
 
 TEST_F(DemoLayoutsTest, TilesetsHaveEveryFaceTheGameDeals) {
-    ASSERT_EQ(gTilesetCatalog.GetCount(), 3);
-    for (const char* name : {"classic", "jade"}) {
+    ASSERT_EQ(gTilesetCatalog.GetCount(), 4);
+    for (const char* name : {"classic", "jade", "halves"}) {
         Tileset* tileset = FindTileset(name);
         ASSERT_NE(tileset, nullptr) << name;
         EXPECT_TRUE(tileset->mPreview.GetTexture().IsValid()) << name;
@@ -77,6 +77,14 @@ TEST_F(DemoLayoutsTest, TilesetsHaveEveryFaceTheGameDeals) {
             types.insert(entry);
         }
         EXPECT_EQ(types.size(), 15u);
+        if (std::string(name) == "halves") {
+            // The logical pairs' set: the halves of 22 signs, each sign a pair.
+            LayoutLogicPair_t logical;
+            std::vector<int32_t> pool;
+            for (int32_t face = 1; face < kFirstSpecialEntry; face += 2) pool.push_back(face);
+            EXPECT_EQ(logical.LogicalPool(), pool);
+            continue;
+        }
         // The two matching families.
         EXPECT_TRUE(layout.FacesMatch(28, 31, true));
         EXPECT_TRUE(layout.FacesMatch(36, 39, true));
@@ -146,16 +154,16 @@ const PairingLayout kPairingLayouts[] = {
     {"layouts/usual2.xml", "jade", [] { return new Layout_t; }},
     {"layouts/usual3.xml", "classic", [] { return new Layout_t; }},
     {"layouts/usual4.ini", "classic", [] { return new Layout_t; }},
-    {"layouts/pairs1.xml", "classic", [] -> Layout_t* { return new LayoutLogicPair_t; }},
-    {"layouts/pairs2.xml", "classic", [] -> Layout_t* { return new LayoutLogicPair_t; }},
-    {"layouts/rivers1.xml", "classic", [] -> Layout_t* { return new Layout4Rivers_t; }},
-    {"layouts/rivers2.xml", "classic", [] -> Layout_t* { return new Layout4Rivers_t; }},
-    {"layouts/solitaire1.xml", "cards", [] -> Layout_t* { return new LayoutSolitare2_t; }},
-    {"layouts/solitaire2.xml", "cards", [] -> Layout_t* { return new LayoutSolitare2_t; }},
-    {"layouts/wall1.xml", "classic", [] -> Layout_t* { return new LayoutGreatWall_t; }},
-    {"layouts/wall2.xml", "classic", [] -> Layout_t* { return new LayoutGreatWall_t; }},
-    {"layouts/rainbow1.xml", "classic", [] -> Layout_t* { return new LayoutRainbow_t; }},
-    {"layouts/rainbow2.xml", "classic", [] -> Layout_t* { return new LayoutRainbow_t; }},
+    {"layouts/pairs1.xml", "halves", []() -> Layout_t* { return new LayoutLogicPair_t; }},
+    {"layouts/pairs2.xml", "halves", []() -> Layout_t* { return new LayoutLogicPair_t; }},
+    {"layouts/rivers1.xml", "classic", []() -> Layout_t* { return new Layout4Rivers_t; }},
+    {"layouts/rivers2.xml", "classic", []() -> Layout_t* { return new Layout4Rivers_t; }},
+    {"layouts/solitaire1.xml", "cards", []() -> Layout_t* { return new LayoutSolitare2_t; }},
+    {"layouts/solitaire2.xml", "cards", []() -> Layout_t* { return new LayoutSolitare2_t; }},
+    {"layouts/wall1.xml", "classic", []() -> Layout_t* { return new LayoutGreatWall_t; }},
+    {"layouts/wall2.xml", "classic", []() -> Layout_t* { return new LayoutGreatWall_t; }},
+    {"layouts/rainbow1.xml", "classic", []() -> Layout_t* { return new LayoutRainbow_t; }},
+    {"layouts/rainbow2.xml", "classic", []() -> Layout_t* { return new LayoutRainbow_t; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLayouts, EveryDealOfAPairingLayout, ::testing::ValuesIn(kPairingLayouts),
@@ -166,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(ShippedLayouts, EveryDealOfAPairingLayout, ::testing::V
                              return name.substr(0, name.find('.'));
                          });
 
-// A shuffle of the all-card layout with an odd number of cards left keeps every card a
-// card, and what it deals can be cleared.
+// A shuffle of the all-card layout with an odd number of cards left deals the same cards
+// again (none that a foundation has taken), and what it deals can be cleared.
 TEST_F(DemoLayoutsTest, ShuffleOfTheCardLayoutKeepsTheCardsAndCanBeCleared) {
     ASSERT_TRUE(gTilesetCatalog.SelectByName("cards"));
     LayoutSolitare2_t cards;
@@ -181,6 +189,9 @@ TEST_F(DemoLayoutsTest, ShuffleOfTheCardLayoutKeepsTheCardsAndCanBeCleared) {
         cards.ComputeMoves();
         ASSERT_FALSE(cards.mMoves.empty());
         TakeMove(cards, cards.mMoves[0]);
+        std::set<int> before;
+        for (int i = 0; i < cards.mTileCount; ++i)
+            if (cards.IsOnBoard(i)) before.insert(cards.First(i).mFace);
         cards.Deal(true);
         std::set<int> faces;
         for (int i = 0; i < cards.mTileCount; ++i)
@@ -188,7 +199,8 @@ TEST_F(DemoLayoutsTest, ShuffleOfTheCardLayoutKeepsTheCardsAndCanBeCleared) {
                 EXPECT_NE(cards.SuitOf(cards.First(i).mFace), 0) << "seed " << seed << ", tile " << i;
                 faces.insert(cards.First(i).mFace);
             }
-        EXPECT_EQ(faces.size(), 51u) << "seed " << seed;
+        // The same 51 cards again: the one played stays played.
+        EXPECT_EQ(faces, before) << "seed " << seed;
         EXPECT_EQ(SolveExactly(cards), Solved::kClearable) << "seed " << seed;
     }
 }

@@ -1,8 +1,10 @@
 // Decides exactly whether a dealt board can be cleared by the layout's own rules: a depth-
 // first search over the pairs a player could take (two free ordinary tiles the layout's
-// pair rule accepts; in solitaire also the card its foundation takes next), remembering
-// every position already searched. Special tiles leave as soon as they are free (their
-// bonuses change no face here). The board counts as cleared when no ordinary tile is left.
+// pair rule accepts; in solitaire also the card its foundation takes next, as the
+// foundations stand), remembering every position already searched. Special tiles leave as
+// soon as they are free (their bonuses change no face here), the rainbow colours only in
+// the order of the bar. The board counts as cleared when no ordinary tile (and on a rainbow
+// layout no colour) is left.
 //
 // Only reductions that keep the answer exact are made:
 // - taking tiles never blocks another tile nor a line between two tiles, so a family of
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "mahjong/Layout.h"
+#include "mahjong/LayoutRainbow.h"
 #include "mahjong/LayoutRivers.h"
 #include "mahjong/LayoutSolitaire.h"
 
@@ -44,6 +47,7 @@ public:
     explicit ExactSolver(Layout_t& layout, double seconds = 5.0)
         : mLayout(layout),
           mCards(dynamic_cast<LayoutSolitare2_t*>(&layout)),
+          mRainbow(dynamic_cast<LayoutRainbow_t*>(&layout)),
           mDeadline(std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6))),
           mCount(std::max(0, std::min(layout.mTileCount, kLayoutSlots))) {
         const size_t n = static_cast<size_t>(mCount);
@@ -51,6 +55,7 @@ public:
         mFree.assign(n, 0);
         mPairTile.assign(n, 0);
         mOrdinary.assign(n, 0);
+        mMustGo.assign(n, 0);
         mHeight.assign(n, 0);
         mOnly.assign(n, -1);
         mFreeStamp.assign(n, 0);
@@ -65,7 +70,8 @@ public:
             mKey[static_cast<size_t>(t / 8)] = static_cast<char>(mKey[static_cast<size_t>(t / 8)] | (1 << (t % 8)));
             mFree[t] = layout.IsTileFree(t) ? 1 : 0;
             mOrdinary[t] = layout.KindOf(t) == kTileOrdinary;
-            mOrdinaryLeft += mOrdinary[t];
+            mMustGo[t] = mOrdinary[t] || (mRainbow && LayoutRainbow_t::IsRainbowKind(layout.KindOf(t)));
+            mLeft += mMustGo[t];
             mPairTile[t] = mOrdinary[t] && !IsCard(t);
             if (!mPairTile[t]) mSingles.push_back(t);
         }
@@ -111,6 +117,17 @@ public:
                     for (int32_t b = 0; b < mCount; ++b)
                         if (mAbove[k][b]) mAbove[a][b] = 1;
         for (int32_t a = 0; a < mCount; ++a) mHeight[a] = static_cast<int32_t>(std::count(mAbove[a].begin(), mAbove[a].end(), 1));
+        // The card each foundation takes next: the one below the card it shows (none when it
+        // shows none), or any suit's highest card while every foundation is empty.
+        if (mCards) {
+            bool allEmpty = true;
+            for (int32_t s = 0; s < kSolitaireSuits; ++s) allEmpty = allEmpty && mCards->Foundation(s).mFace == -1;
+            for (int32_t s = 0; s < kSolitaireSuits; ++s) {
+                const int32_t shown = mCards->Foundation(s).mFace;
+                mNextCard[s] = allEmpty ? mCards->HighestCardOfSuit(s + 1) : shown == -1 ? 0 : shown - 1;
+            }
+        }
+        if (mRainbow) mNextColour = mRainbow->NextColourKind();
     }
 
     // The board is left as it was. Short searches in shuffled orders come first (a way
@@ -151,14 +168,16 @@ private:
         mRng ^= mRng << 17;
         return static_cast<uint32_t>(mRng >> 32);
     }
-    bool IsCard(int32_t t) const { return mCards && mCards->SuitOf(mLayout.First(t).mFace) != 0; }
+    bool IsCard(int32_t t) const { return mCards && mOrdinary[t] && mCards->SuitOf(mLayout.First(t).mFace) != 0; }
     void Flip(int32_t t) {
         mKey[static_cast<size_t>(t / 8)] = static_cast<char>(mKey[static_cast<size_t>(t / 8)] ^ (1 << (t % 8)));
     }
     void Take(int32_t t) {
         mLayout.SetTileOnGrid(t, false);
         mOn[t] = 0;
-        mOrdinaryLeft -= mOrdinary[t];
+        mLeft -= mMustGo[t];
+        if (IsCard(t)) --mNextCard[mCards->SuitOf(mLayout.First(t).mFace) - 1];
+        if (IsColour(t)) ++mNextColour;
         Flip(t);
         mTrail.push_back(t);
         for (int32_t u : mNeighbours[t])
@@ -170,21 +189,28 @@ private:
             mTrail.pop_back();
             mLayout.SetTileOnGrid(t, true);
             mOn[t] = 1;
-            mOrdinaryLeft += mOrdinary[t];
+            mLeft += mMustGo[t];
+            if (IsCard(t)) ++mNextCard[mCards->SuitOf(mLayout.First(t).mFace) - 1];
+            if (IsColour(t)) --mNextColour;
             Flip(t);
             mFree[t] = mLayout.IsTileFree(t) ? 1 : 0;
             for (int32_t u : mNeighbours[t])
                 if (mOn[u]) mFree[u] = mLayout.IsTileFree(u) ? 1 : 0;
         }
     }
-    // Special tiles and playable cards leave while any is free.
+    bool IsColour(int32_t t) const { return mRainbow && LayoutRainbow_t::IsRainbowKind(mLayout.KindOf(t)); }
+    // Special tiles (the rainbow colours in the bar's order) and playable cards leave while
+    // any is free.
     void TakeForcedSingles() {
         for (bool again = true; again;) {
             again = false;
             for (int32_t t : mSingles) {
                 if (!mOn[t] || !mFree[t]) continue;
                 const int32_t face = mLayout.First(t).mFace;
-                if (!mOrdinary[t] || face == mCards->HighestCardOfSuit(mCards->SuitOf(face))) {
+                const bool goes = IsColour(t)     ? mLayout.KindOf(t) == mNextColour
+                                  : !mOrdinary[t] ? true
+                                                  : face == mNextCard[mCards->SuitOf(face) - 1];
+                if (goes) {
                     Take(t);
                     again = true;
                 }
@@ -252,7 +278,7 @@ private:
         if (mGaveUp || mDived) return false;
         const size_t mark = mTrail.size();
         TakeForcedSingles();
-        if (mOrdinaryLeft == 0) return true;
+        if (mLeft == 0) return true;
         std::vector<int32_t> left, free;
         for (int32_t t = 0; t < mCount; ++t) {
             if (!mOn[t] || !mPairTile[t]) continue;
@@ -343,12 +369,14 @@ private:
 
     Layout_t& mLayout;
     LayoutSolitare2_t* mCards;
+    LayoutRainbow_t* mRainbow;
     std::chrono::steady_clock::time_point mDeadline;
     int32_t mCount;
     std::vector<uint8_t> mOn;                    // on the board in the position searched
     std::vector<uint8_t> mFree;                  // the layout's free test, kept up to date
     std::vector<uint8_t> mPairTile;              // taken in pairs
-    std::vector<uint8_t> mOrdinary;              // counts for the cleared test
+    std::vector<uint8_t> mOrdinary;              // ordinary tiles
+    std::vector<uint8_t> mMustGo;                // count for the cleared test
     std::vector<int32_t> mSingles;               // taken alone: special tiles and cards
     std::vector<std::vector<int32_t>> mPartners;  // pair tiles whose faces match
     std::vector<std::vector<int32_t>> mNeighbours;  // tiles whose freedom a tile may decide
@@ -360,7 +388,9 @@ private:
     std::vector<int32_t> mRun, mRunPos;          // row of tiles side by side, place in it
     std::vector<uint32_t> mFreeStamp, mFamilyStamp;  // marks of the current position
     uint32_t mStamp = 0;
-    int32_t mOrdinaryLeft = 0;
+    int32_t mLeft = 0;                           // tiles left that must go
+    int32_t mNextCard[kSolitaireSuits] = {};     // the card each foundation takes next
+    int32_t mNextColour = 0;                     // the kind of the rainbow colour next
     std::string mKey;  // one bit a tile on the board
     std::unordered_set<std::string> mSeen;
     std::vector<int32_t> mTrail;

@@ -1,4 +1,5 @@
 // Rainbow: the seven colours taken alone and in order, the bar, undo, and the end tests.
+#include "ExactSolver.h"
 #include "GameTypesFixture.h"
 #include "mahjong/LayoutRainbow.h"
 
@@ -114,5 +115,47 @@ TEST_F(LayoutTest, RainbowShippedLayoutsAreClearedFromTheirDeal) {
         }
         EXPECT_TRUE(layout.IsCleared()) << name;
         EXPECT_EQ(layout.mRainbowProgress, 6) << name;
+    }
+}
+
+// The colours go in the bar's order, so a colour over a tile that the pair needs to free
+// the colour before it blocks the board. The exact search follows the order: on the first
+// board it finds no way where the game offers no move, on the mirrored one it clears.
+TEST_F(LayoutTest, RainbowOrderDecidesWhetherABoardCanBeCleared) {
+    const struct {
+        const char* what;
+        int lowerOverX;  // colour kind lying on X; the other lies under Z
+        Solved answer;
+    } cases[] = {{"the second colour over X", kTileRainbowFirst + 1, Solved::kStuck},
+                 {"the first colour over X", kTileRainbowFirst, Solved::kClearable}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int other = c.lowerOverX == kTileRainbowFirst ? kTileRainbowFirst + 1 : kTileRainbowFirst;
+        LayoutRainbow_t layout;
+        // X on the left under one colour; Z on the right over the other; X and Z a pair.
+        Load(layout, {{0, 0, 0, 0}, {1, 0, 0, c.lowerOverX}, {0, 0, 4, other}, {1, 0, 4, 0}}, 2);
+        layout.ResetPlayState();
+        Faces(layout, {1, 0, 0, 1});
+        EXPECT_EQ(SolveExactly(layout), c.answer);
+        EXPECT_EQ(layout.HasNoMoves(), c.answer == Solved::kStuck);
+    }
+}
+
+// The deal follows the order too: the pair under the second colour must not be dealt to
+// the tile over the first colour.
+TEST_F(LayoutTest, RainbowDealFollowsTheBarsOrder) {
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        LayoutRainbow_t layout;
+        // A under the second colour, C over the first, B and D free.
+        Load(layout,
+             {{0, 0, 0, 0}, {1, 0, 0, kTileRainbowFirst + 1}, {0, 0, 4, kTileRainbowFirst}, {1, 0, 4, 0},
+              {0, 0, 8, 0}, {0, 0, 12, 0}},
+             2);
+        SRand(seed);
+        layout.Deal(true);
+        EXPECT_EQ(SolveExactly(layout), Solved::kClearable)
+            << "faces " << layout.First(0).mFace << " " << layout.First(3).mFace << " " << layout.First(4).mFace << " "
+            << layout.First(5).mFace;
     }
 }

@@ -1,6 +1,6 @@
-// The room's lens masking of ghost and infrared objects: which held tool and which catcher
-// slot answer for each kind, the mask offset, the infrared reveal rectangle, and that an
-// object out of the lens is unmasked and not stepped.
+// The room's lens masking of ghost and infrared objects: which held tool and which slot of
+// the tool panel answer for each kind, the mask offset, the infrared reveal rectangle, and
+// that an object out of the lens, or with no panel at all, is unmasked and not stepped.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "scene/Room.h"
 #include "scene/Tool.h"
 #include "scene/ToolList.h"
+#include "scene/ToolPanel.h"
 
 namespace {
 
@@ -44,53 +45,59 @@ public:
     } reveal;
 };
 
-// The catcher slot: a 40 x 40 lens centred on the anchor, found only for the slot kind
-// the case names.
-struct Slot {
-    bool answersHeldSlotOnly;
-    float x, y;
-};
-Slot gSlot;
-StaticImage gLens;
-
-bool LookUp(TTool*, bool heldSlotOnly, float& x, float& y, const StaticImage*& lens) {
-    if (heldSlotOnly != gSlot.answersHeldSlotOnly) return false;
-    x = gSlot.x;
-    y = gSlot.y;
-    lens = &gLens;
-    return true;
-}
+// Which tool the panel's slot holds in a case.
+enum class SlotHolds { kNoPanel, kHeldTool, kAnotherCatcher };
 
 TEST(LensMask, EachKindAnswersToItsOwnToolAndSlotAndOnlyInsideTheLens) {
-    gLens.mWidth = 40.0f;
-    gLens.mHeight = 40.0f;
     const struct {
         const char* name;
         int32_t kind;
         bool catcherHeld;
-        Slot slot;
+        SlotHolds slot;
+        bool shown;
+        float x, y;  // the slot's position: the lens's centre
         bool masked;
         int revealW, revealH;  // -1: no reveal rectangle set
     } cases[] = {
         // Lens from (90, 90) to (130, 130): the object's corner is 10 pixels inside it.
-        {"ghost under the catcher's lens", kGhost, true, {false, 110, 110}, true, -1, -1},
-        {"ghost with another tool held", kGhost, false, {false, 110, 110}, false, -1, -1},
-        {"ghost asks for any catcher slot", kGhost, true, {true, 110, 110}, false, -1, -1},
-        {"ghost out of the lens", kGhost, true, {false, 500, 500}, false, -1, -1},
-        {"infrared under the held tool's lens", kInfrared, false, {true, 110, 110}, true, 30, 30},
-        {"infrared asks for the held tool's slot", kInfrared, true, {false, 110, 110}, false, -1, -1},
-        {"infrared out of the lens", kInfrared, false, {true, 500, 500}, false, -1, -1},
+        {"ghost under the catcher's lens", kGhost, true, SlotHolds::kHeldTool, true, 110, 110, true, -1, -1},
+        {"ghost under another catcher's slot", kGhost, true, SlotHolds::kAnotherCatcher, false, 110, 110, true, -1, -1},
+        {"ghost with another tool held", kGhost, false, SlotHolds::kAnotherCatcher, true, 110, 110, false, -1, -1},
+        {"ghost without a tool panel", kGhost, true, SlotHolds::kNoPanel, true, 110, 110, false, -1, -1},
+        {"ghost out of the lens", kGhost, true, SlotHolds::kHeldTool, true, 500, 500, false, -1, -1},
+        {"infrared under the held tool's lens", kInfrared, true, SlotHolds::kHeldTool, true, 110, 110, true, 30, 30},
+        {"infrared under another catcher's slot", kInfrared, true, SlotHolds::kAnotherCatcher, true, 110, 110, false,
+         -1, -1},
+        {"infrared with its slot not shown", kInfrared, true, SlotHolds::kHeldTool, false, 110, 110, false, -1, -1},
+        {"infrared with another tool held", kInfrared, false, SlotHolds::kHeldTool, true, 110, 110, false, -1, -1},
+        {"infrared out of the lens", kInfrared, true, SlotHolds::kHeldTool, true, 500, 500, false, -1, -1},
     };
+    ToolPanel* const saved = gToolPanel;
     for (const auto& c : cases) {
-        gSlot = c.slot;
-        const CatcherSlotLookup saved = gCatcherSlotLookup;
-        gCatcherSlotLookup = &LookUp;
-        std::unique_ptr<TTool> tool(c.catcherHeld ? new TGhostCatcherTool() : new TTool());
+        std::unique_ptr<TTool> held;
+        if (c.catcherHeld) {
+            auto* catcher = new TGhostCatcherTool();
+            // The lens is the held catcher's shape picture: 40 x 40, centred on the slot.
+            catcher->mShapeImage.mWidth = 40.0f;
+            catcher->mShapeImage.mHeight = 40.0f;
+            held.reset(catcher);
+        } else {
+            held.reset(new TTool());
+        }
+        TGhostCatcherTool otherCatcher;
+        ToolPanel panel;
+        ToolSlot slot;
+        slot.mTool = c.slot == SlotHolds::kHeldTool ? held.get() : &otherCatcher;
+        slot.mX = static_cast<int32_t>(c.x);
+        slot.mY = static_cast<int32_t>(c.y);
+        slot.mShown = c.shown ? 1 : 0;
+        panel.mSlots.push_back(slot);
+        gToolPanel = c.slot == SlotHolds::kNoPanel ? nullptr : &panel;
         {
             TRoom room;
             auto* probe = new LensProbe(c.kind);
             room.mObjects.push_back(probe);
-            room.mHeldTool = tool.get();
+            room.mHeldTool = held.get();
             probe->mMasked = 1;
             room.Update(0.1f);
             EXPECT_EQ(probe->mMasked, c.masked ? 1 : 0) << c.name;
@@ -108,7 +115,7 @@ TEST(LensMask, EachKindAnswersToItsOwnToolAndSlotAndOnlyInsideTheLens) {
             }
             room.mHeldTool = nullptr;
         }
-        gCatcherSlotLookup = saved;
+        gToolPanel = saved;
     }
     DestroyToolLists();
 }

@@ -189,13 +189,16 @@ TEST(ObjectTreeOps, SetPositionMovesDirectChildrenByTheSameDelta) {
     EXPECT_EQ(parent.mLoadPosY, 4);
 }
 
-TEST(ObjectTreeOps, AlphaCentringAndSteps) {
+TEST(ObjectTreeOps, AnAlphaOutsideZeroToOneIsIgnored) {
     TObject o;
     o.SetAlpha(0.25f);
     o.SetAlpha(1.5f);
     o.SetAlpha(-0.1f);
     EXPECT_FLOAT_EQ(o.mAlpha, 0.25f);
+}
 
+TEST(ObjectTreeOps, CentringMovesThePositionToTheCentreOnlyOnce) {
+    TObject o;
     o.mX = 10;
     o.mY = 20;
     o.mWidth = 40;
@@ -208,7 +211,10 @@ TEST(ObjectTreeOps, AlphaCentringAndSteps) {
     EXPECT_FLOAT_EQ(o.mY, 50);
     o.SetCentered();
     EXPECT_FLOAT_EQ(o.mX, 30);
+}
 
+TEST(ObjectTreeOps, ResettingTheStepsShowsTheObjectAndRewindsItsSteps) {
+    TObject o;
     o.mClickStep = 4;
     o.mToolStep = 2;
     o.SetVisible(false);

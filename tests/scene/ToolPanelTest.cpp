@@ -171,7 +171,9 @@ TEST_F(ToolPanelTest, APanelToolMoveNamesTheFittingToolsSlotInTheShownRow) {
         EXPECT_EQ(space.FindPanelToolMove({&other, &fits}, slot, target), c.found) << c.needs;
         gToolPanel = nullptr;
         EXPECT_EQ(slot, c.slot) << c.needs;
-        if (c.found) EXPECT_EQ(target, 1) << c.needs;
+        if (c.found) {
+            EXPECT_EQ(target, 1) << c.needs;
+        }
         EXPECT_EQ(Row(panel.mSlots), c.row) << c.needs;
     }
 }

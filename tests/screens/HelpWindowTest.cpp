@@ -6,10 +6,16 @@
 
 #include "MenuFixture.h"
 #include "core/Log.h"
+#include "board/BoardMahjong.h"
+#include "mahjong/LayoutLogical.h"
+#include "mahjong/StageCatalog.h"
+#include "mahjong/Tileset.h"
 #include "screens/HelpWindow.h"
 #include "ui/Button.h"
 
 namespace {
+
+constexpr int kLogicalPairs = 4;  // the game type
 
 class HelpWindowTest : public testsupport::MenuScreenTest {
 protected:
@@ -159,8 +165,54 @@ TEST_F(HelpWindowTest, TheShippedBookHasAPageForEveryGameType) {
     ASSERT_EQ(book.PageCount(), 7);
     for (const auto& page : book.mPages) {
         EXPECT_EQ(page->mTexts.size(), 3u);
-        EXPECT_EQ(page->mImages.size(), 1u);
+        EXPECT_GE(page->mImages.size(), 1u);
     }
+}
+
+// The logical-pairs page shows real tiles of the tileset its levels play on, side by side
+// in pairs, and each pair shown is one the rule accepts: two different entries 2k and
+// 2k + 1 of that tileset.
+TEST_F(HelpWindowTest, TheLogicalPairsPageShowsPairsOfTheTilesetItsLevelsPlay) {
+    for (const char* name : {"help.txt", "stages.xml", "tilesets/tilesets.xml", "tilesets/classic.xml",
+                             "tilesets/jade.xml", "tilesets/cards.xml", "tilesets/halves.xml"})
+        Ship(name);
+    gStageCatalog.Clear();
+    LoadStages();
+    gTilesetCatalog.Clear();
+    LoadTilesets("tilesets/tilesets.xml");
+    const GameTypeTilesets* rule = FindGameTypeTilesets(kLogicalPairs);
+    ASSERT_TRUE(rule && !rule->mTilesetNames.empty());
+    const std::string name = rule->mTilesetNames.front();
+    int levels = 0;
+    for (const StageInfo* stage : gStageCatalog.mStages)
+        for (const TLevelInfo* level : stage->mLevels) {
+            auto* mahjong = dynamic_cast<const TLevelInfoMahjong*>(level);
+            if (!mahjong || mahjong->mLayType != kLogicalPairs) continue;
+            ++levels;
+            EXPECT_TRUE(level->mTilesetName.empty() || level->mTilesetName == name) << level->mFileName;
+        }
+    EXPECT_GT(levels, 0);
+    ASSERT_TRUE(gTilesetCatalog.SelectByName(name));
+    const Tileset* tiles = gTilesetCatalog.GetCurrent();
+
+    HelpBook book;
+    book.Load("help.txt");
+    // The page the board opens for the game type (counted from 1).
+    const int page = HelpPageForGameType(kLogicalPairs) - 1;
+    ASSERT_GT(book.PageCount(), page);
+    std::vector<int32_t> shown;  // faces, 1-based, in the page's order
+    for (const auto& image : book.mPages[static_cast<size_t>(page)]->mImages)
+        for (int32_t i = 0; i < tiles->GetEntryCount(); ++i)
+            if (tiles->GetEntry(i)->mSprite == image->GetTextureName()) shown.push_back(i + 1);
+    ASSERT_GE(shown.size(), 4u) << "the page shows fewer than two pairs of " << name;
+    ASSERT_EQ(shown.size() % 2, 0u);
+    LayoutLogicPair_t rules;
+    for (size_t i = 0; i < shown.size(); i += 2) {
+        EXPECT_NE(shown[i], shown[i + 1]);
+        EXPECT_TRUE(rules.FacesMatch(shown[i], shown[i + 1], true)) << "faces " << shown[i] << " and " << shown[i + 1];
+    }
+    gTilesetCatalog.Clear();
+    gStageCatalog.Clear();
 }
 
 }  // namespace

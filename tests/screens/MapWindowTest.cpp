@@ -238,8 +238,9 @@ TEST_F(MapWindowTest, ProfileWithFewerResultsThanLevels) {
 
 }  // namespace
 
-// The map keeps its reward tip itself. The tip goes when the pointer leaves the game
-// window, and quitting with it open (the manager let go at shutdown) deletes it once.
+// The map keeps its reward tip itself. The tip fades out when the pointer leaves the game
+// window, comes back on the next hover, and quitting with it open (the manager let go at
+// shutdown) deletes it once.
 TEST_F(MapWindowTest, TheRewardTipLeavesWithThePointerAndOnlyTheMapDeletesIt) {
     LoadRewards("rewards.xml");
     ASSERT_FALSE(gRewardList.empty());
@@ -255,6 +256,10 @@ TEST_F(MapWindowTest, TheRewardTipLeavesWithThePointerAndOnlyTheMapDeletesIt) {
     hover();
     ASSERT_NE(GetWindowManager()->FindWindow(kMapRewardTipId), nullptr);
     EXPECT_TRUE(InputEvent({kEventLeave, 0, 0, 0, 0}).Dispatch());
+    auto* tip = dynamic_cast<TipWindow*>(GetWindowManager()->FindWindow(kMapRewardTipId));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->IsClosing());
+    for (int i = 0; i < 30; ++i) Step(0.016f);
     EXPECT_EQ(GetWindowManager()->FindWindow(kMapRewardTipId), nullptr);
     hover();
     ASSERT_NE(GetWindowManager()->FindWindow(kMapRewardTipId), nullptr);

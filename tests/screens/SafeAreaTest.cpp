@@ -53,7 +53,7 @@ TEST_F(SafeAreaTest, EveryScreensWidgetsLieInTheMiddleColumns) {
     const char* const files[] = {
         "ui/mainmenu.xml", "ui/map.xml",       "ui/interface.xml",   "ui/gamemenu.xml",
         "ui/options.xml",  "ui/help.xml",      "ui/pause.xml",       "ui/levelcomplete.xml",
-        "ui/levelname.xml", "ui/tip.xml",      "ui/moregames.xml",   "ui/selectuser.xml",
+        "ui/levelname.xml", "ui/tip.xml",      "ui/hovertip.xml",    "ui/moregames.xml",   "ui/selectuser.xml",
         "ui/username.xml", "ui/selectdifficultymode.xml", "ui/mbok.xml", "ui/mbokcancel.xml",
         "ui/quitgame.xml", "ui/onepara.xml",
     };

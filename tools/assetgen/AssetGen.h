@@ -102,6 +102,8 @@ struct PanelColours {
 };
 void DrawPanelInto(Canvas& out, int ox, int oy, int w, int h, float radius, const PanelColours& look);
 void MakeDirs(const std::string& path);
+// The help pictures' ground: a 260 x 250 dark green cloth in a gold rim.
+Canvas HelpCloth();
 
 // Says on stderr what could not be made and marks the run as failed: assetgen then exits
 // with 1, which fails the build instead of leaving it with a partial asset set. The

@@ -124,21 +124,6 @@ void DrawMiniTile(Canvas& c, const MiniTile& t) {
     }
 }
 
-Canvas HelpCloth() {
-    Canvas c(260, 250);
-    c.FillRoundRect(0, 0, 260, 250, 16, kGoldRim);
-    c.FillRoundRect(3, 3, 254, 244, 14, {18, 70, 52, 255});
-    c.RadialGradient(130, 110, 170, {30, 96, 72, 255}, {12, 52, 38, 255});
-    Canvas mask(260, 250);
-    mask.FillRoundRect(3, 3, 254, 244, 14, {255, 255, 255, 255});
-    Canvas out(260, 250);
-    out.FillRoundRect(0, 0, 260, 250, 16, kGoldRim);
-    for (int y = 0; y < 250; ++y)
-        for (int x = 0; x < 260; ++x)
-            if (mask.Get(x, y).a) out.Blend(x, y, c.Get(x, y), mask.Get(x, y).a / 255.0f);
-    return out;
-}
-
 void Highlight(Canvas& c, float x, float y) { c.RingCircle(x + 18, y + 23, 30, 3, kGold); }
 
 void HelpPictures(const std::string& assets) {
@@ -154,16 +139,7 @@ void HelpPictures(const std::string& assets) {
         Highlight(c, 172, 150);
         c.SavePng(dir + "usual.png");
     }
-    {  // logical pairs: 1 dot with 2 dots, a bar with two bars
-        Canvas c = HelpCloth();
-        DrawMiniTile(c, {50, 60, red, 0});
-        DrawMiniTile(c, {100, 60, red, 2});
-        c.Line(150, 85, 170, 85, 3, kGold);
-        DrawMiniTile(c, {50, 140, green, 1});
-        DrawMiniTile(c, {100, 140, green, 3});
-        c.Line(150, 165, 170, 165, 3, kGold);
-        c.SavePng(dir + "logical.png");
-    }
+    // The logical pairs' picture is drawn with the tileset it shows (Tiles.cpp).
     {  // great wall: a wall through the middle, tiles on both sides
         Canvas c = HelpCloth();
         for (int i = 0; i < 4; ++i) DrawMiniTile(c, {110, 20.0f + i * 54, kIvory, 4});
@@ -262,3 +238,19 @@ void GenerateMenuPieces(const std::string& assets) {
 assetgen::Registrar reg("menus", &GenerateMenuPieces);
 
 }  // namespace
+
+// The dark cloth with a gold rim that every help picture is drawn on.
+assetgen::Canvas assetgen::HelpCloth() {
+    Canvas c(260, 250);
+    c.FillRoundRect(0, 0, 260, 250, 16, kGoldRim);
+    c.FillRoundRect(3, 3, 254, 244, 14, {18, 70, 52, 255});
+    c.RadialGradient(130, 110, 170, {30, 96, 72, 255}, {12, 52, 38, 255});
+    Canvas mask(260, 250);
+    mask.FillRoundRect(3, 3, 254, 244, 14, {255, 255, 255, 255});
+    Canvas out(260, 250);
+    out.FillRoundRect(0, 0, 260, 250, 16, kGoldRim);
+    for (int y = 0; y < 250; ++y)
+        for (int x = 0; x < 260; ++x)
+            if (mask.Get(x, y).a) out.Blend(x, y, c.Get(x, y), mask.Get(x, y).a / 255.0f);
+    return out;
+}

@@ -136,8 +136,20 @@ Canvas Shrink(const Canvas& src, int size) {
     return out;
 }
 
+// The shuffle and hint buttons (x 177 and 295, 119 wide, at y 703) name themselves in black
+// while the pointer is on them, centred about 20 pixels above the button: the table gives
+// those names a light label strip with a gold rim there, one field over each button.
+void CaptionPlates(Canvas& c) {
+    const float x = 183, y = 668, w = 225, h = 26;
+    c.FillRoundRect(x + 2, y + 3, w, h, 9, {0, 0, 0, 100});
+    c.FillRoundRect(x, y, w, h, 9, kGoldRim);
+    c.FillRoundRect(x + 2, y + 2, w - 4, h - 4, 7, {232, 222, 194, 255});
+    c.FillRoundRect(x + 4, y + 3, w - 8, 5, 2.5f, {248, 242, 224, 150});
+    c.FillRect(295, static_cast<int>(y) + 5, 1, static_cast<int>(h) - 10, Faded(kGoldRim, 200));
+}
+
 // Calm table backgrounds: deep green or night blue with a soft light in the middle and a
-// faint lattice of gold.
+// faint lattice of gold, and the plates of the aid buttons' names.
 void Background(const std::string& path, Rgba top, Rgba bottom, Rgba glow) {
     Canvas c(1360, 768);
     c.VerticalGradient(0, 0, 1360, 768, top, bottom);
@@ -145,6 +157,7 @@ void Background(const std::string& path, Rgba top, Rgba bottom, Rgba glow) {
     const Rgba line = Mix(bottom, kGold, 0.18f);
     for (int x = 40; x < 1360; x += 80) c.Line(static_cast<float>(x), 0, static_cast<float>(x), 768, 1, {line.r, line.g, line.b, 40});
     for (int y = 24; y < 768; y += 80) c.Line(0, static_cast<float>(y), 1360, static_cast<float>(y), 1, {line.r, line.g, line.b, 40});
+    CaptionPlates(c);
     c.SaveJpg(path);
 }
 

@@ -8,7 +8,8 @@
 // 28-31 flowers (one matching family), 32-35 winds, 36-39 seasons (the other family),
 // 40-42 dragons, 43-44 spares, then the special tiles: 45 swap, 46 change, 47 plain,
 // 48 remover, 49 timer, 50 goal, 51 wall, 52-58 the rainbow colours, 59 goal-to-be.
-// The "cards" tileset of the solitaire levels is drawn here too, on the same tile body.
+// The "cards" tileset of the solitaire levels and the "halves" tileset of the logical-pairs
+// levels are drawn here too, on the same tile body.
 #include "AssetGen.h"
 
 #include <ft2build.h>
@@ -536,5 +537,227 @@ void GenerateCards(const std::string& assets) {
 }
 
 assetgen::Registrar regCards("cards", &GenerateCards);
+
+// --- The "halves" tileset of the logical pairs: a pair is the two halves of one sign. Each
+// of 22 signs has its own shape and colour; face 2k + 1 shows the sign's left half in
+// colour and its right half pale, face 2k + 2 the other way round, with a fine line where
+// the halves meet. So the two tiles of a pair are told by one look, and two equal tiles
+// plainly make no whole. Faces 45-59 are the special tiles of the classic set, found by
+// their type. The help page on logical pairs shows real pairs of this set, and its cloth
+// (drawn here too) the whole signs they make.
+
+const Look kHalvesLook{"halves", {248, 249, 252, 255}, {222, 229, 240, 255}, {96, 116, 156, 255}, {72, 90, 128, 255}};
+constexpr int kSignCount = 22;
+
+struct SignLook {
+    const char* name;
+    Rgba colour;
+};
+const SignLook kSigns[kSignCount] = {
+    {"sun", {232, 132, 24, 255}},      {"heart", {206, 36, 52, 255}},     {"star", {214, 170, 20, 255}},
+    {"diamond", {40, 96, 196, 255}},   {"moon", {70, 60, 150, 255}},      {"leaf", {46, 140, 60, 255}},
+    {"drop", {30, 150, 190, 255}},     {"flower", {216, 80, 150, 255}},   {"bell", {186, 120, 24, 255}},
+    {"house", {150, 84, 46, 255}},     {"tree", {28, 104, 64, 255}},      {"fish", {20, 130, 130, 255}},
+    {"crown", {140, 60, 170, 255}},    {"mushroom", {196, 50, 40, 255}},  {"mountain", {84, 104, 136, 255}},
+    {"window", {110, 70, 190, 255}},   {"cross", {220, 60, 60, 255}},     {"hexagon", {120, 130, 30, 255}},
+    {"ring", {190, 40, 140, 255}},     {"arrow", {30, 50, 120, 255}},     {"note", {40, 40, 48, 255}},
+    {"apple", {110, 170, 40, 255}},
+};
+
+// Sign k whole, centred on (x, y), about 2 * s across.
+void Sign(Canvas& c, int k, float x, float y, float s, Rgba col) {
+    const Rgba light = Mix(col, {255, 255, 255, 255}, 0.55f);
+    switch (k) {
+    case 0:  // sun: a disc in a ring of rays
+        for (int i = 0; i < 12; ++i) {
+            const float a = 2 * kPi * i / 12;
+            c.Line(x + std::cos(a) * s * 0.62f, y + std::sin(a) * s * 0.62f, x + std::cos(a) * s, y + std::sin(a) * s,
+                   s * 0.14f, col);
+        }
+        c.FillCircle(x, y, s * 0.5f, col);
+        break;
+    case 1:  // heart
+        c.FillCircle(x - s * 0.46f, y - s * 0.3f, s * 0.52f, col);
+        c.FillCircle(x + s * 0.46f, y - s * 0.3f, s * 0.52f, col);
+        c.FillPolygon({x - s * 0.95f, y - s * 0.12f, x + s * 0.95f, y - s * 0.12f, x, y + s * 0.95f}, col);
+        break;
+    case 2:  // star
+        c.FillPolygon(StarPolygon(x, y + s * 0.08f, s, s * 0.42f), col);
+        break;
+    case 3:  // diamond with a light heart
+        c.FillPolygon({x, y - s, x + s * 0.72f, y, x, y + s, x - s * 0.72f, y}, col);
+        c.FillPolygon({x, y - s * 0.45f, x + s * 0.32f, y, x, y + s * 0.45f, x - s * 0.32f, y}, light);
+        break;
+    case 4:  // moon: a disc less a disc, the horns to the right, over a small star
+        for (int py = 0; py < c.Height(); ++py)
+            for (int px = 0; px < c.Width(); ++px) {
+                const float outer = s * 0.9f - std::hypot(px + 0.5f - x, py + 0.5f - y);
+                const float inner = std::hypot(px + 0.5f - x - s * 0.42f, py + 0.5f - y + s * 0.05f) - s * 0.7f;
+                const float cover = std::clamp(std::min(outer, inner) + 0.5f, 0.0f, 1.0f);
+                if (cover > 0) c.Blend(px, py, col, cover);
+            }
+        break;
+    case 5:  // leaf: two arcs meeting at the tips, with a vein
+        c.FillPolygon({x, y - s, x + s * 0.55f, y - s * 0.45f, x + s * 0.6f, y + s * 0.2f, x, y + s * 0.85f,
+                       x - s * 0.6f, y + s * 0.2f, x - s * 0.55f, y - s * 0.45f},
+                      col);
+        c.Line(x, y - s * 0.8f, x, y + s, s * 0.1f, light);
+        break;
+    case 6:  // drop
+        c.FillCircle(x, y + s * 0.3f, s * 0.62f, col);
+        c.FillPolygon({x, y - s, x + s * 0.58f, y + s * 0.12f, x - s * 0.58f, y + s * 0.12f}, col);
+        c.FillCircle(x - s * 0.2f, y + s * 0.3f, s * 0.16f, light);
+        break;
+    case 7:  // flower: six petals round a light heart
+        for (int i = 0; i < 6; ++i) {
+            const float a = 2 * kPi * i / 6 - kPi / 2;
+            c.FillCircle(x + std::cos(a) * s * 0.55f, y + std::sin(a) * s * 0.55f, s * 0.38f, col);
+        }
+        c.FillCircle(x, y, s * 0.3f, light);
+        break;
+    case 8:  // bell
+        c.FillPolygon({x - s * 0.75f, y + s * 0.55f, x - s * 0.5f, y - s * 0.2f, x, y - s * 0.8f, x + s * 0.5f,
+                       y - s * 0.2f, x + s * 0.75f, y + s * 0.55f},
+                      col);
+        c.FillCircle(x, y - s * 0.4f, s * 0.45f, col);
+        c.FillRoundRect(x - s * 0.9f, y + s * 0.5f, s * 1.8f, s * 0.22f, s * 0.1f, col);
+        c.FillCircle(x, y + s * 0.85f, s * 0.18f, col);
+        break;
+    case 9:  // house: a roof over a wall with a light door
+        c.FillPolygon({x - s, y - s * 0.05f, x, y - s, x + s, y - s * 0.05f}, col);
+        c.FillRect(int(x - s * 0.7f), int(y - s * 0.1f), int(s * 1.4f), int(s * 1.05f), col);
+        c.FillRect(int(x - s * 0.18f), int(y + s * 0.35f), int(s * 0.36f), int(s * 0.6f), light);
+        break;
+    case 10:  // tree: three tiers on a trunk
+        c.FillRect(int(x - s * 0.12f), int(y + s * 0.5f), int(s * 0.26f), int(s * 0.5f), {110, 70, 40, 255});
+        for (int i = 0; i < 3; ++i) {
+            const float top = y - s + i * s * 0.45f, w = s * (0.45f + i * 0.25f);
+            c.FillPolygon({x, top, x + w, top + s * 0.7f, x - w, top + s * 0.7f}, col);
+        }
+        break;
+    case 11:  // fish: a body and a tail, nose left
+        c.FillCircle(x - s * 0.15f, y, s * 0.55f, col);
+        c.FillPolygon({x - s * 0.9f, y, x - s * 0.3f, y - s * 0.52f, x + s * 0.35f, y}, col);
+        c.FillPolygon({x - s * 0.9f, y, x - s * 0.3f, y + s * 0.52f, x + s * 0.35f, y}, col);
+        c.FillPolygon({x + s * 0.3f, y, x + s, y - s * 0.55f, x + s, y + s * 0.55f}, col);
+        c.FillCircle(x - s * 0.45f, y - s * 0.12f, s * 0.1f, light);
+        break;
+    case 12:  // crown
+        c.FillPolygon({x - s, y + s * 0.5f, x - s, y - s * 0.6f, x - s * 0.5f, y, x, y - s * 0.9f, x + s * 0.5f, y,
+                       x + s, y - s * 0.6f, x + s, y + s * 0.5f},
+                      col);
+        c.FillRoundRect(x - s, y + s * 0.5f, s * 2, s * 0.3f, s * 0.1f, col);
+        c.FillCircle(x, y + s * 0.15f, s * 0.16f, light);
+        break;
+    case 13: {  // mushroom: a spotted cap (a half disc) on a pale stem
+        c.FillRoundRect(x - s * 0.28f, y - s * 0.1f, s * 0.56f, s * 1.05f, s * 0.2f, Mix(col, {240, 230, 210, 255}, 0.8f));
+        std::vector<float> cap;
+        for (int i = 0; i <= 16; ++i) {
+            const float a = kPi + kPi * i / 16;
+            cap.push_back(x + std::cos(a) * s * 0.95f);
+            cap.push_back(y + s * 0.05f + std::sin(a) * s * 0.9f);
+        }
+        c.FillPolygon(cap, col);
+        c.FillCircle(x - s * 0.42f, y - s * 0.3f, s * 0.14f, light);
+        c.FillCircle(x + s * 0.25f, y - s * 0.55f, s * 0.12f, light);
+        c.FillCircle(x + s * 0.55f, y - s * 0.15f, s * 0.1f, light);
+        break;
+    }
+    case 14:  // mountain with a snow cap
+        c.FillPolygon({x - s, y + s * 0.8f, x, y - s * 0.9f, x + s, y + s * 0.8f}, col);
+        c.FillPolygon({x - s * 0.3f, y - s * 0.4f, x, y - s * 0.9f, x + s * 0.3f, y - s * 0.4f}, light);
+        break;
+    case 15:  // window: a square frame with a cross of bars
+        c.FillRect(int(x - s * 0.85f), int(y - s * 0.85f), int(s * 1.7f), int(s * 1.7f), col);
+        c.FillRect(int(x - s * 0.6f), int(y - s * 0.6f), int(s * 1.2f), int(s * 1.2f), light);
+        c.FillRect(int(x - s * 0.09f), int(y - s * 0.6f), int(s * 0.18f) + 1, int(s * 1.2f), col);
+        c.FillRect(int(x - s * 0.6f), int(y - s * 0.09f), int(s * 1.2f), int(s * 0.18f) + 1, col);
+        break;
+    case 16:  // cross
+        c.FillRoundRect(x - s * 0.3f, y - s * 0.95f, s * 0.6f, s * 1.9f, s * 0.12f, col);
+        c.FillRoundRect(x - s * 0.95f, y - s * 0.3f, s * 1.9f, s * 0.6f, s * 0.12f, col);
+        break;
+    case 17: {  // hexagon with a light dot
+        std::vector<float> xy;
+        for (int i = 0; i < 6; ++i) {
+            const float a = kPi / 3 * i;
+            xy.push_back(x + std::cos(a) * s * 0.95f);
+            xy.push_back(y + std::sin(a) * s * 0.95f);
+        }
+        c.FillPolygon(xy, col);
+        c.FillCircle(x, y, s * 0.3f, light);
+        break;
+    }
+    case 18:  // ring
+        c.RingCircle(x, y, s * 0.72f, s * 0.4f, col);
+        break;
+    case 19:  // arrow pointing up
+        c.FillPolygon({x, y - s, x + s * 0.8f, y - s * 0.1f, x - s * 0.8f, y - s * 0.1f}, col);
+        c.FillRect(int(x - s * 0.28f), int(y - s * 0.15f), int(s * 0.56f) + 1, int(s * 1.1f), col);
+        break;
+    case 20:  // note: two heads joined by a beam
+        c.FillCircle(x - s * 0.55f, y + s * 0.6f, s * 0.3f, col);
+        c.FillCircle(x + s * 0.45f, y + s * 0.45f, s * 0.3f, col);
+        c.Line(x - s * 0.3f, y + s * 0.6f, x - s * 0.3f, y - s * 0.7f, s * 0.14f, col);
+        c.Line(x + s * 0.7f, y + s * 0.45f, x + s * 0.7f, y - s * 0.85f, s * 0.14f, col);
+        c.Line(x - s * 0.3f, y - s * 0.7f, x + s * 0.7f, y - s * 0.85f, s * 0.26f, col);
+        break;
+    default:  // apple: a fruit with a stalk and a leaf
+        c.FillCircle(x - s * 0.32f, y + s * 0.15f, s * 0.62f, col);
+        c.FillCircle(x + s * 0.32f, y + s * 0.15f, s * 0.62f, col);
+        c.Line(x, y - s * 0.35f, x + s * 0.1f, y - s * 0.9f, s * 0.12f, {110, 70, 40, 255});
+        c.FillCircle(x + s * 0.38f, y - s * 0.72f, s * 0.2f, {40, 120, 40, 255});
+        break;
+    }
+}
+
+// Face 2k + 1 (left) or 2k + 2 (right) of sign k: the lit half in the sign's colour, the
+// other half pale, a dashed line between them.
+void HalfFace(Canvas& c, int k, bool leftLit) {
+    const Rgba col = kSigns[k].colour, pale = Mix(col, kHalvesLook.faceTop, 0.7f);
+    Canvas lit(c.Width(), c.Height()), faint(c.Width(), c.Height());
+    Sign(lit, k, kCx, kCy, 17, col);
+    Sign(faint, k, kCx, kCy, 17, pale);
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const bool left = x + 0.5f < kCx;
+            const Rgba p = left == leftLit ? lit.Get(x, y) : faint.Get(x, y);
+            if (p.a) c.Blend(x, y, {p.r, p.g, p.b, 255}, p.a / 255.0f);
+        }
+    for (float y = kFaceY + 6; y < kFaceY + kFaceH - 6; y += 6)
+        c.Line(kCx, y, kCx, y + 3, 1.0f, Faded(col, 150));
+}
+
+void GenerateHalves(const std::string& assets) {
+    const std::string folder = assets + "/tilesets/halves/";
+    std::vector<Canvas> tiles;
+    for (int face = 1; face <= kFaceCount; ++face) {
+        if (face <= 2 * kSignCount)
+            tiles.push_back(TileWith(kHalvesLook, [&](Canvas& c) { HalfFace(c, (face - 1) / 2, face % 2 == 1); }));
+        else
+            tiles.push_back(TileWith(kHalvesLook, [&](Canvas& c) { Special(c, kSpecialTypes[face - 45]); }));
+        tiles.back().SavePng(folder + FaceName(face) + ".png");
+    }
+    // The preview: two pairs, each pair's halves side by side.
+    Canvas preview(48 * 3 + kTileW, kTileH);
+    const int shown[4] = {1, 2, 7, 8};
+    for (int i = 3; i >= 0; --i) preview.Draw(tiles[size_t(shown[i] - 1)], i * 48, 0);
+    preview.SavePng(folder + "preview.png");
+
+    // The help page's cloth: the page lays three pairs of real tiles on it (help.txt), rows
+    // from y 14, 92 and 170; each row's "=" and whole sign are drawn here.
+    Canvas cloth = assetgen::HelpCloth();
+    const int helpSigns[3] = {0, 1, 5};
+    for (int row = 0; row < 3; ++row) {
+        const float y = 14 + row * 78 + kTileH / 2.0f;
+        cloth.FillRoundRect(146, y - 8, 22, 4, 2, kGold);
+        cloth.FillRoundRect(146, y + 2, 22, 4, 2, kGold);
+        cloth.FillCircle(214, y, 30, kHalvesLook.faceTop);
+        Sign(cloth, helpSigns[row], 214, y, 22, kSigns[helpSigns[row]].colour);
+    }
+    cloth.SavePng(assets + "/textures/gui/help/logical.png");
+}
+
+assetgen::Registrar regHalves("halves", &GenerateHalves);
 
 }  // namespace

@@ -126,7 +126,9 @@ TEST_F(ChangeOnClickTest, ParentFiresOnceWhenEveryChildShowsItsTarget) {
                                                                                  : parent);
         Step(0.1f, 3);
         EXPECT_EQ(space->Take(), "") << c.parent;
-        if (*c.log) EXPECT_NE(LogText().find(c.log), std::string::npos);
+        if (*c.log) {
+            EXPECT_NE(LogText().find(c.log), std::string::npos);
+        }
     }
 }
 

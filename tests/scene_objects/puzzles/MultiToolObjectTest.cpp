@@ -62,7 +62,9 @@ TEST_F(MultiToolTest, PartsTakeTheirToolsInOrderOnlyWithKeepOrder) {
         EXPECT_TRUE(Apply(key.get(), 120, 120));
         EXPECT_TRUE(Served("a"));
         EXPECT_EQ(lock->mDone != 0, c.gearFirstServes);
-        if (!c.gearFirstServes) EXPECT_TRUE(Apply(gear.get(), 220, 70));
+        if (!c.gearFirstServes) {
+            EXPECT_TRUE(Apply(gear.get(), 220, 70));
+        }
         EXPECT_TRUE(lock->mDone);
         EXPECT_NE(space->Take().find("activate opened"), std::string::npos);
 

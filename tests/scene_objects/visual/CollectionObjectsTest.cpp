@@ -126,7 +126,9 @@ TEST_F(CollectionObjectsTest, NotesShowFullWhenCollectedFaintWhenNotAndNothingWh
         TObject* note = Get(c.id);
         space->LoadTextures();
         EXPECT_FLOAT_EQ(note->mAlpha, c.alpha) << c.type << " " << c.id;
-        if (*c.image) EXPECT_EQ(note->mImageName, c.image) << c.type << " " << c.id;
+        if (*c.image) {
+            EXPECT_EQ(note->mImageName, c.image) << c.type << " " << c.id;
+        }
         // An alpha asked for is scaled by the note's factor.
         note->SetAlpha(0.5f);
         EXPECT_FLOAT_EQ(note->mAlpha, c.alpha * 0.5f) << c.type << " " << c.id;

@@ -59,7 +59,9 @@ TEST_F(PathAnimationsTest, PausesComeFromTheSharedGenerator) {
         Load("<object type=\"anim\" id=\"a\" active=\"1\"><movedat pause=\"" + std::to_string(c.pause) +
              "\" diff=\"" + std::to_string(c.diff) + "\"/></object>");
         EXPECT_FLOAT_EQ(Get<TAnimObject>("a")->mPauseTimer.mDuration, expected) << c.pause << " " << c.diff;
-        if (c.diff == 0.0f) EXPECT_FLOAT_EQ(expected, std::fabs(c.pause));
+        if (c.diff == 0.0f) {
+            EXPECT_FLOAT_EQ(expected, std::fabs(c.pause));
+        }
     }
 }
 

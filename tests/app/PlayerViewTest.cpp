@@ -1,0 +1,247 @@
+// What a player meets on the shipped demo assets, by its pixels and clicks: the aid buttons'
+// costs and names read clearly over the board's table, the notice that progress cannot be
+// kept and the notice of a damaged save file read whole inside their box with a title in
+// both window modes, and a click meant for the map's reward tip never starts the level that
+// lies under it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "ShippedGameFixture.h"
+#include "TestSupport.h"
+#include "app/UserFolderNotices.h"
+#include "board/BoardMahjong.h"
+#include "board/RechargeButton.h"
+#include "core/AppState.h"
+#include "core/BufferBin.h"
+#include "core/DamagedFiles.h"
+#include "core/SaveFailures.h"
+#include "core/Settings.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
+#include "screens/MapWindow.h"
+#include "screens/RoomWindow.h"
+#include "screens/TipWindow.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTextImage.h"
+#include "ui/WindowManager.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;  // inclusive; empty while right < left
+    bool Empty() const { return right < left; }
+    void Add(int x, int y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    bool Inside(int l, int t, int r, int b) const { return left >= l && top >= t && right <= r && bottom <= b; }
+    std::string Text() const {
+        return std::to_string(left) + "," + std::to_string(top) + " - " + std::to_string(right) + "," +
+               std::to_string(bottom);
+    }
+};
+
+int Luma(const Rgba& c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+
+// The floating cost texts are drawn in a bright cyan.
+bool CostTextColour(const Rgba& c) { return c.g > 110 && c.b > 100 && c.r < 70 && c.g - c.r > 60; }
+
+class PlayerViewTest : public ShippedGameTest {
+protected:
+    // Pixels of the region that differ between two pictures.
+    // Checks the notice with this window id once it has come to rest.
+    void ExpectNoticeReadsWhole(int windowId);
+    static Box Changed(const CanvasImage& a, const CanvasImage& b, int l, int t, int r, int bottom) {
+        Box box;
+        for (int y = t; y <= bottom; ++y)
+            for (int x = l; x <= r; ++x)
+                if (a.At(x, y) != b.At(x, y)) box.Add(x, y);
+        return box;
+    }
+    static int CountCost(const CanvasImage& image) {
+        int n = 0;
+        for (int y = 560; y < 768; ++y)
+            for (int x = 168; x < 700; ++x) n += CostTextColour(image.At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+// The hint's cost rises over the hint button while the free-tiles caption shows beside the
+// box; the caption must not cover any of it.
+TEST_F(PlayerViewTest, AnAidsCostIsNotCoveredByTheFreeTilesCaption) {
+    PlayLevel(0, 0);
+    TBoardMahjong* board = GetBoardMahjong();
+    board->ShowFreeTilesHint();
+    Run(1.2f);
+    ASSERT_FLOAT_EQ(board->mFreeTilesHint.mAlpha.GetValue(), 1.0f);
+    for (TRegenerateButtonGT2* button : {board->mHintButton, board->mShuffleButton}) {
+        ASSERT_NE(button, nullptr);
+        Click(button);
+        Run(0.4f);  // the cost has faded in and holds
+        const CanvasImage withCaption = DrawAt(0);
+        board->mFreeTilesHint.mAlpha.Set(0.0f);
+        const CanvasImage withoutCaption = DrawAt(0);
+        board->mFreeTilesHint.mAlpha.Set(1.0f);
+        const int shown = CountCost(withCaption), whole = CountCost(withoutCaption);
+        EXPECT_GT(whole, 150) << button->mName << ": no cost text drawn";
+        EXPECT_EQ(shown, whole) << button->mName << ": the caption covers part of the cost";
+        Run(2.0f);
+    }
+}
+
+// The hint and shuffle buttons name themselves in black above the button while the pointer
+// is on them: the table must be light behind those names.
+TEST_F(PlayerViewTest, TheAidButtonsBlackNamesStandOnALightGround) {
+    PlayLevel(0, 0);
+    TBoardMahjong* board = GetBoardMahjong();
+    for (TRegenerateButtonGT2* button : {board->mHintButton, board->mShuffleButton}) {
+        ASSERT_NE(button, nullptr);
+        MoveTo(700, 400);
+        const CanvasImage away = DrawAt(0);
+        int x = 0, y = 0;
+        Centre(button, x, y);
+        MoveTo(x, y);
+        const CanvasImage over = DrawAt(0);
+        int bx = 0, by = 0;
+        button->GetAbsolutePosition(bx, by);
+        // The name's pixels: what the pointer changed above the button.
+        const Box name = Changed(away, over, bx, by - 60, bx + button->GetWidth() - 1, by - 1);
+        ASSERT_FALSE(name.Empty()) << button->mName << ": no name shown";
+        int dark = 0, ground = 0, groundLuma = 0;
+        for (int py = name.top; py <= name.bottom; ++py)
+            for (int px = name.left; px <= name.right; ++px) {
+                if (over.At(px, py) != away.At(px, py)) {
+                    dark += Luma(over.At(px, py)) < 80 ? 1 : 0;
+                } else {
+                    ++ground;
+                    groundLuma += Luma(over.At(px, py));
+                }
+            }
+        EXPECT_GT(dark, 40) << button->mName << ": the name is not dark";
+        ASSERT_GT(ground, 0);
+        EXPECT_GT(groundLuma / ground, 160) << button->mName << ": the ground behind the name at " << name.Text()
+                                            << " is dark";
+    }
+}
+
+// The notices about the user folder name a folder or a file, whose path may be long: a
+// notice's text wraps inside the box's message area and its title shows, full screen and in
+// the 4:3 crop.
+void PlayerViewTest::ExpectNoticeReadsWhole(int windowId) {
+    ASSERT_TRUE(RunUntil([windowId] { return GetWindowManager()->FindWindow(windowId) != nullptr; }));
+    Settle();
+    auto* box = dynamic_cast<TMessageBoxOkWindow*>(GetWindowManager()->FindWindow(windowId));
+    ASSERT_NE(box, nullptr);
+    TSimpleTextImage* message = box->GetMessageLabel();
+    TSimpleTextImage* caption = box->GetCaptionLabel();
+    TMyWindow* ok = box->FindChildByName("ok");
+    ASSERT_TRUE(message && caption && ok);
+    int boxX = 0, boxY = 0, mx = 0, my = 0, okX = 0, okY = 0;
+    box->GetAbsolutePosition(boxX, boxY);
+    message->GetAbsolutePosition(mx, my);
+    ok->GetAbsolutePosition(okX, okY);
+
+    for (const int offset : {0, -168}) {
+        SCOPED_TRACE(offset == 0 ? "full screen" : "window mode");
+        const CanvasImage shown = DrawAt(offset);
+        const std::u16string text = message->mText, title = caption->mText;
+        message->mText.clear();
+        const CanvasImage noText = DrawAt(offset);
+        message->mText = text;
+        caption->mText.clear();
+        const CanvasImage noTitle = DrawAt(offset);
+        caption->mText = title;
+        const int width = offset == 0 ? 1360 : 1024;
+        // Where the text is drawn, in canvas columns.
+        Box words = Changed(shown, noText, 0, 0, width - 1, 767);
+        ASSERT_FALSE(words.Empty()) << "no message drawn";
+        words.left -= offset;
+        words.right -= offset;
+        EXPECT_TRUE(words.Inside(mx, my, mx + message->GetWidth() - 1, my + message->GetHeight() - 1))
+            << "the message at " << words.Text() << " leaves its area at " << mx << "," << my << " "
+            << message->GetWidth() << "x" << message->GetHeight();
+        EXPECT_TRUE(words.Inside(boxX, boxY, boxX + box->GetWidth() - 1, okY - 1)) << "the message overlaps the button";
+        EXPECT_GT(words.bottom - words.top, 40) << "the message is not wrapped";
+        EXPECT_TRUE(words.Inside(168, 0, 1191, 767)) << "the message leaves the 4:3 crop";
+        Box heading = Changed(shown, noTitle, 0, 0, width - 1, 767);
+        ASSERT_FALSE(heading.Empty()) << "no title drawn";
+        heading.left -= offset;
+        heading.right -= offset;
+        EXPECT_TRUE(heading.Inside(boxX, boxY, boxX + box->GetWidth() - 1, words.top - 1))
+            << "the title at " << heading.Text() << " leaves the box or runs into the message at " << words.Text();
+    }
+}
+
+TEST_F(PlayerViewTest, TheProgressNoticeReadsWholeInsideItsBoxWithATitle) {
+    InstallSaveFailureNotice();
+    ResetSaveFailures();
+    TBufferBin buffer;
+    buffer.WriteInt(1);
+    ASSERT_FALSE(buffer.SaveToFile("user:a-folder-that-is-not-there/with/a/rather/long/path/user1", true, 0));
+    ExpectNoticeReadsWhole(kSaveFailureNoticeId);
+}
+
+// The damaged-file notice names the path the damaged file was kept under.
+TEST_F(PlayerViewTest, TheDamagedFileNoticeReadsWholeInsideItsBoxWithATitle) {
+    InstallDamagedFileNotice();
+    ResetDamagedFiles();
+    TBufferBin buffer;
+    buffer.WriteInt(1);
+    ASSERT_TRUE(buffer.SaveToFile("user:user12", true, 0));
+    const std::string kept = KeepDamagedFileAside("user:user12", "profile");
+    ASSERT_FALSE(kept.empty());
+    ExpectNoticeReadsWhole(kDamagedFileNoticeId);
+    RemoveDamagedFileNotice();
+    std::remove(kept.c_str());
+}
+
+// The map's reward tip lies over the level grid. Leaving the reward for the tip, the player
+// may click on it: the click reaches the tip, not the level under it. Once the tip has
+// faded out the level can be picked.
+TEST_F(PlayerViewTest, AClickOnTheRewardTipNeverStartsTheLevelBeneath) {
+    static_cast<TMySettings*>(gAppState.mSettings)->AddProfile("Anna");
+    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    for (bool& shown : progress.mTipShown) shown = true;
+    RemovePopups();
+    ASSERT_TRUE(GoToMapScreen());
+    Settle();
+    auto* map = dynamic_cast<TMapWindow*>(Manager()->Stack().back());
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(gRewardList.empty());
+    const TReward& reward = *gRewardList.front();
+    MoveTo(reward.mX + 10, reward.mY + 10);
+    Run(0.3f);
+    TMyWindow* tip = Manager()->FindWindow(kMapRewardTipId);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->FindChildByName("ok"), nullptr) << "a hover tip holds nothing to click";
+    // A point of the tip over a level button.
+    int target = -1, px = 0, py = 0;
+    for (int y = tip->GetY() + 4; target < 0 && y < tip->GetY() + tip->GetHeight() - 4; y += 4)
+        for (int x = tip->GetX() + 4; target < 0 && x < tip->GetX() + tip->GetWidth() - 4; x += 4)
+            for (size_t i = 0; i < map->mLevelButtons.size(); ++i)
+                if (map->mLevelButtons[i]->Contains(x, y)) {
+                    target = static_cast<int>(i);
+                    px = x;
+                    py = y;
+                }
+    ASSERT_GE(target, 0) << "the tip lies over no level";
+    progress.mLevel = 99;
+    ClickAt(px, py);
+    Run(0.05f);
+    EXPECT_EQ(progress.mLevel, 99) << "the click picked level " << progress.mLevel;
+    EXPECT_EQ(Manager()->GetCurrentFader(), nullptr) << "the click left the map";
+    // Faded out, the tip takes nothing; the level under the same point can be picked.
+    Run(0.5f);
+    EXPECT_EQ(Manager()->FindWindow(kMapRewardTipId), nullptr);
+    ClickAt(px, py);
+    EXPECT_EQ(progress.mLevel, target);
+}

@@ -1,0 +1,57 @@
+// The whole game on its shipped demo assets, started as the application starts it but on a
+// software canvas (the start-up's loads, screens and popups, a fresh user folder), driven by
+// the window manager's own input routing and drawn at scale 1 as the canvas texture is.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SoftwareCanvas.h"
+#include "core/InputEvent.h"
+
+class TMyWindow;
+class TMyWindowManager;
+
+namespace testsupport {
+
+class ShippedGameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static TMyWindowManager* Manager();
+    static void Step(float dt = kStep);
+    static void Run(float seconds);
+    // Steps until the condition holds, at most 15 s of game time; its last answer.
+    static bool RunUntil(const std::function<bool()>& done);
+    // No fade between screens, every fly window at rest in its place, none waiting.
+    static bool AtRest();
+    // Runs until the screens rest, then a little longer for their own fades.
+    static void Settle();
+    static TMyWindow* TopPopup();
+    // Every popup taken away, shown or waiting.
+    static void RemovePopups();
+
+    static void Send(int type, int x, int y);
+    static void MoveTo(int x, int y) { Send(kEventMove, x, y); }
+    static void ClickAt(int x, int y);
+    static void Centre(const TMyWindow* window, int& x, int& y);
+    static void Click(const TMyWindow* window);
+    static void ClickChild(TMyWindow* parent, const char* name);
+    static void Key(int32_t key);
+
+    // A player who has chosen a difficulty and seen the tips, on the board of a level, its
+    // first help page taken away: the board waits for the player.
+    void PlayLevel(int stage, int level);
+    // The window stack and popups drawn with that canvas offset (0 full screen, -168 the
+    // 4:3 crop), on black.
+    CanvasImage DrawAt(int offsetX);
+
+    static constexpr float kStep = 0.02f;
+    SoftwareCanvas canvas;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The floor check on small made-up trees: what it lets through and what it stops, for
+# includes and for declarations ahead. Usage: check_floors.sh CHECK_SCRIPT
+set -uo pipefail
+check="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# A tree of three floors: core (1), ui and video (3, side by side), board (7); each folder
+# defines one class in a header.
+make_tree() {
+    rm -rf "$work/tree"
+    mkdir -p "$work/tree"/{core,ui,video,board}
+    printf '#pragma once\nclass TCoreThing {\n};\n' > "$work/tree/core/CoreThing.h"
+    printf '#pragma once\nclass TWidget : public TCoreThing {\n};\n' > "$work/tree/ui/Widget.h"
+    printf '#pragma once\nstruct TClip final {\n};\n' > "$work/tree/video/Clip.h"
+    printf '#pragma once\n#include "core/CoreThing.h"\nclass TBoardThing {\n};\n' > "$work/tree/board/BoardThing.h"
+}
+
+# expect CASE pass|fail FILE LINE...: adds the lines to FILE of a fresh tree (FILE may be
+# "FILE1+FILE2": the first line goes to the first file, the rest to the second) and runs
+# the check.
+expect() {
+    local what=$1 want=$2 file=$3
+    shift 3
+    make_tree
+    if [[ $file == *+* ]]; then
+        printf '%s\n' "$1" >> "$work/tree/${file%%+*}"
+        shift
+        file=${file#*+}
+    fi
+    printf '%s\n' "$@" >> "$work/tree/$file"
+    local out rc
+    out=$(bash "$check" "$work/tree" 2>&1)
+    rc=$?
+    if [ "$want" = pass ] && [ "$rc" -ne 0 ]; then
+        echo "FAIL $what: the check refused it:"; echo "$out"; failures=$((failures + 1))
+    elif [ "$want" = fail ] && [ "$rc" -eq 0 ]; then
+        echo "FAIL $what: the check let it through:"; echo "$out"; failures=$((failures + 1))
+    else
+        echo "ok   $what"
+    fi
+}
+
+expect "a tree whose folders only reach down" pass core/Other.h '#pragma once'
+expect "an include of a higher floor" fail core/Other.h '#include "board/BoardThing.h"'
+expect "an include of a folder beside" fail ui/Other.h '#include "video/Clip.h"'
+expect "a declaration ahead of a class on a higher floor" fail core/Other.h 'class TBoardThing;'
+expect "a struct declared ahead from a folder beside" fail ui/Other.cpp 'struct TClip;'
+expect "a declaration ahead of a class on a lower floor" pass board/Other.h 'class TCoreThing;'
+expect "a declaration ahead of a class of its own folder" pass board/Other.h 'class TBoardThing;'
+expect "a declaration ahead of a class the tree does not define" pass core/Other.h 'struct SDL_Window;'
+expect "a nested declaration" pass core/Other.h 'class TOuter {' '    class TBoardThing;' '};'
+expect "a class defined both below and above" pass core/Other.h+ui/Other.h 'class TBoardThing {};' \
+    'class TBoardThing;'
+
+[ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
