@@ -11,12 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!effect.Load(input.Write("fuzz/effect.ini"))) return 0;
     fuzzsupport::KeepLoadedPictures();
     effect.SetPosition(680.0f, 384.0f);
-    // Two seconds of 16 ms updates, drawn four times (small): for a thousand large
-    // particles the software renderer's turned copies cost far more than the updates.
+    // Two seconds of 16 ms updates, drawn twice (small), early and at the end: the software
+    // renderer's turned copy of each particle costs far more than its update, and an effect
+    // may keep ten thousand particles in each of its emitters.
     fuzzsupport::SmallDrawing small;
     for (int step = 0; step < 125; ++step) {
         const bool finished = effect.Update(0.016f);
-        if (step % 32 == 0 || finished) effect.DrawParticles();
+        if (step == 8 || step == 124 || finished) effect.DrawParticles();
         if (finished) break;
     }
     return 0;
