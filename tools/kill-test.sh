@@ -25,7 +25,8 @@ while getopts "n:s:d:ah" opt; do
     esac
 done
 if [ "$build" = build ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_BUILD_TESTS=OFF >/dev/null
+    # The player is built with the tests (tools/play.sh turns them off again for its build).
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_BUILD_TESTS=ON >/dev/null
 else
     cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON >/dev/null
 fi
