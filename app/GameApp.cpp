@@ -6,6 +6,7 @@
 
 #include "app/UserFolderNotices.h"
 #include "core/AppState.h"
+#include "core/DamagedFiles.h"
 #include "core/DisplayControl.h"
 #include "core/File.h"
 #include "core/InstanceLock.h"
@@ -86,6 +87,8 @@ bool StartApplication(void* instance) {
     }
     ResetSaveFailures();
     InstallSaveFailureNotice();
+    ResetDamagedFiles();
+    InstallDamagedFileNotice();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) return false;
     SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "2");
@@ -214,6 +217,7 @@ bool InitApplication() {
 void DestroyApplication() {
     // A save that fails from here on is logged only: no window would show a message.
     RemoveSaveFailureNotice();
+    RemoveDamagedFileNotice();
     if (gAppState.mSettings) {
         gAppState.mSettings->SaveSettings();
         delete gAppState.mSettings;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/DamagedFiles.h"
 #include "core/Log.h"
 #include "core/SaveFailures.h"
 #include "core/Termins.h"
@@ -68,3 +69,35 @@ void InstallSaveFailureNotice() {
 }
 
 void RemoveSaveFailureNotice() { SetSaveFailureListener(nullptr); }
+
+std::string DamagedFileText(const std::string& keptPath) {
+    return GetTermins()->GetTerm("DamagedFileKept") + " " + keptPath;
+}
+
+namespace {
+class TDamagedFileNotice : public TDamagedFileListener, public TFlyWindowListener {
+public:
+    void OnFirstDamagedFile(const std::string& keptPath) override {
+        TMyWindowManager* manager = FindWindowManager();
+        if (!manager) return;
+        auto* box = new TMessageBoxOkWindow(this, "DamagedFileTitle", "", kDamagedFileNoticeId);
+        if (TSimpleTextImage* message = box->GetMessageLabel()) message->SetText(DamagedFileText(keptPath));
+        // Shown at the next update: at start-up the first screen comes after it and waits
+        // for it (a first start's questions open once no box is up).
+        box->mShowDelay = 0.001f;
+        manager->ShowPopup(box);
+        GetLog()->Write("damaged file notice: kept as %s", keptPath.c_str());
+    }
+    void OnFlyWindowClosed(TMyWindow*, int, int) override { GetLog()->Write("damaged file notice closed"); }
+};
+
+// Lives for the whole run, like the save notice.
+TDamagedFileNotice* gDamagedFileNotice = nullptr;
+}  // namespace
+
+void InstallDamagedFileNotice() {
+    if (!gDamagedFileNotice) gDamagedFileNotice = new TDamagedFileNotice();
+    SetDamagedFileListener(gDamagedFileNotice);
+}
+
+void RemoveDamagedFileNotice() { SetDamagedFileListener(nullptr); }

@@ -1,6 +1,7 @@
 // What the player is told about the user folder: that another copy of the game is using it
-// (this copy then quits without touching it), and that progress cannot be kept because
-// saves fail there. Start-up and shutdown call these; the texts are localised terms.
+// (this copy then quits without touching it), that progress cannot be kept because saves
+// fail there, and that a damaged save file was kept aside. Start-up and shutdown call
+// these; the texts are localised terms.
 #pragma once
 
 #include <string>
@@ -20,3 +21,12 @@ void RemoveSaveFailureNotice();
 std::string SaveFailureText(const std::string& folder);
 // Window id of that box.
 constexpr int kSaveFailureNoticeId = 45;
+
+// From now on the first damaged player file of the run (kept aside, core/DamagedFiles)
+// opens the same message box, naming where the file now lies.
+void InstallDamagedFileNotice();
+void RemoveDamagedFileNotice();
+// The text of that box.
+std::string DamagedFileText(const std::string& keptPath);
+// Window id of that box.
+constexpr int kDamagedFileNoticeId = 46;

@@ -1,9 +1,12 @@
-// The end of a level: the level's time, the completion and the level end proper (its
-// bookkeeping lives in board/LevelEnd), which opens the level-complete popup.
+// The end of a level: the level's time, the completion (whose save holds the level's
+// outcome) and the level end proper (the bookkeeping lives in board/LevelEnd), which opens
+// the level-complete popup once the end's caption has played.
 #include "board/BoardMahjong.h"
+#include "board/EffectBonusTime.h"
 #include "board/LevelEnd.h"
 #include "core/sound/SoundManager.h"
 #include "mahjong/MahjongSettings.h"
+#include "progress/UserInfo.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
 
@@ -23,10 +26,31 @@ float TBoardMahjong::GetLevelTime(const TBaseMahjongSettings& preset) {
     return LevelTimeFor(preset, mGameType, layout->mTileCount, SlotLayers(*layout));
 }
 
+LevelEndInput TBoardMahjong::MakeLevelEndInput(bool won) {
+    Layout_t* layout = GetCurrentLayout();
+    LevelEndInput input;
+    input.mWon = won;
+    input.mClock = mClock;
+    input.mTiles = layout->mTileCount;
+    input.mGameType = mGameType;
+    input.mLayerCount = layout->mLayerCount;
+    input.mBonusUnits = mBonusTimeUnits;
+    // A counter still running credits the pairs it counted, as it does when it ends.
+    if (mBonusTimeEffect && GetUserInfo()->GetMahjongSettings().mUseTimer) input.mBonusUnits += mBonusTimeEffect->GetCount();
+    input.mStageIndex = mStageIndex;
+    input.mLevelIndex = mLevelIndex;
+    input.mLayoutName = layout->mLayoutName;
+    input.mNoHintUsed = mNoHintUsed;
+    input.mNoShuffleUsed = mNoShuffleUsed;
+    input.mSlotLayers = SlotLayers(*layout);
+    return input;
+}
+
 void TBoardMahjong::OnLevelComplete(Layout_t* layout) {
     if (layout) layout->OnLevelComplete();
     // Counted once per level: a second report (a developer key, Finish) changes nothing.
-    if (!MarkLevelCompleted(mLevelDone, mAdvanceResult)) return;
+    // The completion's save holds the whole outcome before its caption shows.
+    if (mLevelDone || !CompleteLevel(mLevelDone, mAdvanceResult, MakeLevelEndInput(true), mLevelEndRecord)) return;
     AddCaption("textures/loc/levelcompletetext", kCaptionComplete);
     if (layout) layout->mBonusMode = kBonusNone;
     GetSoundManager()->PlaySound("levelcomplete");
@@ -39,21 +63,10 @@ void TBoardMahjong::OnLevelComplete(Layout_t* layout) {
 void TBoardMahjong::RunLevelEnd() {
     // A counter still running credits its pairs before the level is rated.
     DeleteBonusTimeEffect();
-    Layout_t* layout = GetCurrentLayout();
-    LevelEndInput input;
-    input.mWon = mState == kBoardComplete;
-    input.mClock = mClock;
-    input.mTiles = layout->mTileCount;
-    input.mGameType = mGameType;
-    input.mLayerCount = layout->mLayerCount;
-    input.mBonusUnits = mBonusTimeUnits;
-    input.mStageIndex = mStageIndex;
-    input.mLevelIndex = mLevelIndex;
-    input.mLayoutName = layout->mLayoutName;
-    input.mNoHintUsed = mNoHintUsed;
-    input.mNoShuffleUsed = mNoShuffleUsed;
-    input.mSlotLayers = SlotLayers(*layout);
-    const LevelEndOutcome outcome = ::RunLevelEnd(input);
+    // The outcome was recorded when the level's end was decided; an end that came another
+    // way is recorded now.
+    EndLevelPlay(MakeLevelEndInput(mState == kBoardComplete), mLevelEndRecord);
+    const LevelEndOutcome& outcome = mLevelEndRecord.mOutcome;
     mLevelOutcome = outcome.mInfo;
     CloseTips();
     delete mShadow;

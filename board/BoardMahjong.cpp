@@ -248,6 +248,7 @@ bool TBoardMahjong::StartLevel(int32_t stage, int32_t level) {
     }
 
     mLevelDone = false;
+    mLevelEndRecord = LevelEndRecord();
     mLevelEndRan = false;
     mClock = 0.0f;
     mClockStopped = false;
@@ -475,6 +476,8 @@ void TBoardMahjong::EndPlay(const char* texture, int32_t captionId, const char* 
     GetGameCursors()->SetDefault();
     GetCurrentLayout()->mBonusMode = kBonusNone;
     GetUserInfo()->GetCurrentProgress().mLevelInProgress = false;
+    // The outcome is saved before its caption shows.
+    EndLevelPlay(MakeLevelEndInput(captionId != kCaptionLost), mLevelEndRecord);
     AddCaption(texture, captionId);
     PlaySound(sound);
     SetAidButtonsCharged();

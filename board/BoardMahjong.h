@@ -24,6 +24,7 @@
 #include "board/BoardWindows.h"
 #include "board/GameBase.h"
 #include "board/HudWidgets.h"
+#include "board/LevelEnd.h"
 #include "mahjong/Layout.h"
 #include "mahjong/LayoutCollectors.h"
 #include "mahjong/LayoutLogical.h"
@@ -209,8 +210,11 @@ public:
     void RemoverFinished(Layout_t* layout);
     void CaptionFinished(int32_t id);
 
-    // The level end proper: stars, score, statistics, the level-complete popup.
+    // The level end proper, once the end's caption has played: the level-complete popup
+    // with the outcome recorded when the end was decided.
     void RunLevelEnd();
+    // What the level's outcome is worked out from, as the board stands now.
+    LevelEndInput MakeLevelEndInput(bool won);
 
     // --- the free-tiles caption, the aid buttons and the background ---
     void ShowFreeTilesHint();
@@ -288,6 +292,8 @@ public:
     TShadow* mShadow = nullptr;
     bool mDeveloperKeys = false;
     int32_t mAdvanceResult = 1;
+    // The outcome of the level in play, recorded and saved when its end is decided.
+    LevelEndRecord mLevelEndRecord;
     FreeTilesHint mFreeTilesHint;
     AlphaStaticImage mPanelImage;
     StaticImage mPanelSolitare, mPanelRainbow, mPanelBottom;

@@ -26,17 +26,6 @@ int Seconds(int v) { return v % 60; }
 
 }  // namespace
 
-bool MarkLevelCompleted(bool& levelDone, int32_t& advanceResult) {
-    if (levelDone) return false;
-    levelDone = true;
-    TUserInfo* profile = GetUserInfo();
-    advanceResult = profile->AdvanceStage();
-    profile->GetCurrentProgress().mLevelInProgress = false;
-    gRewardConnector.mLevelsCompletedThisRun += 1;
-    SaveSettingsAndProfile();
-    return true;
-}
-
 float LevelTimeFor(const TBaseMahjongSettings& preset, int gameType, int tiles, const std::vector<int32_t>& slotLayers) {
     const float pairTime = preset.GetPairTime(gameType);
     if (gameType != 26) return pairTime * static_cast<float>(tiles / 2);
@@ -50,7 +39,10 @@ float LevelTimeFor(const TBaseMahjongSettings& preset, int gameType, int tiles, 
     return total;
 }
 
-LevelEndOutcome RunLevelEnd(const LevelEndInput& input) {
+namespace {
+
+// The outcome without the save.
+LevelEndOutcome RecordLevelEnd(const LevelEndInput& input) {
     LevelEndOutcome outcome;
     LevelCompleteInfo& info = outcome.mInfo;
     TUserInfo* profile = GetUserInfo();
@@ -113,6 +105,34 @@ LevelEndOutcome RunLevelEnd(const LevelEndInput& input) {
                     "expert mode  min=%2d sec=%2d",
                     input.mGameType, info.mStars, input.mLayoutName.c_str(), Minutes(info.mTime), Seconds(info.mTime),
                     Minutes(normal), Seconds(normal), Minutes(expert), Seconds(expert));
+    return outcome;
+}
+
+}  // namespace
+
+LevelEndOutcome RunLevelEnd(const LevelEndInput& input) {
+    LevelEndOutcome outcome = RecordLevelEnd(input);
     SaveSettingsAndProfile();
     return outcome;
+}
+
+bool CompleteLevel(bool& levelDone, int32_t& advanceResult, const LevelEndInput& input, LevelEndRecord& record) {
+    if (levelDone) return false;
+    levelDone = true;
+    TUserInfo* profile = GetUserInfo();
+    advanceResult = profile->AdvanceStage();
+    profile->GetCurrentProgress().mLevelInProgress = false;
+    gRewardConnector.mLevelsCompletedThisRun += 1;
+    if (!record.mRecorded) {
+        record.mOutcome = RecordLevelEnd(input);
+        record.mRecorded = true;
+    }
+    SaveSettingsAndProfile();
+    return true;
+}
+
+void EndLevelPlay(const LevelEndInput& input, LevelEndRecord& record) {
+    if (record.mRecorded) return;
+    record.mOutcome = RunLevelEnd(input);
+    record.mRecorded = true;
 }

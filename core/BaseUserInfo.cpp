@@ -1,13 +1,18 @@
 #include "core/BaseUserInfo.h"
 
 #include "core/BufferBin.h"
+#include "core/DamagedFiles.h"
 #include "core/Log.h"
 
 static TProfileProvider* gProfileProvider = nullptr;
 
 bool TBaseUserInfo::Load(const std::string& path) {
     TBufferBin buffer;
-    if (!buffer.LoadFromFile(path, true, 0)) return false;
+    if (!buffer.LoadFromFile(path, true, 0)) {
+        // A file that fails its checksum is kept aside before the next save replaces it.
+        if (buffer.HasError()) KeepDamagedFileAside(path, "profile");
+        return false;
+    }
     buffer.ReadInt();  // the header, read and ignored
 
     // A damaged file loads as a fresh profile: the base block goes back to what it held.
@@ -21,6 +26,7 @@ bool TBaseUserInfo::Load(const std::string& path) {
     // cannot fit in the data is damage.
     if (!ReadFields(buffer) || !ReadExtra(buffer)) {
         GetLog()->Write("damaged profile %s: its counts do not fit in it, loaded as a new profile", path.c_str());
+        KeepDamagedFileAside(path, "profile");
         mFlagByte = flagByte;
         mValues = values;
         mMusicVolume = music;

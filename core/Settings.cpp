@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/BaseUserInfo.h"
 #include "core/BufferBin.h"
+#include "core/DamagedFiles.h"
 #include "core/DisplayControl.h"
 #include "core/File.h"
 #include "core/Log.h"
@@ -49,10 +50,20 @@ void TMySettings::InitGameToSettings() {
     ApplyProfileVolumes();
 }
 
+bool TMySettings::IdInUse(int32_t id) const {
+    for (const ProfileRecord& record : mProfiles)
+        if (record.mId == id) return true;
+    return FileExists(ProfileFileName(id));
+}
+
 void TMySettings::AddProfile(const std::string& name) {
     ClearUserInfo();
     mCurrent = GetProfileCount();
-    ++mIdCounter;
+    // Ids only grow, and a new player never takes the id of a file that is still there: a
+    // player list lost with a damaged settings file leaves its players' files behind.
+    do {
+        ++mIdCounter;
+    } while (IdInUse(mIdCounter));
     mProfiles.push_back(ProfileRecord{mIdCounter, name});
     SaveSettings();
     SaveProfile();
@@ -151,7 +162,12 @@ bool TMySettings::SaveProfile() {
 
 bool TMySettings::LoadSettings() {
     TBufferBin buffer;
-    if (!buffer.LoadFromFile(SETTINGS_FILE, true, 0) || buffer.Size() == 0) return false;
+    if (!buffer.LoadFromFile(SETTINGS_FILE, true, 0)) {
+        // A file that fails its check is kept aside before the defaults are saved over it.
+        if (buffer.HasError()) KeepDamagedFileAside(SETTINGS_FILE, "settings");
+        return false;
+    }
+    if (buffer.Size() == 0) return false;
     buffer.ReadInt();  // the format's 1.0, read and ignored
     bool optionA = buffer.ReadBool();
     bool optionB = buffer.ReadBool();
@@ -170,7 +186,7 @@ bool TMySettings::LoadSettings() {
     }
     // A file that ends early is damaged even when its checksum matches: keep the defaults.
     if (buffer.ReadFailed()) {
-        GetLog()->Write("damaged %s", SETTINGS_FILE);
+        KeepDamagedFileAside(SETTINGS_FILE, "settings");
         return false;
     }
     mOptionA = optionA;

@@ -67,6 +67,8 @@ public:
     bool IsCustomCursor() const override { return mCustomCursor; }
     void SetCustomCursor(bool custom) override { mCustomCursor = custom; }
     bool LoadProfile() override;
+    // False when the file is missing or damaged: every field keeps its value, and a damaged
+    // file is kept aside (core/DamagedFiles) so that the next save does not replace it.
     bool LoadSettings() override;
     bool SaveProfile() override;
     bool SaveSettings() override;
@@ -80,6 +82,8 @@ public:
 
 private:
     bool IsValidIndex(int index) const { return index >= 0 && index < GetProfileCount(); }
+    // A record of the list has the id, or a profile file of that id exists.
+    bool IdInUse(int32_t id) const;
 
     bool mOptionA = false;
     bool mOptionB = false;

@@ -1,6 +1,7 @@
 #include "core/ValueAnimators.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/BufferBin.h"
 
@@ -188,9 +189,12 @@ bool SwingValue::Update(float dt) {
     // A quarter whose ends are equal is finished from its start; it still counts as
     // ending here, so such a swing moves on instead of sticking.
     if (mMotion.Update(dt) && mState == kMoving) {
-        if (++mQuarter > 3) {
+        // Counted without overflow: a damaged saved state may hold any quarter and count.
+        if (mQuarter >= 3) {
             mQuarter = 0;
-            ++mCyclesDone;
+            if (mCyclesDone < INT32_MAX) ++mCyclesDone;
+        } else {
+            ++mQuarter;
         }
         if ((mCycles != -1 && mCyclesDone == mCycles && mQuarter == 0) || (mStopAtHalf && mQuarter == 2)) {
             mFinished = 1;

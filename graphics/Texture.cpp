@@ -3,11 +3,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "core/File.h"
+#include "core/Log.h"
 #include "core/Platform.h"
+#include "core/TextUtils.h"
+#include "graphics/PictureSize.h"
 #include "render/Display.h"
 #include "render/FrameRecorder.h"
 
@@ -82,6 +88,74 @@ bool FindUniformColour(SDL_Surface* surface, uint8_t (&rgba)[4]) {
 void FreeSurfaces(SDL_Surface* a, SDL_Surface* b) {
     if (a) SDL_FreeSurface(a);
     if (b) SDL_FreeSurface(b);
+}
+
+// A picture the descriptions name but that cannot be shown is named in the log once a run,
+// however often it is asked for. Nameless pictures (an attribute left out) are not faults.
+void LogPictureFault(const std::string& name, const std::string& why) {
+    static std::set<std::string> named;
+    if (name.empty() || !named.insert(name).second) return;
+    GetLog()->Write("picture %s cannot be loaded: %s", name.c_str(), why.c_str());
+}
+
+// The software renderer names no largest texture: it gets the size GPUs commonly allow.
+constexpr int kLargestTextureWithoutLimit = 16384;
+
+void LargestTexture(SDL_Renderer* renderer, int& width, int& height) {
+    SDL_RendererInfo info;
+    width = height = 0;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        width = info.max_texture_width;
+        height = info.max_texture_height;
+    }
+    if (width <= 0) width = kLargestTextureWithoutLimit;
+    if (height <= 0) height = kLargestTextureWithoutLimit;
+}
+
+// False, with a log line, for a picture of no pixels or one larger than the renderer's
+// largest texture.
+bool SizeFits(SDL_Renderer* renderer, const std::string& name, const std::string& path, int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0) {
+        LogPictureFault(name, FormatString("%s is %lld x %lld, it holds no pixels", path.c_str(),
+                                           static_cast<long long>(width), static_cast<long long>(height)));
+        return false;
+    }
+    int maxWidth = 0, maxHeight = 0;
+    LargestTexture(renderer, maxWidth, maxHeight);
+    if (width <= maxWidth && height <= maxHeight) return true;
+    LogPictureFault(name, FormatString("%s is %lld x %lld, larger than the renderer's largest texture (%d x %d)",
+                                       path.c_str(), static_cast<long long>(width), static_cast<long long>(height),
+                                       maxWidth, maxHeight));
+    return false;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Decodes the picture file at the path; null, with a log line, when it is broken, holds no
+// pixels or is too large. Its header is read first, so that a picture too large is refused
+// before any pixel is decoded.
+SDL_Surface* LoadPictureFile(SDL_Renderer* renderer, const std::string& name, const std::string& path) {
+    int64_t width = 0, height = 0;
+    const PictureHeader header = ReadPictureSize(path, width, height);
+    if (header == PictureHeader::kDamaged) {
+        LogPictureFault(name, path + " has a broken header");
+        return nullptr;
+    }
+    if (header == PictureHeader::kSize && !SizeFits(renderer, name, path, width, height)) return nullptr;
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        LogPictureFault(name, path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    // Formats whose header is not read beforehand are held to the same bounds.
+    if (!SizeFits(renderer, name, path, surface->w, surface->h)) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
 }
 
 }  // namespace
@@ -199,14 +273,21 @@ bool TTexture::LoadImage(const std::string& name) {
     const bool hasExtension = l.find('.') != std::string::npos;
 
     std::string candidate = hasExtension ? l : l + ".png";
-    if (!FileExists(candidate)) candidate = hasExtension ? p : p + ".png";
-    SDL_Surface* surface = IMG_Load(candidate.c_str());
+    if (!IsFile(candidate)) candidate = hasExtension ? p : p + ".png";
+    SDL_Surface* surface = IsFile(candidate) ? LoadPictureFile(renderer, name, candidate) : nullptr;
     if (!surface) {
-        if (hasExtension) return false;
+        if (hasExtension) {
+            if (!IsFile(candidate)) LogPictureFault(name, "no file " + candidate);
+            return false;
+        }
+        const std::string png = candidate;
         candidate = l + ".jpg";
-        if (!FileExists(candidate)) candidate = p + ".jpg";
-        surface = IMG_Load(candidate.c_str());
-        if (!surface) return false;
+        if (!IsFile(candidate)) candidate = p + ".jpg";
+        surface = IsFile(candidate) ? LoadPictureFile(renderer, name, candidate) : nullptr;
+        if (!surface) {
+            if (!IsFile(png) && !IsFile(candidate)) LogPictureFault(name, "no file " + png + " nor " + candidate);
+            return false;
+        }
     }
     BuildMaps(surface, BuildAlphaMaps, BuildRgbMaps);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -235,15 +316,23 @@ bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string&
 
     SDL_Surface* color = nullptr;
     SDL_Surface* mask = nullptr;
+    // Callers try a pair first and a single picture after it: a missing file is no fault
+    // here, only a broken or oversized one is.
+    auto load = [&](const std::string& path) -> SDL_Surface* {
+        return IsFile(path) ? LoadPictureFile(renderer, colorName, path) : nullptr;
+    };
     if (FileExists(c) && FileExists(m)) {
-        color = IMG_Load(c.c_str());
-        mask = IMG_Load(m.c_str());
+        color = load(c);
+        mask = load(m);
     } else if (!requireBoth && FileExists(m)) {
-        mask = IMG_Load(m.c_str());
+        mask = load(m);
     } else {
-        color = IMG_Load(c0.c_str());
-        mask = IMG_Load(m0.c_str());
+        color = load(c0);
+        mask = load(m0);
     }
+    if (color && mask && (color->w != mask->w || color->h != mask->h))
+        LogPictureFault(colorName, FormatString("its colour picture is %d x %d, its mask %d x %d", color->w, color->h,
+                                                mask->w, mask->h));
     if (!mask || (requireBoth && !color) || (color && (color->w != mask->w || color->h != mask->h))) {
         FreeSurfaces(color, mask);
         return false;

@@ -239,7 +239,8 @@ void Layout_t::SetTileFace(int32_t tile, int32_t face) {
     LayoutTile& slot = mTileSlots[tile];
     TileQuarter& first = slot.q[0];
     Tileset* tileset = GetTileset();
-    TileInfo* info = tileset ? tileset->GetEntry(face - 1) : nullptr;
+    // Faces count from 1; a negative one (a damaged saved state) names no entry.
+    TileInfo* info = tileset && face > 0 ? tileset->GetEntry(face - 1) : nullptr;
     if (!info)
         GetLog()->Write("tile %d: face %d is not in the tileset (%d entries)", tile, face,
                         tileset ? tileset->GetEntryCount() : 0);

@@ -13,6 +13,7 @@
 #include "core/IniFile.h"
 #include "core/Log.h"
 #include "core/Xml.h"
+#include "mahjong/DealPlanner.h"
 #include "mahjong/Layout.h"
 
 namespace {
@@ -71,6 +72,14 @@ bool Layout_t::PlaceTile(int32_t slotIndex, const int32_t entry[5], const std::s
         for (TileQuarter& quarter : slot.q) quarter.mLayer = -1;
         return false;
     }
+    // Two tiles on one cell of a layer: the upper one hides the other and the layout can
+    // never be cleared. The tile is kept, as the file says, and named in the log.
+    for (int32_t q = 0; q < 4; ++q) {
+        if (mGrid[layer][row + q / 2][col + q % 2] != 1) continue;
+        GetLog()->Write("layout %s: tile %d at layer %d row %d column %d lies on a cell another tile holds",
+                        path.c_str(), slotIndex, layer, row, col);
+        break;
+    }
     for (int32_t q = 0; q < 4; ++q) {
         TileQuarter& quarter = slot.q[q];
         quarter.mSection = section;
@@ -112,6 +121,15 @@ bool Layout_t::FinishRead(const std::string& path) {
         GetLog()->Write("layout %s holds no tile", path.c_str());
         return false;
     }
+    // Dealt tiles that are taken in pairs must come in pairs: with one over, the board ends
+    // with a tile that nothing matches.
+    int32_t dealt = 0;
+    for (int32_t tile = 0; tile < mUsedSlots; ++tile)
+        if (DealRoleOf(tile) == kDealFaced) ++dealt;
+    const int32_t paired = dealt - std::min(dealt, DealSingles());
+    if (paired % 2 != 0)
+        GetLog()->Write("layout %s: %d ordinary tiles to take in pairs, an odd number: one can never be taken",
+                        path.c_str(), paired);
     return true;
 }
 

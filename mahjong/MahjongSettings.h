@@ -3,6 +3,7 @@
 // profile keeps its own copy in binary form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct PairTime {
 class TBaseMahjongSettings {
 public:
     TBaseMahjongSettings() : mPairTimes(kGameTypeCount) {}
+
+    // The size of the binary form of a record with one pair time per game type.
+    static constexpr size_t kBinarySize = 3 * 4 + 3 + kGameTypeCount * 8;
 
     // Reads the entries the record holds now, in order; the binary form has no count.
     virtual void Read(TBaseBuffer& buffer);

@@ -4,6 +4,7 @@
 // lasting counters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ class TBaseBuffer;
 class TRewardConnector {
 public:
     virtual ~TRewardConnector() = default;
-    // The six lasting counters, in the profile file's order.
+    // The six lasting counters, in the profile file's order: kSavedBytes bytes.
+    static constexpr size_t kSavedBytes = 6 * 4;
     virtual void Save(TBaseBuffer& buffer) const;
     virtual void Load(TBaseBuffer& buffer);
     // The counters that live for one run or one level: level score, quick pairs, levels

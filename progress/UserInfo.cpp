@@ -58,10 +58,24 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
         result.mBestScore = buffer.ReadInt();
         result.mBestStars = buffer.ReadInt();
     }
-    // One got flag per reward of the list, without a count of its own: a file saved with
-    // fewer rewards reads the newer ones as not got.
-    for (TReward* reward : gRewardList) reward->LoadState(buffer);
+    // One got flag per reward, without a count of its own; what follows the flags (the
+    // statistics and the preset) has a fixed size, so the bytes left tell how many flags
+    // the file holds. A list grown since the file was saved reads its new rewards as not
+    // got; a list that lost rewards at its end passes over their flags. A file too short
+    // for the fixed part reads one flag per reward, zeros past its end.
+    const size_t fixedTail = TRewardConnector::kSavedBytes + TBaseMahjongSettings::kBinarySize;
+    const size_t listed = gRewardList.size();
+    const size_t stored = buffer.Remaining() >= fixedTail ? buffer.Remaining() - fixedTail : listed;
+    for (size_t i = 0; i < listed; ++i) {
+        if (i < stored)
+            gRewardList[i]->LoadState(buffer);
+        else
+            gRewardList[i]->mGot = false;
+    }
+    for (size_t i = listed; i < stored; ++i) buffer.GetByte();
     gRewardConnector.Load(buffer);
+    // The stored preset holds one pair time per game type, whatever the record held before.
+    mMahjongSettings->mPairTimes.assign(kGameTypeCount, PairTime());
     mMahjongSettings->Read(buffer);
 
     // Indices the screens look things up with are brought inside what exists now.
@@ -108,7 +122,15 @@ void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
     }
     for (const TReward* reward : gRewardList) reward->SaveState(buffer);
     gRewardConnector.Save(buffer);
-    mMahjongSettings->Write(buffer);
+    // The reader finds the reward flags by the fixed size of what follows them: a preset
+    // with another number of pair times is written in its normal form.
+    if (mMahjongSettings->mPairTimes.size() == static_cast<size_t>(kGameTypeCount)) {
+        mMahjongSettings->Write(buffer);
+    } else {
+        TBaseMahjongSettings normal = *mMahjongSettings;
+        normal.NormalisePairTimes();
+        normal.Write(buffer);
+    }
 }
 
 void TUserInfo::OnDamagedFile() {

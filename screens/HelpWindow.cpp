@@ -4,6 +4,7 @@
 
 #include "core/IniFile.h"
 #include "core/Log.h"
+#include "core/Saturate.h"
 #include "core/Termins.h"
 #include "core/TextUtils.h"
 #include "ui/Button.h"
@@ -65,8 +66,8 @@ void HelpBook::Load(const std::string& path) {
                 continue;
             }
             HelpTextItem item;
-            item.mX = std::atoi(fields[0].c_str()) + page->mDX;
-            item.mY = std::atoi(fields[1].c_str()) + page->mDY;
+            item.mX = SaturateInt32(int64_t{std::atoi(fields[0].c_str())} + page->mDX);
+            item.mY = SaturateInt32(int64_t{std::atoi(fields[1].c_str())} + page->mDY);
             item.mW = std::atoi(fields[2].c_str());
             item.mH = std::atoi(fields[3].c_str());
             item.mText = GetTermins()->GetTermW(fields[4]);
@@ -87,8 +88,8 @@ void HelpBook::Load(const std::string& path) {
                 continue;
             }
             auto image = std::make_unique<HelpImageItem>();
-            image->mX = std::atoi(fields[0].c_str()) + page->mDX;
-            image->mY = std::atoi(fields[1].c_str()) + page->mDY;
+            image->mX = SaturateInt32(int64_t{std::atoi(fields[0].c_str())} + page->mDX);
+            image->mY = SaturateInt32(int64_t{std::atoi(fields[1].c_str())} + page->mDY);
             image->Load(fields[2]);
             page->mImages.push_back(std::move(image));
         }
@@ -105,7 +106,7 @@ void HelpBook::DrawPage(float alpha, int index) {
         drawer.SetFont(item.mFont.empty() ? "default" : item.mFont);
         drawer.mColor = item.mColor;
         drawer.mWrapped = 1;
-        drawer.SetRect(mX + item.mX, mY + item.mY, item.mW, item.mH);
+        drawer.SetRect(SaturateInt32(int64_t{mX} + item.mX), SaturateInt32(int64_t{mY} + item.mY), item.mW, item.mH);
         drawer.mAlignment = item.mAlign;
         drawer.mText = item.mText;
         // The label takes its alpha from the window chain, not from its colour.
@@ -113,7 +114,7 @@ void HelpBook::DrawPage(float alpha, int index) {
         drawer.Draw();
     }
     for (auto& image : page.mImages) {
-        image->SetPosition(static_cast<float>(mX + image->mX), static_cast<float>(mY + image->mY), false);
+        image->SetPosition(static_cast<float>(int64_t{mX} + image->mX), static_cast<float>(int64_t{mY} + image->mY), false);
         image->Draw(alpha);
     }
 }

@@ -116,7 +116,9 @@ bool TMainMenu::Update(float dt) {
 
     if (mFirstStartPending && ProfileCount() == 0) {
         TMyWindowManager* manager = GetWindowManager();
-        if (!manager->FindWindow(kNamingWindowId) && !manager->FindWindow(kProfilesWindowId)) {
+        // A box already up (a damaged save file kept aside) is read before the questions.
+        if (!manager->FindWindow(kNamingWindowId) && !manager->FindWindow(kProfilesWindowId) &&
+            manager->Popups().empty() && manager->DelayedPopups().empty()) {
             mFirstStartPending = false;
             OpenUserNameWindow(this);
         }

@@ -62,6 +62,7 @@ void TVideoWindow::Reset() {
     mLateCount = 0;
     mPassFrames = 0;
     mHasPicture = false;
+    mNoPictureTold = false;
 }
 
 void TVideoWindow::Close() {
@@ -244,6 +245,11 @@ bool TVideoWindow::NextPacketLooped() {
     if (NextPacket()) return true;
     ++mLoopCount;
     if (mListener) mListener->OnLoopDone(mLoopCount);
+    // A clip that came to its end without a picture shows nothing however often it loops.
+    if (!mHasPicture && !mNoPictureTold) {
+        mNoPictureTold = true;
+        GetLog()->Write("Video %s has no playable frame", mFileName.c_str());
+    }
     // A pass that showed nothing would show nothing again: end instead of rewinding for ever.
     if ((mLoops != -1 && mLoopCount >= mLoops) || mPassFrames == 0) {
         mReady = false;

@@ -112,6 +112,7 @@ private:
     bool mOutOfPages = false;  // the data of this pass is used up and no page is left
     int32_t mPassFrames = 0;  // frames decoded since the last rewind
     bool mHasPicture = false;  // the decoder holds a decoded picture to convert
+    bool mNoPictureTold = false;  // a pass without any picture was logged
     std::string mFileName;
     TFile mFile;
     std::vector<std::vector<int32_t>> mAlphaTable;

@@ -1,11 +1,13 @@
 #include "graphics/particles/IniParticleEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/TextUtils.h"
+#include "graphics/particles/ParticlesFX.h"
 
 int32_t ParticleRandomTable[kParticleRandomTableSize];
 uint16_t ParticleRandomCursor = 0;
@@ -375,9 +377,17 @@ void IniParticleEmitter::Draw(float offsetX, float offsetY) {
         const IniParticle& p = mParticles[i];
         if (static_cast<int64_t>(p.rect.x) + p.rect.w > width || static_cast<int64_t>(p.rect.y) + p.rect.h > height)
             continue;
+        // Drawn at most the effects' largest side across, as a textured quad from its
+        // threshold on (ParticlesFX): a stretched copy first makes the whole picture.
+        const float side = static_cast<float>(std::max(p.rect.w, p.rect.h));
+        // A negative size mirrors the sprite and is bounded alike.
+        float size = p.size;
+        if (side > 0.0f && std::fabs(size) * side > ParticlesFX::kMaxDrawnSide)
+            size = std::copysign(ParticlesFX::kMaxDrawnSide / side, size);
         DrawParams d;
         d.Init(PointF{0.0f, 0.0f}, 1.0f, 1.0f, 0);
-        d.transform.Scale(p.size);
+        d.transform.Scale(size);
+        if (std::fabs(size) * side > ParticlesFX::kQuadFromSide) d.flags |= kDrawAsQuad;
         // The turn stays in the matrix, whose rotation the draw call does not apply: the
         // sprites show unturned, as the effects were tuned.
         const float turn = p.spin * p.age;

@@ -1,10 +1,12 @@
 // What a player meets on the shipped demo assets, by its pixels and clicks: the aid buttons'
 // costs and names read clearly over the board's table, the notice that progress cannot be
-// kept reads whole inside its box with a title in both window modes, and a click meant for
-// the map's reward tip never starts the level that lies under it.
+// kept and the notice of a damaged save file read whole inside their box with a title in
+// both window modes, and a click meant for the map's reward tip never starts the level that
+// lies under it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "ShippedGameFixture.h"
@@ -14,6 +16,7 @@
 #include "board/RechargeButton.h"
 #include "core/AppState.h"
 #include "core/BufferBin.h"
+#include "core/DamagedFiles.h"
 #include "core/SaveFailures.h"
 #include "core/Settings.h"
 #include "progress/Rewards.h"
@@ -53,6 +56,8 @@ bool CostTextColour(const Rgba& c) { return c.g > 110 && c.b > 100 && c.r < 70 &
 class PlayerViewTest : public ShippedGameTest {
 protected:
     // Pixels of the region that differ between two pictures.
+    // Checks the notice with this window id once it has come to rest.
+    void ExpectNoticeReadsWhole(int windowId);
     static Box Changed(const CanvasImage& a, const CanvasImage& b, int l, int t, int r, int bottom) {
         Box box;
         for (int y = t; y <= bottom; ++y)
@@ -128,17 +133,13 @@ TEST_F(PlayerViewTest, TheAidButtonsBlackNamesStandOnALightGround) {
     }
 }
 
-// The notice that progress cannot be kept names the folder, which may be long: its text wraps
-// inside the box's message area and its title shows, full screen and in the 4:3 crop.
-TEST_F(PlayerViewTest, TheProgressNoticeReadsWholeInsideItsBoxWithATitle) {
-    InstallSaveFailureNotice();
-    ResetSaveFailures();
-    TBufferBin buffer;
-    buffer.WriteInt(1);
-    ASSERT_FALSE(buffer.SaveToFile("user:a-folder-that-is-not-there/with/a/rather/long/path/user1", true, 0));
-    ASSERT_TRUE(RunUntil([] { return GetWindowManager()->FindWindow(kSaveFailureNoticeId) != nullptr; }));
+// The notices about the user folder name a folder or a file, whose path may be long: a
+// notice's text wraps inside the box's message area and its title shows, full screen and in
+// the 4:3 crop.
+void PlayerViewTest::ExpectNoticeReadsWhole(int windowId) {
+    ASSERT_TRUE(RunUntil([windowId] { return GetWindowManager()->FindWindow(windowId) != nullptr; }));
     Settle();
-    auto* box = dynamic_cast<TMessageBoxOkWindow*>(GetWindowManager()->FindWindow(kSaveFailureNoticeId));
+    auto* box = dynamic_cast<TMessageBoxOkWindow*>(GetWindowManager()->FindWindow(windowId));
     ASSERT_NE(box, nullptr);
     TSimpleTextImage* message = box->GetMessageLabel();
     TSimpleTextImage* caption = box->GetCaptionLabel();
@@ -166,7 +167,8 @@ TEST_F(PlayerViewTest, TheProgressNoticeReadsWholeInsideItsBoxWithATitle) {
         words.left -= offset;
         words.right -= offset;
         EXPECT_TRUE(words.Inside(mx, my, mx + message->GetWidth() - 1, my + message->GetHeight() - 1))
-            << "the message at " << words.Text() << " leaves its area";
+            << "the message at " << words.Text() << " leaves its area at " << mx << "," << my << " "
+            << message->GetWidth() << "x" << message->GetHeight();
         EXPECT_TRUE(words.Inside(boxX, boxY, boxX + box->GetWidth() - 1, okY - 1)) << "the message overlaps the button";
         EXPECT_GT(words.bottom - words.top, 40) << "the message is not wrapped";
         EXPECT_TRUE(words.Inside(168, 0, 1191, 767)) << "the message leaves the 4:3 crop";
@@ -177,6 +179,29 @@ TEST_F(PlayerViewTest, TheProgressNoticeReadsWholeInsideItsBoxWithATitle) {
         EXPECT_TRUE(heading.Inside(boxX, boxY, boxX + box->GetWidth() - 1, words.top - 1))
             << "the title at " << heading.Text() << " leaves the box or runs into the message at " << words.Text();
     }
+}
+
+TEST_F(PlayerViewTest, TheProgressNoticeReadsWholeInsideItsBoxWithATitle) {
+    InstallSaveFailureNotice();
+    ResetSaveFailures();
+    TBufferBin buffer;
+    buffer.WriteInt(1);
+    ASSERT_FALSE(buffer.SaveToFile("user:a-folder-that-is-not-there/with/a/rather/long/path/user1", true, 0));
+    ExpectNoticeReadsWhole(kSaveFailureNoticeId);
+}
+
+// The damaged-file notice names the path the damaged file was kept under.
+TEST_F(PlayerViewTest, TheDamagedFileNoticeReadsWholeInsideItsBoxWithATitle) {
+    InstallDamagedFileNotice();
+    ResetDamagedFiles();
+    TBufferBin buffer;
+    buffer.WriteInt(1);
+    ASSERT_TRUE(buffer.SaveToFile("user:user12", true, 0));
+    const std::string kept = KeepDamagedFileAside("user:user12", "profile");
+    ASSERT_FALSE(kept.empty());
+    ExpectNoticeReadsWhole(kDamagedFileNoticeId);
+    RemoveDamagedFileNotice();
+    std::remove(kept.c_str());
 }
 
 // The map's reward tip lies over the level grid. Leaving the reward for the tip, the player

@@ -3,6 +3,8 @@
 // a result index the profile does not reach, and the countdown of a level.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "board/LevelEnd.h"
@@ -13,9 +15,27 @@
 
 namespace {
 
+// Counts the saves and keeps what the profile held at each: what a kill right after it
+// would leave in the file.
 struct CountingSettings : TSettings {
+    struct Saved {
+        int32_t bestScore[3] = {};
+        int32_t totalScore = 0;
+        int32_t levelsCompleted = 0;
+        bool levelInProgress = false;
+    };
     int saves = 0;
-    void Save() override { ++saves; }
+    std::vector<Saved> saved;
+    void Save() override {
+        ++saves;
+        const UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+        Saved s;
+        for (size_t i = 0; i < 3 && i < progress.mLevelResults.size(); ++i) s.bestScore[i] = progress.mLevelResults[i].mBestScore;
+        s.totalScore = progress.mScore;
+        s.levelsCompleted = gRewardConnector.mLevelsCompleted;
+        s.levelInProgress = progress.mLevelInProgress;
+        saved.push_back(s);
+    }
 };
 
 class LevelEndTest : public ::testing::Test {
@@ -57,13 +77,41 @@ protected:
     CountingSettings settings;
 };
 
+TEST_F(LevelEndTest, TheCompletionsOneSaveHoldsTheWholeOutcome) {
+    Progress().mStage = 0;
+    Progress().mLevel = 1;
+    Progress().mLevelInProgress = true;
+    bool levelDone = false;
+    int32_t advance = -1;
+    LevelEndRecord record;
+    EXPECT_TRUE(CompleteLevel(levelDone, advance, Level(1, true, 54.0f, 1500), record));
+    EXPECT_EQ(advance, 1);
+    ASSERT_TRUE(record.mRecorded);
+    EXPECT_EQ(record.mOutcome.mInfo.mStars, 3);
+    EXPECT_EQ(record.mOutcome.mInfo.mScore, 1500);
+    // One save, and it already holds the result, the score and the statistics.
+    ASSERT_EQ(settings.saves, 1);
+    EXPECT_EQ(settings.saved[0].bestScore[1], 1500);
+    EXPECT_EQ(settings.saved[0].totalScore, 1500);
+    EXPECT_EQ(settings.saved[0].levelsCompleted, 1);
+    EXPECT_FALSE(settings.saved[0].levelInProgress);
+    EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, 1);
+
+    // After the caption the level end finds the outcome recorded: nothing is counted twice.
+    EndLevelPlay(Level(1, true, 80.0f, 1500), record);
+    EXPECT_EQ(settings.saves, 1);
+    EXPECT_EQ(Progress().mScore, 1500);
+    EXPECT_EQ(gRewardConnector.mLevelsCompleted, 1);
+}
+
 TEST_F(LevelEndTest, ASecondCompletionCallNeverAdvancesAgain) {
     Progress().mStage = 0;
     Progress().mLevel = 2;  // the last level of the first stage
     Progress().mLevelInProgress = true;
     bool levelDone = false;
     int32_t advance = -1;
-    EXPECT_TRUE(MarkLevelCompleted(levelDone, advance));
+    LevelEndRecord record;
+    EXPECT_TRUE(CompleteLevel(levelDone, advance, Level(2, true, 30.0f, 500), record));
     EXPECT_EQ(advance, 0);
     EXPECT_EQ(Progress().mStage, 1);
     EXPECT_EQ(Progress().mLevel, -1);
@@ -72,12 +120,32 @@ TEST_F(LevelEndTest, ASecondCompletionCallNeverAdvancesAgain) {
     EXPECT_EQ(settings.saves, 1);
     // The developer key or Finish after the normal end: nothing moves.
     Progress().mLevel = 0;  // the host has moved on within the new stage meanwhile
-    EXPECT_FALSE(MarkLevelCompleted(levelDone, advance));
+    EXPECT_FALSE(CompleteLevel(levelDone, advance, Level(2, true, 30.0f, 500), record));
     EXPECT_EQ(advance, 0);
     EXPECT_EQ(Progress().mStage, 1);
     EXPECT_EQ(Progress().mLevel, 0);
+    EXPECT_EQ(Progress().mScore, 500);
     EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, 1);
     EXPECT_EQ(settings.saves, 1);
+}
+
+TEST_F(LevelEndTest, AnEndWithoutCompletionIsRecordedOnceAndAdvancesNothing) {
+    Progress().mStage = 0;
+    Progress().mLevel = 0;
+    LevelEndRecord record;
+    // Time up: rated like a completion, saved at once.
+    EndLevelPlay(Level(0, true, 40.0f, 700), record);
+    ASSERT_TRUE(record.mRecorded);
+    EXPECT_EQ(settings.saves, 1);
+    EXPECT_EQ(settings.saved[0].bestScore[0], 700);
+    EXPECT_EQ(Progress().mLevel, 0);
+    // A completion reported after it (a developer key) advances but records nothing again.
+    bool levelDone = false;
+    int32_t advance = -1;
+    EXPECT_TRUE(CompleteLevel(levelDone, advance, Level(0, true, 90.0f, 900), record));
+    EXPECT_EQ(settings.saves, 2);
+    EXPECT_EQ(Progress().mScore, 700);
+    EXPECT_EQ(Progress().mLevelResults.at(0).mBestScore, 700);
 }
 
 TEST_F(LevelEndTest, AWonLevelIsRatedRecordedAndSaved) {

@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
 #include "FakeSoundBackend.h"
 #include "TestSupport.h"
 #include "constants/GameConstants.h"
 #include "core/AppState.h"
 #include "core/BaseUserInfo.h"
 #include "core/BufferBin.h"
+#include "core/DamagedFiles.h"
 #include "core/DisplayControl.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
@@ -57,11 +62,21 @@ protected:
     void SetUp() override {
         UseGameIdentity();
         SetProfileProvider(&provider);
+        // Every test starts from an empty folder, whatever ran before it in this process;
+        // the log stays, it is open.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(UserFolder(), ec))
+            if (entry.path().filename() != "log.txt") std::filesystem::remove_all(entry.path(), ec);
     }
     void TearDown() override { SetProfileProvider(nullptr); }
     static std::string UserFile(const std::string& name) { return UserFolder() + "/" + name; }
     static std::string SettingsBytes() { return ReadFile(UserFile("settings.dat")); }
     FakeProvider provider;
+};
+
+struct CountingDamageListener : TDamagedFileListener {
+    void OnFirstDamagedFile(const std::string& keptPath) override { kept.push_back(keptPath); }
+    std::vector<std::string> kept;
 };
 
 const std::string kDefaultFile = std::string("\xBB\x52\x70\xDD" "\xE8\x03\x00\x00" "\x00\x00\x01\x00\x01" "\xFF\xFF" "\x00\x00" "\x00\x00", 19);
@@ -82,7 +97,7 @@ TEST_F(SettingsTest, FirstStartUsesDefaultsAndSavesNineteenBytes) {
     EXPECT_EQ(std::string(SETTINGS_FILE), "user:settings.dat");
 }
 
-TEST_F(SettingsTest, DamagedFileLoadsAsDefaultsAndLosesNothing) {
+TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsAsDefaults) {
     {
         TMySettings settings;
         settings.AddProfile("Anna");
@@ -106,6 +121,9 @@ TEST_F(SettingsTest, DamagedFileLoadsAsDefaultsAndLosesNothing) {
     ASSERT_TRUE(shortList.SaveToFile("user:short.dat", true, 0));
     cases.push_back({"list cut short", ReadFile(UserFile("short.dat"))});
 
+    CountingDamageListener listener;
+    SetDamagedFileListener(&listener);
+    ResetDamagedFiles();
     for (const auto& c : cases) {
         WriteFile(UserFile("settings.dat"), c.second);
         TMySettings settings;
@@ -114,15 +132,62 @@ TEST_F(SettingsTest, DamagedFileLoadsAsDefaultsAndLosesNothing) {
         EXPECT_TRUE(settings.IsCustomCursor()) << c.first;
         EXPECT_EQ(settings.GetProfileCount(), 0) << c.first;
         EXPECT_EQ(settings.GetCurrentProfile(), -1) << c.first;
-        EXPECT_EQ(SettingsBytes(), c.second) << c.first;
+        // Kept aside before anything is saved: the defaults saved now take the old name.
+        EXPECT_FALSE(PathExists(UserFile("settings.dat"))) << c.first;
+        EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), c.second) << c.first;
+        ASSERT_TRUE(settings.SaveSettings());
+        EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), c.second) << c.first;
         EXPECT_EQ(ReadFile(UserFile("user1")), profileFile) << c.first;
+        std::remove(UserFile("settings.dat.damaged").c_str());
     }
+    // Told once for the run, with where the first damaged file now lies.
+    ASSERT_EQ(listener.kept.size(), 1u);
+    EXPECT_EQ(listener.kept[0], UserFile("settings.dat.damaged"));
+    EXPECT_NE(ReadFile(UserFile("log.txt")).find("damaged settings file " + UserFile("settings.dat") +
+                                                  " kept aside as " + UserFile("settings.dat.damaged")),
+              std::string::npos);
+    SetDamagedFileListener(nullptr);
 
     WriteFile(UserFile("settings.dat"), good);
     TMySettings settings;
     ASSERT_TRUE(settings.LoadSettings());
     EXPECT_FALSE(settings.IsCustomCursor());
     EXPECT_EQ(settings.GetProfileName(), "Anna");
+}
+
+TEST_F(SettingsTest, AnEarlierDamagedCopyIsNeverReplaced) {
+    WriteFile(UserFile("settings.dat.damaged"), "first");
+    WriteFile(UserFile("settings.dat.damaged-2"), "second");
+    WriteFile(UserFile("settings.dat"), "third");
+    TMySettings settings;
+    EXPECT_FALSE(settings.LoadSettings());
+    EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), "first");
+    EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged-2")), "second");
+    EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged-3")), "third");
+    EXPECT_FALSE(PathExists(UserFile("settings.dat")));
+    // A missing file is no damage.
+    EXPECT_FALSE(settings.LoadSettings());
+    EXPECT_FALSE(PathExists(UserFile("settings.dat.damaged-4")));
+    for (const char* f : {"settings.dat.damaged", "settings.dat.damaged-2", "settings.dat.damaged-3"})
+        std::remove(UserFile(f).c_str());
+}
+
+TEST_F(SettingsTest, ANewPlayerNeverTakesTheIdOfAFileStillThere) {
+    // The player list was lost (a damaged settings file kept aside), the players' files stay.
+    WriteFile(UserFile("user1"), "four won levels");
+    WriteFile(UserFile("user2"), "another player");
+    WriteFile(UserFile("user4"), "a third one");
+    TMySettings settings;
+    settings.AddProfile("Anna");
+    settings.AddProfile("Ben");
+    ASSERT_EQ(settings.GetProfileCount(), 2);
+    EXPECT_EQ(settings.Profiles()[0].mId, 3);
+    EXPECT_EQ(settings.Profiles()[1].mId, 5);
+    EXPECT_EQ(ReadFile(UserFile("user1")), "four won levels");
+    EXPECT_EQ(ReadFile(UserFile("user2")), "another player");
+    EXPECT_EQ(ReadFile(UserFile("user4")), "a third one");
+    EXPECT_EQ(settings.GetIdCounter(), 5);
+    for (const char* f : {"user1", "user2", "user3", "user4", "user5"}) std::remove(UserFile(f).c_str());
 }
 
 TEST_F(SettingsTest, ProfilesGetGrowingIdsAndTheirFiles) {

@@ -1,6 +1,5 @@
 // "cursors.xml": the cursor set is read, its pictures loaded, and each cursor made current,
 // animated through its frames and drawn at the pointer, in both the custom and the system set.
-// fuzz-findings: cursors*.xml
 // fuzz-dict: xml.dict
 #include "FuzzSupport.h"
 #include "graphics/GameCursors.h"

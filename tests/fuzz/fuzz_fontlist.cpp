@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TFontManager* fonts = GetFontManager();
     fonts->Load(LoadXml(input.Write("fuzz/fonts.xml")));
     ReleaseSharedXml();
+    // The demo fonts' pictures stay decoded for the next inputs.
+    fuzzsupport::KeepLoadedPictures();
     for (const char* id : {"default", "small", "title", ""})
         if (ImageFont* font = fonts->GetFont(id)) font->StringWidth(u"Mahjong 42");
     TFontManager::Destroy();

@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Input input(data, size);
     HelpBook book;
     book.Load(input.Write("fuzz/help.txt"));
+    fuzzsupport::KeepLoadedPictures();
     book.mX = 100;
     book.mY = 50;
     for (int page = -1; page <= book.PageCount(); ++page) book.DrawPage(1.0f, page);

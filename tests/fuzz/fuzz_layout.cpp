@@ -2,7 +2,6 @@
 // the INI form, or a layout's saved state restored over the shipped "usual1.xml". The layout
 // is then played as the board would: dealt, hovered and clicked all over, its bonuses
 // applied, undone, shuffled, updated and drawn, its state saved and read back.
-// fuzz-findings: layout*
 // fuzz-dict: xml.dict
 #include <string>
 

@@ -57,10 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         o->OnFirstShow();
         o->OnShow();
     }
-    for (int frame = 0; frame < 12; ++frame) {
-        for (auto& o : objects) {
-            o->Update(frame % 3 == 0 ? 0.5f : 0.016f);
-            o->DrawTree();
+    // The demo pictures stay decoded for the next inputs; the frames are drawn small.
+    fuzzsupport::KeepLoadedPictures();
+    {
+        fuzzsupport::SmallDrawing small;
+        for (int frame = 0; frame < 12; ++frame) {
+            for (auto& o : objects) {
+                o->Update(frame % 3 == 0 ? 0.5f : 0.016f);
+                o->DrawTree();
+            }
         }
     }
     SceneMouseEvent press;

@@ -61,10 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TRoom copy;
         copy.LoadFromFile(path);
         room.LoadTextures(0);
+        fuzzsupport::KeepLoadedPictures();
         room.mOpen = 1;
         room.Show();
+        // Drawn small, and not every frame: a full-screen room costs the software renderer
+        // far more than an update.
+        fuzzsupport::SmallDrawing small;
         for (int frame = 0; frame < 4; ++frame) {
             room.Update(frame % 2 == 0 ? 0.5f : 0.016f);
+            if (frame % 3 != 0) continue;
             room.DrawLayer0();
             room.DrawLayer1();
             room.DrawTopImage();
@@ -77,8 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         room.CompleteOpenPocket(false);
         for (int frame = 0; frame < 30; ++frame) {
             room.Update(0.016f);
-            room.DrawLayer0();
+            if (frame % 10 == 0) room.DrawLayer0();
         }
+        fuzzsupport::KeepLoadedPictures();
         TBufferBin state;
         room.SaveState(state);
         copy.LoadState(state);

@@ -57,9 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         manager->Draw();
         if (step == 20) {
             // Over, down and up in the middle of the window and on each corner of the canvas.
+            // A window that has closed itself by now is gone: the manager deleted it.
+            int middleX = 680, middleY = 384;
+            if (manager->FindWindow(id) == window) {
+                middleX = window->GetX() + window->GetWidth() / 2;
+                middleY = window->GetY() + window->GetHeight() / 2;
+            }
             for (int point = 0; point < 3; ++point) {
-                const int x = point == 0 ? window->GetX() + window->GetWidth() / 2 : point == 1 ? 0 : 1359;
-                const int y = point == 0 ? window->GetY() + window->GetHeight() / 2 : point == 1 ? 0 : 767;
+                const int x = point == 0 ? middleX : point == 1 ? 0 : 1359;
+                const int y = point == 0 ? middleY : point == 1 ? 0 : 767;
                 Send(kEventMove, 0, x, y);
                 Send(kEventLeftDown, 1, x, y);
                 Send(kEventLeftUp, 1, x, y);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A damaged "user:settings.dat" (a flipped byte, cut short, empty) must not stop the game:
-# it starts with the defaults, leaves the other files of the folder alone and writes a
-# fresh settings file at shutdown. An intact file is kept as it is.
+# A damaged "user:settings.dat" (a flipped byte, cut short, empty) must not stop the game
+# nor be lost: it is kept aside as "settings.dat.damaged" before anything is saved, the log
+# and the player's notice name it, the game starts with the defaults, leaves the other
+# files of the folder alone and writes a fresh settings file at shutdown. An intact file is
+# kept as it is (and the profile file it names, which here holds no profile, is kept aside).
 set -u
 game="$1"
 source "$(dirname "$0")/common.bash"
@@ -21,11 +23,28 @@ for damage in intact flipped truncated empty; do
         truncated) truncate -s 20 "$user/settings.dat" ;;
         empty) : > "$user/settings.dat" ;;
     esac
+    damaged=$(hex_of "$user/settings.dat")
     run_game "$game" "$data" || { echo "damage: $damage"; exit 1; }
     want=$DEFAULT_SETTINGS_HEX
     [ "$damage" = intact ] && want=$intact  # the sound file is read and written back unchanged
     got=$(hex_of "$user/settings.dat")
     if [ "$got" != "$want" ]; then echo "$damage: settings.dat is $got, expected $want"; exit 1; fi
+    log="$user/log.txt"
+    if [ "$damage" = intact ]; then
+        [ -e "$user/settings.dat.damaged" ] && { echo "intact: a good file was kept aside"; exit 1; }
+        # The list names Anna's file, whose bytes are no profile: kept aside in its turn.
+        [ "$(cat "$user/user1.damaged" 2>/dev/null)" = "profile bytes" ] ||
+            { echo "intact: the damaged profile was not kept aside"; ls -A "$user"; exit 1; }
+        grep -qF "damaged profile file $user/user1 kept aside as $user/user1.damaged" "$log" ||
+            { echo "intact: the log does not name the damaged profile"; exit 1; }
+        continue
+    fi
     [ "$(cat "$user/user1")" = "profile bytes" ] || { echo "$damage: the profile file changed"; exit 1; }
+    kept="$user/settings.dat.damaged"
+    [ -f "$kept" ] || { echo "$damage: the damaged file was not kept aside"; ls -A "$user"; exit 1; }
+    [ "$(hex_of "$kept")" = "$damaged" ] || { echo "$damage: the kept file is not the damaged one"; exit 1; }
+    grep -qF "damaged settings file $user/settings.dat kept aside as $kept" "$log" ||
+        { echo "$damage: the log does not say so"; cat "$log"; exit 1; }
+    grep -qF "damaged file notice: kept as $kept" "$log" || { echo "$damage: the player was not told"; exit 1; }
 done
-echo "damaged settings load as defaults: ok"
+echo "damaged settings are kept aside and the game starts with the defaults: ok"

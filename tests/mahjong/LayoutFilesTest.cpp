@@ -182,3 +182,34 @@ TEST_F(LayoutTest, SavedStateRoundTripWithUndoHistoryOnAFullLayout) {
         damaged.Undo();
     }
 }
+
+// Layouts that can never be cleared (a tile left over, two tiles on one cell) still load,
+// and the log names what is wrong with them.
+TEST_F(LayoutTest, LayoutsThatCanNeverBeClearedAreNamedInTheLog) {
+    const struct {
+        const char* name;
+        std::vector<Entry> entries;
+        const char* logged;  // null: nothing to say
+    } cases[] = {
+        {"odd", {{0, 0, 0, 0}, {0, 0, 4, 0}, {0, 0, 8, 0}},
+         "layout layouts/odd.xml: 3 ordinary tiles to take in pairs, an odd number: one can never be taken"},
+        {"oddwithswap", {{0, 0, 0, 0}, {0, 0, 4, 0}, {0, 0, 8, 0}, {0, 4, 0, kTileSwap}},
+         "layout layouts/oddwithswap.xml: 3 ordinary tiles"},
+        {"evenwithswap", {{0, 0, 0, 0}, {0, 0, 4, 0}, {0, 4, 0, kTileSwap}}, nullptr},
+        {"overlap", {{0, 0, 0, 0}, {0, 0, 1, 0}, {0, 4, 0, 0}, {0, 4, 4, 0}},
+         "layout layouts/overlap.xml: tile 1 at layer 0 row 0 column 1 lies on a cell another tile holds"},
+        {"stacked", {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 4, 0, 0}, {0, 4, 4, 0}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string("layouts/") + c.name + ".xml";
+        work.Write("assets/" + file, LayoutXml(c.entries, 2));
+        Layout_t layout;
+        EXPECT_TRUE(layout.LoadXml(file)) << c.name;
+        const std::string log = Log();
+        if (c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << "\n" << log;
+        } else {
+            EXPECT_EQ(log.find("layout " + file), std::string::npos) << c.name << "\n" << log;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "TestSupport.h"
 #include "XmlFixture.h"
 #include "core/BufferBin.h"
+#include "core/DamagedFiles.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "mahjong/MahjongSettings.h"
@@ -99,6 +101,11 @@ class UserInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UseGameIdentity();
+        // Every test starts from an empty folder, whatever ran before it in this process;
+        // the log stays, it is open.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(UserFolder(), ec))
+            if (entry.path().filename() != "log.txt") std::filesystem::remove_all(entry.path(), ec);
         gStageCatalog.Clear();
         DeleteRewards();
         gRewardConnector.ResetAll();
@@ -209,7 +216,7 @@ TEST_F(UserInfoTest, FreshProfileSavesAsTheFileLayoutAndLoadsBackEqual) {
     EXPECT_EQ(ReadFile(UserFile("user3")), ReadFile(UserFile("user2")));
 }
 
-TEST_F(UserInfoTest, DamagedFilesNeverCrashAndStayInPlace) {
+TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
     TUserInfo source;
     FillIn(source);
     ASSERT_TRUE(source.Save("user:user1"));
@@ -242,7 +249,16 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndStayInPlace) {
         profile.AddValue("kept", "yes");
         profile.GetCurrentProgress().mScore = 55;
         bool loaded = profile.Load("user:user5");
-        EXPECT_EQ(ReadFile(UserFile("user5")), v.bytes) << v.name;
+        // A file that loads stays where it is; a damaged one is kept aside, byte for byte,
+        // and nothing lies under its name for a save to replace.
+        if (PathExists(UserFile("user5"))) {
+            EXPECT_EQ(ReadFile(UserFile("user5")), v.bytes) << v.name;
+            EXPECT_TRUE(v.checksumOk) << v.name;
+        } else {
+            EXPECT_EQ(ReadFile(UserFile("user5.damaged")), v.bytes) << v.name;
+            EXPECT_FALSE(loaded) << v.name;
+            std::remove(UserFile("user5.damaged").c_str());
+        }
         EXPECT_LE(profile.mDifficultyMode, 4) << v.name;
         EXPECT_EQ(profile.mProgress[0].mLevelResults.size() >= 3, true) << v.name;
         if (!v.checksumOk) {
@@ -258,7 +274,38 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndStayInPlace) {
     }
 }
 
-TEST_F(UserInfoTest, CountsThatDoNotFitLoadAFreshProfileAndKeepTheFile) {
+TEST_F(UserInfoTest, AFlippedBitIsKeptAsideToldOnceAndLogged) {
+    struct Listener : TDamagedFileListener {
+        void OnFirstDamagedFile(const std::string& keptPath) override { kept.push_back(keptPath); }
+        std::vector<std::string> kept;
+    } listener;
+    SetDamagedFileListener(&listener);
+    ResetDamagedFiles();
+    ClearLog();
+    TUserInfo source;
+    FillIn(source);
+    ASSERT_TRUE(source.Save("user:user1"));
+    ASSERT_TRUE(source.Save("user:user2"));
+    std::string flipped = ReadFile(UserFile("user1"));
+    flipped[40] = static_cast<char>(flipped[40] ^ 0x10);
+    for (const char* name : {"user1", "user2"}) {
+        ASSERT_TRUE(WriteFile(UserFile(name), flipped));
+        TUserInfo profile;
+        EXPECT_FALSE(profile.Load(std::string("user:") + name));
+        EXPECT_EQ(ReadFile(UserFile(std::string(name) + ".damaged")), flipped);
+    }
+    // The player is told of the first one; the log names both.
+    ASSERT_EQ(listener.kept.size(), 1u);
+    EXPECT_EQ(listener.kept[0], UserFile("user1.damaged"));
+    const std::string log = LogText();
+    for (const char* name : {"user1", "user2"})
+        EXPECT_NE(log.find("damaged profile file " + UserFile(name) + " kept aside as " + UserFile(name) + ".damaged"),
+                  std::string::npos)
+            << log;
+    SetDamagedFileListener(nullptr);
+}
+
+TEST_F(UserInfoTest, CountsThatDoNotFitLoadAFreshProfileAndKeepTheFileAside) {
     const std::string data = std::string(kFreshData, sizeof(kFreshData) - 1);
     // Offsets in the data: the pair count, the level-result count and the reward flags.
     const size_t kPairCount = 22, kResultCount = 63;
@@ -298,7 +345,9 @@ TEST_F(UserInfoTest, CountsThatDoNotFitLoadAFreshProfileAndKeepTheFile) {
         EXPECT_EQ(profile.mProgress[0].mLevelResults[1].mBestScore, 0) << c.name;
         EXPECT_FALSE(gRewardList[1]->mGot) << c.name;
         EXPECT_EQ(gRewardConnector.mTotalScore, 0) << c.name;
-        EXPECT_EQ(ReadFile(UserFile("user4")), file) << c.name;
+        EXPECT_FALSE(PathExists(UserFile("user4"))) << c.name;
+        EXPECT_EQ(ReadFile(UserFile("user4.damaged")), file) << c.name;
+        std::remove(UserFile("user4.damaged").c_str());
     }
     EXPECT_NE(LogText().find("damaged profile user:user4: its counts do not fit in it, loaded as a new profile"),
               std::string::npos);
@@ -344,7 +393,7 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
         size_t results;
     } cases[] = {
         {"as saved", &asShipped, kStages, true, 3},
-        {"one reward removed", &oneRemoved, kStages, false, 3},
+        {"one reward removed", &oneRemoved, kStages, true, 3},
         {"one reward added", &oneAdded, kStages, true, 3},
         {"more levels", &asShipped, kMoreLevels, true, 5},
         {"fewer levels", &asShipped, kFewerLevels, true, 3},
@@ -352,6 +401,9 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
     };
     for (const auto& c : cases) {
         useRewards(*c.rewards);
+        // Whatever the list, every flag and counter comes from the file.
+        for (TReward* reward : gRewardList) reward->mGot = true;
+        gRewardConnector.ResetAll();
         gStageCatalog.Clear();
         XmlElement stages(c.stages);
         ParseStagesElement(stages.get());
@@ -371,7 +423,31 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
         EXPECT_EQ(record.mLevelResults[1].mBestScore, 900) << c.name;
         EXPECT_EQ(record.mLevelResults[1].mBestStars, 3) << c.name;
         EXPECT_TRUE(gRewardList[1]->mGot) << c.name;
+        EXPECT_FALSE(gRewardList[0]->mGot) << c.name;
+        // A reward the file does not list is not got.
+        if (c.rewards == &oneAdded) {
+            EXPECT_FALSE(gRewardList.back()->mGot) << c.name;
+        }
+        // The statistics and the preset after the flags read whole, whatever the list.
+        EXPECT_EQ(gRewardConnector.mTotalScore, 1234) << c.name;
+        EXPECT_EQ(gRewardConnector.mRemovedColls, 40) << c.name;
+        EXPECT_EQ(gRewardConnector.m3StarLevels, 1) << c.name;
+        EXPECT_EQ(gRewardConnector.mLevelsCompleted, 0) << c.name;
+        const TBaseMahjongSettings& preset = back.GetMahjongSettings();
+        EXPECT_EQ(preset.mHintRecharge, 12) << c.name;
+        EXPECT_EQ(preset.mShuffleRecharge, 30) << c.name;
+        EXPECT_TRUE(preset.mUseTimer) << c.name;
+        EXPECT_TRUE(preset.mShowBonusTime) << c.name;
+        ASSERT_EQ(preset.mPairTimes.size(), 7u) << c.name;
+        EXPECT_FLOAT_EQ(preset.mPairTimes[3].mTime, 2.5f) << c.name;
+        EXPECT_EQ(preset.mPairTimes[6].mGameType, 14) << c.name;
         EXPECT_EQ(ReadFile(UserFile("user1")), saved) << c.name;
+        // Saved with the list of now, it loads back whole with that list.
+        ASSERT_TRUE(back.Save("user:user2")) << c.name;
+        TUserInfo again;
+        EXPECT_TRUE(again.Load("user:user2")) << c.name;
+        EXPECT_EQ(gRewardConnector.mRemovedColls, 40) << c.name;
+        EXPECT_EQ(again.GetMahjongSettings().mHintRecharge, 12) << c.name;
     }
     EXPECT_EQ(LogText().find("damaged profile"), std::string::npos);
 }
@@ -468,7 +544,7 @@ TEST_F(UserInfoTest, KilledWhileSavingLeavesTheOldOrTheNewFile) {
     EXPECT_FALSE(PathExists(UserFile("user1.tmp")));
 }
 
-TEST_F(UserInfoTest, SettingsSelectingADamagedProfileKeepItsFileAndTheList) {
+TEST_F(UserInfoTest, SettingsSelectingADamagedProfileKeepItAsideAndTheList) {
     InstallProfileProvider();
     TMySettings settings;
     settings.AddProfile("Anna");
@@ -481,7 +557,13 @@ TEST_F(UserInfoTest, SettingsSelectingADamagedProfileKeepItsFileAndTheList) {
     ASSERT_TRUE(WriteFile(UserFile("user1"), WithChecksum(damaged)));
     settings.SelectProfile(0);
     EXPECT_EQ(GetUserInfo()->mProgress[0].mScore, 0);
-    EXPECT_EQ(ReadFile(UserFile("user1")), WithChecksum(damaged));
+    EXPECT_FALSE(PathExists(UserFile("user1")));
+    EXPECT_EQ(ReadFile(UserFile("user1.damaged")), WithChecksum(damaged));
+    // The next save of the player writes a fresh file and leaves the damaged one be.
+    settings.SaveProfile();
+    EXPECT_TRUE(PathExists(UserFile("user1")));
+    EXPECT_EQ(ReadFile(UserFile("user1.damaged")), WithChecksum(damaged));
+    std::remove(UserFile("user1.damaged").c_str());
     EXPECT_EQ(settings.GetProfileCount(), 2);
     EXPECT_EQ(settings.GetProfileName(), "Anna");
     settings.SelectProfile(1);
@@ -520,13 +602,14 @@ TEST_F(UserInfoTest, LoadFollowsTheStageCatalogue) {
         EXPECT_EQ(back.mProgress[0].mLevel, c.expectLevel) << c.stage << "/" << c.level;
         EXPECT_EQ(back.mDifficultyMode, c.expectMode) << c.mode;
     }
-    // A file with bytes after the last field is read whole and reported.
+    // The reward flags take what the fixed tail leaves: a byte more is the flag of a reward
+    // no longer listed, and the file reads whole.
     TBufferBin buffer;
     ASSERT_TRUE(buffer.LoadFromFile("user:user1", true, 0));
     buffer.PutByte(0);
     ASSERT_TRUE(buffer.SaveToFile("user:user1", true, 0));
     TUserInfo surplus;
-    EXPECT_FALSE(surplus.Load("user:user1"));
+    EXPECT_TRUE(surplus.Load("user:user1"));
     EXPECT_EQ(surplus.mDifficultyMode, 1);
 }
 

@@ -78,6 +78,22 @@ TEST_F(MainMenuTest, FirstStartAsksForANameThenTheDifficultyThenOpensTheMap) {
     EXPECT_TRUE(PathExists(UserFolder() + "/settings.dat"));
 }
 
+// A box that start-up opened (a damaged save file kept aside) is read first: the name is
+// asked once it has closed.
+TEST_F(MainMenuTest, TheFirstStartsQuestionsWaitForABoxAlreadyUp) {
+    auto* box = new TMessageBoxOkWindow(nullptr, "", "", 46);
+    GetWindowManager()->ShowPopup(box);
+    TMainMenu* menu = OpenMenu();
+    ASSERT_TRUE(WaitShown(box));
+    for (int i = 0; i < 20; ++i) Step(0.05f);
+    EXPECT_EQ(FindPopup(kNamingWindowId), nullptr);
+    EXPECT_TRUE(menu->mFirstStartPending);
+    ClickChild(box, "ok");
+    auto* naming = WaitPopup<TUserNameWindow>(kNamingWindowId);
+    ASSERT_NE(naming, nullptr);
+    EXPECT_EQ(GetWindowManager()->GetTopPopup(), naming);
+}
+
 TEST_F(MainMenuTest, ClosingTheNameWindowWithoutANameDoesNotAskAgain) {
     TMainMenu* menu = OpenMenu();
     auto* naming = WaitPopup<TUserNameWindow>(kNamingWindowId);

@@ -336,6 +336,8 @@ TEST_F(VideoWindowTest, EndlessLoopKeepsPlaying) {
 }
 
 TEST_F(VideoWindowTest, HeadersOnlyClipEndsEvenWhenLoopingForEver) {
+    UseGameIdentity();
+    DestroyLog();
     TheoraClipParams clip = ClipParams(0);
     clip.headersOnly = true;
     LoopRecorder recorder;
@@ -357,6 +359,12 @@ TEST_F(VideoWindowTest, HeadersOnlyClipEndsEvenWhenLoopingForEver) {
     EXPECT_FALSE(player.mReady);
     EXPECT_EQ(recorder.counts, (std::vector<int32_t>{1}));
     EXPECT_FALSE(player.DecodeTo(1.0f));
+    // The level designer learns why the clip shows nothing, once.
+    DestroyLog();
+    const std::string log = ReadFile(UserFolder() + "/log.txt");
+    const std::string line = "Video clip.ogv has no playable frame\n";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
 }
 
 TEST_F(VideoWindowTest, TrailingUnchangedFramesKeepTheClipRunning) {
@@ -374,4 +382,6 @@ TEST_F(VideoWindowTest, TrailingUnchangedFramesKeepTheClipRunning) {
     EXPECT_TRUE(Texel(texture.Get(), 10, 10).Near(Rgba{grey, grey, grey, 255}, 2));
     EXPECT_TRUE(player.DecodeTo(1.1f));
     EXPECT_FALSE(player.mReady);
+    DestroyLog();
+    EXPECT_EQ(ReadFile(UserFolder() + "/log.txt").find("no playable frame"), std::string::npos);
 }

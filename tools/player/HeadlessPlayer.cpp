@@ -13,7 +13,13 @@
 //
 //   km-player [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]
 //             [--difficulty casual|normal|expert] [--then CHOICE,...] [--idle] [--aids]
-//             [--frame-ms MS] [--shots DIR]
+//             [--frame-ms MS] [--shots DIR] [--report] [--finish-after PAIRS]
+//
+// --finish-after ends each level once that many pairs are taken, with the developer keys
+// (backquote, then Delete), as a tester would; --report plays nothing: the game starts on
+// the user folder as it lies, prints what it loaded (the players, the current player's
+// score, level results and lasting statistics, and how many damaged files were kept
+// aside), one "report" line each, and quits.
 //
 // --idle never clicks a tile (a timed level then runs out of time); --aids uses the hint,
 // the shuffle and undo through their buttons once play begins and waits for the hint and
@@ -38,6 +44,7 @@
 #include "app/GameApp.h"
 #include "core/AppState.h"
 #include "core/File.h"
+#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/Ticks.h"
 #include "render/Display.h"
@@ -80,6 +87,8 @@ struct Options {
     bool idle = false;
     bool aids = false;
     std::string shots;  // folder for canvas pictures; empty: none
+    bool report = false;
+    int finishAfter = -1;  // pairs after which a level is completed by the Delete key
 };
 
 // The settings of the game with every profile save traced: the file, its size, whether
@@ -271,6 +280,21 @@ bool ClickChild(TMyWindow* window, const char* name) {
     return true;
 }
 
+// A key pressed and let go, each in a frame of its own.
+void PressKey(SDL_Keycode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        event.key.windowID = gAppState.mWindow ? SDL_GetWindowID(gAppState.mWindow) : 0;
+        SDL_PushEvent(&event);
+        Frame();
+    }
+}
+
 // Whether a popup stands in place and takes clicks: a fly window once it has flown in,
 // any other described window (a tip bubble) once it has faded in.
 bool StandsStill(TMyWindow* window) {
@@ -390,6 +414,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.idle = true;
         else if (arg == "--aids")
             options.aids = true;
+        else if (arg == "--report")
+            options.report = true;
+        else if (arg == "--finish-after" && hasValue) {
+            options.finishAfter = std::atoi(argv[++i]);
+            if (options.finishAfter < 0) return false;
+        }
         else
             return false;
     }
@@ -569,6 +599,28 @@ struct EffectShots {
     }
 };
 
+// What the game loaded from the user folder, as "report" lines.
+void PrintReport() {
+    TSettings* settings = gAppState.mSettings;
+    std::printf("report players=%d current=%d name=%s\n", settings->GetProfileCount(), settings->GetCurrentProfile(),
+                settings->GetProfileName().c_str());
+    const UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    std::printf("report score=%d\n", progress.mScore);
+    for (size_t i = 0; i < progress.mLevelResults.size(); ++i) {
+        const LevelResult& result = progress.mLevelResults[i];
+        if (result.mBestScore > 0 || result.mBestStars > 0)
+            std::printf("report result index=%zu best=%d stars=%d time=%d\n", i, result.mBestScore, result.mBestStars,
+                        result.mTime);
+    }
+    std::printf("report statistics total=%d completed=%d threestars=%d\n", gRewardConnector.mTotalScore,
+                gRewardConnector.mLevelsCompleted, gRewardConnector.m3StarLevels);
+    int damaged = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(GetPlatform()->GetUserFolder(), error))
+        if (entry.path().filename().string().find(".damaged") != std::string::npos) ++damaged;
+    std::printf("report damaged=%d\n", damaged);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -578,7 +630,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: %s [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]\n"
                      "          [--difficulty casual|normal|expert] [--then next|replay|menu,...] [--idle] [--aids]\n"
-                     "          [--frame-ms MS] [--shots DIR]\n",
+                     "          [--frame-ms MS] [--shots DIR] [--report] [--finish-after PAIRS]\n",
                      argv[0]);
         return 2;
     }
@@ -595,6 +647,11 @@ int main(int argc, char** argv) {
         std::printf("the game did not start\n");
         return 1;
     }
+    if (options.report) {
+        PrintReport();
+        ShutdownApplication();
+        return 0;
+    }
     gAppState.mLastTicks = GetTicks();
     for (int i = 0; i < 5; ++i) Frame();
 
@@ -607,6 +664,8 @@ int main(int argc, char** argv) {
     AidRun aids;
     int aidPairs = 0;
     EffectShots effectShots;
+    bool developerKeys = false;
+    int pairsAtLevelStart = 0;
     bool started = AnswerFirstStart(options);
     if (started) {
         const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
@@ -646,6 +705,7 @@ int main(int argc, char** argv) {
                 break;
             }
             trace.ended = trace.started = trace.cleared = trace.timeUp = false;
+            pairsAtLevelStart = trace.pairs;
             strategy.reset();
             shuffles = misses = 0;
             continue;
@@ -680,6 +740,14 @@ int main(int argc, char** argv) {
         if (!board->mBoardEffects.IsEmpty() || !layout->mShuffleEffects.empty() || board->mLevelDone ||
             layout->IsCleared())
             continue;
+        if (options.finishAfter >= 0 && trace.pairs - pairsAtLevelStart >= options.finishAfter) {
+            // The developer keys stay on for the board once turned on.
+            if (!developerKeys) PressKey(SDLK_BACKQUOTE);
+            developerKeys = true;
+            std::printf("finish the level with the Delete key\n");
+            PressKey(SDLK_DELETE);
+            continue;
+        }
         if (options.idle) continue;
         if (!strategy) strategy = player::MakeStrategy(board->GetGameType());
         const player::Click click = strategy->Next(*board, *layout);
@@ -710,7 +778,9 @@ int main(int argc, char** argv) {
         case player::Click::kNothing: break;
         }
     }
-    const bool finished = options.idle ? trace.timeUp && trace.ended : trace.cleared && trace.ended;
+    const bool finished = options.idle            ? trace.timeUp && trace.ended
+                          : options.finishAfter >= 0 ? trace.ended
+                                                     : trace.cleared && trace.ended;
     const bool choicesMade = nextChoice == options.choices.size();
     const bool aidsDone = !options.aids || aids.step >= 6;
     std::printf("finished after %ld frames: pairs=%d specials=%d shuffles=%d cleared=%d timeup=%d choices=%zu/%zu\n",

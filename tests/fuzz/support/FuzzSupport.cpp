@@ -7,13 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "FakeSoundBackend.h"
 #include "SoftwareCanvas.h"
+#include "render/Display.h"
 #include "core/File.h"
 #include "core/Log.h"
 #include "core/Platform.h"
 #include "core/sound/SoundManager.h"
+#include "graphics/Texture.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +25,8 @@ namespace fuzzsupport {
 namespace {
 
 std::string gWorkDir;
+// The silent sound back end of the scene harnesses, once made.
+testsupport::FakeSoundBackend* gSound = nullptr;
 // Where the process started: the fuzzer reads its corpus files relative to it between inputs.
 std::string gLaunchDir;
 
@@ -96,8 +101,25 @@ void UseSceneServices() {
     if (done) return;
     done = true;
     // Kept for the whole process: the audio thread still calls it while the process ends.
-    new testsupport::FakeSoundBackend();
+    gSound = new testsupport::FakeSoundBackend();
     GetSoundManager()->LoadSounds("sounds.xml");
+}
+
+void KeepLoadedPictures() {
+    // Never freed: the renderer that made them lives as long.
+    static auto* kept = new std::map<std::string, RefPtr<TTexture>>();
+    for (const auto& [name, texture] : TextureCache()) {
+        if (texture.Expired() || name.find("fuzz/") != std::string::npos || kept->count(name)) continue;
+        (*kept)[name] = texture.Lock();
+    }
+}
+
+SmallDrawing::SmallDrawing() {
+    if (gRenderer && gRenderer->GetRenderer()) SDL_RenderSetScale(gRenderer->GetRenderer(), 0.125f, 0.125f);
+}
+
+SmallDrawing::~SmallDrawing() {
+    if (gRenderer && gRenderer->GetRenderer()) SDL_RenderSetScale(gRenderer->GetRenderer(), 1.0f, 1.0f);
 }
 
 void LinkAsset(const std::string& path, const std::string& demoAsset) {
@@ -117,10 +139,26 @@ Input::Input(const uint8_t* data, size_t size) : mData(data), mSize(size) {
 }
 
 Input::~Input() {
+    // SDL queues draws until something flushes them: done here, the queue's entries are
+    // used again by the next input instead of piling up (which also made libFuzzer look
+    // for a leak after every input).
+    if (gRenderer && gRenderer->GetRenderer()) SDL_RenderFlush(gRenderer->GetRenderer());
+    // The back end's record of what played grows with every input: only the sources still
+    // in use stay.
+    if (gSound) {
+        gSound->Lock();
+        gSound->mPlays.clear();
+        for (auto it = gSound->mSources.begin(); it != gSound->mSources.end();)
+            it = it->second.state == testsupport::FakeSoundBackend::kGone ? gSound->mSources.erase(it) : std::next(it);
+        gSound->Unlock();
+    }
     std::error_code ec;
     for (const std::string& path : mWritten) fs::remove(path, ec);
     // A new log starts with an empty file.
     DestroyLog();
+    // What the reader made in the per-user folder (saves, damaged files kept aside) goes too.
+    for (const fs::directory_entry& entry : fs::directory_iterator(GetPlatform()->GetUserFolder(), ec))
+        fs::remove_all(entry.path(), ec);
     fs::current_path(gLaunchDir, ec);
 }
 

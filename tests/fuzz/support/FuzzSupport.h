@@ -21,13 +21,32 @@ void UseRenderer();
 // needs to load, play and draw.
 void UseSceneServices();
 
+// Keeps every picture loaded so far (the texture cache's live entries) for the rest of the
+// process, so that the next inputs find the demo pictures decoded instead of decoding them
+// again: most of an input's time went there. Pictures the inputs wrote themselves
+// ("fuzz/...") are never kept. Call it while the input's objects still hold their pictures.
+void KeepLoadedPictures();
+
+// While one lives, the renderer draws at an eighth of the canvas scale. The software
+// renderer's cost is the pixels it fills (and, for turned or stretched pictures, copies it
+// makes at the drawn size), which dwarfs the engine's own drawing code; the engine makes
+// the same draw calls at any renderer scale.
+class SmallDrawing {
+public:
+    SmallDrawing();
+    ~SmallDrawing();
+    SmallDrawing(const SmallDrawing&) = delete;
+    SmallDrawing& operator=(const SmallDrawing&) = delete;
+};
+
 // Makes the work folder's assets/<path> a link to the demo asset of that name (once), for
 // inputs that name pictures beside themselves.
 void LinkAsset(const std::string& path, const std::string& demoAsset);
 
 // One input of a harness run, with the work folder as the current folder. The files it
-// writes are removed and the log is started afresh when it ends, so nothing of one input
-// leaks into the next; the folder the process started in is current again between inputs.
+// writes and everything in the per-user folder are removed and the log is started afresh
+// when it ends, so nothing of one input leaks into the next; the folder the process started
+// in is current again between inputs.
 class Input {
 public:
     Input(const uint8_t* data, size_t size);

@@ -24,6 +24,7 @@ void PlayRoomState(const std::string& roomFile, const uint8_t* data, size_t size
             return;
         }
         room.LoadTextures(0);
+        KeepLoadedPictures();
         TBufferBin state;
         for (size_t i = 0; i < size; ++i) state.PutByte(data[i]);
         room.LoadState(state);
@@ -36,12 +37,19 @@ void PlayRoomState(const std::string& roomFile, const uint8_t* data, size_t size
             room.OnMouseDown(event);
             room.OnMouseUp(event);
         }
-        for (int frame = 0; frame < 30; ++frame) {
-            room.Update(0.016f);
-            room.DrawLayer0();
+        // Drawn now and then, and small: a full-screen room costs the software renderer far
+        // more than an update.
+        {
+            SmallDrawing small;
+            for (int frame = 0; frame < 30; ++frame) {
+                room.Update(0.016f);
+                if (frame % 10 == 0) room.DrawLayer0();
+            }
         }
         room.ShowHint();
         room.GetCurrentItemList();
+        // What the presses opened (pockets, their shadow) is kept as well.
+        KeepLoadedPictures();
         TBufferBin again;
         room.SaveState(again);
         room.Hide();

@@ -420,3 +420,31 @@ TEST_F(IniParticleEmitterTest, DrawsEachParticleWithItsRectangleColourAndSize) {
     ASSERT_TRUE(canvas.Capture().Bounds(kClear, l, t, r, b));
     EXPECT_EQ(std::vector<int>({l, t, r, b}), std::vector<int>({115, 120, 130, 135}));
 }
+
+// A size that scales an 8-pixel rectangle to 1600 pixels made every frame of an effect of a
+// few hundred particles take seconds on the software renderer: a particle is drawn at most
+// 512 pixels across, mirrored or not, and one below that keeps its size.
+TEST_F(IniParticleEmitterTest, ParticlesAreDrawnAtMostTheBoundAcross) {
+    const struct {
+        const char* size;
+        int side;
+    } cases[] = {{"200", 512}, {"-200", 512}, {"40", 320}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string start = std::string("fSizeStart=") + c.size, end = std::string("fSizeEnd=") + c.size;
+        IniParticleEmitter emitter(
+            WriteEmitter({"nEmission=100", "fParticleLifeMin=5", "fParticleLifeMax=5", "fSpeedMin=0", "fSpeedMax=0",
+                          "SrcAreaType=9", start.c_str(), end.c_str(), "colColorStartA=1", "colColorEndA=1",
+                          "bUseRandomRect=0", "TextureRect0=0,0,8,8"}),
+            RefPtr<TTexture>());
+        emitter.Start(100, 100);
+        emitter.Spawn(0.01f);
+        ASSERT_EQ(emitter.GetAlive(), 1);
+        canvas.Clear(kClear);
+        emitter.Draw(0, 0);
+        int l, t, r, b;
+        ASSERT_TRUE(canvas.Capture().Bounds(kClear, l, t, r, b));
+        EXPECT_NEAR(r - l + 1, c.side, 1);
+        EXPECT_NEAR(b - t + 1, c.side, 1);
+    }
+}

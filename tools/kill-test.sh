@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Kills the headless player at random moments of play and of level ends, hundreds of times
+# on one user folder, and checks after each kill that the game loads everything older than
+# the level in play, and every level's result once its completion caption showed
+# (tools/player/KillTest.cpp). Levels are played through by the player. Builds the player
+# optimised in build/ first (as tools/play.sh builds the game); -a uses the checked build
+# in build-tests/ (AddressSanitizer and UBSan) instead, several times slower.
+#
+#   tools/kill-test.sh [-n KILLS] [-s SEED] [-d USER_DIR] [-a]
+#     -n  kills (default 200)
+#     -s  seed of the random moments (default: from the clock; printed)
+#     -d  keep the user folder there (default: a temporary one, removed)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kills=200
+build=build
+args=()
+while getopts "n:s:d:ah" opt; do
+    case $opt in
+        n) kills=$OPTARG ;;
+        s) args+=(--seed "$OPTARG") ;;
+        d) args+=(--user-dir "$OPTARG") ;;
+        a) build=build-tests ;;
+        *) sed -n '2,12p' "$0"; exit 2 ;;
+    esac
+done
+if [ "$build" = build ]; then
+    # The player is built with the tests (tools/play.sh turns them off again for its build).
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_BUILD_TESTS=ON >/dev/null
+else
+    cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target km-player km-kill-test demo_assets
+exec "$build/km-kill-test" --kills "$kills" "${args[@]}"
