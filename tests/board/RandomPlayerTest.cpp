@@ -689,7 +689,7 @@ const struct {
     {"usual", 150}, {"pairs", 109}, {"wall", 70},
     // Pairs taken, or the new deal undone, while the shuffle still spun: the board was
     // judged once at rest, and what the player did after the deal had left it stuck.
-    {"pairs", 809}, {"pairs", 1046}, {"solitaire", 1179},
+    {"pairs", 809}, {"pairs", 1046}, {"solitaire", 1179}, {"rainbow", 224}, {"rainbow", 517}, {"rainbow", 857},
 };
 
 std::vector<GameType> GameTypesWithKeptSeeds() {
