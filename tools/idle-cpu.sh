@@ -5,12 +5,13 @@
 # that is SDL's software renderer, OpenGL running on Mesa's software rasteriser), on SDL's
 # OpenGL renderer asked for in SDL_RENDER_DRIVER, and on SDL's software renderer, in the
 # 800 x 600 window and full screen at 1360 x 768, each in a private virtual X display.
-# Usage: tools/idle-cpu.sh [GAME_BINARY]   (default build/kelvara-mahjong, an optimised
-# build from tools/play.sh; the board is measured with e2e_idle_board_driver beside it when
-# the build has it, that is in an optimised build with the tests:
+# Usage: tools/idle-cpu.sh [GAME_BINARY]   (default build-bench/kelvara-mahjong: the
+# optimised build with the tests that the benchmarks use, since the board is measured with
+# e2e_idle_board_driver beside the game and only a build with the tests has it:
 # cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 # cmake --build build-bench --target kelvara-mahjong e2e_idle_board_driver
-# tools/idle-cpu.sh build-bench/kelvara-mahjong).
+# Given a game without the driver, as tools/play.sh's build/kelvara-mahjong, it measures
+# the main menu alone and says so.)
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ "${1:-}" = --one ]; then
     # --one PROGRAM RENDERER FULLSCREEN SCREEN: one measurement, printed as "cpu peak_kib".
@@ -29,9 +30,10 @@ if [ "${1:-}" = --one ]; then
     echo "$used $peak"
     exit 0
 fi
-game="$(realpath "${1:-$root/build/kelvara-mahjong}")"
+game="$(realpath "${1:-$root/build-bench/kelvara-mahjong}")"
 [ -x "$game" ] || { echo "no game binary at $game"; exit 1; }
 board="$(dirname "$game")/e2e_idle_board_driver"
+[ -x "$board" ] || echo "no e2e_idle_board_driver beside the game (a build without the tests): the main menu alone"
 printf '%-9s %-22s %-10s %-16s %s\n' renderer window screen "cpu s in 5 s" "peak memory"
 for renderer in default opengl software; do
     for fullscreen in 0 1; do

@@ -31,10 +31,13 @@
 #include "ui/FlyWindow.h"
 #include "ui/Slider.h"
 #include "ui/WindowManager.h"
+#include "tools/drive/SyntheticInput.h"
+#include "tools/drive/VirtualClock.h"
+
+using namespace drive;
 
 namespace {
 
-uint32_t gNow = 1000;
 int gFailures = 0;
 int gHelpPagesClosed = 0;
 
@@ -46,11 +49,6 @@ struct Trace : BoardTraceListener {
     }
     void OnTraceState(int32_t state) override { std::printf("trace state %d\n", state); }
 };
-
-void Frame() {
-    gNow += 16;
-    RunFrame();
-}
 
 void Check(bool ok, const char* what) {
     std::printf("%s %s\n", ok ? "ok" : "FAILED", what);
@@ -66,55 +64,8 @@ bool RunUntil(const std::function<bool()>& condition, int limit = 3000) {
     return condition();
 }
 
-void PushMouse(Uint32 type, int canvasX, int canvasY) {
-    SDL_Event event;
-    SDL_zero(event);
-    const int wx = static_cast<int>((static_cast<float>(canvasX) + gCanvasOffsetX) * gScaleX + 0.5f);
-    const int wy = static_cast<int>((static_cast<float>(canvasY) + gCanvasOffsetY) * gScaleY + 0.5f);
-    const Uint32 window = gAppState.mWindow ? SDL_GetWindowID(gAppState.mWindow) : 0;
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = wx;
-        event.motion.y = wy;
-        event.motion.windowID = window;
-        event.motion.state = 0;
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = wx;
-        event.button.y = wy;
-        event.button.windowID = window;
-    }
-    SDL_PushEvent(&event);
-}
-
 // Music was playing and its stream stands still.
 bool MusicPaused() { return !GetSoundManager()->IsAnyMusicPlaying(); }
-
-void PushWindowEvent(Uint8 windowEvent) {
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = windowEvent;
-    event.window.windowID = gAppState.mWindow ? SDL_GetWindowID(gAppState.mWindow) : 0;
-    SDL_PushEvent(&event);
-}
-
-void ClickAt(int x, int y) {
-    PushMouse(SDL_MOUSEMOTION, x, y);
-    Frame();
-    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-    Frame();
-    PushMouse(SDL_MOUSEBUTTONUP, x, y);
-    Frame();
-}
-
-void ClickWindow(const TMyWindow* widget) {
-    int x = 0, y = 0;
-    widget->GetAbsolutePosition(x, y);
-    ClickAt(x + widget->GetWidth() / 2, y + widget->GetHeight() / 2);
-}
 
 TMyWindow* Find(int id) { return GetWindowManager()->FindWindow(id); }
 
@@ -128,7 +79,7 @@ bool ClickButton(int windowId, const char* name) {
     if (!RunUntil([&] { return Resting(windowId); })) return false;
     TMyWindow* button = Find(windowId)->FindChildByName(name);
     if (!button) return false;
-    ClickWindow(button);
+    ClickCentre(button);
     return true;
 }
 
@@ -136,7 +87,7 @@ bool ClickButton(int windowId, const char* name) {
 void OpenMenu(TBoardMahjong* board) {
     if (board->mMenuButton) {
         std::printf("menu button clicked\n");
-        ClickWindow(board->mMenuButton);
+        ClickCentre(board->mMenuButton);
     } else {
         std::printf("no menu button on the board: the menu opened as the button does\n");
         board->OpenGameMenu();
@@ -156,7 +107,7 @@ bool SteadyPlay() {
     auto* tip = dynamic_cast<TipWindow*>(Find(kTipWindowId));
     if (tip && tip->mOk && tip->mTipShownTime > 0.5f && !GetUserInfo()->GetCurrentProgress().mTipShown[tip->mTipId]) {
         std::printf("tip %d closed\n", tip->mTipId);
-        ClickWindow(tip->mOk);
+        ClickCentre(tip->mOk);
     }
     return GetBoardMahjong()->GetState() == kBoardPlaying && !Find(kHelpWindowId) && !Find(kTipWindowId) &&
            !GetWindowManager()->GetTopPopup() && !GetWindowManager()->GetCurrentFader();
@@ -171,13 +122,9 @@ std::string CurrentTileset() {
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    char pattern[] = "/tmp/km-menus-XXXXXX";
-    if (!mkdtemp(pattern)) return 2;
-    setenv("XDG_DATA_HOME", pattern, 1);
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
-    SetTickSource([] { return gNow; });
+    std::string userDir;
+    if (!PrepareHeadlessRun(userDir, "km-menus")) return 2;
+    UseVirtualClock();
     if (!StartApplication(nullptr)) return 1;
     gAppState.mLastTicks = GetTicks();
     for (int i = 0; i < 5; ++i) Frame();

@@ -221,3 +221,72 @@ cpu_seconds_over() {
     after=$(awk '{print $14 + $15}' "/proc/$app/stat")
     awk -v t="$((after - before))" -v hz="$ticks" 'BEGIN { printf "%.2f", t / hz }'
 }
+
+# --- the pictures: counted in screenshots, kept for a look ---
+
+# shots_folder [FOLDER]: the folder where a script keeps its pictures for a look (made);
+# the build folder's "screenshots/" unless the script's caller names another.
+shots_folder() {
+    shots=${1:-$(dirname "$game")/screenshots}
+    mkdir -p "$shots"
+}
+# save_window FILE: the game window's part of the last screenshot.
+save_window() { "$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1"; }
+# count_in W H X Y EXPR [PICTURE]: how many pixels of that rectangle of the picture (the
+# last screenshot unless named) meet the ImageMagick -fx condition (r, g, b from 0 to 1).
+count_in() {
+    "$convert" "${6:-$work/shot.png}" -crop "$1x$2+$3+$4" +repage -fx "$5 ? 1 : 0" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# changed_pixels A B THRESHOLD [CROP]: how many pixels differ between two pictures (of
+# the rectangle CROP, "WxH+X+Y", of both when given) by more than THRESHOLD ("8%").
+changed_pixels() {
+    "$convert" "$1" "$2" ${4:+-crop "$4" +repage} -compose difference -composite -threshold "$3" \
+        -format '%[fx:mean*w*h]' info:
+}
+
+# --- the drivers: programs beside the game that run it and say what they show ---
+
+# driver_said LINE: the driver printed that line.
+driver_said() { grep -q "^$1\$" "$work/stdout.txt"; }
+# paused_at NAME: a room driver's script stopped at "pause $work/NAME".
+paused_at() { grep -q "^paused $work/$1" "$work/stdout.txt"; }
+
+# start_step_driver DRIVER NEXT_VARIABLE: on a 1360 x 768 screen, a desktop driver beside
+# the game, started as the game is (full screen off, the game's own cursor); the pointer
+# waits in the corner. The driver goes on to its next step when the file named in
+# NEXT_VARIABLE appears: next_step creates it.
+start_step_driver() {
+    export "$2=$work/next"
+    start_display 1360x768
+    write_settings 0 1
+    start_game "$(dirname "$game")/$1"
+    xdotool mousemove --sync 0 0
+}
+next_step() { touch "$work/next"; }
+# finish_driver: the driver printed "done"; the game is asked to quit and must end cleanly.
+finish_driver() {
+    wait_until "the driver to finish" driver_said "done"
+    quit_game
+}
+
+# start_room ROOM: the scene room driver beside the game plays rooms/ROOM.xml in an
+# 800 x 600 window on a 1360 x 768 screen, from the game's folder, following the script
+# read from standard input (kept as $work/ROOM.script). Its pictures go to e2e-shots/.
+start_room() {
+    local runner
+    runner="$(dirname "$game")/e2e_scene_room_driver"
+    [ -x "$runner" ] || fail "no room driver beside $game"
+    shots_folder "$(dirname "$game")/e2e-shots"
+    start_display 1360x768
+    cat > "$work/$1.script"
+    write_settings 0 0
+    (cd "$(dirname "$game")" && XDG_DATA_HOME="$data" exec "$runner" "rooms/$1.xml" "$work/$1.script") \
+        < /dev/null > "$work/stdout.txt" 2>&1 &
+    app=$!
+}
+# finish_room: the room driver ran its script to the end.
+finish_room() {
+    wait "$app" || fail "the room driver failed"
+    app=
+}

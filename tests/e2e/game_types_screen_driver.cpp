@@ -5,24 +5,15 @@
 // the first colours of the bar), prints "shown <type>" when the board has settled and
 // waits for the script to ask for the next level (a file named by BOARD_NEXT_FILE); "done"
 // at the end.
-#include <SDL.h>
-#include <unistd.h>
+#include <iterator>
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "app/GameApp.h"
-#include "core/AppState.h"
-#include "board/BoardMahjong.h"
+#include "DriverStart.h"
 #include "mahjong/LayoutRainbow.h"
 #include "screens/LevelNameWindow.h"
-#include "screens/RoomWindow.h"
-#include "progress/UserInfo.h"
-#include "ui/WindowManager.h"
+#include "tools/drive/StepScript.h"
 
 namespace {
 
-constexpr uint32_t kTimeLimitMs = 600000;
 constexpr uint32_t kSettleMs = 1500;
 
 struct Shot {
@@ -30,18 +21,6 @@ struct Shot {
     const char* name;
 };
 const Shot kShots[] = {{3, "collectors"}, {4, "solitaire"}, {6, "rainbow"}};
-
-bool NextRequested() {
-    const char* path = std::getenv("BOARD_NEXT_FILE");
-    if (!path || access(path, F_OK) != 0) return false;
-    unlink(path);
-    return true;
-}
-
-void Say(const char* what, const char* name = "") {
-    std::printf("%s%s%s\n", what, *name ? " " : "", name);
-    std::fflush(stdout);
-}
 
 // A few moves that fill the panel: the next rainbow colours (with pairs taken to free
 // them), or the tiles and cards that go alone into their slots.
@@ -76,47 +55,26 @@ void PlayOpening(Layout_t& layout) {
 }  // namespace
 
 int main() {
-    if (!StartApplication(nullptr)) return 1;
-    const uint32_t start = SDL_GetTicks();
-    gAppState.mLastTicks = start;
-    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
-    progress.mStage = 0;
-    progress.mLevel = kShots[0].level;
+    if (!StartGame()) return 1;
     // No help pages or tips over the board: the photographs show the board itself.
-    for (bool& shown : progress.mTipShown) shown = true;
+    PickLevel(0, kShots[0].level);
     OpenBoardScreen();
     TBoardMahjong* board = GetBoardMahjong();
-    size_t shot = 0;
-    int phase = 0;  // 0 waiting for the deal, 1 settling after the opening, 2 photographed
-    uint32_t settleFrom = 0;
-    while (!gAppState.mQuit && SDL_GetTicks() - start < kTimeLimitMs && shot < std::size(kShots)) {
-        RunFrame();
-        switch (phase) {
-        case 0:
-            if (board->GetState() == kBoardPlaying && !GetWindowManager()->FindWindow(kLevelNameWindowId) &&
-                board->mBoardEffects.IsEmpty()) {
-                PlayOpening(*board->GetCurrentLayout());
-                settleFrom = SDL_GetTicks();
-                phase = 1;
-            }
-            break;
-        case 1:
-            // Settled: the moves' effects and captions have played out.
-            if (SDL_GetTicks() - settleFrom >= kSettleMs && board->mBoardEffects.IsEmpty() &&
-                board->mMessageEffects.IsEmpty()) {
-                Say("shown", kShots[shot].name);
-                phase = 2;
-            }
-            break;
-        default:
-            if (NextRequested()) {
-                if (++shot < std::size(kShots)) board->StartLevel(0, kShots[shot].level);
-                phase = 0;
-            }
-            break;
-        }
+    drive::StepScript script("BOARD_NEXT_FILE");
+    for (size_t shot = 0; shot < std::size(kShots); ++shot) {
+        // Dealt, and the board still: the opening is played.
+        script.Then([board] {
+            return board->GetState() == kBoardPlaying && !GetWindowManager()->FindWindow(kLevelNameWindowId) &&
+                   board->mBoardEffects.IsEmpty();
+        }, 0, [board] { PlayOpening(*board->GetCurrentLayout()); });
+        // Settled: the moves' effects and captions have played out.
+        const bool last = shot + 1 == std::size(kShots);
+        script.Shot(kShots[shot].name, [board] { return board->mBoardEffects.IsEmpty() && board->mMessageEffects.IsEmpty(); },
+                    kSettleMs, [board, shot, last] {
+                        if (!last) board->StartLevel(0, kShots[shot + 1].level);
+                    });
     }
-    Say("done");
+    script.Run();
     ShutdownApplication();
     return 0;
 }

@@ -5,30 +5,20 @@
 # the build folder's "screenshots/", or in MENU_SHOTS when set) and must show its panel:
 # night-blue with a gold rim, text on it, and the screen around it left alone.
 source "$(dirname "$0")/common.bash"
-out="$work/stdout.txt"
-shots=${MENU_SHOTS:-$(dirname "$1")/screenshots}
-mkdir -p "$shots"
-export MENU_NEXT_FILE="$work/next"
-start_display 1360x768
-write_settings 0 1
-start_game "$(dirname "$1")/e2e_menu_windows_driver"
-driver_said() { grep -q "^$1\$" "$out"; }
-count_in() {
-    "$convert" "$work/shot.png" -crop "$1x$2+$3+$4" +repage -fx "$5 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-xdotool mousemove --sync 0 0
+game=$1
+shots_folder "${MENU_SHOTS:-}"
+start_step_driver e2e_menu_windows_driver MENU_NEXT_FILE
 for name in gamemenu options help levelcomplete tip pause; do
     wait_until "the $name window at rest" driver_said "shown $name"
     screenshot
-    "$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/$name.png"
+    save_window "$shots/$name.png"
     # Gold (rims, stars, titles) and light text must both show in the window.
     gold=$(count_in "$WIDTH" "$HEIGHT" "$X" "$Y" 'r > 0.6 && g > 0.45 && b < 0.5 && r > b + 0.25')
     light=$(count_in "$WIDTH" "$HEIGHT" "$X" "$Y" 'r > 0.8 && g > 0.8 && b > 0.7')
     echo "$name: $gold gold and $light light pixels"
     [ "$gold" -gt 200 ] || fail "$name: no gold rim or title"
     [ "$light" -gt 40 ] || fail "$name: no text"
-    touch "$MENU_NEXT_FILE"
+    next_step
 done
-wait_until "the driver to finish" driver_said "done"
-quit_game
+finish_driver
 echo "menu windows photographed in $shots: ok"

@@ -3,17 +3,9 @@
 // a help page, the level-complete popup, a tip and the pause cover). It prints
 // "shown <name>" once a window rests in place and waits for the script to ask for the next one
 // before it takes the window away and opens the next one; "done" at the end.
-#include <SDL.h>
+#include <iterator>
 
-#include <cstdio>
-#include <string>
-#include <vector>
-#include <cstdlib>
-#include <unistd.h>
-
-#include "FirstStartPopups.h"
-#include "app/GameApp.h"
-#include "core/AppState.h"
+#include "DriverStart.h"
 #include "screens/GameMenuWindow.h"
 #include "screens/HelpWindow.h"
 #include "screens/LevelCompleteWindow.h"
@@ -21,20 +13,9 @@
 #include "screens/PauseWindow.h"
 #include "progress/Rewards.h"
 #include "screens/TipWindow.h"
-#include "ui/WindowManager.h"
+#include "tools/drive/StepScript.h"
 
 namespace {
-
-constexpr uint32_t kTimeLimitMs = 600000;
-
-// The script asks for the next window by creating the file named by MENU_NEXT_FILE; the
-// driver removes it when it moves on.
-bool NextRequested() {
-    const char* path = std::getenv("MENU_NEXT_FILE");
-    if (!path || access(path, F_OK) != 0) return false;
-    unlink(path);
-    return true;
-}
 
 TMyWindow* Open(int step) {
     TMyWindowManager* manager = GetWindowManager();
@@ -101,45 +82,18 @@ int main() {
     if (!StartApplication(nullptr)) return 1;
     // The first start's questions over the main menu (the name, the difficulty) are taken
     // away, so that each photograph shows one window over the menu.
-    CloseFirstStartPopups(RunFrame);
-    const uint32_t start = SDL_GetTicks();
-    gAppState.mLastTicks = start;
-    int step = 0;
+    CloseFirstStartPopups();
+    gAppState.mLastTicks = SDL_GetTicks();
     TMyWindow* window = nullptr;
-    bool announced = false;
-    uint32_t restSince = 0;
-    while (!gAppState.mQuit && SDL_GetTicks() - start < kTimeLimitMs) {
-        RunFrame();
-        if (!window) {
-            if (step >= static_cast<int>(sizeof(kNames) / sizeof(kNames[0]))) {
-                std::printf("done\n");
-                std::fflush(stdout);
-                step = 1000;
-            }
-            if (step < 1000) window = Open(step);
-            announced = false;
-            restSince = 0;
-            continue;
-        }
-        if (!announced) {
-            if (!AtRest(window)) {
-                restSince = 0;
-                continue;
-            }
-            // A few frames at rest, so that the last one drawn shows it.
-            if (!restSince) restSince = SDL_GetTicks();
-            if (SDL_GetTicks() - restSince < 300) continue;
-            std::printf("shown %s\n", kNames[step]);
-            std::fflush(stdout);
-            announced = true;
-        }
-        if (NextRequested()) {
-            TMyWindowManager* manager = GetWindowManager();
-            if (TMyWindow* out = manager->Remove(window)) delete out;
+    drive::StepScript script("MENU_NEXT_FILE");
+    for (int step = 0; step < static_cast<int>(std::size(kNames)); ++step) {
+        script.Then([&window, step] { window = Open(step); });
+        script.Shot(kNames[step], [&window] { return window && AtRest(window); }, 300, [&window] {
+            if (TMyWindow* out = GetWindowManager()->Remove(window)) delete out;
             window = nullptr;
-            ++step;
-        }
+        });
     }
+    script.Run();
     ShutdownApplication();
     return 0;
 }

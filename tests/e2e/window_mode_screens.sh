@@ -7,11 +7,8 @@
 # photographs are kept in the build folder's "screenshots/" (or WINDOW_SHOTS when set).
 source "$(dirname "$0")/common.bash"
 game="$1"
-out="$work/stdout.txt"
-shots=${WINDOW_SHOTS:-$(dirname "$1")/screenshots}
-mkdir -p "$shots"
+shots_folder "${WINDOW_SHOTS:-}"
 export SCREENS_NEXT_FILE="$work/next"
-driver_said() { grep -q "^$1\$" "$out"; }
 
 # name x y w h: what the player needs on each screen, in canvas pixels.
 mainmenu=("welcome 184 28 100 26" "notyou 184 106 100 26" "play 570 232 220 60" "exit 570 612 220 60")
@@ -23,10 +20,7 @@ pairs=("${board[@]}")
 
 # bright_in W H X Y: the pixels of the last screenshot in that rectangle that are light
 # (text, gold rims, tile faces) against the game's dark tables.
-bright_in() {
-    "$convert" "$work/shot.png" -crop "$1x$2+$3+$4" +repage -fx 'max(r, max(g, b)) > 0.7 ? 1 : 0' \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
+bright_in() { count_in "$1" "$2" "$3" "$4" 'max(r, max(g, b)) > 0.7'; }
 
 # probe SCREEN OFFSET SCALE ITEMS...: each item's rectangle, moved by the crop and scaled
 # to the window, lies inside the window and holds light pixels.
@@ -50,7 +44,7 @@ probe() {
 # run MODE OFFSET SCALE: the four screens one after the other.
 run() {
     local mode=$1 offset=$2 scale=$3 screen
-    rm -f "$out" "$user/log.txt"
+    rm -f "$work/stdout.txt" "$user/log.txt"
     write_settings "$([ "$mode" = full ] && echo 1 || echo 0)" 0
     start_game "$(dirname "$game")/e2e_window_screens_driver"
     if [ "$mode" = full ]; then
@@ -63,13 +57,12 @@ run() {
         read_geometry || fail "no game window"
         screenshot
         [ "$mode" = window ] &&
-            "$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/window_$screen.png"
+            save_window "$shots/window_$screen.png"
         local -n items=$screen
         probe "$mode $screen" "$offset" "$scale" "${items[@]}"
-        touch "$SCREENS_NEXT_FILE"
+        next_step
     done
-    wait_until "the driver to finish" driver_said "done"
-    quit_game
+    finish_driver
 }
 
 # The window run without a window manager (the window's place is then its client area's),

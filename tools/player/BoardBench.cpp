@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "Percentile.h"
 #include "app/GameApp.h"
 #include "core/AppState.h"
 #include "core/Ticks.h"
@@ -107,13 +108,6 @@ double ThreadCpuMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5));
-    return values[index];
 }
 
 }  // namespace

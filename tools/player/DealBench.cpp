@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Percentile.h"
 #include "core/Random.h"
 #include "mahjong/Layout.h"
 #include "mahjong/LayoutLogical.h"
@@ -100,13 +101,6 @@ struct Bench {
     std::string tileset;
     std::unique_ptr<Layout_t> layout;
 };
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5));
-    return values[index];
-}
 
 }  // namespace
 

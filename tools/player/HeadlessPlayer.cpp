@@ -13,7 +13,7 @@
 //
 //   km-player [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]
 //             [--difficulty casual|normal|expert] [--then CHOICE,...] [--idle] [--aids]
-//             [--frame-ms MS] [--shots DIR] [--quiet]
+//             [--frame-ms MS] [--shots DIR]
 //
 // --idle never clicks a tile (a timed level then runs out of time); --aids uses the hint,
 // the shuffle and undo through their buttons once play begins and waits for the hint and
@@ -57,11 +57,14 @@
 #include "ui/SimpleTextImage.h"
 #include "ui/FlyWindow.h"
 #include "ui/WindowManager.h"
+#include "tools/drive/SyntheticInput.h"
+#include "tools/drive/VirtualClock.h"
+
+using namespace drive;
 
 namespace {
 
-uint32_t gNow = 1000;
-uint32_t gFrameMs = 16;
+uint32_t gFrameMs = 16;  // the virtual time of one frame
 std::string gShotsFolder;  // the level-complete popup's picture goes here once
 std::string gEffectShotsFolder;  // the board effects' pictures go here
 
@@ -76,7 +79,6 @@ struct Options {
     bool idle = false;
     bool aids = false;
     std::string shots;  // folder for canvas pictures; empty: none
-    bool quiet = false;
 };
 
 // The settings of the game with every profile save traced: the file, its size, whether
@@ -189,11 +191,6 @@ public:
     bool ended = false;
 };
 
-void Frame() {
-    gNow += gFrameMs;
-    RunFrame();
-}
-
 // The canvas drawn once more into a picture of its own size, as the window shows it;
 // null when it could not be drawn. The caller frees the surface.
 SDL_Surface* CaptureCanvas() {
@@ -248,37 +245,6 @@ int ChangedPixels(const SDL_Surface* a, const SDL_Surface* b, int left, int top,
     return n;
 }
 
-void PushMouse(Uint32 type, int32_t canvasX, int32_t canvasY) {
-    SDL_Event event;
-    SDL_zero(event);
-    const int wx = static_cast<int>((static_cast<float>(canvasX) + gCanvasOffsetX) * gScaleX + 0.5f);
-    const int wy = static_cast<int>((static_cast<float>(canvasY) + gCanvasOffsetY) * gScaleY + 0.5f);
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = wx;
-        event.motion.y = wy;
-        event.motion.windowID = gAppState.mWindow ? SDL_GetWindowID(gAppState.mWindow) : 0;
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = wx;
-        event.button.y = wy;
-        event.button.windowID = gAppState.mWindow ? SDL_GetWindowID(gAppState.mWindow) : 0;
-    }
-    SDL_PushEvent(&event);
-}
-
-// A left click at a canvas point: move, press, release, each in a frame of its own.
-void ClickAt(int32_t x, int32_t y) {
-    PushMouse(SDL_MOUSEMOTION, x, y);
-    Frame();
-    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-    Frame();
-    PushMouse(SDL_MOUSEBUTTONUP, x, y);
-    Frame();
-}
-
 // A point that lands on the tile: its centre, else the first point of its box that does
 // (a tile of a higher layer may overlap the centre).
 bool PointOnTile(const Layout_t& layout, int32_t tile, int32_t& x, int32_t& y) {
@@ -300,23 +266,8 @@ bool PointOnTile(const Layout_t& layout, int32_t tile, int32_t& x, int32_t& y) {
 bool ClickChild(TMyWindow* window, const char* name) {
     TMyWindow* child = window ? window->FindChildByName(name) : nullptr;
     if (!child) return false;
-    int x = 0, y = 0;
-    child->GetAbsolutePosition(x, y);
-    ClickAt(x + child->GetWidth() / 2, y + child->GetHeight() / 2);
+    ClickCentre(child);
     return true;
-}
-
-// Types text as the keyboard's text input does, one character a frame.
-void TypeText(const std::string& text) {
-    for (char c : text) {
-        SDL_Event event;
-        SDL_zero(event);
-        event.type = SDL_TEXTINPUT;
-        event.text.text[0] = c;
-        event.text.windowID = gAppState.mWindow ? SDL_GetWindowID(gAppState.mWindow) : 0;
-        SDL_PushEvent(&event);
-        Frame();
-    }
 }
 
 // Whether a popup stands in place and takes clicks: a fly window once it has flown in,
@@ -438,8 +389,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.idle = true;
         else if (arg == "--aids")
             options.aids = true;
-        else if (arg == "--quiet")
-            options.quiet = true;
         else
             return false;
     }
@@ -494,12 +443,6 @@ int32_t TilesOnBoard(const Layout_t& layout) {
     return count;
 }
 
-void ClickWidget(TMyWindow* widget) {
-    int x = 0, y = 0;
-    widget->GetAbsolutePosition(x, y);
-    ClickAt(x + widget->GetWidth() / 2, y + widget->GetHeight() / 2);
-}
-
 // One step of the aid run; true while it wants the frame (no tile clicks meanwhile).
 bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
     TRegenerateButtonGT2* hint = board.mHintButton;
@@ -514,7 +457,7 @@ bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
         // The hinted tiles are read back from the canvas: each must look different once
         // its marks are over it.
         SDL_Surface* before = CaptureCanvas();
-        ClickWidget(hint);
+        ClickCentre(hint);
         SDL_Surface* after = CaptureCanvas();
         const LayoutMove move = layout.GetHintMove();
         int hinted = 0, marked = 0;
@@ -540,7 +483,7 @@ bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
     case 1: {
         run.facesBefore = FacesDigest(layout);
         const int32_t before = TilesOnBoard(layout);
-        ClickWidget(shuffle);
+        ClickCentre(shuffle);
         std::printf("shuffle clicked: tiles=%d->%d disabled=%d\n", before, TilesOnBoard(layout),
                     shuffle->mDisabled ? 1 : 0);
         run.shuffleFrom = frame;
@@ -557,7 +500,7 @@ bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
     case 4: {
         if (!board.mBoardEffects.IsEmpty()) return true;
         const int32_t before = TilesOnBoard(layout);
-        ClickWidget(board.mUndoButton);
+        ClickCentre(board.mUndoButton);
         std::printf("undo clicked: tiles=%d->%d\n", before, TilesOnBoard(layout));
         run.step = 5;
         return true;
@@ -634,22 +577,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: %s [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]\n"
                      "          [--difficulty casual|normal|expert] [--then next|replay|menu,...] [--idle] [--aids]\n"
-                     "          [--frame-ms MS] [--shots DIR] [--quiet]\n",
+                     "          [--frame-ms MS] [--shots DIR]\n",
                      argv[0]);
         return 2;
     }
     // A fresh user folder unless one is given, and no display or sound device needed.
     std::string userDir = options.userDir;
-    if (userDir.empty()) {
-        char pattern[] = "/tmp/km-player-XXXXXX";
-        if (!mkdtemp(pattern)) return 2;
-        userDir = pattern;
-    }
-    setenv("XDG_DATA_HOME", userDir.c_str(), 1);
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
-    SetTickSource([] { return gNow; });
+    if (!PrepareHeadlessRun(userDir, "km-player")) return 2;
+    UseVirtualClock(gFrameMs);
 
     gShotsFolder = options.shots;
     gEffectShotsFolder = options.shots;
