@@ -405,17 +405,28 @@ TEST_F(BoardEffectsTest, RemoverTargetOnItsStartPointArrivesAtOnce) {
     EXPECT_EQ(rec.UpdateOf("target 0"), 1);
 }
 
+// Each target's bolts are white or its colour: red, green, blue, magenta, cyan, and
+// from the sixth target on the list again; both show on the way to every target.
 TEST_F(BoardEffectsTest, RemoverWithMoreTargetsThanColoursRepeatsTheColourList) {
+    const uint32_t expected[7] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFF00FFu,
+                                  0xFF00FFFFu, 0xFFFF0000u, 0xFF00FF00u};
     std::vector<IntPoint> targets;
     for (int i = 0; i < 7; ++i) targets.push_back(IntPoint{200 + 40 * i, 300});
     EffectRemover remover(100, 100, targets, nullptr, nullptr);
-    for (int n = 0; n < 6; ++n) remover.Update(kStep);
-    ASSERT_EQ(remover.mParticles.size(), 7u * 6u);
+    for (int n = 0; n < 20; ++n) remover.Update(kStep);
+    ASSERT_EQ(remover.mParticles.size(), 7u * 20u);
+    int white[7] = {}, coloured[7] = {};
     for (size_t k = 0; k < remover.mParticles.size(); ++k) {
         const size_t target = k % 7;
         const uint32_t colour = remover.mParticles[k]->mColor;
-        EXPECT_TRUE(colour == 0xFFFFFFFFu || colour == EffectRemover::kBoltColors[target % 5])
+        white[target] += colour == 0xFFFFFFFFu;
+        coloured[target] += colour == expected[target];
+        EXPECT_TRUE(colour == 0xFFFFFFFFu || colour == expected[target])
             << "bolt of target " << target << " has colour " << std::hex << colour;
+    }
+    for (int target = 0; target < 7; ++target) {
+        EXPECT_GT(white[target], 0) << "no white bolt on the way to target " << target;
+        EXPECT_GT(coloured[target], 0) << "no coloured bolt on the way to target " << target;
     }
 }
 

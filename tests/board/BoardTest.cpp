@@ -465,6 +465,11 @@ TEST_F(BoardTest, RemoverBoltsSetOffAboveTheRemoverTile) {
     for (size_t i = 0; i < board->mBoardEffects.GetCount() && !remover; ++i)
         remover = dynamic_cast<EffectRemover*>(board->mBoardEffects.GetAt(i));
     ASSERT_NE(remover, nullptr);
+    ASSERT_EQ(remover->mArcs.size(), 2u);  // tiles 0 and 4 show the picked face
+    for (const auto& arc : remover->mArcs) {
+        EXPECT_EQ(arc->mPoints.front().x, static_cast<int32_t>(x));
+        EXPECT_EQ(arc->mPoints.front().y, static_cast<int32_t>(y - 20.0f));
+    }
     ASSERT_FALSE(remover->mParticles.empty());
     // One update into a flight of 1.25 s: a few pixels from where it set off.
     for (const Particle* bolt : remover->mParticles) {

@@ -8,8 +8,9 @@
 // - every tile on the board shows its picture;
 // - the faces on the board still pair up (solitaire: the cards are those its foundations
 //   wait for, each once);
-// - after a shuffle the board can still be cleared (the exact search decides), unless no
-//   deal of the tiles left could;
+// - the board a shuffle deals can be cleared (the exact search decides, on the deal as it
+//   is made: tiles taken while the shuffle still spins may leave it stuck), unless no deal
+//   of the tiles left could;
 // - a level completes only in play (not once its clock has run out or it is lost) and only
 //   once its layout is cleared, and a cleared layout completes it;
 // - undoing everything (shuffles included) gives back the deal.
@@ -251,8 +252,8 @@ private:
 
     void OnTracePlayBegins() override { Note("play begins"); }
     void OnTraceShuffled() override {
-        mShuffled = true;
         Note("shuffle dealt");
+        CheckClearable(*L());
     }
     void OnTraceLevelCleared() override {
         Layout_t* layout = L();
@@ -271,7 +272,6 @@ private:
             mDealt[static_cast<size_t>(t)] = layout->First(t).mFace;
             mDealtOn[static_cast<size_t>(t)] = layout->IsOnBoard(t);
         }
-        mShuffled = false;
     }
 
     // --- frames and the popups they bring ---
@@ -449,10 +449,6 @@ private:
         CheckPictures(*layout);
         CheckFaces(*layout);
         if (layout->IsCleared()) Fault("a cleared layout did not complete the level");
-        if (mShuffled) {
-            mShuffled = false;
-            CheckClearable(*layout);
-        }
     }
 
     void CheckCounts(Layout_t& layout) {
@@ -590,7 +586,6 @@ private:
     TMyWindow* mHost = nullptr;
     std::vector<int32_t> mDealt;
     std::vector<bool> mDealtOn;
-    bool mShuffled = false;
     int mMenuFrames = 0, mMenuChoice = 0;
     long mActions = 0;
     long mFrames = 0;
@@ -692,6 +687,9 @@ const struct {
     // The clock ran out (or the level was lost) and the last pairs were taken while that
     // caption stood: the level completed as well.
     {"usual", 150}, {"pairs", 109}, {"wall", 70},
+    // Pairs taken, or the new deal undone, while the shuffle still spun: the board was
+    // judged once at rest, and what the player did after the deal had left it stuck.
+    {"pairs", 809}, {"pairs", 1046}, {"solitaire", 1179}, {"rainbow", 224}, {"rainbow", 517}, {"rainbow", 857},
 };
 
 std::vector<GameType> GameTypesWithKeptSeeds() {
