@@ -47,15 +47,15 @@ struct AttributeSpec {
 // One reader per kind of member; the member's type says how its text is read: a string as
 // it stands, a list split at ',', a byte as a boolean ("1" or "true"), a 32-bit integer, a
 // float, and the four kinds of step list.
-void ReadAttribute(const TiXmlElement* element, const AttributeSpec& spec, std::string& value);
-void ReadAttribute(const TiXmlElement* element, const AttributeSpec& spec, std::vector<std::string>& value);
-void ReadAttribute(const TiXmlElement* element, const AttributeSpec& spec, uint8_t& value);
-void ReadAttribute(const TiXmlElement* element, const AttributeSpec& spec, int32_t& value);
-void ReadAttribute(const TiXmlElement* element, const AttributeSpec& spec, float& value);
-void ReadAttribute(const TiXmlElement* element, const AttributeSpec& spec, ObjectRefSteps& value);
-void ReadAttribute(const TiXmlElement* element, const AttributeSpec& spec, TaskSteps& value);
-void ReadAttribute(const TiXmlElement* element, const AttributeSpec& spec, FlagSteps& value);
-void ReadAttribute(const TiXmlElement* element, const AttributeSpec& spec, StateSteps& value);
+void ReadAttribute(const TiXmlElement* element, const AttributeSpec& attribute, std::string& value);
+void ReadAttribute(const TiXmlElement* element, const AttributeSpec& attribute, std::vector<std::string>& value);
+void ReadAttribute(const TiXmlElement* element, const AttributeSpec& attribute, uint8_t& value);
+void ReadAttribute(const TiXmlElement* element, const AttributeSpec& attribute, int32_t& value);
+void ReadAttribute(const TiXmlElement* element, const AttributeSpec& attribute, float& value);
+void ReadAttribute(const TiXmlElement* element, const AttributeSpec& attribute, ObjectRefSteps& value);
+void ReadAttribute(const TiXmlElement* element, const AttributeSpec& attribute, TaskSteps& value);
+void ReadAttribute(const TiXmlElement* element, const AttributeSpec& attribute, FlagSteps& value);
+void ReadAttribute(const TiXmlElement* element, const AttributeSpec& attribute, StateSteps& value);
 
 template <typename Owner>
 struct AttributeRow {
