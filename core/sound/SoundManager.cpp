@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <chrono>
+
 #include "core/Xml.h"
 #include "core/sound/AlStreamManager.h"
 
@@ -25,15 +27,19 @@ void DestroySoundManager() {
 }
 
 // The audio thread: one refill pass, then 100 ms of sleep, until the stop flag is seen.
-static int AudioThreadMain(void* data) {
-    auto* backend = static_cast<TSoundBackend*>(data);
-    while (backend->Update()) SDL_Delay(100);
+// A shutdown cuts the sleep short.
+int TSoundManager::AudioThreadMain(void* data) {
+    auto* manager = static_cast<TSoundManager*>(data);
+    while (manager->mBackend->Update()) {
+        std::unique_lock<std::mutex> lock(manager->mWakeMutex);
+        manager->mWake.wait_for(lock, std::chrono::milliseconds(100), [manager] { return manager->mStopping; });
+    }
     return 0;
 }
 
 TSoundManager::TSoundManager() {
     mBackend = GetSoundBackend();
-    mAudioThread = SDL_CreateThread(AudioThreadMain, "audio", mBackend);
+    mAudioThread = SDL_CreateThread(AudioThreadMain, "audio", this);
 }
 
 TSoundManager::~TSoundManager() { Shutdown(); }
@@ -41,6 +47,11 @@ TSoundManager::~TSoundManager() { Shutdown(); }
 void TSoundManager::Shutdown() {
     if (mAudioThread) {
         mBackend->RequestStop();
+        {
+            std::lock_guard<std::mutex> lock(mWakeMutex);
+            mStopping = true;
+        }
+        mWake.notify_all();
         SDL_WaitThread(mAudioThread, nullptr);
         mAudioThread = nullptr;
     }

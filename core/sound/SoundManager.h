@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "OrvaneCommon/SharedPtr.h"
@@ -66,6 +68,13 @@ private:
     float mVoiceVolume = 1.0f;
     TSoundBackend* mBackend = nullptr;  // the one the audio thread refills
     SDL_Thread* mAudioThread = nullptr;
+    // The audio thread sleeps on this between refill passes, so that a shutdown wakes it at
+    // once instead of waiting out the sleep.
+    std::mutex mWakeMutex;
+    std::condition_variable mWake;
+    bool mStopping = false;
+
+    static int AudioThreadMain(void* data);
 };
 
 // The manager, created on first use after the back end (so the audio mutex exists before
