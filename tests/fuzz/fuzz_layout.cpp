@@ -4,6 +4,8 @@
 // applied, undone, shuffled, updated and drawn, its state saved and read back.
 // fuzz-dict: xml.dict
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "core/BufferBin.h"
@@ -28,23 +30,34 @@ std::string PlainTileset() {
 void Play(Layout_t& layout) {
     layout.Deal(true);
     layout.mShadeBlocked = true;
-    // The pointer sweeps the board; every position is a release too.
-    for (int y = 60; y < 760; y += 37)
-        for (int x = 200; x < 1250; x += 41) {
-            layout.OnPointerMove(static_cast<float>(x), static_cast<float>(y));
-            layout.OnPointerUp();
-            if (layout.mBonusMode == kBonusSwap && layout.mSwapA >= 0) layout.ApplySwap();
-            if (layout.mBonusMode == kBonusRemover && !layout.mRemoverTargets.empty()) {
-                for (int32_t t : std::vector<int32_t>(layout.mRemoverTargets)) layout.RemoveTile(t, kUndoFace, true, true);
-                layout.FinishRemover();
-            }
+    // The pointer visits every dealt tile's middle, and one spot off the board; every
+    // position is a release too. (A sweep over the whole board in fixed steps cost most of
+    // each input in hit tests over empty cells.)
+    std::vector<std::pair<float, float>> spots{{5.0f, 5.0f}};
+    for (int32_t tile = 0; tile < kLayoutSlots; ++tile) {
+        if (!layout.IsOnBoard(tile)) continue;
+        const TileQuarter& first = layout.First(tile);
+        const int32_t* cell = gCellPositions[first.mLayer][first.mRow][first.mCol];
+        spots.emplace_back(cell[0] + kTileBoxWidth / 2.0f, cell[1] + kTileBoxHeight / 2.0f);
+    }
+    for (const auto& [x, y] : spots) {
+        layout.OnPointerMove(x, y);
+        layout.OnPointerUp();
+        if (layout.mBonusMode == kBonusSwap && layout.mSwapA >= 0) layout.ApplySwap();
+        if (layout.mBonusMode == kBonusRemover && !layout.mRemoverTargets.empty()) {
+            for (int32_t t : std::vector<int32_t>(layout.mRemoverTargets)) layout.RemoveTile(t, kUndoFace, true, true);
+            layout.FinishRemover();
         }
+    }
     layout.NextHint();
     layout.GetHintMove();
     std::vector<TileQuarter*> partners;
     layout.CollectPartners(partners);
     layout.StartShuffle();
-    for (int i = 0; i < 140; ++i) layout.Update(0.016f);
+    // The tileset's and the shuffle's pictures stay decoded for the next inputs.
+    fuzzsupport::KeepLoadedPictures();
+    // The shuffle's flight (a little over two seconds) in frames of 1/20 s.
+    for (int i = 0; i < 45; ++i) layout.Update(0.05f);
     layout.DrawLayout();
     layout.BuildCollapseOrder();
     layout.IsCleared();
