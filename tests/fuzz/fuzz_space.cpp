@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     space.mKind = static_cast<int32_t>(size % 3 == 0 ? 1 : size % 3 == 1 ? 8 : 0);
 
     space.LoadResources();
+    // The demo pictures the space names stay decoded for the next inputs; decoding the
+    // backgrounds again took most of every input.
+    fuzzsupport::KeepLoadedPictures();
     for (int showing = 0; showing < 2; ++showing) {
         space.Show();
         space.ApplyMusicOnShow();
