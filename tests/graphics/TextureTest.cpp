@@ -562,3 +562,31 @@ TEST_F(TextureTest, PlacesThatAreNoNumbersOrFarAwayDrawNothing) {
         }
     }
 }
+
+TEST_F(TextureTest, SourcesPastThePictureAndPlacesFarPastTheCanvasDrawOnlyWhatShows) {
+    // Four 10-pixel columns: red, green, blue, white.
+    const Rgba white{255, 255, 255, 255};
+    const Rgba cols[4] = {kRed, kGreen, kBlue, white};
+    ASSERT_TRUE(testsupport::WriteImage(Asset("cols.png"), 40, 10, [&](int x, int) { return cols[x / 10]; }));
+    RefPtr<TTexture> t = LoadTexture("cols");
+    ASSERT_TRUE(t.IsValid());
+
+    // A frame reaching millions of rows below the picture (a cursor file's rectangle) shows
+    // the rows the picture has, at their own size, and nothing below them.
+    DrawParams tall = At(100, 100);
+    tall.SetSourceRect(20, -5, 40, 4000000);
+    t->Draw(tall);
+    ExpectBounds(100, 105, 119, 114);
+    EXPECT_EQ(canvas.At(101, 110), kBlue);
+    EXPECT_EQ(canvas.At(118, 110), white);
+
+    // Blown up a hundred thousand times, the picture still lands where its pixels belong:
+    // the green and blue columns meet at x 50 and both fill the canvas from top to bottom.
+    canvas.Clear(kClear);
+    t->Draw(At(50.0f - 2000000.0f, -100.0f, 1.0f, 100000.0f));
+    EXPECT_EQ(canvas.At(0, 0), kGreen);
+    EXPECT_EQ(canvas.At(48, 767), kGreen);
+    EXPECT_EQ(canvas.At(52, 0), kBlue);
+    EXPECT_EQ(canvas.At(1359, 767), kBlue);
+    EXPECT_EQ(canvas.Capture().CountDifferent(kClear), 1360 * 768);
+}
