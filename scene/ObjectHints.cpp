@@ -1,6 +1,8 @@
 // Hint targets and the hint effects over scene objects. The effects need a hidden-object
 // profile (its hint options switch them on); with any other profile no effect is made.
 #include "constants/GameConstants.h"
+#include "core/Saturate.h"
+#include "core/ValueTypes.h"
 #include "scene/Executer.h"
 #include "scene/GameSpace.h"
 #include "scene/HintEffects.h"
@@ -40,8 +42,10 @@ bool TObject::IsBlinkHintEnabled() const {
 void TObject::CreateXoHint() {
     delete mXoHint;
     // Over the stored rectangle, not the drawn one.
-    const int32_t x = static_cast<int32_t>(mX), y = static_cast<int32_t>(mY);
-    mXoHint = new TEffectRoomXoHint(x, y, x + static_cast<int32_t>(mWidth), y + static_cast<int32_t>(mHeight));
+    // Places and sizes come from the room file: cut into the integer range, never past it.
+    const int32_t x = TruncToInt32(mX), y = TruncToInt32(mY);
+    mXoHint = new TEffectRoomXoHint(x, y, SaturateInt32(int64_t{x} + TruncToInt32(mWidth)),
+                                    SaturateInt32(int64_t{y} + TruncToInt32(mHeight)));
 }
 
 void TObject::UpdateBlink(float dt) {

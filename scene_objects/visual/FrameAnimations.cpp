@@ -73,7 +73,7 @@ void TCadrObject::Load(const TiXmlElement* e, const std::string& folder) {
     mStrip->mCadrName = useFolder ? folder + anim : anim;
 
     mGridFromTexture = SetUpFrameGrid(*mStrip, "cadrobj " + GetName(), speed, frames,
-                                      static_cast<int32_t>(mWidth), static_cast<int32_t>(mHeight));
+                                      TruncToInt32(mWidth), TruncToInt32(mHeight));
     mStrip->mImage.SetScale(mScaleX);
     PlaceStrip();
 }
