@@ -235,7 +235,9 @@ void Layout_t::LoadLayoutState(TBaseBuffer& buffer) {
     for (int32_t i = 0; i < mTileCount; ++i) {
         LayoutTile& slot = mTileSlots[i];
         const bool exists = buffer.ReadBool();
-        const int32_t face = buffer.ReadInt();
+        // Faces count from 1 and 0 is none: a negative face (a damaged state) becomes none,
+        // so that nothing later works out an entry below the smallest integer.
+        const int32_t face = std::max(buffer.ReadInt(), 0);
         const int32_t kind = buffer.ReadInt();
         if (buffer.ReadFailed()) break;
         // A refused entry has no cells to come back on.
@@ -266,7 +268,7 @@ void Layout_t::LoadLayoutState(TBaseBuffer& buffer) {
         for (int32_t r = 0; r < records; ++r) {
             UndoRecord record;
             record.mTile = buffer.ReadInt();
-            record.mFace = buffer.ReadInt();
+            record.mFace = std::max(buffer.ReadInt(), 0);
             record.mAction = buffer.ReadInt();
             // Records of tiles the layout does not have cannot be restored.
             if (record.mTile >= 0 && record.mTile < mTileCount) step.push_back(record);

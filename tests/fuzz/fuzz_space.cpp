@@ -9,6 +9,8 @@
 
 #include "FuzzSupport.h"
 #include "core/BufferBin.h"
+#include "core/Saturate.h"
+#include "core/ValueTypes.h"
 #include "core/Xml.h"
 #include "scene/GameSpace.h"
 #include "scene/Object.h"
@@ -63,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (TObject* object : space.GetObjects()) {
             SceneMouseEvent event;
-            event.mX = static_cast<int32_t>(object->GetX()) + 1;
-            event.mY = static_cast<int32_t>(object->GetY()) + 1;
+            // Places come from the file: cut into the integer range first.
+            event.mX = SaturateInt32(int64_t{TruncToInt32(object->GetX())} + 1);
+            event.mY = SaturateInt32(int64_t{TruncToInt32(object->GetY())} + 1);
             space.OnMouseMove(event);
             space.OnMouseDown(event);
             space.OnMouseUp(event);
