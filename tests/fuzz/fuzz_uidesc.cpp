@@ -52,9 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* window = new TFlyWindow(nullptr, true, input.Write("fuzz/ui.xml"));
     const int id = window->mId;
     manager->ShowPopup(window);
+    // The window is drawn at an eighth of the scale: the same draw calls, far fewer pixels.
+    fuzzsupport::SmallDrawing small;
     for (int step = 0; step < 40; ++step) {
         manager->Update(0.05f);
         manager->Draw();
+        // The demo pictures the window names stay decoded for the next inputs.
+        if (step == 0) fuzzsupport::KeepLoadedPictures();
         if (step == 20) {
             // Over, down and up in the middle of the window and on each corner of the canvas.
             // A window that has closed itself by now is gone: the manager deleted it.
