@@ -91,6 +91,15 @@ int GetXmlInt(const TiXmlElement* element, const char* name, int def, const char
     return text.empty() ? def : std::atoi(text.c_str());
 }
 
+int GetXmlPlace(const TiXmlElement* element, const char* name, int def) {
+    const std::string text = NumberText(element, name, nullptr);
+    if (text.empty()) return def;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value < -kFarthestXmlPlace) return -kFarthestXmlPlace;
+    if (value > kFarthestXmlPlace) return kFarthestXmlPlace;
+    return static_cast<int>(value);
+}
+
 float GetXmlFloat(const TiXmlElement* element, const char* name, float def, const char* alt) {
     std::string text = NumberText(element, name, alt);
     return text.empty() ? def : static_cast<float>(std::atof(text.c_str()));

@@ -25,6 +25,10 @@ std::string GetXmlString(const TiXmlElement* element, const char* name, const st
 // Numbers and booleans fall back to the alternative name when the first is absent or
 // empty, then to def. Booleans are true only for "1" and "true".
 int GetXmlInt(const TiXmlElement* element, const char* name, int def = 0, const char* alt = nullptr);
+// A place, size or offset in pixels: like GetXmlInt, but cut to +-2^24, far past any
+// screen, so that the sums a widget makes of its places never leave the integer range.
+constexpr int kFarthestXmlPlace = 1 << 24;
+int GetXmlPlace(const TiXmlElement* element, const char* name, int def = 0);
 float GetXmlFloat(const TiXmlElement* element, const char* name, float def = 0.0f, const char* alt = nullptr);
 bool GetXmlBool(const TiXmlElement* element, const char* name, bool def = false, const char* alt = nullptr);
 // "r.g.b.a" in 0..255, or hexadecimal AARRGGBB / RRGGBB (no alpha byte means opaque).

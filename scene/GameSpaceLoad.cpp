@@ -2,6 +2,8 @@
 // trees.
 #include <tinyxml.h>
 
+#include <cstdint>
+
 #include "core/BaseUserInfo.h"
 #include "core/Xml.h"
 #include "graphics/StaticImageXml.h"
@@ -165,7 +167,8 @@ void TGameSpace::Show() {
         SendFirstShowLists();
     }
     for (TObject* top : mObjects) top->OnShow();
-    ++mShowCount;
+    // A saved count may already stand at the largest integer.
+    if (mShowCount < INT32_MAX) ++mShowCount;
     const int32_t index = mFreeze ? 0 : mShowCount - 1;
     ApplyObjectSteps(index, mUnlockShow, mLockShow, mVisibleShow, mHideShow, mActivateShow, mDeactivateShow);
     ApplyStateStep(index, mStatesShow);

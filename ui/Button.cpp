@@ -112,7 +112,9 @@ void TMyButton::SelectStateImage(int state, int widthOverride) {
     const int textureHeight = texture.IsValid() ? texture->GetHeight() : 0;
     if (cell.y >= textureHeight) cell = mCells[kNormal];
     mImage.SetScale(mScale);
-    mImage.SetPosition(static_cast<float>(GetX() + mDrawOffsetX), static_cast<float>(GetY() + mDrawOffsetY), false);
+    // In floats: the place and the offset both come from the description.
+    mImage.SetPosition(static_cast<float>(GetX()) + static_cast<float>(mDrawOffsetX),
+                       static_cast<float>(GetY()) + static_cast<float>(mDrawOffsetY), false);
     mImage.mDrawParams.SetSourceRect(static_cast<float>(cell.x), static_cast<float>(cell.y), static_cast<float>(cell.w),
                                      static_cast<float>(cell.h));
     mImage.Draw(GetInheritedAlpha() * mAlpha);

@@ -12,10 +12,10 @@ void TUIBaseBox::Read(const TiXmlElement* element) {
         mW = rect.w;
         mH = rect.h;
     } else {
-        mX = GetXmlInt(element, "x", 0);
-        mY = GetXmlInt(element, "y", 0);
-        mW = GetXmlInt(element, "w", 0);
-        mH = GetXmlInt(element, "h", 0);
+        mX = GetXmlPlace(element, "x", 0);
+        mY = GetXmlPlace(element, "y", 0);
+        mW = GetXmlPlace(element, "w", 0);
+        mH = GetXmlPlace(element, "h", 0);
     }
     mColor = GetXmlColor(element, "color", kNoColor);
     mStyle = GetXmlString(element, "style");
@@ -51,17 +51,17 @@ void TUIMyButton::Read(const TiXmlElement* element) {
     ReadCells(element);
     mText = GetXmlString(element, "text");
     mFont = GetXmlString(element, "font");
-    mDownTextOff = GetXmlInt(element, "downtextoff", 2);
+    mDownTextOff = GetXmlPlace(element, "downtextoff", 2);
     mCheckbox = GetXmlBool(element, "checkbox", false);
     ReadUIRect(element, "textrect", mTextRect);
     mTextAsHint = GetXmlBool(element, "textashint", false);
-    mHintX = GetXmlInt(element, "hintx", 0);
-    mHintY = GetXmlInt(element, "hinty", 0);
-    mCaptionOffX = GetXmlInt(element, "captionoffx", 0);
-    mCaptionOffY = GetXmlInt(element, "captionoffy", 0);
+    mHintX = GetXmlPlace(element, "hintx", 0);
+    mHintY = GetXmlPlace(element, "hinty", 0);
+    mCaptionOffX = GetXmlPlace(element, "captionoffx", 0);
+    mCaptionOffY = GetXmlPlace(element, "captionoffy", 0);
     mMinAlpha = GetXmlFloat(element, "minalpha", 0.0f);
-    mVH = GetXmlInt(element, "vh", 0);
-    mVW = GetXmlInt(element, "vw", 0);
+    mVH = GetXmlPlace(element, "vh", 0);
+    mVW = GetXmlPlace(element, "vw", 0);
     mFlags = GetXmlInt(element, "flags", 0);
     mWrapped = GetXmlBool(element, "wrapped", false);
     mScale = GetXmlFloat(element, "scale", 1.0f);
@@ -108,10 +108,10 @@ void TUIMyImage::Read(const TiXmlElement* element) {
     mA = GetXmlFloat(element, "a", 1.0f);
     mNeedCache = GetXmlBool(element, "needcache", false);
     mImageChecked = GetXmlString(element, "imagechecked");
-    mCheckedX = GetXmlInt(element, "checkedx", 0);
-    mCheckedY = GetXmlInt(element, "checkedy", 0);
-    mDraw2X = GetXmlInt(element, "draw2x", 0);
-    mDraw2Y = GetXmlInt(element, "draw2y", 0);
+    mCheckedX = GetXmlPlace(element, "checkedx", 0);
+    mCheckedY = GetXmlPlace(element, "checkedy", 0);
+    mDraw2X = GetXmlPlace(element, "draw2x", 0);
+    mDraw2Y = GetXmlPlace(element, "draw2y", 0);
     mChecked = GetXmlBool(element, "checked", false);
     mDraw2 = GetXmlBool(element, "draw2", false);
     mKind = kUIImage;
@@ -218,12 +218,12 @@ void TUIClassicWindow::Read(const TiXmlElement* element) {
 
 void TUIFlyWindow::Read(const TiXmlElement* element) {
     TUIClassicWindow::Read(element);
-    mX1 = GetXmlInt(element, "x1", 0);
-    mY1 = GetXmlInt(element, "y1", 0);
-    mX2 = GetXmlInt(element, "x2", 0);
-    mY2 = GetXmlInt(element, "y2", 0);
-    mFlyX = GetXmlInt(element, "x", -1);
-    mFlyY = GetXmlInt(element, "y", -1);
+    mX1 = GetXmlPlace(element, "x1", 0);
+    mY1 = GetXmlPlace(element, "y1", 0);
+    mX2 = GetXmlPlace(element, "x2", 0);
+    mY2 = GetXmlPlace(element, "y2", 0);
+    mFlyX = GetXmlPlace(element, "x", -1);
+    mFlyY = GetXmlPlace(element, "y", -1);
     mTime = GetXmlFloat(element, "time", 0.0f);
     mStay = GetXmlFloat(element, "stay", 0.0f);
     mFlyInSound = GetXmlString(element, "flyinsound", "flywindow");

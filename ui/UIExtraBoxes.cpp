@@ -4,8 +4,8 @@
 
 void TUIHintBox::Read(const TiXmlElement* element) {
     TUIBaseBox::Read(element);
-    mTX = GetXmlInt(element, "tx", 0);
-    mTY = GetXmlInt(element, "ty", 0);
+    mTX = GetXmlPlace(element, "tx", 0);
+    mTY = GetXmlPlace(element, "ty", 0);
     mFont = GetXmlString(element, "font");
     mKind = kUIBox;
 }
@@ -26,8 +26,8 @@ void TUIListBox::Read(const TiXmlElement* element) {
     TUIBaseBox::Read(element);
     mRows = GetXmlInt(element, "rows", 0);
     mCols = GetXmlInt(element, "cols", 0);
-    mTX = GetXmlInt(element, "tx", 0);
-    mTY = GetXmlInt(element, "ty", 0);
+    mTX = GetXmlPlace(element, "tx", 0);
+    mTY = GetXmlPlace(element, "ty", 0);
     mTime = GetXmlFloat(element, "time", 1.0f);
     mFont = GetXmlString(element, "font");
     mKind = kUIListBox;
@@ -36,10 +36,10 @@ void TUIListBox::Read(const TiXmlElement* element) {
 void TUIToolHolder::Read(const TiXmlElement* element) {
     TUIBaseBox::Read(element);
     mSlotCount = GetXmlInt(element, "slotcount", 0);
-    mOffY = GetXmlInt(element, "offy", 0);
-    mCellW = GetXmlInt(element, "cellw", 0);
-    mCellH = GetXmlInt(element, "cellh", 0);
-    mMaxY = GetXmlInt(element, "maxy", 0);
+    mOffY = GetXmlPlace(element, "offy", 0);
+    mCellW = GetXmlPlace(element, "cellw", 0);
+    mCellH = GetXmlPlace(element, "cellh", 0);
+    mMaxY = GetXmlPlace(element, "maxy", 0);
     ReadUIRect(element, "activebox", mActiveBox);
     mUpTime = GetXmlFloat(element, "uptime", 0.25f);
     mHideTime = GetXmlFloat(element, "hidetime", 1.5f);
@@ -48,10 +48,10 @@ void TUIToolHolder::Read(const TiXmlElement* element) {
 }
 
 void TUITutorialArrow::Read(const TiXmlElement* element) {
-    mX = GetXmlInt(element, "x", 0);
-    mY = GetXmlInt(element, "y", 0);
-    mCX = GetXmlInt(element, "cx", 0);
-    mCY = GetXmlInt(element, "cy", 0);
+    mX = GetXmlPlace(element, "x", 0);
+    mY = GetXmlPlace(element, "y", 0);
+    mCX = GetXmlPlace(element, "cx", 0);
+    mCY = GetXmlPlace(element, "cy", 0);
     mA = GetXmlInt(element, "a", 0);
     mScale = GetXmlFloat(element, "scale", 1.0f);
     mScaleMin = GetXmlFloat(element, "scalemin", -1.0f);
@@ -82,15 +82,15 @@ void TUITutorial::Read(const TiXmlElement* element) {
 
 void TUITutorialWindow::Read(const TiXmlElement* element) {
     TUIBaseBox::Read(element);
-    mX1 = GetXmlInt(element, "x1", 0);
-    mY1 = GetXmlInt(element, "y1", 0);
+    mX1 = GetXmlPlace(element, "x1", 0);
+    mY1 = GetXmlPlace(element, "y1", 0);
     // Older files give the first rectangle no size of its own and share the second's.
     mW1 = GetXmlInt(element, "w1", 0, "w2");
     mH1 = GetXmlInt(element, "h1", 0, "h2");
-    mX2 = GetXmlInt(element, "x2", 0);
-    mY2 = GetXmlInt(element, "y2", 0);
-    mW2 = GetXmlInt(element, "w2", 0);
-    mH2 = GetXmlInt(element, "h2", 0);
+    mX2 = GetXmlPlace(element, "x2", 0);
+    mY2 = GetXmlPlace(element, "y2", 0);
+    mW2 = GetXmlPlace(element, "w2", 0);
+    mH2 = GetXmlPlace(element, "h2", 0);
     mFS1 = GetXmlInt(element, "fs1", 0);
     mFS2 = GetXmlInt(element, "fs2", 0);
     mFont = GetXmlString(element, "font");
@@ -104,8 +104,8 @@ void TUILockInterfButton::Read(const TiXmlElement* element) {
 
 void TUIRegenerateButton2Info::Read(const TiXmlElement* element) {
     TUIMyButton::Read(element);
-    mOffX = GetXmlInt(element, "offx", 0);
-    mOffY = GetXmlInt(element, "offy", 0);
+    mOffX = GetXmlPlace(element, "offx", 0);
+    mOffY = GetXmlPlace(element, "offy", 0);
     mTime1 = GetXmlFloat(element, "time1", 5.0f);
     // Older files give one time for both.
     mTime2 = GetXmlFloat(element, "time2", 30.0f, "time1");
@@ -120,16 +120,16 @@ void TRegenerateVideoButton2Info::Read(const TiXmlElement* element) {
     mOver2 = GetXmlString(element, "over2");
     mOver = GetXmlString(element, "over");
     mBlocked = GetXmlString(element, "blocked");
-    mOver2X = GetXmlInt(element, "over2x", 0);
-    mOver2Y = GetXmlInt(element, "over2y", 0);
-    mOverX = GetXmlInt(element, "overx", 0);
-    mOverY = GetXmlInt(element, "overy", 0);
-    mTopX = GetXmlInt(element, "topx", 0);
-    mTopY = GetXmlInt(element, "topy", 0);
-    mBackX = GetXmlInt(element, "backx", 0);
-    mBackY = GetXmlInt(element, "backy", 0);
-    mBlockedX = GetXmlInt(element, "blockedx", 0);
-    mBlockedY = GetXmlInt(element, "blockedy", 0);
+    mOver2X = GetXmlPlace(element, "over2x", 0);
+    mOver2Y = GetXmlPlace(element, "over2y", 0);
+    mOverX = GetXmlPlace(element, "overx", 0);
+    mOverY = GetXmlPlace(element, "overy", 0);
+    mTopX = GetXmlPlace(element, "topx", 0);
+    mTopY = GetXmlPlace(element, "topy", 0);
+    mBackX = GetXmlPlace(element, "backx", 0);
+    mBackY = GetXmlPlace(element, "backy", 0);
+    mBlockedX = GetXmlPlace(element, "blockedx", 0);
+    mBlockedY = GetXmlPlace(element, "blockedy", 0);
     mFillAlpha = GetXmlFloat(element, "fillalpha", 1.0f);
     mKind = kUIButton;
 }

@@ -32,12 +32,12 @@ void TUIButtonLook::ReadCells(const TiXmlElement* element) {
 void TUISliderLook::ReadSliderLook(const TiXmlElement* element) {
     mImage = GetXmlString(element, "image");
     mTumb = GetXmlString(element, "tumb");
-    mYOffset = GetXmlInt(element, "yoffset", 0);
-    mXOffset = GetXmlInt(element, "xoffset", 0);
+    mYOffset = GetXmlPlace(element, "yoffset", 0);
+    mXOffset = GetXmlPlace(element, "xoffset", 0);
     mValue = GetXmlFloat(element, "value", 0.0f);
-    mYTumbOffset = GetXmlInt(element, "ytumboffset", 0);
-    mTumbW = GetXmlInt(element, "tumbw", 0);
-    mTumbH = GetXmlInt(element, "tumbh", 0);
+    mYTumbOffset = GetXmlPlace(element, "ytumboffset", 0);
+    mTumbW = GetXmlPlace(element, "tumbw", 0);
+    mTumbH = GetXmlPlace(element, "tumbh", 0);
 }
 
 void TUILineColors::ReadLineColors(const TiXmlElement* element, const ColorF& color) {
@@ -49,8 +49,8 @@ void TUILineColors::ReadLineColors(const TiXmlElement* element, const ColorF& co
 }
 
 void TUIStyle::Read(const TiXmlElement* element) {
-    mW = GetXmlInt(element, "w", 0);
-    mH = GetXmlInt(element, "h", 0);
+    mW = GetXmlPlace(element, "w", 0);
+    mH = GetXmlPlace(element, "h", 0);
     mColor = GetXmlColor(element, "color", kNoColor);
     mDoFinger = GetXmlBool(element, "dofinger", false);
     mFont = GetXmlString(element, "font");
@@ -72,13 +72,13 @@ void TUIButtonStyle::Read(const TiXmlElement* element) {
     TUIStyle::Read(element);
     mImage = GetXmlString(element, "image");
     ReadCells(element);
-    mCaptionOffX = GetXmlInt(element, "captionoffx", 0);
-    mCaptionOffY = GetXmlInt(element, "captionoffy", 0);
+    mCaptionOffX = GetXmlPlace(element, "captionoffx", 0);
+    mCaptionOffY = GetXmlPlace(element, "captionoffy", 0);
     ReadUIRect(element, "textrect", mTextRect);
     mMinAlpha = GetXmlFloat(element, "minalpha", 0.0f);
-    mVH = GetXmlInt(element, "vh", 0);
-    mVW = GetXmlInt(element, "vw", 0);
-    mDownTextOff = GetXmlInt(element, "downtextoff", 2);
+    mVH = GetXmlPlace(element, "vh", 0);
+    mVW = GetXmlPlace(element, "vw", 0);
+    mDownTextOff = GetXmlPlace(element, "downtextoff", 2);
     mCheckbox = GetXmlBool(element, "checkbox", false);
     mWrapped = GetXmlBool(element, "wrapped", false);
     mScale = GetXmlFloat(element, "scale", mScale);

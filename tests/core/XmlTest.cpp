@@ -89,6 +89,21 @@ TEST(XmlLoad, SecondLoadReplacesTheSharedDocument) {
     ReleaseSharedXml();
 }
 
+TEST(XmlGetters, PlacesAreCutFarPastAnyScreen) {
+    const struct {
+        const char* xml;
+        int expected;
+    } places[] = {
+        {"<e x=\"-240\"/>", -240},
+        {"<e x=\"16777216\"/>", 1 << 24},
+        {"<e x=\"-2147483648\"/>", -(1 << 24)},
+        {"<e x=\"99999999999999999999\"/>", 1 << 24},
+        {"<e x=\"12abc\"/>", 12},
+        {"<e/>", 7},
+    };
+    for (const auto& c : places) EXPECT_EQ(GetXmlPlace(XmlElement(c.xml).get(), "x", 7), c.expected) << c.xml;
+}
+
 TEST(XmlGetters, NumbersAndBooleansFallBackToTheAlternativeName) {
     const struct {
         const char* xml;

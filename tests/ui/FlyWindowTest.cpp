@@ -11,6 +11,7 @@
 #include "FakeSoundBackend.h"
 #include "core/InputEvent.h"
 #include "core/Termins.h"
+#include "core/Xml.h"
 #include "core/sound/SoundManager.h"
 #include "render/Display.h"
 #include "graphics/GameCursors.h"
@@ -352,10 +353,11 @@ TEST_F(FlyWindowTest, NonFiniteTimeFliesLikeNoTime) {
         SCOPED_TRACE(time);
         EXPECT_EQ(trace(time), none);
     }
-    // A start point at the int limit places the window's corner there, without overflowing.
+    // A start point at the int limit is cut to the farthest place a description may give,
+    // and the window's corner lies half its width left of it, without overflowing.
     TFlyWindow edge(nullptr, true, Describe("x1='-2147483648' y1='384' x='680' y='384' time='1' stay='-1'"));
     edge.Update(0.01f);
-    EXPECT_EQ(edge.GetX(), INT32_MIN);
+    EXPECT_EQ(edge.GetX(), -kFarthestXmlPlace - edge.GetWidth() / 2);
 }
 
 // A listener that goes (a screen replaced while its popup was up, a popup closed while one

@@ -8,6 +8,7 @@
 
 #include "DrawingTest.h"
 #include "core/InputEvent.h"
+#include "core/Xml.h"
 #include "graphics/GameCursors.h"
 #include "ui/Slider.h"
 #include "ui/UIInfoHolder.h"
@@ -249,7 +250,7 @@ TEST_F(SliderTest, TrackWithNoTravelHoldsPositionZero) {
     EXPECT_EQ(canvas.At(At(100), 240), kGreen);
 }
 
-// The margin and the offsets are taken from the description as they stand; values near
+// The margin and the offsets are places from the description, cut to +-2^24; values near
 // the ends of the integer range must not overflow the thumb's arithmetic (UBSan stops the
 // test otherwise) and leave a usable slider.
 TEST_F(SliderTest, HugeMarginsAndOffsetsDoNotOverflow) {
@@ -257,7 +258,7 @@ TEST_F(SliderTest, HugeMarginsAndOffsetsDoNotOverflow) {
         SCOPED_TRACE(margin);
         holder = std::make_unique<TUIInfoHolder>();
         TBaseSlider* slider = Build("yoffset='2147483647' ytumboffset='-2147483648'", margin);
-        ASSERT_EQ(slider->mMargin, margin);
+        ASSERT_EQ(slider->mMargin, margin > 0 ? kFarthestXmlPlace : -kFarthestXmlPlace);
         slider->SetSliderListener(&recorder);
         for (int x : {0, 100, 199}) {
             Send(kEventMove, At(x));
