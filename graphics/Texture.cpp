@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
-#include <utility>
-#include <vector>
 
 #include "core/File.h"
 #include "core/Log.h"
@@ -514,32 +512,65 @@ bool CutsPlacesToWholePixels(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
 }
 
-// Cuts one side of a plain copy (x or y): `from`/`size` the source span in picture pixels,
-// `at`/`length` its place, `scale` place pixels per picture pixel. The source is first cut to
-// the picture, moving the place with it: a source reaching past the picture's edge draws
-// nothing there, where SDL would stretch what is left over the whole place. Then a place
-// more than twice the drawing area's `area` is cut to that area (the source rounded
+// One side (x or y) of a plain copy: `from`/`size` the source span in picture pixels,
+// `at`/`length` its place on the target.
+struct CopySpan {
+    int from;
+    int size;
+    float at;
+    float length;
+};
+
+// Cuts a side of a plain copy, `scale` place pixels per picture pixel. The source is first
+// cut to the picture, moving the place with it: a source reaching past the picture's edge
+// draws nothing there, where SDL would stretch what is left over the whole place. Then a
+// place more than twice the drawing area's `area` is cut to that area (the source rounded
 // outwards, so that every picture pixel keeps its place): SDL's software renderer scales
 // through a surface of the whole place, which for a picture blown up far past the screen
-// costs gigabytes and minutes for one draw (the caller splits places whose single pixels
-// are larger than the area, which the cut cannot make smaller). False when nothing is left.
-bool CutSpan(int& from, int& size, float& at, float& length, float scale, int pictureSize, int area) {
-    const int64_t first = std::max<int64_t>(from, 0);
-    const int64_t last = std::min<int64_t>(int64_t{from} + size, pictureSize);
+// costs gigabytes and minutes for one draw. False when nothing is left to draw.
+bool CutSpan(CopySpan& span, float scale, int pictureSize, int area) {
+    const int64_t first = std::max<int64_t>(span.from, 0);
+    const int64_t last = std::min<int64_t>(int64_t{span.from} + span.size, pictureSize);
     if (last <= first) return false;
-    at += static_cast<float>(first - from) * scale;
-    from = static_cast<int>(first);
-    size = static_cast<int>(last - first);
-    length = static_cast<float>(size) * scale;
-    if (area <= 0 || length <= 2.0f * static_cast<float>(area)) return true;
-    const double skip = std::max(0.0, std::floor((0.0 - at) / scale));
-    const double keep = std::min(static_cast<double>(size), std::ceil((static_cast<double>(area) - at) / scale));
+    span.at += static_cast<float>(first - span.from) * scale;
+    span.from = static_cast<int>(first);
+    span.size = static_cast<int>(last - first);
+    span.length = static_cast<float>(span.size) * scale;
+    if (area <= 0 || span.length <= 2.0f * static_cast<float>(area)) return true;
+    const double skip = std::max(0.0, std::floor((0.0 - span.at) / scale));
+    const double keep = std::min(static_cast<double>(span.size), std::ceil((static_cast<double>(area) - span.at) / scale));
     if (keep <= skip) return false;
-    at += static_cast<float>(skip * scale);
-    from += static_cast<int>(skip);
-    size = static_cast<int>(keep - skip);
-    length = static_cast<float>(size) * scale;
+    span.at += static_cast<float>(skip * scale);
+    span.from += static_cast<int>(skip);
+    span.size = static_cast<int>(keep - skip);
+    span.length = static_cast<float>(span.size) * scale;
     return true;
+}
+
+// The pieces a cut side is copied in: one, or one per showing picture pixel.
+struct CopySpans {
+    CopySpan spans[4];
+    int count = 0;
+    const CopySpan* begin() const { return spans; }
+    const CopySpan* end() const { return spans + count; }
+};
+
+// A cut side still more than twice the area long has picture pixels larger than half the
+// area (the cut leaves at most one pixel more than the area holds), so at most three show:
+// each is copied on its own, its place cut to the area. A pixel stretched over any part of
+// its place gives the same pixels as over all of it. Any other side stays whole.
+CopySpans SplitSpan(const CopySpan& span, float scale, int area) {
+    CopySpans pieces;
+    if (span.length <= 2.0f * static_cast<float>(area)) {
+        pieces.spans[pieces.count++] = span;
+        return pieces;
+    }
+    for (int i = 0; i < span.size && pieces.count < 4; ++i) {
+        const float start = span.at + static_cast<float>(i) * scale;
+        const float left = std::max(start, 0.0f), right = std::min(start + scale, static_cast<float>(area));
+        if (right > left) pieces.spans[pieces.count++] = CopySpan{span.from + i, 1, left, right - left};
+    }
+    return pieces;
 }
 
 }  // namespace
@@ -585,41 +616,16 @@ void RenderCopyExFloat(SDL_Texture* texture, float srcX, float srcY, float srcW,
             SDL_Rect area{0, 0, 0, 0};
             SDL_QueryTexture(texture, nullptr, nullptr, &pictureW, &pictureH);
             SDL_RenderGetViewport(renderer, &area);
-            if (!CutSpan(src.x, src.w, dst.x, dst.w, sx, pictureW, area.w) ||
-                !CutSpan(src.y, src.h, dst.y, dst.h, sy, pictureH, area.h))
-                return;
-            const bool wide = dst.w > 2.0f * static_cast<float>(area.w);
-            const bool high = dst.h > 2.0f * static_cast<float>(area.h);
+            CopySpan across{src.x, src.w, dst.x, dst.w}, down{src.y, src.h, dst.y, dst.h};
+            if (!CutSpan(across, sx, pictureW, area.w) || !CutSpan(down, sy, pictureH, area.h)) return;
             // An opaque picture blended at full alpha covers what lies below exactly as a
             // copy does; the copy is a row move where blending goes pixel by pixel.
             const bool opaque = IsOpaqueBlend(texture);
             if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-            if (wide || high) {
-                // One picture pixel still covers more than half the area on that side (so
-                // at most three show): each showing column (or row) is copied on its own,
-                // its place cut to the area. A pixel stretched over any part of its place
-                // gives the same pixels as over all of it.
-                const auto pieces = [](int from, int size, float at, float length, float scale, int area, bool split) {
-                    std::vector<std::pair<SDL_Rect, SDL_FRect>> out;  // (x, w) of source and place
-                    for (int i = 0; i < (split ? size : 1); ++i) {
-                        const float start = split ? at + static_cast<float>(i) * scale : at;
-                        const float end = split ? start + scale : at + length;
-                        const float a = split ? std::max(start, 0.0f) : start;
-                        const float b = split ? std::min(end, static_cast<float>(area)) : end;
-                        if (b > a) out.push_back({SDL_Rect{split ? from + i : from, 0, split ? 1 : size, 0},
-                                                  SDL_FRect{a, 0.0f, b - a, 0.0f}});
-                    }
-                    return out;
-                };
-                for (const auto& column : pieces(src.x, src.w, dst.x, dst.w, sx, area.w, wide))
-                    for (const auto& row : pieces(src.y, src.h, dst.y, dst.h, sy, area.h, high)) {
-                        const SDL_Rect part{column.first.x, row.first.x, column.first.w, row.first.w};
-                        const SDL_FRect place{column.second.x, row.second.x, column.second.w, row.second.w};
-                        GetFrameRecorder().Copy(renderer, texture, part, place);
-                    }
-            } else {
-                GetFrameRecorder().Copy(renderer, texture, src, dst);
-            }
+            for (const CopySpan& column : SplitSpan(across, sx, area.w))
+                for (const CopySpan& row : SplitSpan(down, sy, area.h))
+                    GetFrameRecorder().Copy(renderer, texture, SDL_Rect{column.from, row.from, column.size, row.size},
+                                            SDL_FRect{column.at, row.at, column.length, row.length});
             if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             return;
         }
