@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/BufferBin.h"
+#include "core/Saturate.h"
 #include "core/ValueTypes.h"
 #include "core/Xml.h"
 #include "scene/GameSpace.h"
@@ -150,7 +151,8 @@ void TShutterObject::Activate(int32_t step, int32_t x, int32_t y) {
     if (mState != kIdle) return;
     mState = kOpening;
     const int32_t sx = DrawnX(*this), sy = DrawnY(*this);
-    mMove.Start(sx, sy, sx - mShutterOffset, sy, kOpenSeconds);
+    // Places and offsets come from the room file: the end is kept in the integer range.
+    mMove.Start(sx, sy, SaturateInt32(int64_t{sx} - mShutterOffset), sy, kOpenSeconds);
 }
 
 bool TShutterObject::Update(float dt) {
@@ -168,7 +170,7 @@ bool TShutterObject::Update(float dt) {
                 bx = DrawnX(*mBall);
                 by = DrawnY(*mBall);
             }
-            mMove.Start(bx, by, bx, by + mBallOffset, kDropSeconds);
+            mMove.Start(bx, by, bx, SaturateInt32(int64_t{by} + mBallOffset), kDropSeconds);
         }
     } else if (mState == kDropping) {
         mMove.Update(dt);
