@@ -6,6 +6,7 @@
 
 #include "core/IniFile.h"
 #include "core/Random.h"
+#include "core/Saturate.h"
 #include "core/TextUtils.h"
 #include "graphics/particles/ParticlesFX.h"
 
@@ -173,7 +174,9 @@ void IniParticleEmitter::SetPolygonArea(const std::vector<IntPoint>& points) {
     mAreaWidth = static_cast<float>(static_cast<int64_t>(maxX) - minX + 1);
     mAreaHeight = static_cast<float>(static_cast<int64_t>(maxY) - minY + 1);
     mPolygon.clear();
-    for (const IntPoint& p : points) mPolygon.push_back(IntPoint{p.x - minX, p.y - minY});
+    // Points come from the file and may lie further apart than the integer range reaches.
+    for (const IntPoint& p : points)
+        mPolygon.push_back(IntPoint{SaturateInt32(int64_t{p.x} - minX), SaturateInt32(int64_t{p.y} - minY)});
 }
 
 void IniParticleEmitter::Start(float x, float y) {
