@@ -113,11 +113,10 @@ bool StartApplication(void* instance) {
     gAppState.mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          mRealResolutionWidth, mRealResolutionHeight,
                                          SDL_WINDOW_SHOWN | SDL_WINDOW_MAXIMIZED);
-    bool fullscreenWindow =
-        GetPlatform()->GetWindow() && (SDL_GetWindowFlags(GetPlatform()->GetWindow()) & SDL_WINDOW_FULLSCREEN);
+    // The platform is handed the window only after the renderer is made, so it holds none
+    // yet: the size logged is the windowed one.
     GetLog()->Write("create window mRealResolutionWidth =  %d  mRealResolutionHeight = %d",
-                    fullscreenWindow ? mRealResolutionWidth : mWindowedResolutionWidth,
-                    fullscreenWindow ? mRealResolutionHeight : mWindowedResolutionHeight);
+                    mWindowedResolutionWidth, mWindowedResolutionHeight);
     GetPlatform()->SetWindowIcon();
     if (!gAppState.mWindow) return false;
 

@@ -26,9 +26,6 @@
 
 namespace {
 
-constexpr float kCanvasCentreX = 680.0f;
-constexpr float kCanvasCentreY = 384.0f;
-
 void PlaySound(const char* name) { GetSoundManager()->PlaySound(name); }
 
 }  // namespace
