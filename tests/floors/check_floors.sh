@@ -30,6 +30,7 @@ expect() {
         shift
         file=${file#*+}
     fi
+    mkdir -p "$(dirname "$work/tree/$file")"
     printf '%s\n' "$@" >> "$work/tree/$file"
     local out rc
     out=$(bash "$check" "$work/tree" 2>&1)
@@ -54,5 +55,35 @@ expect "a declaration ahead of a class the tree does not define" pass core/Other
 expect "a nested declaration" pass core/Other.h 'class TOuter {' '    class TBoardThing;' '};'
 expect "a class defined both below and above" pass core/Other.h+ui/Other.h 'class TBoardThing {};' \
     'class TBoardThing;'
+
+# Every form of include the compiler takes.
+expect "an include of a higher floor in angle brackets" fail core/Other.h '#include <board/BoardThing.h>'
+expect "an indented include without a space" fail core/Other.h '  #  include"board/BoardThing.h"'
+expect "an include climbing up with ../" fail core/Other.h '#include "../board/BoardThing.h"'
+expect "an include climbing from a subfolder" fail core/sub/Other.h '#include "../../video/Clip.h"'
+expect "an include climbing out of the tree" fail core/Other.h '#include "../../Outside.h"'
+expect "an include of tools/" fail board/Other.cpp '#include "tools/drive/StepScript.h"'
+expect "an include of tests/ in angle brackets" fail board/Other.cpp '#include <tests/support/Fixture.h>'
+expect "includes of its own folder, below it and of the system" pass board/sub/Other.cpp \
+    '#include "../BoardThing.h"' '#include "../../core/CoreThing.h"' '#include <core/CoreThing.h>' \
+    '#include "Near.h"' '#include <vector>' '#include <SDL2/SDL.h>' '#include "tinyxml.h"'
+expect "includes in comments" pass core/Other.cpp '// #include "board/BoardThing.h"' \
+    '/* a block' '#include "board/BoardThing.h"' '*/'
+
+# Every form of naming a class without its header.
+expect "an indented declaration ahead" fail core/Other.h '  class TBoardThing;'
+expect "a struct declared ahead inside a namespace" fail ui/Other.h 'namespace km {' 'struct TClip;' '}'
+expect "a declaration ahead inside an anonymous namespace" fail core/Other.cpp 'namespace {' \
+    '    class TBoardThing;' '}  // namespace'
+expect "a declaration ahead over two lines" fail core/Other.h 'class' '    TBoardThing;'
+expect "a second declaration ahead on one line" fail core/Other.h 'class TCoreThing; class TBoardThing;'
+expect "a class named in a parameter" fail core/Other.h 'void Take(class TBoardThing* thing);'
+expect "a struct named in a template argument" fail ui/Other.h '#include <vector>' \
+    'std::vector<struct TClip*> clips;'
+expect "a friend class of a higher floor" fail core/Other.h 'class TOther {' '    friend class TBoardThing;' '};'
+expect "declarations that reach nothing" pass core/Other.h \
+    'template <class TBoardThing> class TBox;' 'enum class TBoardThing2 { kOne };' \
+    'void Work() {' '    class TBoardThing;' '}' '// class TBoardThing;' '/* struct TClip; */' \
+    'const char* kText = "class TBoardThing;";' 'void Take(class TCoreThing* thing);'
 
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
