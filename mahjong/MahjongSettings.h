@@ -35,6 +35,12 @@ public:
     // children replace the pair-time list.
     virtual void LoadFromXml(const TiXmlElement* element);
     virtual void Write(TBaseBuffer& buffer) const;
+    // The profile deletes its record through this type; the preset table copies records.
+    virtual ~TBaseMahjongSettings() = default;
+    TBaseMahjongSettings(const TBaseMahjongSettings&) = default;
+    TBaseMahjongSettings& operator=(const TBaseMahjongSettings&) = default;
+    TBaseMahjongSettings(TBaseMahjongSettings&&) = default;
+    TBaseMahjongSettings& operator=(TBaseMahjongSettings&&) = default;
 
     // The first entry for the game type; kDefaultPairTime when none.
     float GetPairTime(int gameType) const;

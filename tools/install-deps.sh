@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game, its asset generator and its tests need;
+# Installs the Debian 12 packages the game, its asset generator and its tests need (clang
+# for the syntax pass of tools/test.sh and the fuzzers);
 # does nothing when they are all present.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libgtest-dev
+packages=(g++ clang cmake ninja-build pkg-config libgtest-dev
           libsdl2-dev libsdl2-image-dev libopenal-dev libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev
           libfreetype-dev fonts-dejavu-core
           xvfb xauth xdotool x11-apps x11-utils imagemagick openbox libx11-dev)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks that every include points down a floor, installs what is missing, builds
-# everything with AddressSanitizer and UBSan in build-tests/, and runs the whole test
-# suite: unit and headless game tests first, then the desktop end-to-end tests in a
-# virtual X display.
+# Checks that every include points down a floor, installs what is missing, has clang
+# check the sources (syntax only, warnings as errors), builds everything with gcc,
+# AddressSanitizer and UBSan in build-tests/, and runs the whole test suite: unit and
+# headless game tests first, then the desktop end-to-end tests in a virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # No include may point up a floor: checked first, it needs no build.
@@ -11,6 +11,9 @@ tools/install-deps.sh
 jobs=$(nproc)
 # Warnings are errors here: the build stays free of them.
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON -DKM_WERROR=ON
+# clang warns where gcc does not: every source but the tests' is compiled once more with
+# it, syntax only, warnings as errors, from the compile database the configure just wrote.
+tools/clang-syntax.sh build-tests
 cmake --build build-tests -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-tests --output-on-failure -j"$jobs" -LE e2e

@@ -18,7 +18,6 @@ namespace {
 using namespace assetgen;
 
 const Rgba kWhite{255, 255, 255, 255};
-const Rgba kClearWhite{255, 255, 255, 0};
 
 Rgba WithAlpha(Rgba c, int a) {
     c.a = static_cast<uint8_t>(std::clamp(a, 0, 255));

@@ -12,7 +12,6 @@ namespace {
 
 using namespace assetgen;
 
-const Rgba kNight{16, 40, 66, 255};
 const Rgba kNightDeep{8, 22, 40, 255};
 
 // A rounded panel: gold rim around a night-blue gradient body.

@@ -723,8 +723,10 @@ int main(int argc, char** argv) {
             std::printf("debug frame %ld effects=%zu shuffles=%zu bonus=%d selected=%d moves=%zu\n", frame,
                         board->mBoardEffects.GetCount(), layout->mShuffleEffects.size(), layout->mBonusMode,
                         layout->mSelected, layout->mMoves.size());
-            for (size_t i = 0; i < board->mBoardEffects.GetCount(); ++i)
-                std::printf("  effect %s\n", typeid(*board->mBoardEffects.GetAt(i)).name());
+            for (size_t i = 0; i < board->mBoardEffects.GetCount(); ++i) {
+                const DrawObject* effect = board->mBoardEffects.GetAt(i);
+                std::printf("  effect %s\n", typeid(*effect).name());
+            }
         }
         // After every whole frame: a recharging aid button is disabled, a charged one is not.
         if (options.aids && aids.step >= 1 && aids.step < 6 && board->mHintButton && board->mShuffleButton) {
