@@ -91,12 +91,20 @@ echo "game: $game${other:+; other game: $other}; $runs runs each"
 echo "machine load (1, 5, 15 min) at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 declare -A figures
 for ((i = 0; i < runs; i++)); do
+    kept=()
     for column in "${columns[@]}"; do
         IFS='|' read -r label program renderer <<< "$column"
         read -r s f c p <<< "$("$0" --one "$program" "$renderer" | tail -1)"
-        [[ "$s" =~ ^[0-9]+$ && "$f" =~ ^[0-9]+$ ]] || { echo "run $i of $label failed"; exit 1; }
+        if ! [[ "$s" =~ ^[0-9]+$ && "$f" =~ ^[0-9]+$ ]]; then
+            # A peer that does not show its picture here is left out; the game must.
+            [ "$renderer" = peer ] || { echo "run $i of $label failed"; exit 1; }
+            echo "run $i of $label failed: left out of the table"
+            continue
+        fi
+        kept+=("$column")
         figures[$label,shown]+="$s " figures[$label,picture]+="$f " figures[$label,cpu]+="$c " figures[$label,peak]+="$p "
     done
+    columns=("${kept[@]}")
 done
 echo "machine load (1, 5, 15 min) at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 declare -A medians
@@ -108,8 +116,12 @@ for column in "${columns[@]}"; do
         medians[$label,$what]=$(tr ' ' '\n' <<< "${figures[$label,$what]}" | grep . | median)
     done
 done
-has_peer=; [ -n "${medians[kmahjongg,shown]:-}" ] && has_peer=1
-[ -n "$has_peer" ] && header+=" game / kmahjongg |" rule+="---|"
+# The ratio is to KMahjongg, or to GNOME Mahjongg where KMahjongg was not measured.
+has_peer=
+for peer in kmahjongg gnome-mahjongg; do
+    if [ -n "${medians[$peer,shown]:-}" ]; then has_peer=$peer; break; fi
+done
+[ -n "$has_peer" ] && header+=" game / $has_peer |" rule+="---|"
 echo "$header"
 echo "$rule"
 row() {  # row TITLE KEY FORMAT DIVISOR
@@ -119,7 +131,7 @@ row() {  # row TITLE KEY FORMAT DIVISOR
         line+=" $(awk -v v="${medians[$label,$2]}" -v d="$4" -v f="$3" 'BEGIN { printf f, v / d }') |"
     done
     if [ -n "$has_peer" ]; then
-        line+=" $(awk -v a="${medians[game,$2]}" -v b="${medians[kmahjongg,$2]}" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }') |"
+        line+=" $(awk -v a="${medians[game,$2]}" -v b="${medians[$has_peer,$2]}" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }') |"
     fi
     echo "$line"
 }
