@@ -1,52 +1,146 @@
 #!/usr/bin/env bash
 # Start-up as a machine without a GPU gets it, side by side: the renderer the game chooses
-# itself ("default") and SDL's software renderer asked for in SDL_RENDER_DRIVER. Each run
-# starts the game in a private virtual X display in the 800 x 600 window and takes the
-# time from the start of the process to its window shown on the screen, and the peak
-# memory (VmHWM) of the main menu left idle for 5 s; the table holds the medians.
-# Usage: tools/start-up.sh [GAME_BINARY] [RUNS]   (default build/kelvara-mahjong, an
-# optimised build from tools/play.sh, and 5 runs).
+# itself ("default"), SDL's software renderer asked for in SDL_RENDER_DRIVER, optionally a
+# second build of the game (an older one, for before and after in one run), and the peers
+# KMahjongg and GNOME Mahjongg when they are installed. Each run starts the program in a
+# private virtual X display of 1360 x 768 and takes:
+#   - window shown: the time from the start of the process to its window on the screen;
+#   - first picture: the time to the first screen grab whose window shows a drawn picture
+#     (tools/first-picture.py: many colours in the middle of the window), not a mapped
+#     window that is still black or plain;
+#   - processor time (all threads, user + system) in the 5 s after the first picture;
+#   - peak memory (VmHWM) at the end of those 5 s.
+# The programs take turns in every round, so that a change in the machine's load falls on
+# all of them; the table holds the medians, and the load average is printed before and
+# after. Wall-clock figures are comparable only within one run.
+# Usage: tools/start-up.sh [GAME_BINARY] [RUNS] [OTHER_GAME_BINARY]   (default
+# build/kelvara-mahjong, an optimised build from tools/play.sh, and 5 runs).
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ "${1:-}" = --one ]; then
-    # --one PROGRAM RENDERER: one measurement, printed as "window_ms peak_kib".
+    # --one PROGRAM RENDERER: one measurement, printed as "window_ms picture_ms cpu_s peak_kib".
+    # RENDERER is "default" or an SDL render driver for the game, "peer" for another program.
     source "$root/tests/e2e/common.bash"
     unset ALSOFT_DRIVERS  # the sound system as a player's machine without a sound device runs it
     start_display 1360x768
-    write_settings 0 1
-    if [ "$3" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER="$3"; fi
+    name='^Kelvara Mahjong$'
+    if [ "$3" = peer ]; then
+        # A fresh home each run: no saved game, no saved window size, first start as for a player.
+        export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+        export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
+        mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+        chmod 700 "$XDG_RUNTIME_DIR"
+        # KDE programs want a session bus; each run gets its own, ended with the run.
+        if command -v dbus-daemon > /dev/null; then
+            dbus-daemon --session --fork --print-address=1 --print-pid=1 > "$work/bus.txt"
+            { read -r DBUS_SESSION_BUS_ADDRESS; read -r bus; } < "$work/bus.txt"
+            export DBUS_SESSION_BUS_ADDRESS
+            trap 'kill "$bus" 2> /dev/null; cleanup' EXIT
+        fi
+        case "$(basename "$2")" in
+            kmahjongg) name='KMahjongg' ;;
+            *) name='Mahjongg' ;;
+        esac
+    else
+        write_settings 0 1
+        export XDG_DATA_HOME="$data"
+        if [ "$3" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER="$3"; fi
+    fi
     started=$(date +%s%N)
-    XDG_DATA_HOME="$data" "$2" > "$work/stdout.txt" 2>&1 &
+    "$2" > "$work/stdout.txt" 2>&1 &
     app=$!
     # Polled without a pause: the figure is the time to the first look that finds it.
     deadline=$((SECONDS + E2E_WAIT))
-    until xdotool search --onlyvisible --name '^Kelvara Mahjong$' > /dev/null 2>&1; do
-        kill -0 "$app" 2> /dev/null || fail "the game ended before its window showed"
+    until wid=$(xdotool search --onlyvisible --name "$name" 2> /dev/null | head -1) && [ -n "$wid" ]; do
+        kill -0 "$app" 2> /dev/null || fail "the program ended before its window showed"
         [ "$SECONDS" -ge "$deadline" ] && fail "no window after ${E2E_WAIT} s"
     done
     shown=$((($(date +%s%N) - started) / 1000000))
-    wait_until "the main menu" log_has "run mainmenu window"
-    sleep 5  # the measured idle interval itself
+    eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
+    picture=$(python3 "$root/tools/first-picture.py" "$started" "$X" "$Y" "$WIDTH" "$HEIGHT" "$E2E_WAIT" "$app") ||
+        fail "no picture in the window after ${E2E_WAIT} s"
+    used=$(cpu_seconds_over 5)
     peak=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
-    quit_game
-    echo "$shown $peak"
+    if [ "$3" = peer ]; then
+        stop_process "$app"
+        app=
+    else
+        quit_game
+    fi
+    echo "$shown $picture $used $peak"
     exit 0
 fi
 game="$(realpath "${1:-$root/build/kelvara-mahjong}")"
 runs=${2:-5}
 [ -x "$game" ] || { echo "no game binary at $game"; exit 1; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-printf '%-9s %-24s %-24s\n' renderer "window shown, ms" "peak memory, MiB"
-declare -A shown peak
-# The two renderers take turns, so that a change in the machine's load falls on both.
-for ((i = 0; i < runs; i++)); do
-    for renderer in default software; do
-        read -r s p <<< "$("$0" --one "$game" "$renderer" | tail -1)"
-        [[ "$s" =~ ^[0-9]+$ ]] || { echo "run $i on $renderer failed"; exit 1; }
-        shown[$renderer]+="$s " peak[$renderer]+="$p "
+columns=("game|$game|default" "software|$game|software")
+if [ -n "${3:-}" ]; then
+    other="$(realpath "$3")"
+    [ -x "$other" ] || { echo "no game binary at $other"; exit 1; }
+    columns+=("other game|$other|default")
+fi
+for peer in kmahjongg gnome-mahjongg; do
+    for place in /usr/games /usr/bin; do
+        if [ -x "$place/$peer" ]; then
+            columns+=("$peer|$place/$peer|peer")
+            break
+        fi
     done
 done
-for renderer in default software; do
-    s=$(tr ' ' '\n' <<< "${shown[$renderer]}" | grep . | median)
-    p=$(tr ' ' '\n' <<< "${peak[$renderer]}" | grep . | median)
-    printf '%-9s %-24s %-24s\n' "$renderer" "$s (${shown[$renderer]% })" "$(awk -v k="$p" 'BEGIN { printf "%.1f", k / 1024 }')"
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "game: $game${other:+; other game: $other}; $runs runs each"
+echo "machine load (1, 5, 15 min) at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
+declare -A figures
+for ((i = 0; i < runs; i++)); do
+    kept=()
+    for column in "${columns[@]}"; do
+        IFS='|' read -r label program renderer <<< "$column"
+        read -r s f c p <<< "$("$0" --one "$program" "$renderer" | tail -1)"
+        if ! [[ "$s" =~ ^[0-9]+$ && "$f" =~ ^[0-9]+$ ]]; then
+            # A peer that does not show its picture here is left out; the game must.
+            [ "$renderer" = peer ] || { echo "run $i of $label failed"; exit 1; }
+            echo "run $i of $label failed: left out of the table"
+            continue
+        fi
+        kept+=("$column")
+        figures[$label,shown]+="$s " figures[$label,picture]+="$f " figures[$label,cpu]+="$c " figures[$label,peak]+="$p "
+    done
+    columns=("${kept[@]}")
+done
+echo "machine load (1, 5, 15 min) at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
+declare -A medians
+header="| figure |" rule="|---|"
+for column in "${columns[@]}"; do
+    IFS='|' read -r label _ _ <<< "$column"
+    header+=" $label |" rule+="---|"
+    for what in shown picture cpu peak; do
+        medians[$label,$what]=$(tr ' ' '\n' <<< "${figures[$label,$what]}" | grep . | median)
+    done
+done
+# The ratio is to KMahjongg, or to GNOME Mahjongg where KMahjongg was not measured.
+has_peer=
+for peer in kmahjongg gnome-mahjongg; do
+    if [ -n "${medians[$peer,shown]:-}" ]; then has_peer=$peer; break; fi
+done
+[ -n "$has_peer" ] && header+=" game / $has_peer |" rule+="---|"
+echo "$header"
+echo "$rule"
+row() {  # row TITLE KEY FORMAT DIVISOR
+    local line="| $1 |" label
+    for column in "${columns[@]}"; do
+        IFS='|' read -r label _ _ <<< "$column"
+        line+=" $(awk -v v="${medians[$label,$2]}" -v d="$4" -v f="$3" 'BEGIN { printf f, v / d }') |"
+    done
+    if [ -n "$has_peer" ]; then
+        line+=" $(awk -v a="${medians[game,$2]}" -v b="${medians[$has_peer,$2]}" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }') |"
+    fi
+    echo "$line"
+}
+row "window shown, ms" shown "%d" 1
+row "first picture, ms" picture "%d" 1
+row "processor time in the 5 s after, s" cpu "%.2f" 1
+row "peak memory 5 s after, MiB" peak "%.1f" 1024
+echo "every run (window shown / first picture, ms):"
+for column in "${columns[@]}"; do
+    IFS='|' read -r label _ _ <<< "$column"
+    echo "  $label: ${figures[$label,shown]% } / ${figures[$label,picture]% }"
 done

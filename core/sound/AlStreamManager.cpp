@@ -1,5 +1,7 @@
 #include "core/sound/AlStreamManager.h"
 
+#include <cstring>
+
 #include "core/Log.h"
 
 static TAlStreamManager* gAlStreamManager = nullptr;
@@ -96,6 +98,37 @@ TAlStreamManager::TAlStreamManager() {
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
     CheckAlError();
     mMutex = SDL_CreateMutex();
+    if (alcIsExtensionPresent(mDevice, "ALC_SOFT_pause_device")) {
+        mPauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(mDevice, "alcDevicePauseSOFT"));
+        mResumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(mDevice, "alcDeviceResumeSOFT"));
+    }
+    // The plain device specifier may name the library; the full one names the output.
+    const bool named = alcIsExtensionPresent(mDevice, "ALC_ENUMERATE_ALL_EXT");
+    const ALCchar* output = alcGetString(mDevice, named ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
+    mOutputHeard = !output || std::strcmp(output, "No Output") != 0;
+    // Nothing plays yet.
+    SettleDevice();
+}
+
+bool TAlStreamManager::StreamNeedsDevice(const TAlStream& stream) const {
+    return stream.state == kStreamPlaying && stream.source != 0 && !stream.loop;
+}
+
+void TAlStreamManager::SettleDevice() {
+    if (!mDevice || !mPauseDevice || !mResumeDevice || mOutputHeard) return;
+    bool needed = false;
+    for (const auto& [handle, stream] : mStreams) needed = needed || StreamNeedsDevice(*stream);
+    if (needed == !mDevicePaused) return;
+    if (needed)
+        mResumeDevice(mDevice);
+    else
+        mPauseDevice(mDevice);
+    mDevicePaused = !needed;
+}
+
+bool TAlStreamManager::IsDevicePaused() {
+    TAudioLock lock(this);
+    return mDevicePaused;
 }
 
 TAlStreamManager::~TAlStreamManager() {
@@ -262,6 +295,7 @@ TSourceId TAlStreamManager::Play(TStreamHandle handle, bool loop, float volume) 
     CheckAlError();
     alSourcePlay(stream.source);
     CheckAlError();
+    SettleDevice();
     return stream.source;
 }
 
@@ -313,6 +347,8 @@ bool TAlStreamManager::Update() {
                 CheckAlError();
             }
         }
+        // Streams that ended, stopped, paused or went quiet let the device rest from here.
+        SettleDevice();
     }
     return !mStopFlag;
 }
@@ -344,6 +380,7 @@ void TAlStreamManager::Pause(TSourceId source, bool pause) {
         // count as playing for ever.
         alSourcePlay(source);
         stream->state = kStreamPlaying;
+        if (mDevicePaused) SettleDevice();
     }
     CheckAlError();
 }
@@ -369,6 +406,7 @@ void TAlStreamManager::SetVolume(TSourceId source, float volume) {
     if (TAlStream* stream = FindBySource(source)) stream->volume = volume;
     alSourcef(source, AL_GAIN, volume);
     CheckAlError();
+    if (mDevicePaused) SettleDevice();
 }
 
 void TAlStreamManager::CloseStream(TStreamHandle handle) {

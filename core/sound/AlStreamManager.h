@@ -5,6 +5,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
@@ -65,6 +66,9 @@ public:
     void Lock() override;
     void Unlock() override;
 
+    // Whether the device is paused now: no playing stream needs it (StreamNeedsDevice).
+    bool IsDevicePaused();
+
     // The stream playing on a source; null when none. Call with the mutex held.
     TAlStream* FindBySource(ALuint source);
     size_t StreamCount();
@@ -75,7 +79,15 @@ private:
     // Stops, empties and deletes the stream's source; the stream is stopped.
     void DropSource(TAlStream& stream);
     void ReleaseStream(TAlStream& stream);
-    // A stream's source is asked for the stream's state, any other source OpenAL's.
+    // On a device that nobody hears (the null output) a playing stream needs the device
+    // running only when it ends: a sound that does not loop must end in its own time. A
+    // loop gives nothing away by standing still, and the device's mixer then costs nothing.
+    bool StreamNeedsDevice(const TAlStream& stream) const;
+    // On the null output: pauses the device when no stream needs it and resumes it when
+    // one does. Call with the mutex held. A device that is heard, or one without OpenAL
+    // Soft's device pause, always runs.
+    void SettleDevice();
+    // A source is asked for the stream's state, any other source OpenAL's.
     bool SourceIs(TSourceId source, int streamState, ALint alState);
 
     ALCcontext* mContext = nullptr;
@@ -83,6 +95,11 @@ private:
     std::map<TStreamHandle, std::unique_ptr<TAlStream>> mStreams;
     SDL_mutex* mMutex = nullptr;
     std::atomic<bool> mStopFlag{false};
+    LPALCDEVICEPAUSESOFT mPauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT mResumeDevice = nullptr;
+    // False on OpenAL Soft's null output ("No Output"): mixed in real time, heard by nobody.
+    bool mOutputHeard = true;
+    bool mDevicePaused = false;
     char mDecodeBuffer[kStreamBufferBytes];
 };
 

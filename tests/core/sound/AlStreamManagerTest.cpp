@@ -162,11 +162,64 @@ TEST_F(AlStreamManagerTest, AnEndedStreamsSourceIsNotGivenToAnotherStream) {
 
 TEST_F(AlStreamManagerTest, LoopingStreamPlaysOnAcrossItsEnd) {
     TStreamHandle handle = mAl->OpenStream(WriteTone("tone.ogg", 0.2f));
+    // A sound that ends keeps the device running (a loop alone on the null output rests).
+    TSourceId keeper = mAl->Play(mAl->OpenStream(WriteTone("keeper.ogg", 1.5f)), false, 1.0f);
+    ASSERT_NE(keeper, 0u);
     TSourceId source = mAl->Play(handle, true, 1.0f);
     ASSERT_NE(source, 0u);
-    EXPECT_FALSE(PumpUntil([&] { return !mAl->IsPlaying(source); }, 800));
+    ALint crossings = 0, last = 0;
+    EXPECT_FALSE(PumpUntil(
+        [&] {
+            ALint at = 0;
+            alGetSourcei(source, AL_SAMPLE_OFFSET, &at);
+            if (at < last) ++crossings;
+            last = at;
+            return !mAl->IsPlaying(source);
+        },
+        800));
+    EXPECT_GE(crossings, 1);
     mAl->Stop(source);
     EXPECT_FALSE(mAl->IsPlaying(source));
+}
+
+// Nobody hears OpenAL Soft's null output: the device rests while only loops play (its
+// mixer then costs nothing) and runs whenever a sound that ends plays, so that the sound
+// ends in its own time.
+TEST_F(AlStreamManagerTest, DeviceRestsWhileOnlyUnheardLoopsPlay) {
+    if (!alcIsExtensionPresent(alcGetContextsDevice(alcGetCurrentContext()), "ALC_SOFT_pause_device"))
+        GTEST_SKIP() << "this OpenAL cannot pause its device";
+    TStreamHandle loop = mAl->OpenStream(WriteTone("loop.ogg", 0.2f));
+    TStreamHandle shot = mAl->OpenStream(WriteTone("shot.ogg", 0.4f));
+    EXPECT_TRUE(mAl->IsDevicePaused());
+    TSourceId looping = mAl->Play(loop, true, 1.0f);
+    ASSERT_NE(looping, 0u);
+    EXPECT_TRUE(mAl->IsDevicePaused());
+    const auto offset = [&] {
+        ALint at = 0;
+        alGetSourcei(looping, AL_SAMPLE_OFFSET, &at);
+        return at;
+    };
+    const ALint still = offset();
+    EXPECT_FALSE(PumpUntil([&] { return offset() != still; }, 300));
+    EXPECT_TRUE(mAl->IsPlaying(looping));
+
+    TSourceId once = mAl->Play(shot, false, 1.0f);
+    ASSERT_NE(once, 0u);
+    EXPECT_FALSE(mAl->IsDevicePaused());
+    const auto start = std::chrono::steady_clock::now();
+    bool moved = false;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            moved = moved || offset() != still;
+            return !mAl->IsPlaying(once);
+        },
+        3000));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(ms.count(), 300);  // it played its length
+    EXPECT_TRUE(moved);          // and the loop went on beside it
+    // The pass that saw the sound end lets the device rest again; the loop still plays.
+    EXPECT_TRUE(mAl->IsDevicePaused());
+    EXPECT_TRUE(mAl->IsPlaying(looping));
 }
 
 // Whether this process holds the file open.
