@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ protected:
         return window;
     }
     void ClickChild(TMyWindow* window, const char* name) { ClickWindow(window->FindChildByName(name)); }
+    // Pixels of that rectangle bright enough to be letters on the dark panels.
+    static int LightPixels(const CanvasImage& image, int x, int y, int w, int h) {
+        int n = 0;
+        for (int py = y; py < y + h; ++py)
+            for (int px = x; px < x + w; ++px) {
+                const Rgba p = image.At(px, py);
+                n += std::max({p.r, p.g, p.b}) > 180;
+            }
+        return n;
+    }
     bool MapComing() {
         TMyWindowManager* manager = GetWindowManager();
         const auto& stack = manager->Stack();
@@ -67,13 +78,11 @@ TEST_F(MainMenuTest, FirstStartAsksForANameThenTheDifficultyThenOpensTheMap) {
     ClickChild(difficulty, "normalcb");
     ClickChild(difficulty, "ok");
 
-    auto* notice = WaitPopup<TMessageBoxOkWindow>(kDifficultyNoticeId);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->GetMessageLabel()->mTermKey, "changedifficultytext");
+    // A player who has played no level yet is not told when the difficulty applies.
+    EXPECT_TRUE(RunUntil([&] { return MapComing(); }));
+    EXPECT_EQ(FindPopup(kDifficultyNoticeId), nullptr);
     EXPECT_EQ(GetUserInfo()->mDifficultyMode, 1);
     EXPECT_TRUE(GetUserInfo()->HasPair(FLAG_NEW_GAME, "true"));
-    ClickChild(notice, "ok");
-    EXPECT_TRUE(RunUntil([&] { return MapComing(); }));
     EXPECT_TRUE(PathExists(UserFolder() + "/user1"));
     EXPECT_TRUE(PathExists(UserFolder() + "/settings.dat"));
 }
@@ -162,6 +171,34 @@ TEST_F(MainMenuTest, PlayGoesToTheMapOnceALevelWasStartedElseStartsAFreshGame) {
         EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, c.progressReset ? 0 : 500);
         TearDown();
     }
+}
+
+// A player who played levels and starts again from the beginning chooses the difficulty
+// again and is told that it applies from the next level, in a box with a title.
+TEST_F(MainMenuTest, APlayerWhoPlayedBeforeIsToldWhenTheNewDifficultyApplies) {
+    AddPlayers({"Anna"});
+    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    ASSERT_FALSE(progress.mLevelResults.empty());
+    progress.mLevelResults[0].mBestScore = 800;
+    progress.mLevelResults[0].mTime = 95;
+    ASSERT_TRUE(Settings().SaveProfile());
+    TMainMenu* menu = OpenMenu();
+    Step(0.05f);
+    ClickWindow(menu->mPlayButton);
+    auto* difficulty = WaitPopup<TSelectDifficultyModeWindow>(kDifficultyWindowId);
+    ASSERT_NE(difficulty, nullptr);
+    ClickChild(difficulty, "normalcb");
+    ClickChild(difficulty, "ok");
+    auto* notice = WaitPopup<TMessageBoxOkWindow>(kDifficultyNoticeId);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetMessageLabel()->mTermKey, "changedifficultytext");
+    EXPECT_FALSE(MapComing());
+    // The title band shows the title in light letters.
+    canvas.Clear({0, 0, 0, 255});
+    notice->Draw();
+    EXPECT_GT(LightPixels(canvas.Capture(), notice->GetX() + 20, notice->GetY() + 20, 520, 50), 150);
+    ClickChild(notice, "ok");
+    EXPECT_TRUE(RunUntil([&] { return MapComing(); }));
 }
 
 TEST_F(MainMenuTest, CancellingTheDifficultyStaysOnTheMenu) {
