@@ -209,6 +209,8 @@ void HelpPictures(const std::string& assets) {
         c.SavePng(dir + "collectors.png");
     }
     RiversPicture(dir + "rivers.png", blue, green);
+    // The special tiles' page puts the tileset's own special tiles on a bare cloth.
+    HelpCloth().SavePng(dir + "special.png");
 }
 
 void PauseAndMoreGames(const std::string& assets) {
