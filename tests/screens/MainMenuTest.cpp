@@ -201,6 +201,31 @@ TEST_F(MainMenuTest, APlayerWhoPlayedBeforeIsToldWhenTheNewDifficultyApplies) {
     EXPECT_TRUE(RunUntil([&] { return MapComing(); }));
 }
 
+// The longest name of the widest letter stays clear of the game's title: drawn alone, the
+// two labels' pixels share no columns, or lie some rows apart.
+TEST_F(MainMenuTest, AWideNameStaysClearOfTheTitle) {
+    AddPlayers({"WWWWWWWWWW"});
+    TMainMenu* menu = OpenMenu();
+    Step(0.05f);
+    ASSERT_EQ(menu->mNameLabel->mText, u"WWWWWWWWWW");
+    int box[2][4];
+    const char* names[2] = {"namelbl", "title"};
+    for (int i = 0; i < 2; ++i) {
+        TMyWindow* label = menu->FindChildByName(names[i]);
+        ASSERT_NE(label, nullptr) << names[i];
+        canvas.Clear({0, 0, 0, 255});
+        label->Draw();
+        ASSERT_TRUE(canvas.Capture().Bounds({0, 0, 0, 255}, box[i][0], box[i][1], box[i][2], box[i][3])) << names[i];
+    }
+    // A few rows of night between them, so that the name does not read as lying on the title.
+    constexpr int kGap = 8;
+    const bool rowsMeet = box[0][1] <= box[1][3] + kGap && box[1][1] <= box[0][3] + kGap;
+    const bool columnsMeet = box[0][0] <= box[1][2] && box[1][0] <= box[0][2];
+    EXPECT_FALSE(rowsMeet && columnsMeet) << "name " << box[0][0] << "," << box[0][1] << "-" << box[0][2] << ","
+                                          << box[0][3] << " title " << box[1][0] << "," << box[1][1] << "-"
+                                          << box[1][2] << "," << box[1][3];
+}
+
 TEST_F(MainMenuTest, CancellingTheDifficultyStaysOnTheMenu) {
     AddPlayers({"Anna"});
     TMainMenu* menu = OpenMenu();
