@@ -118,11 +118,12 @@ bool StartApplication(void* instance) {
     GetLog()->Write("create window mRealResolutionWidth =  %d  mRealResolutionHeight = %d",
                     fullscreenWindow ? mRealResolutionWidth : mWindowedResolutionWidth,
                     fullscreenWindow ? mRealResolutionHeight : mWindowedResolutionHeight);
-    GetPlatform()->SetWindowIcon();
     if (!gAppState.mWindow) return false;
 
     CreateRenderer(gAppState.mWindow);
     GetPlatform()->SetWindow(gAppState.mWindow);
+    // The icon goes on the window, so it is set once the platform holds the window.
+    GetPlatform()->SetWindowIcon();
 
     if (!InitApplication()) {
         DestroyRenderer();
