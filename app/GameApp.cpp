@@ -117,11 +117,12 @@ bool StartApplication(void* instance) {
     // yet: the size logged is the windowed one.
     GetLog()->Write("create window mRealResolutionWidth =  %d  mRealResolutionHeight = %d",
                     mWindowedResolutionWidth, mWindowedResolutionHeight);
-    GetPlatform()->SetWindowIcon();
     if (!gAppState.mWindow) return false;
 
     CreateRenderer(gAppState.mWindow);
     GetPlatform()->SetWindow(gAppState.mWindow);
+    // The icon goes on the window, so it is set once the platform holds the window.
+    GetPlatform()->SetWindowIcon();
 
     if (!InitApplication()) {
         DestroyRenderer();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mahjong/Layout.h"
+#include "mahjong/RiverPath.h"
 
 class Layout4Rivers_t : public Layout_t {
 public:
@@ -16,9 +17,7 @@ public:
     // margin and a closed border.
     static constexpr int32_t kPathRows = kLayoutRows / 2 + 4;  // 16
     static constexpr int32_t kPathCols = kLayoutCols / 2 + 4;  // 24
-    static constexpr int32_t kPathEmpty = 0;
-    static constexpr int32_t kPathBlocked = 1000;
-    static constexpr int32_t kMaxSegments = 3;
+    static constexpr int32_t kMaxSegments = kRiverMaxSegments;
 
     void ComputeMoves() override;
     bool CanPair(int32_t a, int32_t b) const override;
@@ -35,9 +34,9 @@ public:
     // Convenience for the pair rule and the moves: joined by at most three segments.
     bool AreJoined(int32_t a, int32_t b) const;
 
-    mutable int32_t mPathGrid[kPathRows][kPathCols] = {};
     mutable std::vector<std::pair<int32_t, int32_t>> mPathPoints;  // (col, row) grid cells
 
 private:
-    void BuildPathGrid(int32_t a, int32_t b) const;
+    // The path field with every tile on the board but a and b blocking its position.
+    RiverField BuildPathField(int32_t a, int32_t b) const;
 };

@@ -38,6 +38,14 @@ void ShowPopupWindow(TMyWindow* window) {
     if (window) GetWindowManager()->ShowPopup(window);
 }
 
+// A level was started or finished in this progress record.
+bool HasPlayedALevel(const UserProgress& progress) {
+    if (progress.mStarted || progress.mLevelInProgress || progress.mLevel >= 0 || progress.mStage > 0) return true;
+    for (const LevelResult& result : progress.mLevelResults)
+        if (result.mBestScore > 0 || result.mTime > 0) return true;
+    return false;
+}
+
 }  // namespace
 
 TMainMenu::TMainMenu() : TClassicWindow("ui/mainmenu.xml", true) {
@@ -194,7 +202,12 @@ void TMainMenu::OnFlyWindowClosed(TMyWindow* window, int id, int result) {
             if (result == TSelectDifficultyModeWindow::kCancelId) break;
             GetUserInfo()->AddValue(FLAG_NEW_GAME, "true");
             if (Settings()) Settings()->SaveSettings();
-            ShowPopupWindow(new TMessageBoxOkWindow(this, "", "changedifficultytext", kDifficultyNoticeId));
+            // "From the next level" means something only to a player who has played one.
+            if (mPlayedBeforeNewGame)
+                ShowPopupWindow(new TMessageBoxOkWindow(this, "changedifficultytitle", "changedifficultytext",
+                                                        kDifficultyNoticeId));
+            else
+                ChangeScreen(new TMapWindow());
             break;
         case kDifficultyNoticeId: ChangeScreen(new TMapWindow()); break;
         default: break;
@@ -218,6 +231,7 @@ void TMainMenu::OnFlyWindowHide(TMyWindow* window, int) {
 
 void TMainMenu::StartNewGame() {
     TUserInfo* profile = GetUserInfo();
+    mPlayedBeforeNewGame = HasPlayedALevel(profile->GetCurrentProgress());
     profile->mCurrent = 0;
     // A new game starts its first level on a fresh background, without a cross-fade.
     GetBoardMahjong()->mBackground.Reset();

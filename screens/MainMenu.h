@@ -58,6 +58,9 @@ public:
     TMyWindow* mShadowOwner = nullptr;
     // The player the menu greets was written to the log once.
     bool mPlayerLogged = false;
+    // The player had played a level before the new game began: only then does the notice
+    // after the difficulty say that it applies from the next level.
+    bool mPlayedBeforeNewGame = false;
 
 private:
     void FindControls();

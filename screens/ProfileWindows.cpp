@@ -19,8 +19,8 @@ namespace {
 TSettings* Settings() { return gAppState.mSettings; }
 int ProfileCount() { return Settings() ? Settings()->GetProfileCount() : 0; }
 
-void ShowNotice(TFlyWindowListener* listener, const char* messageKey) {
-    GetWindowManager()->ShowPopup(new TMessageBoxOkWindow(listener, "", messageKey, -1));
+void ShowNotice(TFlyWindowListener* listener, const char* captionKey, const char* messageKey) {
+    GetWindowManager()->ShowPopup(new TMessageBoxOkWindow(listener, captionKey, messageKey, -1));
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void TSelectUserWindow::OnButtonClick(int, TMyWindow*, int buttonId, TMyButton*)
     switch (buttonId) {
         case kCreate:
             if (ProfileCount() >= kMaxProfiles)
-                ShowNotice(this, "NoMorePlayersAvalible");
+                ShowNotice(this, "NoMorePlayersTitle", "NoMorePlayersAvalible");
             else
                 OpenUserNameWindow(this);
             break;
@@ -118,7 +118,7 @@ void TSelectUserWindow::OnFlyWindowClosed(TMyWindow* window, int id, int result)
         if (!naming || !Settings()) return;
         const std::string name = naming->GetText();
         if (Settings()->ProfileNameExists(name)) {
-            ShowNotice(this, "EnterCorrectName");
+            ShowNotice(this, "", "EnterCorrectName");
             return;
         }
         Settings()->AddProfile(name);

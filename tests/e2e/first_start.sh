@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A first start from an empty user folder, in a real X window through the game's own
 # input path: the name window opens by itself, a name is typed and confirmed, the
-# difficulty is chosen, the map opens and a level button starts the level; the player's
+# difficulty is chosen, the map opens (no notice about the difficulty for a player who
+# has played no level) and a level button starts the level; the player's
 # file is written. A second start greets the player on the main menu without asking again.
 # Screenshots of the main menu, the map and the two popups are kept in the build folder's "screenshots".
 source "$(dirname "$0")/common.bash"
@@ -30,9 +31,10 @@ click_at 540 216  # "Normal"
 screenshot
 cp "$work/shot.png" "$shots/difficulty.png"
 click_at 560 614  # OK
-wait_until "the notice after the difficulty" log_has "popup 307 ready"
-click_at 680 462  # OK
+# A new player has played no level: no notice that the difficulty applies from the next
+# one, the map comes straight away.
 wait_until "the map" log_has "show map"
+log_has "popup 307 ready" && fail "a new player was told when the difficulty applies"
 
 # The map fades in: wait until two screenshots in a row barely differ, then keep it. The
 # screens' rooms keep moving (lanterns, clouds, a crane), so "barely" allows their few

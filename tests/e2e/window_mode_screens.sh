@@ -3,7 +3,8 @@
 # columns. The main menu, the map, a board and a logical-pairs board are photographed in
 # that window, and again
 # full screen; every button and label the player needs must lie inside the picture and
-# show there (bright text, rims or faces where the description puts it). The window-mode
+# show there (bright text, rims or faces where the description puts it), and the window
+# carries the game's icon. The window-mode
 # photographs are kept in the build folder's "screenshots/" (or WINDOW_SHOTS when set).
 source "$(dirname "$0")/common.bash"
 game="$1"
@@ -11,7 +12,8 @@ shots_folder "${WINDOW_SHOTS:-}"
 export SCREENS_NEXT_FILE="$work/next"
 
 # name x y w h: what the player needs on each screen, in canvas pixels.
-mainmenu=("welcome 184 28 100 26" "notyou 184 106 100 26" "play 570 232 220 60" "exit 570 612 220 60")
+mainmenu=("welcome 184 28 100 26" "name 184 54 420 50" "notyou 184 106 100 26" "play 570 232 220 60"
+          "exit 570 612 220 60")
 map=("first-level 178 190 120 150" "rewards-caption 1084 38 106 28" "previous-stage 196 650 220 60"
      "menu 518 650 220 60" "next-stage 840 650 220 60")
 board=("matches 184 14 100 30" "tiles-left 184 46 100 30" "arrow 180 602 36 36" "shade-box 220 596 40 40"
@@ -52,6 +54,12 @@ run() {
     else
         wait_until "an 800x600 window" window_is 800 600
     fi
+    # The window carries the game's own 64 x 64 icon.
+    local wid
+    wid=$(xdotool search --onlyvisible --name '^Kelvara Mahjong$' 2> /dev/null | tail -1)
+    xprop -id "$wid" _NET_WM_ICON 2> /dev/null | grep -q "Icon (64 x 64)" ||
+        fail "$mode: the window has no 64x64 icon"
+    echo "$mode: the window has the game's 64x64 icon"
     for screen in mainmenu map board pairs; do
         wait_until "the $screen" driver_said "shown $screen"
         read_geometry || fail "no game window"

@@ -28,8 +28,9 @@ bool BoardSettled() {
 
 int main() {
     if (!StartApplication(nullptr)) return 1;
-    // A player, so that the main menu greets someone: it is made afresh for them.
-    static_cast<TMySettings*>(gAppState.mSettings)->AddProfile("Anna");
+    // A player, so that the main menu greets someone: it is made afresh for them. The name
+    // is ten of the widest letter, the longest a name can be.
+    static_cast<TMySettings*>(gAppState.mSettings)->AddProfile("WWWWWWWWWW");
     GoToMainMenuScreen();
     gAppState.mLastTicks = SDL_GetTicks();
     // No tips: the photographs show the screens themselves.

@@ -1,10 +1,15 @@
 // Four rivers: lines of at most three segments through empty positions and the margin,
 // the free test that ignores side neighbours, no shade, and the shipped layouts played out.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <climits>
+#include <cmath>
 #include <set>
 
 #include "GameTypesFixture.h"
 #include "mahjong/LayoutRivers.h"
+#include "tools/assetgen/RiversPicture.h"
 
 using namespace layouttest;
 
@@ -103,4 +108,83 @@ TEST_F(LayoutTest, RiversShippedLayoutsAreFlatAndPlayOut) {
             EXPECT_GE(SolveGreedy(layout, 40), 0) << name << " seed " << seed;
         }
     }
+}
+
+// The help picture of the rule shows a pair that the rule lets go, and its line is the one
+// the layout finds: its gold runs along every segment of that line between the tiles, and
+// there is no gold anywhere else on the cloth.
+TEST_F(LayoutTest, RiversHelpPictureShowsTheLineTheRuleFinds) {
+    using namespace riverspicture;
+    // The pictured field on the board, two places in from the edge, walled in by tiles one
+    // place outside its margin so that a line has no more room than on the picture.
+    std::vector<Entry> tiles(2);
+    for (int r = -2; r <= kRows + 1; ++r)
+        for (int col = -2; col <= kCols + 1; ++col) {
+            const bool wall = r == -2 || col == -2 || r == kRows + 1 || col == kCols + 1;
+            const char place = wall ? '#' : (r < 0 || col < 0 || r >= kRows || col >= kCols) ? '.' : kField[r][col];
+            if (place == 'A') tiles[0] = At(col + 2, r + 2);
+            else if (place == 'B') tiles[1] = At(col + 2, r + 2);
+            else if (place == '#') tiles.push_back(At(col + 2, r + 2));
+        }
+    Layout4Rivers_t layout;
+    Load(layout, tiles, 1);
+    const int segments = layout.FindRiverPath(0, 1);
+    ASSERT_LE(segments, Layout4Rivers_t::kMaxSegments) << "the pictured pair cannot be taken";
+    ASSERT_EQ(layout.mPathPoints.size(), static_cast<size_t>(segments) + 1);
+
+    SDL_Surface* loaded = IMG_Load((testsupport::BuildDir() + "/assets/textures/gui/help/rivers.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    auto pixel = [&](int x, int y) { return static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch + x * 4; };
+    // The line's gold (246, 208, 110), apart from the rim's darker gold and the tiles.
+    auto gold = [&](int x, int y) {
+        const uint8_t* p = pixel(x, y);
+        return p[0] >= 225 && p[1] >= 185 && p[1] <= 230 && p[2] >= 80 && p[2] <= 140;
+    };
+    auto underTile = [&](float x, float y) {
+        for (int r = 0; r < kRows; ++r)
+            for (int col = 0; col < kCols; ++col)
+                if (kField[r][col] != '.' && x >= TileLeft(col) - 1 && x <= TileLeft(col) + kTileW + kShadow + 1 &&
+                    y >= TileTop(r) - 1 && y <= TileTop(r) + kTileH + kShadow + 1)
+                    return true;
+        return false;
+    };
+    // The line in picture pixels: the layout's points are in half places, from the board's
+    // field (two places in) back to the picture's.
+    std::vector<std::pair<float, float>> corners;
+    for (const auto& point : layout.mPathPoints)
+        corners.emplace_back(PlaceX(point.first / 2 - 2), PlaceY(point.second / 2 - 2));
+    auto distanceToLine = [&](float x, float y) {
+        float best = 1e9f;
+        for (size_t i = 1; i < corners.size(); ++i) {
+            const float x0 = std::min(corners[i - 1].first, corners[i].first);
+            const float x1 = std::max(corners[i - 1].first, corners[i].first);
+            const float y0 = std::min(corners[i - 1].second, corners[i].second);
+            const float y1 = std::max(corners[i - 1].second, corners[i].second);
+            const float dx = x < x0 ? x0 - x : x > x1 ? x - x1 : 0.0f;
+            const float dy = y < y0 ? y0 - y : y > y1 ? y - y1 : 0.0f;
+            best = std::min(best, std::hypot(dx, dy));
+        }
+        return best;
+    };
+    for (size_t i = 1; i < corners.size(); ++i) {
+        int seen = 0;
+        for (float t = 0.0f; t <= 1.0f; t += 0.02f) {
+            const float x = corners[i - 1].first + t * (corners[i].first - corners[i - 1].first);
+            const float y = corners[i - 1].second + t * (corners[i].second - corners[i - 1].second);
+            if (underTile(x, y)) continue;
+            ++seen;
+            EXPECT_TRUE(gold(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))))
+                << "segment " << i << " at " << x << ", " << y;
+        }
+        EXPECT_GT(seen, 0) << "segment " << i << " lies under tiles only";
+    }
+    int stray = 0;
+    for (int y = 8; y < picture->h - 8; ++y)
+        for (int x = 8; x < picture->w - 8; ++x)
+            if (gold(x, y) && distanceToLine(static_cast<float>(x), static_cast<float>(y)) > kLineWidth) ++stray;
+    EXPECT_EQ(stray, 0) << "gold pixels away from the line the rule finds";
+    SDL_FreeSurface(picture);
 }

@@ -6,6 +6,8 @@
 
 #include "MenuFixture.h"
 #include "core/Log.h"
+#include "core/Termins.h"
+#include "core/TextUtils.h"
 #include "board/BoardMahjong.h"
 #include "mahjong/LayoutLogical.h"
 #include "mahjong/StageCatalog.h"
@@ -158,15 +160,55 @@ TEST_F(HelpWindowTest, CloseFliesOutWithTheDefaultResult) {
     EXPECT_EQ(recorder.result, -1);
 }
 
-TEST_F(HelpWindowTest, TheShippedBookHasAPageForEveryGameType) {
+TEST_F(HelpWindowTest, TheShippedBookHasAPageForEveryGameTypeAndOneForTheSpecialTiles) {
     Ship("help.txt");
     HelpBook book;
     book.Load("help.txt");
-    ASSERT_EQ(book.PageCount(), 7);
-    for (const auto& page : book.mPages) {
-        EXPECT_EQ(page->mTexts.size(), 3u);
-        EXPECT_GE(page->mImages.size(), 1u);
+    ASSERT_EQ(book.PageCount(), 8);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(book.mPages[i]->mTexts.size(), 3u) << "page " << i;
+        EXPECT_GE(book.mPages[i]->mImages.size(), 1u) << "page " << i;
     }
+}
+
+// The last page shows the special tiles of the classic tileset (the one most levels play
+// on), each named below its picture.
+TEST_F(HelpWindowTest, TheSpecialTilesPageShowsEachSpecialTileWithItsName) {
+    for (const char* name : {"help.txt", "termins.xml", "tilesets/tilesets.xml", "tilesets/classic.xml"}) Ship(name);
+    ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
+    gTilesetCatalog.Clear();
+    LoadTilesets("tilesets/tilesets.xml");
+    ASSERT_TRUE(gTilesetCatalog.SelectByName("classic"));
+    const Tileset* tiles = gTilesetCatalog.GetCurrent();
+    HelpBook book;
+    book.Load("help.txt");
+    ASSERT_EQ(book.PageCount(), 8);
+    const HelpPage& page = *book.mPages[7];
+    const struct {
+        int32_t type;
+        const char* term;
+    } specials[] = {{kTileSwap, "helpspecialswap"},
+                    {kTileChange, "helpspecialchange"},
+                    {kTileRemover, "helpspecialremover"},
+                    {kTileTimer, "helpspecialtimer"}};
+    for (const auto& special : specials) {
+        const HelpImageItem* shown = nullptr;
+        for (const auto& image : page.mImages)
+            for (int32_t i = 0; i < tiles->GetEntryCount(); ++i)
+                if (tiles->GetEntry(i)->mSprite == image->GetTextureName() && tiles->GetEntry(i)->mType == special.type)
+                    shown = image.get();
+        ASSERT_NE(shown, nullptr) << special.term;
+        // Its name lies under it, centred on it.
+        const HelpTextItem* name = nullptr;
+        for (const HelpTextItem& text : page.mTexts)
+            if (text.mText == GetTermins()->GetTermW(special.term)) name = &text;
+        ASSERT_NE(name, nullptr) << special.term;
+        EXPECT_FALSE(name->mText.empty() || name->mText == Utf8ToWide(special.term)) << special.term;
+        EXPECT_NEAR(name->mX + name->mW / 2, shown->mX + 29, 2) << special.term;
+        EXPECT_GT(name->mY, shown->mY + 60) << special.term;
+        EXPECT_LT(name->mY, shown->mY + 90) << special.term;
+    }
+    gTilesetCatalog.Clear();
 }
 
 // The logical-pairs page shows real tiles of the tileset its levels play on, side by side

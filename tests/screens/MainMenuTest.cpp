@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ protected:
         return window;
     }
     void ClickChild(TMyWindow* window, const char* name) { ClickWindow(window->FindChildByName(name)); }
+    // Pixels of that rectangle bright enough to be letters on the dark panels.
+    static int LightPixels(const CanvasImage& image, int x, int y, int w, int h) {
+        int n = 0;
+        for (int py = y; py < y + h; ++py)
+            for (int px = x; px < x + w; ++px) {
+                const Rgba p = image.At(px, py);
+                n += std::max({p.r, p.g, p.b}) > 180;
+            }
+        return n;
+    }
     bool MapComing() {
         TMyWindowManager* manager = GetWindowManager();
         const auto& stack = manager->Stack();
@@ -67,13 +78,11 @@ TEST_F(MainMenuTest, FirstStartAsksForANameThenTheDifficultyThenOpensTheMap) {
     ClickChild(difficulty, "normalcb");
     ClickChild(difficulty, "ok");
 
-    auto* notice = WaitPopup<TMessageBoxOkWindow>(kDifficultyNoticeId);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->GetMessageLabel()->mTermKey, "changedifficultytext");
+    // A player who has played no level yet is not told when the difficulty applies.
+    EXPECT_TRUE(RunUntil([&] { return MapComing(); }));
+    EXPECT_EQ(FindPopup(kDifficultyNoticeId), nullptr);
     EXPECT_EQ(GetUserInfo()->mDifficultyMode, 1);
     EXPECT_TRUE(GetUserInfo()->HasPair(FLAG_NEW_GAME, "true"));
-    ClickChild(notice, "ok");
-    EXPECT_TRUE(RunUntil([&] { return MapComing(); }));
     EXPECT_TRUE(PathExists(UserFolder() + "/user1"));
     EXPECT_TRUE(PathExists(UserFolder() + "/settings.dat"));
 }
@@ -162,6 +171,59 @@ TEST_F(MainMenuTest, PlayGoesToTheMapOnceALevelWasStartedElseStartsAFreshGame) {
         EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, c.progressReset ? 0 : 500);
         TearDown();
     }
+}
+
+// A player who played levels and starts again from the beginning chooses the difficulty
+// again and is told that it applies from the next level, in a box with a title.
+TEST_F(MainMenuTest, APlayerWhoPlayedBeforeIsToldWhenTheNewDifficultyApplies) {
+    AddPlayers({"Anna"});
+    UserProgress& progress = GetUserInfo()->GetCurrentProgress();
+    ASSERT_FALSE(progress.mLevelResults.empty());
+    progress.mLevelResults[0].mBestScore = 800;
+    progress.mLevelResults[0].mTime = 95;
+    ASSERT_TRUE(Settings().SaveProfile());
+    TMainMenu* menu = OpenMenu();
+    Step(0.05f);
+    ClickWindow(menu->mPlayButton);
+    auto* difficulty = WaitPopup<TSelectDifficultyModeWindow>(kDifficultyWindowId);
+    ASSERT_NE(difficulty, nullptr);
+    ClickChild(difficulty, "normalcb");
+    ClickChild(difficulty, "ok");
+    auto* notice = WaitPopup<TMessageBoxOkWindow>(kDifficultyNoticeId);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetMessageLabel()->mTermKey, "changedifficultytext");
+    EXPECT_FALSE(MapComing());
+    // The title band shows the title in light letters.
+    canvas.Clear({0, 0, 0, 255});
+    notice->Draw();
+    EXPECT_GT(LightPixels(canvas.Capture(), notice->GetX() + 20, notice->GetY() + 20, 520, 50), 150);
+    ClickChild(notice, "ok");
+    EXPECT_TRUE(RunUntil([&] { return MapComing(); }));
+}
+
+// The longest name of the widest letter stays clear of the game's title: drawn alone, the
+// two labels' pixels share no columns, or lie some rows apart.
+TEST_F(MainMenuTest, AWideNameStaysClearOfTheTitle) {
+    AddPlayers({"WWWWWWWWWW"});
+    TMainMenu* menu = OpenMenu();
+    Step(0.05f);
+    ASSERT_EQ(menu->mNameLabel->mText, u"WWWWWWWWWW");
+    int box[2][4];
+    const char* names[2] = {"namelbl", "title"};
+    for (int i = 0; i < 2; ++i) {
+        TMyWindow* label = menu->FindChildByName(names[i]);
+        ASSERT_NE(label, nullptr) << names[i];
+        canvas.Clear({0, 0, 0, 255});
+        label->Draw();
+        ASSERT_TRUE(canvas.Capture().Bounds({0, 0, 0, 255}, box[i][0], box[i][1], box[i][2], box[i][3])) << names[i];
+    }
+    // A few rows of night between them, so that the name does not read as lying on the title.
+    constexpr int kGap = 8;
+    const bool rowsMeet = box[0][1] <= box[1][3] + kGap && box[1][1] <= box[0][3] + kGap;
+    const bool columnsMeet = box[0][0] <= box[1][2] && box[1][0] <= box[0][2];
+    EXPECT_FALSE(rowsMeet && columnsMeet) << "name " << box[0][0] << "," << box[0][1] << "-" << box[0][2] << ","
+                                          << box[0][3] << " title " << box[1][0] << "," << box[1][1] << "-"
+                                          << box[1][2] << "," << box[1][3];
 }
 
 TEST_F(MainMenuTest, CancellingTheDifficultyStaysOnTheMenu) {

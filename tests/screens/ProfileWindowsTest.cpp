@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "WayInFixture.h"
@@ -88,6 +89,18 @@ TEST_F(ProfileWindowsTest, SixPlayersRefuseAnotherAndFiveOpenTheNameWindow) {
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->GetMessageLabel()->mTermKey, "NoMorePlayersAvalible");
     EXPECT_EQ(FindPopup(kNamingWindowId), nullptr);
+    // The box has a title: light letters in its title band.
+    ASSERT_TRUE(WaitShown(notice));
+    canvas.Clear({0, 0, 0, 255});
+    notice->Draw();
+    const CanvasImage shot = canvas.Capture();
+    int light = 0;
+    for (int y = notice->GetY() + 20; y < notice->GetY() + 70; ++y)
+        for (int x = notice->GetX() + 20; x < notice->GetX() + 540; ++x) {
+            const Rgba p = shot.At(x, y);
+            light += std::max({p.r, p.g, p.b}) > 180;
+        }
+    EXPECT_GT(light, 150);
 }
 
 TEST_F(ProfileWindowsTest, NewPlayerBecomesCurrentAndADuplicateNameIsRefusedInAnyCase) {

@@ -2,6 +2,8 @@
 // panel and stars, the game menu, options and help panels with their buttons, the help
 // pages' pictures, the pause cover, the more-games backdrop and the bonus-time ring.
 #include "AssetGen.h"
+#include "RiversPicture.h"
+#include "mahjong/RiverPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +127,39 @@ void DrawMiniTile(Canvas& c, const MiniTile& t) {
 
 void Highlight(Canvas& c, float x, float y) { c.RingCircle(x + 18, y + 23, 30, 3, kGold); }
 
+// Four rivers: a flat field and the line the rule's own search finds between the pair, so
+// that the picture never shows a line the rule would not allow.
+void RiversPicture(const std::string& path, Rgba pairMark, Rgba otherMark) {
+    using namespace riverspicture;
+    // The field with its margin: places shift by one so that the margin starts at 0.
+    RiverField field(kRows + 2, kCols + 2);
+    RiverCell from, to;
+    for (int r = 0; r < kRows; ++r)
+        for (int col = 0; col < kCols; ++col) {
+            const char place = kField[r][col];
+            if (place == 'A') from = {r + 1, col + 1};
+            if (place == 'B') to = {r + 1, col + 1};
+            field.SetBlocked(r + 1, col + 1, place != '.');
+        }
+    std::vector<RiverCell> corners;
+    if (FindRiverLine(field, from, to, corners) > kRiverMaxSegments) {
+        assetgen::Fail("the four-rivers help picture: its pair is not joined by a line the rule allows");
+        return;
+    }
+    Canvas c = HelpCloth();
+    // The line first: the tiles of the pair then cover its ends.
+    for (size_t i = 1; i < corners.size(); ++i)
+        c.Line(PlaceX(corners[i - 1].mCol - 1), PlaceY(corners[i - 1].mRow - 1), PlaceX(corners[i].mCol - 1),
+               PlaceY(corners[i].mRow - 1), kLineWidth, kGold);
+    for (int r = 0; r < kRows; ++r)
+        for (int col = 0; col < kCols; ++col) {
+            const char place = kField[r][col];
+            if (place == '#') DrawMiniTile(c, {TileLeft(col), TileTop(r), otherMark, 1, true});
+            if (place == 'A' || place == 'B') DrawMiniTile(c, {TileLeft(col), TileTop(r), pairMark, 0});
+        }
+    c.SavePng(path);
+}
+
 void HelpPictures(const std::string& assets) {
     const Rgba red{200, 50, 50, 255}, green{40, 140, 70, 255}, blue{50, 90, 190, 255};
     const Rgba orange{230, 130, 40, 255}, yellow{220, 200, 40, 255}, violet{140, 70, 190, 255};
@@ -172,19 +207,9 @@ void HelpPictures(const std::string& assets) {
         c.FillCircle(42, 195, 9, red);
         c.SavePng(dir + "collectors.png");
     }
-    {  // four rivers: a flat field and a three-piece line joining two tiles
-        Canvas c = HelpCloth();
-        for (int r = 0; r < 3; ++r)
-            for (int col = 0; col < 4; ++col)
-                if (!(r == 1 && col > 0)) DrawMiniTile(c, {40.0f + col * 46, 50.0f + r * 56, r == 0 && col == 0 ? blue : green, 1, true});
-        DrawMiniTile(c, {178, 106, blue, 0});
-        DrawMiniTile(c, {40, 50, blue, 0});
-        c.Line(60, 50, 60, 30, 4, kGold);
-        c.Line(60, 30, 236, 30, 4, kGold);
-        c.Line(236, 30, 236, 126, 4, kGold);
-        c.Line(236, 126, 218, 126, 4, kGold);
-        c.SavePng(dir + "rivers.png");
-    }
+    RiversPicture(dir + "rivers.png", blue, green);
+    // The special tiles' page puts the tileset's own special tiles on a bare cloth.
+    HelpCloth().SavePng(dir + "special.png");
 }
 
 void PauseAndMoreGames(const std::string& assets) {
