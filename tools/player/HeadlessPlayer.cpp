@@ -629,6 +629,7 @@ void PrintReport() {
                 settings->GetProfileName().c_str());
     const UserProgress& progress = GetUserInfo()->GetCurrentProgress();
     std::printf("report score=%d\n", progress.mScore);
+    std::printf("report progress stage=%d level=%d\n", progress.mStage, progress.mLevel);
     for (size_t i = 0; i < progress.mLevelResults.size(); ++i) {
         const LevelResult& result = progress.mLevelResults[i];
         if (result.mBestScore > 0 || result.mBestStars > 0)
