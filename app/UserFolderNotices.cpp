@@ -71,7 +71,9 @@ void InstallSaveFailureNotice() {
 void RemoveSaveFailureNotice() { SetSaveFailureListener(nullptr); }
 
 std::string DamagedFileText(const std::string& keptPath) {
-    return GetTermins()->GetTerm("DamagedFileKept") + " " + keptPath;
+    std::string text = GetTermins()->GetTerm("DamagedFileKept") + " " + keptPath;
+    if (WasLastGoodSettingsRead()) text += "\n" + GetTermins()->GetTerm("DamagedSettingsCopyRead");
+    return text;
 }
 
 namespace {

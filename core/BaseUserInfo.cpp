@@ -13,7 +13,13 @@ bool TBaseUserInfo::Load(const std::string& path) {
         if (buffer.HasError()) KeepDamagedFileAside(path, "profile");
         return false;
     }
-    buffer.ReadInt();  // the header, read and ignored
+    // Every profile file opens with the same number; a file without it (one a power cut
+    // left zero-filled passes its checksum) is damaged, and the profile stays as it was.
+    if (buffer.ReadInt() != kProfileFileHeader) {
+        GetLog()->Write("damaged profile %s: it does not open with the profile header", path.c_str());
+        KeepDamagedFileAside(path, "profile");
+        return false;
+    }
 
     // A damaged file loads as a fresh profile: the base block goes back to what it held.
     const uint8_t flagByte = mFlagByte;

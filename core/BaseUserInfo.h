@@ -30,12 +30,13 @@ public:
     TBaseUserInfo() { TBaseUserInfo::Reset(); }
     virtual ~TBaseUserInfo() = default;
 
-    // Reads the profile file. False for a missing file, a bad checksum or a file too short
-    // for its checksum (the profile is left as it was), for a file whose counts or string
+    // Reads the profile file. False for a missing file, a bad checksum, a file too short
+    // for its checksum or one that does not open with kProfileFileHeader (a zero-filled
+    // one; the profile is left as it was in all these), for a file whose counts or string
     // lengths do not fit in it (the profile becomes a fresh one), and for a file with bytes
-    // left over after the last field (every field read). A damaged file (checksum, size or
-    // counts) is kept aside under a name of its own (core/DamagedFiles), so that no save
-    // replaces it. A file that ends early loads zeros for the fields it lacks.
+    // left over after the last field (every field read). A damaged file (checksum, size,
+    // header or counts) is kept aside under a name of its own (core/DamagedFiles), so that
+    // no save replaces it. A file that ends early loads zeros for the fields it lacks.
     virtual bool Load(const std::string& path);
     // Writes the file through a temporary file renamed into place; false when it could
     // not be written (the old file then stays whole).

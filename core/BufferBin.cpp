@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/DamagedFiles.h"
 #include "core/File.h"
+#include "core/Log.h"
 #include "core/SaveFailures.h"
 
 namespace {
@@ -153,6 +155,14 @@ bool TBaseBuffer::GetBuffer(TBaseBuffer& other) {
 }
 
 bool TBufferBin::SaveToFile(const std::string& path, bool withChecksum, uint32_t seed) {
+    // A damaged file that found no free name beside it stays the player's only copy of
+    // what it holds: it is not saved over, and the save fails as in a folder that cannot
+    // be written.
+    if (IsDamagedFileLeftInPlace(ResolvePath(path))) {
+        GetLog()->Write("not saved over the damaged file %s", ResolvePath(path).c_str());
+        ReportFailedSave(ResolvePath(path), EEXIST);
+        return false;
+    }
     const std::string tempPath = path + ".tmp";
     errno = 0;
     TFile file(tempPath.c_str(), "wb");

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "core/File.h"
 #include "core/Log.h"
@@ -12,6 +13,10 @@
 namespace {
 TDamagedFileListener* gDamagedFileListener = nullptr;
 bool gDamagedFileMet = false;
+bool gLastGoodSettingsRead = false;
+// Damaged files that could not be moved: saving over them would lose what the player was
+// told is kept.
+std::set<std::string> gLeftInPlace;
 
 // Enough for every damaged copy a player could collect; past it the file stays in place.
 constexpr int kMaxKeptCopies = 100;
@@ -44,6 +49,8 @@ std::string KeepDamagedFileAside(const std::string& logicalPath, const char* wha
         const int error = errno;
         GetLog()->Write("damaged %s file %s could not be kept aside: %s", what, path.c_str(),
                         kept.empty() ? "no free name beside it" : std::strerror(error));
+        GetLog()->Write("damaged %s file %s stays where it is; nothing is saved over it", what, path.c_str());
+        gLeftInPlace.insert(path);
         Report(path);
         return std::string();
     }
@@ -54,4 +61,14 @@ std::string KeepDamagedFileAside(const std::string& logicalPath, const char* wha
 
 bool HasDamagedFileBeenMet() { return gDamagedFileMet; }
 
-void ResetDamagedFiles() { gDamagedFileMet = false; }
+bool IsDamagedFileLeftInPlace(const std::string& resolvedPath) { return gLeftInPlace.count(resolvedPath) != 0; }
+
+void NoteLastGoodSettingsRead() { gLastGoodSettingsRead = true; }
+
+bool WasLastGoodSettingsRead() { return gLastGoodSettingsRead; }
+
+void ResetDamagedFiles() {
+    gDamagedFileMet = false;
+    gLastGoodSettingsRead = false;
+    gLeftInPlace.clear();
+}

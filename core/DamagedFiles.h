@@ -21,9 +21,17 @@ void SetDamagedFileListener(TDamagedFileListener* listener);
 // "<name>.damaged-2", "<name>.damaged-3" ... beside it, logs what (a short description
 // such as "settings") and where, and reports the first one of the run. Returns the resolved
 // name it was kept as; empty when it could not be moved (the failure is logged and reported
-// all the same).
+// all the same). A file that could not be moved stays under its name and no save of this
+// run replaces it (see IsDamagedFileLeftInPlace).
 std::string KeepDamagedFileAside(const std::string& logicalPath, const char* what);
+// True for the resolved name of a damaged file that could not be kept aside: the binary
+// buffers refuse to save over it.
+bool IsDamagedFileLeftInPlace(const std::string& resolvedPath);
+// The settings stood in for a damaged settings file with their last good copy; the notice
+// then also says that the last change of options may be missing.
+void NoteLastGoodSettingsRead();
+bool WasLastGoodSettingsRead();
 // True once a damaged file was met since start-up (or since the last reset).
 bool HasDamagedFileBeenMet();
-// Forgets the damaged files met so far, as at start-up.
+// Forgets the damaged files met so far (and those left in place), as at start-up.
 void ResetDamagedFiles();

@@ -160,15 +160,23 @@ bool TMySettings::SaveProfile() {
     return GetProfile()->Save(ProfileFileName(mProfiles[static_cast<size_t>(mCurrent)].mId));
 }
 
-bool TMySettings::LoadSettings() {
+namespace {
+// Beside the settings file, the same bytes written by each successful save: what the
+// settings are read from when their own file is damaged.
+const std::string kLastGoodSettingsFile = std::string(SETTINGS_FILE) + ".good";
+// The bytes every settings file opens with (the real number 1.0).
+constexpr int32_t kSettingsFileHeader = 1000;
+}  // namespace
+
+TMySettings::FileRead TMySettings::ReadSettingsFile(const std::string& path) {
     TBufferBin buffer;
-    if (!buffer.LoadFromFile(SETTINGS_FILE, true, 0)) {
-        // A file that fails its check is kept aside before the defaults are saved over it.
-        if (buffer.HasError()) KeepDamagedFileAside(SETTINGS_FILE, "settings");
-        return false;
+    if (!buffer.LoadFromFile(path, true, 0)) return buffer.HasError() ? FileRead::kDamaged : FileRead::kMissing;
+    // A file without the bytes every save opens with is damaged although its checksum
+    // matches: a zero-filled one (what a power cut can leave) or an empty one.
+    if (buffer.ReadInt() != kSettingsFileHeader) {
+        GetLog()->Write("damaged settings file %s: it does not open with the settings header", path.c_str());
+        return FileRead::kDamaged;
     }
-    if (buffer.Size() == 0) return false;
-    buffer.ReadInt();  // the format's 1.0, read and ignored
     bool optionA = buffer.ReadBool();
     bool optionB = buffer.ReadBool();
     bool fullscreen = buffer.ReadBool();
@@ -184,10 +192,10 @@ bool TMySettings::LoadSettings() {
         record.mName = buffer.ReadString();
         profiles.push_back(record);
     }
-    // A file that ends early is damaged even when its checksum matches: keep the defaults.
+    // A file that ends early is damaged even when its checksum matches.
     if (buffer.ReadFailed()) {
-        KeepDamagedFileAside(SETTINGS_FILE, "settings");
-        return false;
+        GetLog()->Write("damaged settings file %s: its player list ends early", path.c_str());
+        return FileRead::kDamaged;
     }
     mOptionA = optionA;
     mOptionB = optionB;
@@ -197,7 +205,26 @@ bool TMySettings::LoadSettings() {
     mCurrent = current;
     mIdCounter = idCounter;
     mProfiles = profiles;
-    return true;
+    return FileRead::kRead;
+}
+
+bool TMySettings::LoadSettings() {
+    const FileRead own = ReadSettingsFile(SETTINGS_FILE);
+    if (own == FileRead::kRead) return true;
+    // Damaged or missing (a damaged file kept aside in a run that ended before saving
+    // again): the players come back from the last good copy when there is one.
+    const FileRead copy = ReadSettingsFile(kLastGoodSettingsFile);
+    if (copy == FileRead::kRead)
+        GetLog()->Write("settings read from their last good copy %s", ResolvePath(kLastGoodSettingsFile).c_str());
+    else if (copy == FileRead::kDamaged)
+        GetLog()->Write("the last good copy of the settings is damaged too; the defaults stay");
+    if (own == FileRead::kDamaged) {
+        // Before the notice goes out, so that it can say the last change may be missing.
+        if (copy == FileRead::kRead) NoteLastGoodSettingsRead();
+        // Kept aside before anything is saved over it.
+        KeepDamagedFileAside(SETTINGS_FILE, "settings");
+    }
+    return copy == FileRead::kRead;
 }
 
 bool TMySettings::SaveSettings() {
@@ -215,7 +242,11 @@ bool TMySettings::SaveSettings() {
         buffer.WriteShort(record.mId);
         buffer.WriteString(record.mName);
     }
-    return buffer.SaveToFile(SETTINGS_FILE, true, 0);
+    if (!buffer.SaveToFile(SETTINGS_FILE, true, 0)) return false;
+    // The copy only follows a save that went through, so it always holds a whole file.
+    if (!buffer.SaveToFile(kLastGoodSettingsFile, true, 0))
+        GetLog()->Write("could not write the last good copy of the settings");
+    return true;
 }
 
 void TMySettings::SetDisplayMode(bool fullscreen, bool apply) {

@@ -67,10 +67,13 @@ public:
     bool IsCustomCursor() const override { return mCustomCursor; }
     void SetCustomCursor(bool custom) override { mCustomCursor = custom; }
     bool LoadProfile() override;
-    // False when the file is missing or damaged: every field keeps its value, and a damaged
-    // file is kept aside (core/DamagedFiles) so that the next save does not replace it.
+    // Reads "user:settings.dat"; when it is missing or damaged (checksum, header, a list
+    // that ends early), its last good copy "user:settings.dat.good" instead. False when
+    // neither could be read: every field keeps its value. A damaged file is kept aside
+    // (core/DamagedFiles) so that the next save does not replace it.
     bool LoadSettings() override;
     bool SaveProfile() override;
+    // Writes the settings file, then (once that went through) its last good copy.
     bool SaveSettings() override;
     void Save() override { SaveProfile(); }
     // Through the installed display control (core/DisplayControl.h); then, when applied,
@@ -81,6 +84,9 @@ public:
     int32_t GetIdCounter() const { return mIdCounter; }
 
 private:
+    enum class FileRead { kRead, kMissing, kDamaged };
+    // One settings file into the fields; they change only when it reads whole.
+    FileRead ReadSettingsFile(const std::string& path);
     bool IsValidIndex(int index) const { return index >= 0 && index < GetProfileCount(); }
     // A record of the list has the id, or a profile file of that id exists.
     bool IdInUse(int32_t id) const;

@@ -145,10 +145,25 @@ void TUserInfo::AddScore(int32_t delta) {
     gRewardConnector.mTotalScore = record.mScore;
 }
 
+bool TUserInfo::IsFirstStageDone(const UserProgress& record, int justCompleted) const {
+    const int firstStage = gStageCatalog.LevelCount(0);
+    for (int i = 0; i < firstStage; ++i) {
+        if (i == justCompleted) continue;
+        const size_t at = static_cast<size_t>(i);
+        if (at >= record.mLevelResults.size() || record.mLevelResults[at].mBestScore <= 0) return false;
+    }
+    return true;
+}
+
 int TUserInfo::AdvanceStage() {
     UserProgress& record = GetCurrentProgress();
     if (int64_t(record.mLevel) + 1 != gStageCatalog.LevelCount(record.mStage)) return 1;
     record.mLevel = -1;
+    // The levels of a stage play in any order: the first stage's last level may come
+    // before the others. The later stages stay locked (as the map's Next button says)
+    // until every level of the first one has a result; the stage is over for now and the
+    // profile stays on it. The level completing now has no result yet, it counts as done.
+    if (record.mStage == 0 && !IsFirstStageDone(record, gStageCatalog.LevelCount(0) - 1)) return 0;
     if (int64_t(record.mStage) + 1 < gStageCatalog.StageCount()) {
         ++record.mStage;
         return 0;

@@ -58,8 +58,13 @@ public:
     // Total score of the current record += delta, never below 0; mirrored into the statistics.
     void AddScore(int32_t delta);
     // After a completed level: 1 when the stage has further levels (nothing changes), 0 when
-    // it moved to the next stage, 2 when the last stage was done (back to the first).
+    // it moved to the next stage, 2 when the last stage was done (back to the first). The
+    // last level of the first stage completed while others of it have no result also
+    // answers 0 (the stage is over for now: the map follows) but stays on the first stage.
     int AdvanceStage();
+    // Every level of the first stage has a result in the record, the level of that index
+    // counted as done (-1: none).
+    bool IsFirstStageDone(const UserProgress& record, int justCompleted = -1) const;
     // Five or more levels of the first stage completed in the record.
     bool HasFiveLevelsDone(const UserProgress& record) const;
     // Copies the whole preset (pair times included) and tells the listener.

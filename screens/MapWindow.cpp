@@ -152,7 +152,11 @@ void TMapWindow::OnShow() {
     const RefPtr<TTexture> first = mLevelPictures[0].GetTexture();
     mButtonWidth = first.IsValid() ? first->GetWidth() : 0;
     mButtonHeight = first.IsValid() ? first->GetHeight() / 3 : 0;
-    ShowStage(GetUserInfo()->GetCurrentProgress().mStage);
+    // A profile past the first stage before that stage was done (saved by a game that let
+    // its last level open the next stage) still opens on the first: a locked stage is
+    // never shown.
+    const int stage = GetUserInfo()->GetCurrentProgress().mStage;
+    ShowStage(stage > 0 && IsStageLocked() ? 0 : stage);
     mClickTipDelay = mNextStageTipDelay = kTipDelaySeconds;
     UpdateStageButtons();
     AddRewardPlaces(this, this);

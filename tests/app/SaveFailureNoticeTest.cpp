@@ -31,6 +31,7 @@ protected:
         dir.Write("assets/termins.xml", R"(<Workbook><Worksheet><Table>
             <Row><Cell><Data>CannotSave</Data></Cell><Cell><Data>Progress cannot be kept in</Data></Cell></Row>
             <Row><Cell><Data>DamagedFileKept</Data></Cell><Cell><Data>A damaged file was kept as</Data></Cell></Row>
+            <Row><Cell><Data>DamagedSettingsCopyRead</Data></Cell><Cell><Data>Read from the good copy.</Data></Cell></Row>
             </Table></Worksheet></Workbook>)");
         ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
         dir.Write("assets/ui/mbok.xml", R"(<ui><object name='window' type='flywindow' w='300' h='100' time='0' stay='-1'/>
@@ -104,4 +105,22 @@ TEST_F(SaveFailureNoticeTest, FirstDamagedFileShowsWhereItWasKeptOnce) {
     EXPECT_EQ(Notices(kDamagedFileNoticeId), 1);
     EXPECT_EQ(ReadFile(UserFolder() + "/user8.damaged"), "damaged too");
     for (const char* f : {"/user7.damaged", "/user8.damaged"}) std::remove((UserFolder() + f).c_str());
+}
+
+// Settings read from their last good copy: the notice says the last change may be missing.
+TEST_F(SaveFailureNoticeTest, DamagedSettingsReadFromTheirCopySaySo) {
+    InstallDamagedFileNotice();
+    ResetDamagedFiles();
+    TMyWindowManager* manager = GetWindowManager();
+    ASSERT_TRUE(WriteFile(UserFolder() + "/settings.dat", "damaged"));
+    NoteLastGoodSettingsRead();
+    KeepDamagedFileAside("user:settings.dat", "settings");
+    manager->Update(0.016f);
+    ASSERT_EQ(Notices(kDamagedFileNoticeId), 1);
+    auto* box = static_cast<TMessageBoxOkWindow*>(manager->Popups().back());
+    ASSERT_NE(box->GetMessageLabel(), nullptr);
+    EXPECT_EQ(WideToUtf8(box->GetMessageLabel()->mText),
+              "A damaged file was kept as " + UserFolder() + "/settings.dat.damaged\nRead from the good copy.");
+    std::remove((UserFolder() + "/settings.dat.damaged").c_str());
+    ResetDamagedFiles();
 }

@@ -108,6 +108,8 @@ TEST_F(LevelEndTest, ASecondCompletionCallNeverAdvancesAgain) {
     Progress().mStage = 0;
     Progress().mLevel = 2;  // the last level of the first stage
     Progress().mLevelInProgress = true;
+    // The first stage's other levels done: its last one opens the next stage.
+    for (int i = 0; i < 2; ++i) GetUserInfo()->GetLevelResult(i)->mBestScore = 100;
     bool levelDone = false;
     int32_t advance = -1;
     LevelEndRecord record;

@@ -97,6 +97,7 @@ TEST_F(SettingsTest, FirstStartUsesDefaultsAndSavesNineteenBytes) {
     EXPECT_EQ(std::string(SETTINGS_FILE), "user:settings.dat");
 }
 
+// Without its last good copy (see tests/progress/PlayerFolderTest.cpp for the folder with one).
 TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsAsDefaults) {
     {
         TMySettings settings;
@@ -120,11 +121,19 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsAsDefaults) {
     for (int b : {0xE8, 0x03, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5, 0, 1, 0, 3, 0, int('A')}) shortList.PutByte(static_cast<uint8_t>(b));
     ASSERT_TRUE(shortList.SaveToFile("user:short.dat", true, 0));
     cases.push_back({"list cut short", ReadFile(UserFile("short.dat"))});
+    // Zeros pass the checksum (the checksum of zeros is 0) but lack the bytes a file opens with.
+    cases.push_back({"zero-filled", std::string(good.size(), '\0')});
+    cases.push_back({"an empty buffer", std::string(4, '\0')});
+    TBufferBin noHeader;
+    for (int b : {0xE8, 0x03, 0x00, 0x01, 0, 0, 1, 0, 1, 0xFF, 0xFF, 0, 0, 0, 0}) noHeader.PutByte(static_cast<uint8_t>(b));
+    ASSERT_TRUE(noHeader.SaveToFile("user:short.dat", true, 0));
+    cases.push_back({"another header", ReadFile(UserFile("short.dat"))});
 
     CountingDamageListener listener;
     SetDamagedFileListener(&listener);
     ResetDamagedFiles();
     for (const auto& c : cases) {
+        std::remove(UserFile("settings.dat.good").c_str());
         WriteFile(UserFile("settings.dat"), c.second);
         TMySettings settings;
         EXPECT_FALSE(settings.LoadSettings()) << c.first;

@@ -666,17 +666,20 @@ TEST_F(UserInfoTest, ScoreStagesAndFirstStageProgress) {
     // Stages of 2, 0 and 1 levels.
     const struct {
         int32_t stage, level;
+        int32_t firstLevelScore;  // the first stage's other level
         int result;
         int32_t stageAfter, levelAfter;
     } cases[] = {
-        {0, 0, 1, 0, 0},    // more levels in the stage: nothing changes
-        {0, -1, 1, 0, -1},
-        {0, 1, 0, 1, -1},   // last level of the first stage
-        {1, -1, 0, 2, -1},  // an empty stage is done at once
-        {2, 0, 2, 0, -1},   // last level of the last stage
-        {7, -1, 2, 0, -1},  // a stage past the list has no levels
+        {0, 0, 0, 1, 0, 0},    // more levels in the stage: nothing changes
+        {0, -1, 0, 1, 0, -1},
+        {0, 1, 50, 0, 1, -1},  // last level of the first stage, the other one done
+        {0, 1, 0, 0, 0, -1},   // played first: the later stages stay locked, the stage is over for now
+        {1, -1, 0, 0, 2, -1},  // an empty stage is done at once
+        {2, 0, 0, 2, 0, -1},   // last level of the last stage
+        {7, -1, 0, 2, 0, -1},  // a stage past the list has no levels
     };
     for (const auto& c : cases) {
+        profile.GetCurrentProgress().mLevelResults[0].mBestScore = c.firstLevelScore;
         profile.GetCurrentProgress().mStage = c.stage;
         profile.GetCurrentProgress().mLevel = c.level;
         EXPECT_EQ(profile.AdvanceStage(), c.result) << c.stage << "/" << c.level;

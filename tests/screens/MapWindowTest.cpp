@@ -39,6 +39,10 @@ protected:
     // The tip bubble open on the screen, or null.
     static TipWindow* OpenTip() { return dynamic_cast<TipWindow*>(GetWindowManager()->FindWindow(kTipWindowId)); }
     UserProgress& Progress() { return GetUserInfo()->GetCurrentProgress(); }
+    // Every level of the first stage with a result: the later stages open.
+    void FinishFirstStage() {
+        for (int i = 0; i < gStageCatalog.LevelCount(0); ++i) GetUserInfo()->GetLevelResult(i)->mBestScore = 100;
+    }
     void SetStars(int globalLevel, int stars) {
         LevelResult* result = GetUserInfo()->GetLevelResult(globalLevel);
         ASSERT_NE(result, nullptr);
@@ -170,7 +174,9 @@ TEST_F(MapWindowTest, ClickTipPointsAtTheFirstButtonAndAnEmptyStageHasNone) {
     doc.Parse("<stages><stage/></stages>");
     ParseStagesElement(doc.RootElement());
     Progress().mStage = gStageCatalog.StageCount() - 1;
+    FinishFirstStage();  // a later stage opens only then
     Progress().mTipShown[10] = false;
+    Progress().mTipShown[11] = true;  // the next-stage tip, due with five levels done
     DestroyWindowManager();
     map = OpenMap();
     EXPECT_TRUE(map->mLevelButtons.empty());
@@ -211,6 +217,7 @@ TEST_F(MapWindowTest, ReleaseOnALevelButtonStartsThatLevel) {
 // On a later stage's page the pick is a level of that stage.
 TEST_F(MapWindowTest, APickOnALaterStagesPageIsALevelOfThatStage) {
     Progress().mStage = 1;
+    FinishFirstStage();  // else the map opens on the first stage
     TMapWindow* map = OpenMap();
     ASSERT_EQ(map->mShownStage, 1);
     ASSERT_GE(map->mLevelButtons.size(), 2u);
@@ -267,3 +274,13 @@ TEST_F(MapWindowTest, TheRewardTipLeavesWithThePointerAndOnlyTheMapDeletesIt) {
     DeleteRewards();
 }
 
+
+// A profile on a later stage with the first stage not done (as an older game left one):
+// the map opens on the first stage, the later ones stay locked.
+TEST_F(MapWindowTest, ALockedStageIsNeverShown) {
+    Progress().mStage = 1;
+    SetStars(0, 3);
+    TMapWindow* map = OpenMap();
+    EXPECT_EQ(map->mShownStage, 0);
+    EXPECT_EQ(map->mLevelButtons.size(), static_cast<size_t>(gStageCatalog.LevelCount(0)));
+}

@@ -42,10 +42,12 @@
 
 #include "PlayerStrategy.h"
 #include "app/GameApp.h"
+#include "app/UserFolderNotices.h"
 #include "core/AppState.h"
 #include "core/File.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
+#include "core/TextUtils.h"
 #include "core/Ticks.h"
 #include "render/Display.h"
 #include "render/FrameRecorder.h"
@@ -56,6 +58,7 @@
 #include "screens/DifficultyWindow.h"
 #include "screens/LevelCompleteWindow.h"
 #include "screens/MainMenu.h"
+#include "screens/MapWindow.h"
 #include "screens/ProfileWindows.h"
 #include "progress/Rewards.h"
 #include "screens/RoomWindow.h"
@@ -295,6 +298,16 @@ void PressKey(SDL_Keycode key) {
     }
 }
 
+// The window a key goes to now: the top popup, else the top of the stack (as the window
+// manager sends it), by id and kind.
+std::string KeyTargetName() {
+    TMyWindowManager* manager = GetWindowManager();
+    TMyWindow* target = manager->GetTopPopup();
+    if (!target && !manager->Stack().empty()) target = manager->Stack().back();
+    if (!target) return "none";
+    return FormatString("%d %s", target->mId, typeid(*target).name());
+}
+
 // Whether a popup stands in place and takes clicks: a fly window once it has flown in,
 // any other described window (a tip bubble) once it has faded in.
 bool StandsStill(TMyWindow* window) {
@@ -364,6 +377,16 @@ bool AnswerFirstStart(const Options& options) {
             break;
         case kDifficultyNoticeId:
             std::printf("difficulty notice: ok\n");
+            ClickChild(popup, "ok");
+            break;
+        // A damaged file of the folder, or one that cannot be written: read and confirmed,
+        // as a player would, and the run goes on with what the game kept.
+        case kDamagedFileNoticeId:
+            std::printf("damaged file notice: ok\n");
+            ClickChild(popup, "ok");
+            break;
+        case kSaveFailureNoticeId:
+            std::printf("save notice: ok\n");
             ClickChild(popup, "ok");
             break;
         default:
@@ -606,6 +629,7 @@ void PrintReport() {
                 settings->GetProfileName().c_str());
     const UserProgress& progress = GetUserInfo()->GetCurrentProgress();
     std::printf("report score=%d\n", progress.mScore);
+    std::printf("report progress stage=%d level=%d\n", progress.mStage, progress.mLevel);
     for (size_t i = 0; i < progress.mLevelResults.size(); ++i) {
         const LevelResult& result = progress.mLevelResults[i];
         if (result.mBestScore > 0 || result.mBestStars > 0)
@@ -664,8 +688,12 @@ int main(int argc, char** argv) {
     AidRun aids;
     int aidPairs = 0;
     EffectShots effectShots;
-    bool developerKeys = false;
     int pairsAtLevelStart = 0;
+    // Tries of the developer keys that did not end the level in play: a handful is the
+    // most a key lost to another window can cost before the run gives up.
+    int idleDeletes = 0;
+    constexpr int kMaxIdleDeletes = 10;
+    bool mapReached = false;
     bool started = AnswerFirstStart(options);
     if (started) {
         const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
@@ -706,9 +734,20 @@ int main(int argc, char** argv) {
             }
             trace.ended = trace.started = trace.cleared = trace.timeUp = false;
             pairsAtLevelStart = trace.pairs;
+            idleDeletes = 0;
             strategy.reset();
             shuffles = misses = 0;
             continue;
+        }
+        // The last choice made, the map opened (a stage is over): where it opened ends the run.
+        if (nextChoice > 0 && nextChoice == options.choices.size() && !trace.started) {
+            TMyWindowManager* manager = GetWindowManager();
+            TMapWindow* map = manager->Stack().empty() ? nullptr : dynamic_cast<TMapWindow*>(manager->Stack().back());
+            if (map && !manager->GetCurrentFader() && !manager->GetPending()) {
+                std::printf("map shown stage=%d\n", map->mShownStage);
+                mapReached = true;
+                break;
+            }
         }
         if (board->GetState() == kBoardIdle && trace.started && !trace.ended) {
             std::printf("the board gave the level up\n");
@@ -743,9 +782,22 @@ int main(int argc, char** argv) {
             layout->IsCleared())
             continue;
         if (options.finishAfter >= 0 && trace.pairs - pairsAtLevelStart >= options.finishAfter) {
-            // The developer keys stay on for the board once turned on.
-            if (!developerKeys) PressKey(SDLK_BACKQUOTE);
-            developerKeys = true;
+            // Keys go to the top popup: one about to open (the help page of a new game type
+            // comes up with a delay, often while the time-bonus caption stands) would take
+            // them, so the keys wait until none is open or coming.
+            TMyWindowManager* manager = GetWindowManager();
+            if (!manager->Popups().empty() || !manager->DelayedPopups().empty()) continue;
+            // The board's own switch is asked: the backquote toggles it, so it is pressed
+            // only while the keys are off, and again if it went elsewhere.
+            if (!board->mDeveloperKeys) PressKey(SDLK_BACKQUOTE);
+            const bool keysOn = board->mDeveloperKeys;
+            if (!keysOn) std::printf("the backquote did not reach the board (it went to %s)\n", KeyTargetName().c_str());
+            if (++idleDeletes > kMaxIdleDeletes) {
+                std::printf("the developer keys did not end the level after %d tries (keys go to %s)\n",
+                            kMaxIdleDeletes, KeyTargetName().c_str());
+                break;
+            }
+            if (!keysOn) continue;
             std::printf("finish the level with the Delete key\n");
             PressKey(SDLK_DELETE);
             continue;
@@ -780,7 +832,8 @@ int main(int argc, char** argv) {
         case player::Click::kNothing: break;
         }
     }
-    const bool finished = options.idle            ? trace.timeUp && trace.ended
+    const bool finished = mapReached                 ? true
+                          : options.idle             ? trace.timeUp && trace.ended
                           : options.finishAfter >= 0 ? trace.ended
                                                      : trace.cleared && trace.ended;
     const bool choicesMade = nextChoice == options.choices.size();

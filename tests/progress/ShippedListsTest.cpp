@@ -1,0 +1,140 @@
+// A profile file stores its level results and reward flags by position, with no names: a
+// level or a reward put anywhere but at the end of its shipped list makes every player's
+// file read another level's result or another reward's flag. A profile saved by the game
+// with the lists as they are shipped now (fixtures/shipped-lists-profile) must read the
+// same results and flags, found by the levels' and rewards' names, with the shipped lists
+// of the build.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/BufferBin.h"
+#include "mahjong/MahjongSettings.h"
+#include "mahjong/StageCatalog.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
+
+using namespace testsupport;
+
+namespace {
+
+// The lists as shipped when the fixture was saved, in order: "stage/level name" and
+// "reward type/value". New levels and rewards go after these, in the last stage.
+const char* const kLevelsAtFixture[] = {
+    "0/level_usual1", "0/level_pairs1",     "0/level_rivers1", "0/level_collectors1", "0/level_solitaire1",
+    "0/level_wall1",  "0/level_rainbow1",   "0/level_usual2",  "0/level_pairs2",      "0/level_rivers2",
+    "0/level_collectors2", "0/level_solitaire2", "0/level_wall2", "0/level_rainbow2", "1/level_usual3",
+    "1/level_pairs3", "1/level_wall3",      "1/level_rainbow3", "2/level_usual4",     "2/level_rivers3",
+    "2/level_solitaire3"};
+const char* const kRewardsAtFixture[] = {"scores/20000", "percent/50", "removecolls/500",
+                                         "3stars/5",     "hint/5",     "shuffle/5"};
+constexpr size_t kLevelCount = sizeof(kLevelsAtFixture) / sizeof(kLevelsAtFixture[0]);
+constexpr size_t kRewardCount = sizeof(kRewardsAtFixture) / sizeof(kRewardsAtFixture[0]);
+
+// What the fixture holds for the level and the reward at each position of those lists.
+LevelResult ResultAt(size_t position) {
+    const int32_t p = static_cast<int32_t>(position);
+    return LevelResult{0, 30 + p, 1000 + 10 * p, 1 + p % 3};
+}
+bool GotAt(size_t position) { return position % 2 == 0; }
+constexpr int32_t kRemovedColls = 321;
+constexpr int32_t kHintRecharge = 17;
+
+std::string FixturePath() { return SourceDir() + "/tests/progress/fixtures/shipped-lists-profile"; }
+
+// The shipped lists of this build, read from its assets as the game reads them.
+class ShippedListsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseGameIdentity();
+        gStageCatalog.Clear();
+        DeleteRewards();
+        gRewardConnector.ResetAll();
+        TiXmlDocument stages, rewards;
+        ASSERT_TRUE(stages.LoadFile((BuildDir() + "/assets/stages.xml").c_str()));
+        ASSERT_TRUE(rewards.LoadFile((BuildDir() + "/assets/rewards.xml").c_str()));
+        ParseStagesElement(stages.RootElement()->FirstChildElement("stages"));
+        ReadRewardList(rewards.RootElement());
+        for (const TiXmlElement* e = rewards.RootElement()->FirstChildElement("reward"); e;
+             e = e->NextSiblingElement("reward"))
+            mRewardNames.push_back(std::string(e->Attribute("type") ? e->Attribute("type") : "") + "/" +
+                                   (e->Attribute("value") ? e->Attribute("value") : ""));
+        for (int stage = 0; stage < gStageCatalog.StageCount(); ++stage)
+            for (const TLevelInfo* level : gStageCatalog.mStages[static_cast<size_t>(stage)]->mLevels)
+                mLevelNames.push_back(std::to_string(stage) + "/" + level->mName);
+    }
+    void TearDown() override {
+        gStageCatalog.Clear();
+        DeleteRewards();
+        gRewardConnector.ResetAll();
+    }
+    static int Find(const std::vector<std::string>& names, const std::string& name) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<std::string> mLevelNames, mRewardNames;
+};
+
+}  // namespace
+
+TEST_F(ShippedListsTest, ASavedProfileReadsTheSameResultsAndRewardsWithTheShippedLists) {
+    ASSERT_EQ(gRewardList.size(), mRewardNames.size());
+    TUserInfo profile;
+    const std::string fixture = ReadFile(FixturePath());
+    ASSERT_FALSE(fixture.empty()) << FixturePath();
+    ASSERT_TRUE(WriteFile(UserFolder() + "/user1", fixture));
+    profile.Load("user:user1");
+    const UserProgress& record = profile.mProgress[0];
+    const char* rule = " (levels and rewards may only be added at the end of their lists: README, "
+                       "\"Where your data lives\")";
+    for (size_t k = 0; k < kLevelCount; ++k) {
+        const int at = Find(mLevelNames, kLevelsAtFixture[k]);
+        ASSERT_GE(at, 0) << kLevelsAtFixture[k] << " left the stage list" << rule;
+        ASSERT_LT(static_cast<size_t>(at), record.mLevelResults.size());
+        const LevelResult& result = record.mLevelResults[static_cast<size_t>(at)];
+        EXPECT_EQ(result.mBestScore, ResultAt(k).mBestScore) << kLevelsAtFixture[k] << " reads another level's result" << rule;
+        EXPECT_EQ(result.mBestStars, ResultAt(k).mBestStars) << kLevelsAtFixture[k] << rule;
+        EXPECT_EQ(result.mTime, ResultAt(k).mTime) << kLevelsAtFixture[k] << rule;
+    }
+    // Levels added at the end have no result yet.
+    for (size_t g = kLevelCount; g < record.mLevelResults.size(); ++g)
+        EXPECT_EQ(record.mLevelResults[g].mBestScore, 0) << mLevelNames[g];
+    for (size_t i = 0; i < kRewardCount; ++i) {
+        const int at = Find(mRewardNames, kRewardsAtFixture[i]);
+        ASSERT_GE(at, 0) << kRewardsAtFixture[i] << " left the reward list" << rule;
+        EXPECT_EQ(gRewardList[static_cast<size_t>(at)]->mGot, GotAt(i))
+            << kRewardsAtFixture[i] << " reads another reward's flag" << rule;
+    }
+    for (size_t i = kRewardCount; i < gRewardList.size(); ++i) EXPECT_FALSE(gRewardList[i]->mGot) << mRewardNames[i];
+    // What follows the flags reads whole.
+    EXPECT_EQ(gRewardConnector.mRemovedColls, kRemovedColls);
+    EXPECT_EQ(profile.GetMahjongSettings().mHintRecharge, kHintRecharge);
+}
+
+// Writes the fixture with the game's own save, the lists as shipped now; run by hand with
+// --gtest_also_run_disabled_tests when the fixture is to be made again (never after a
+// list changed other than at its end: the old players' files are what it stands for).
+TEST_F(ShippedListsTest, DISABLED_WriteTheFixture) {
+    ASSERT_EQ(mLevelNames.size(), kLevelCount);
+    ASSERT_EQ(mRewardNames.size(), kRewardCount);
+    for (size_t k = 0; k < kLevelCount; ++k) ASSERT_EQ(mLevelNames[k], kLevelsAtFixture[k]);
+    for (size_t i = 0; i < kRewardCount; ++i) ASSERT_EQ(mRewardNames[i], kRewardsAtFixture[i]);
+    TUserInfo profile;
+    UserProgress& record = profile.GetCurrentProgress();
+    for (size_t k = 0; k < kLevelCount; ++k) record.mLevelResults[k] = ResultAt(k);
+    record.mScore = 12345;
+    for (size_t i = 0; i < kRewardCount; ++i) gRewardList[i]->mGot = GotAt(i);
+    gRewardConnector.mRemovedColls = kRemovedColls;
+    TBaseMahjongSettings preset = profile.GetMahjongSettings();
+    preset.mHintRecharge = kHintRecharge;
+    profile.SetMahjongSettings(preset);
+    ASSERT_TRUE(profile.Save("user:user1"));
+    std::filesystem::create_directories(SourceDir() + "/tests/progress/fixtures");
+    ASSERT_TRUE(WriteFile(FixturePath(), ReadFile(UserFolder() + "/user1")));
+}
