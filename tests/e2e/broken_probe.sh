@@ -11,10 +11,10 @@ game="$1"
 unshare -rm true 2> /dev/null || { echo "SKIPPED: no private mount namespace (unshare -rm) here"; exit 77; }
 BOUND=${PROBE_MENU_BOUND:-60}
 
-# with_gpu_listed PROGRAM: runs the program with a /dev of links to the real one, plus
+# with_gpu_listed PROGRAM: becomes the program, run with a /dev of links to the real one, plus
 # dri/renderD128.
 with_gpu_listed() {
-    unshare -rm bash -c '
+    exec unshare -rm bash -c '
         real=$1; shift
         mount --rbind /dev "$real" || exit 90
         mount -t tmpfs none /dev || exit 91
@@ -32,20 +32,28 @@ menu_shown() {
 }
 ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 
-for act in hang crash garbage; do
+# The same start on this machine's own /dev first (no GPU listed, no child), for the times
+# to be compared with.
+for act in none-listed hang crash garbage; do
     rm -f "$user/log.txt"
     write_settings 0 1
     started=$(date +%s%N)
-    XDG_DATA_HOME="$data" KM_RENDERER_PROBE_TEST=$act with_gpu_listed "$game" > "$work/stdout.txt" 2>&1 &
+    if [ "$act" = none-listed ]; then
+        XDG_DATA_HOME="$data" "$game" > "$work/stdout.txt" 2>&1 &
+    else
+        XDG_DATA_HOME="$data" KM_RENDERER_PROBE_TEST=$act with_gpu_listed "$game" > "$work/stdout.txt" 2>&1 &
+    fi
     app=$!
     wait_until "the main menu ($act)" log_has "run mainmenu window"
     menu=$(ms_since "$started")
     wait_until "the menu in the window ($act)" menu_shown
     shown=$(ms_since "$started")
-    grep -q "^renderer: SDL_RENDER_DRIVER not set; chosen: software, because the accelerated renderer could not be vouched for" \
-        "$user/log.txt" || fail "no software renderer chosen for a child that does \"$act\""
     echo "$act: $(grep '^renderer: ' "$user/log.txt")"
     echo "$act: main menu after $menu ms, shown in the window after $shown ms"
-    [ "$shown" -lt $((BOUND * 1000)) ] || fail "the menu took $shown ms with a child that does \"$act\""
+    if [ "$act" != none-listed ]; then
+        grep -q "^renderer: SDL_RENDER_DRIVER not set; chosen: software, because the accelerated renderer could not be vouched for" \
+            "$user/log.txt" || fail "no software renderer chosen for a child that does \"$act\""
+        [ "$shown" -lt $((BOUND * 1000)) ] || fail "the menu took $shown ms with a child that does \"$act\""
+    fi
     quit_game
 done
