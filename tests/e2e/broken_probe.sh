@@ -3,7 +3,8 @@
 # game, started in a private mount namespace whose /dev lists a render node (the machine's
 # own /dev untouched), asks the driver in its child process, which the test switch
 # KM_RENDERER_PROBE_TEST makes misbehave. Each start must reach the main menu on SDL's
-# software renderer, with the reason logged, and show it in the window within a bound
+# software renderer, with the reason logged, with no OpenGL driver loaded in the game, and
+# show it in the window within a bound
 # (the game's own wait for the child is a second; the bound leaves room for a loaded
 # machine running the sanitizer build). The times to the menu are printed.
 source "$(dirname "$0")/common.bash"
@@ -32,14 +33,14 @@ menu_shown() {
 }
 ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 
-# The same start on this machine's own /dev first (no GPU listed, no child), for the times
-# to be compared with.
-for act in none-listed hang crash garbage; do
+# The same start with the software renderer asked for (no child) first, for the times to
+# be compared with: the namespace alone slows the start down.
+for act in software-asked hang crash garbage; do
     rm -f "$user/log.txt"
     write_settings 0 1
     started=$(date +%s%N)
-    if [ "$act" = none-listed ]; then
-        XDG_DATA_HOME="$data" "$game" > "$work/stdout.txt" 2>&1 &
+    if [ "$act" = software-asked ]; then
+        XDG_DATA_HOME="$data" SDL_RENDER_DRIVER=software with_gpu_listed "$game" > "$work/stdout.txt" 2>&1 &
     else
         XDG_DATA_HOME="$data" KM_RENDERER_PROBE_TEST=$act with_gpu_listed "$game" > "$work/stdout.txt" 2>&1 &
     fi
@@ -50,10 +51,13 @@ for act in none-listed hang crash garbage; do
     shown=$(ms_since "$started")
     echo "$act: $(grep '^renderer: ' "$user/log.txt")"
     echo "$act: main menu after $menu ms, shown in the window after $shown ms"
-    if [ "$act" != none-listed ]; then
+    if [ "$act" != software-asked ]; then
         grep -q "^renderer: SDL_RENDER_DRIVER not set; chosen: software, because the accelerated renderer could not be vouched for" \
             "$user/log.txt" || fail "no software renderer chosen for a child that does \"$act\""
         [ "$shown" -lt $((BOUND * 1000)) ] || fail "the menu took $shown ms with a child that does \"$act\""
+        # The driver stayed in the child: none is loaded in the game.
+        ! grep -qE "_dri\.so|libLLVM|libgallium|libGLX_mesa" "/proc/$app/maps" ||
+            fail "an OpenGL driver is loaded in the game after a child that does \"$act\""
     fi
     quit_game
 done
