@@ -136,12 +136,11 @@ void TFrameCheck::ScaleCanvas(int windowW, int windowH) {
     ScaleArea(mCanvas.data(), mCanvasW, columns, rows, mExpected.data(), windowW, SDL_Rect{0, 0, windowW, windowH});
 }
 
-void TFrameCheck::CheckSurfaceWindow(const SDL_Surface* surface, const std::vector<SDL_Rect>& sent) {
+bool TFrameCheck::Remember(const SDL_Surface* surface, const std::vector<SDL_Rect>& sent) {
     if (!surface || !surface->pixels || surface->format->BytesPerPixel != 4 || mCanvasW <= 0 ||
         surface->format->format != mCanvasFormat) {
         WindowLost();
-        ++mUnchecked;
-        return;
+        return false;
     }
     const int w = surface->w, h = surface->h;
     if (w != mShownW || h != mShownH) {
@@ -165,31 +164,43 @@ void TFrameCheck::CheckSurfaceWindow(const SDL_Surface* surface, const std::vect
                       uint8_t{1});
         }
     }
-    ScaleCanvas(w, h);
-    CompareWindow(mShown, mKnown, w, h, surface->format->format, 0);
+    return true;
+}
+
+void TFrameCheck::CheckSurfaceWindow(const SDL_Surface* surface, const std::vector<SDL_Rect>& sent) {
+    if (!Remember(surface, sent)) {
+        ++mUnchecked;
+        return;
+    }
+    ScaleCanvas(surface->w, surface->h);
+    CompareWindow(mShown, mKnown, surface->w, surface->h, surface->format->format, 0);
 }
 
 void TFrameCheck::CheckRenderedWindow(SDL_Renderer* renderer, bool accelerated) {
-    // The window system has the whole picture after this present; a later one into the
-    // window surface starts whole.
-    WindowLost();
     int w = 0, h = 0;
     if (mCanvasW <= 0 || !renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        WindowLost();
         ++mUnchecked;
         return;
     }
     const bool sameSize = w == mCanvasW && h == mCanvasH;
-    // SDL's software renderer stretches in its own way: only a copy at 1:1 is plain there.
-    if (!sameSize && !accelerated) {
-        ++mUnchecked;
+    if (!accelerated) {
+        // SDL's software renderer presents its whole window surface: that is what the
+        // window shows from now on. It stretches in its own way, so only a copy at 1:1 is
+        // plain there.
+        SDL_RenderFlush(renderer);
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (sameSize && surface) {
+            CheckSurfaceWindow(surface, {SDL_Rect{0, 0, surface->w, surface->h}});
+        } else {
+            if (!surface || !Remember(surface, {SDL_Rect{0, 0, surface->w, surface->h}})) WindowLost();
+            ++mUnchecked;
+        }
         return;
     }
-    SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, nullptr);
     mReadBack.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const bool read = SDL_RenderReadPixels(renderer, nullptr, mCanvasFormat, mReadBack.data(), w * 4) == 0;
-    SDL_SetRenderTarget(renderer, target);
-    if (!read) {
+    if (SDL_RenderReadPixels(renderer, nullptr, mCanvasFormat, mReadBack.data(), w * 4) != 0) {
         ++mUnchecked;
         return;
     }

@@ -67,6 +67,9 @@ private:
     // A pixel of that format as 0xRRGGBB.
     static unsigned Colour(uint32_t pixel, Uint32 format);
     void Report(int w, int h);
+    // Takes those places of the window surface for what the window shows; false (and the
+    // window's picture lost) when the surface cannot be read alongside the canvas.
+    bool Remember(const SDL_Surface* surface, const std::vector<SDL_Rect>& sent);
     // The canvas scaled plainly to the window's size, into mExpected.
     void ScaleCanvas(int windowW, int windowH);
     // Compares the window's picture with mExpected; each channel may be off by `tolerance`.
