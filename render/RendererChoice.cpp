@@ -48,6 +48,9 @@ bool ActAsTestAsks() {
     if (std::strcmp(act, "crash") == 0) {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
+        // A sanitizer's report of the crash asked for would read as a fault of the program.
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDERR_FILENO);
         raise(SIGSEGV);
         _exit(0);  // not reached, whatever catches the signal
     }
