@@ -19,6 +19,7 @@
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
 #include "render/Display.h"
+#include "render/FrameRecorder.h"
 #include "render/WindowDisplay.h"
 #include "graphics/FaderShadow.h"
 #include "graphics/GameCursors.h"
@@ -141,6 +142,7 @@ int WinMain(void* instance, void*, const char*, int) {
     if (!StartApplication(instance)) return TurnedAwayByAnotherCopy() ? 0 : 1;
     gAppState.mLastTicks = GetTicks();
     while (!gAppState.mQuit) RunFrame();
+    GetFrameRecorder().Check().Summarise();  // under KM_FRAME_CHECK only
     ShutdownApplication();
     return 0;
 }

@@ -81,12 +81,22 @@ bool TCanvasTarget::Finish() {
 
 bool TCanvasTarget::Present(bool drew) {
     if (!mTexture) return false;
+    TFrameRecorder& recorder = GetFrameRecorder();
+    TFrameCheck& check = recorder.Check();
+    SDL_Window* window = SDL_RenderGetWindow(mRenderer);
+    if (check.IsOn()) {
+        // The window's picture is checked against the canvas read here, while it is the target.
+        if (mPresentPending) check.WindowLost();
+        Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+        if (!mPresentsToSurface || SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
+        check.TakeCanvas(mRenderer, format);
+    }
     if (!drew && !mPresentPending) {
         SDL_SetRenderTarget(mRenderer, nullptr);
+        if (check.IsOn() && mPresentsToSurface && window) check.CheckSurfaceWindow(SDL_GetWindowSurface(window), {});
         return false;
     }
     // Whatever is presented must be what the window showed plus the places drawn again.
-    const TFrameRecorder& recorder = GetFrameRecorder();
     const bool whole = mPresentPending || !drew || recorder.LastDrawnWhole();
     // The canvas is still the target here: the window surface is filled from it.
     if (mPresentsToSurface) {
@@ -94,6 +104,7 @@ bool TCanvasTarget::Present(bool drew) {
         SDL_SetRenderTarget(mRenderer, nullptr);
         if (presented) {
             mPresentPending = false;
+            if (check.IsOn()) check.CheckSurfaceWindow(SDL_GetWindowSurface(window), mSurfacePresenter.Sent());
             return true;
         }
     }
@@ -115,6 +126,7 @@ bool TCanvasTarget::Present(bool drew) {
     }
     mPresentPending = false;
     SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
+    if (check.IsOn()) check.CheckRenderedWindow(mRenderer, !TSurfacePresenter::Suits(mRenderer));
     SDL_RenderPresent(mRenderer);
     return true;
 }

@@ -184,37 +184,45 @@ SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
 }  // namespace
 
 TRenderer::TRenderer(SDL_Window* window) {
-    // A renderer named in SDL_RENDER_DRIVER is SDL's to make; otherwise the game chooses
-    // (RendererChoice.h).
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const RendererChoice choice = asked && *asked ? RendererChoice::kAccelerated : ChooseRenderer();
-    if (choice == RendererChoice::kSoftware) {
-        mRenderer = CreateSoftwareRenderer(window);
-        // A window system without a surface of its own: OpenGL it is.
-        if (!mRenderer) GetLog()->Write("software renderer unavailable (%s), asking for OpenGL", SDL_GetError());
-    }
-    if (!mRenderer) mRenderer = SDL_CreateRenderer(window, -1, kAcceleratedFlags);
-    if (mRenderer && choice == RendererChoice::kAskRenderer) {
-        // The child could not tell: this renderer's OpenGL is asked, and its driver stays.
-        const std::string gl = GlRendererName(mRenderer);
-        if (IsSoftwareRasteriser(gl.c_str())) {
-            GetLog()->Write("OpenGL draws on the software rasteriser \"%s\": using the software renderer", gl.c_str());
-            SDL_DestroyRenderer(mRenderer);
-            mRenderer = CreateSoftwareRenderer(window);
-            if (!mRenderer) {
-                GetLog()->Write("software renderer unavailable (%s), keeping OpenGL", SDL_GetError());
-                mRenderer = SDL_CreateRenderer(window, -1, kAcceleratedFlags);
-            }
+    // A renderer named in SDL_RENDER_DRIVER is SDL's to make; otherwise, or when SDL has no
+    // renderer of that name, the game chooses (RendererChoice.h).
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    std::string asked = "SDL_RENDER_DRIVER not set", known;
+    RendererDecision decision;
+    if (named && *named) {
+        asked = std::string("SDL_RENDER_DRIVER=\"") + named + "\"";
+        if (SdlKnowsRenderDriver(named, known)) {
+            decision = {RendererChoice::kAccelerated, "SDL_RENDER_DRIVER names it"};
+        } else {
+            // SDL would pass over the name and make whatever renderer comes first.
+            GetLog()->Write("SDL_RENDER_DRIVER=\"%s\" names no renderer SDL knows (%s): the game chooses", named,
+                            known.c_str());
+            asked += " (unknown)";
+            named = nullptr;
         }
     }
+    if (!named || !*named) decision = ChooseRenderer();
+    std::string why = decision.why;
+    if (decision.choice == RendererChoice::kSoftware) {
+        mRenderer = CreateSoftwareRenderer(window);
+        // A window system without a surface of its own: OpenGL it is.
+        if (!mRenderer) {
+            GetLog()->Write("software renderer unavailable (%s), asking for OpenGL", SDL_GetError());
+            why += "; the software renderer could not be made";
+        }
+    }
+    if (!mRenderer) mRenderer = SDL_CreateRenderer(window, -1, kAcceleratedFlags);
     if (!mRenderer) {
         // Headless and some virtual displays offer no accelerated renderer.
         GetLog()->Write("accelerated renderer unavailable (%s), using the software renderer", SDL_GetError());
+        why += "; the accelerated renderer could not be made";
         mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     SDL_RendererInfo info;
-    if (mRenderer && SDL_GetRendererInfo(mRenderer, &info) == 0)
-        mIsDirect3D = info.name && std::string(info.name) == "direct3d";
+    const bool described = mRenderer && SDL_GetRendererInfo(mRenderer, &info) == 0 && info.name;
+    if (described) mIsDirect3D = std::string(info.name) == "direct3d";
+    GetLog()->Write("renderer: %s; chosen: %s, because %s", asked.c_str(), described ? info.name : "none",
+                    why.c_str());
 }
 
 TRenderer::~TRenderer() {

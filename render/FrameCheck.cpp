@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "render/SurfacePresenter.h"
 
 namespace {
 
@@ -69,9 +70,9 @@ bool TFrameCheck::Check(SDL_Renderer* renderer, const std::function<void()>& dra
     return false;
 }
 
-unsigned TFrameCheck::Colour(uint32_t pixel) const {
+unsigned TFrameCheck::Colour(uint32_t pixel, Uint32 pixelFormat) {
     Uint8 r = 0, g = 0, b = 0;
-    if (SDL_PixelFormat* format = SDL_AllocFormat(mFormat)) {
+    if (SDL_PixelFormat* format = SDL_AllocFormat(pixelFormat)) {
         SDL_GetRGB(pixel, format, &r, &g, &b);
         SDL_FreeFormat(format);
     }
@@ -103,8 +104,173 @@ void TFrameCheck::Report(int w, int h) {
                   "frame check: frame %llu differs from its plain redraw in %d pixels within %d,%d %dx%d; first at "
                   "%d,%d: drawn #%06X, redrawn #%06X; pictures %s %s%s",
                   static_cast<unsigned long long>(mChecked), differing, left, top, right - left + 1, bottom - top + 1,
-                  firstX, firstY, Colour(mDrawn[first]), Colour(mRedrawn[first]), drawnPath.c_str(), redrawnPath.c_str(),
+                  firstX, firstY, Colour(mDrawn[first], mFormat), Colour(mRedrawn[first], mFormat), drawnPath.c_str(), redrawnPath.c_str(),
                   saved ? "" : " (not written)");
     GetLog()->Write("%s", line);
     std::fprintf(stderr, "%s\n", line);
+}
+
+void TFrameCheck::WindowLost() { std::fill(mKnown.begin(), mKnown.end(), uint8_t{0}); }
+
+bool TFrameCheck::TakeCanvas(SDL_Renderer* renderer, Uint32 format) {
+    SDL_Texture* target = renderer ? SDL_GetRenderTarget(renderer) : nullptr;
+    mCanvasW = mCanvasH = 0;
+    if (!target || SDL_QueryTexture(target, nullptr, nullptr, &mCanvasW, &mCanvasH) != 0 || mCanvasW <= 0 ||
+        mCanvasH <= 0 || SDL_BYTESPERPIXEL(format) != 4 || !Read(renderer, format, mCanvasW, mCanvasH, mCanvas)) {
+        mCanvasW = mCanvasH = 0;
+        return false;
+    }
+    mCanvasFormat = format;
+    return true;
+}
+
+void TFrameCheck::ScaleCanvas(int windowW, int windowH) {
+    mExpected.assign(static_cast<size_t>(windowW) * static_cast<size_t>(windowH), 0);
+    if (windowW == mCanvasW && windowH == mCanvasH) {
+        mExpected = mCanvas;
+        return;
+    }
+    TScaleAxis columns, rows;
+    columns.Make(mCanvasW, windowW);
+    rows.Make(mCanvasH, windowH);
+    ScaleArea(mCanvas.data(), mCanvasW, columns, rows, mExpected.data(), windowW, SDL_Rect{0, 0, windowW, windowH});
+}
+
+bool TFrameCheck::Remember(const SDL_Surface* surface, const std::vector<SDL_Rect>& sent) {
+    if (!surface || !surface->pixels || surface->format->BytesPerPixel != 4 || mCanvasW <= 0 ||
+        surface->format->format != mCanvasFormat) {
+        WindowLost();
+        return false;
+    }
+    const int w = surface->w, h = surface->h;
+    if (w != mShownW || h != mShownH) {
+        // A window of another size has shown nothing yet.
+        mShownW = w;
+        mShownH = h;
+        mShown.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        mKnown.assign(mShown.size(), 0);
+    }
+    const SDL_Rect bounds{0, 0, w, h};
+    for (const SDL_Rect& place : sent) {
+        SDL_Rect cut;
+        if (!SDL_IntersectRect(&place, &bounds, &cut)) continue;
+        for (int y = cut.y; y < cut.y + cut.h; ++y) {
+            const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
+                                                                 static_cast<ptrdiff_t>(y) * surface->pitch) +
+                               cut.x;
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(cut.x);
+            std::copy(from, from + cut.w, mShown.begin() + static_cast<ptrdiff_t>(at));
+            std::fill(mKnown.begin() + static_cast<ptrdiff_t>(at), mKnown.begin() + static_cast<ptrdiff_t>(at) + cut.w,
+                      uint8_t{1});
+        }
+    }
+    return true;
+}
+
+void TFrameCheck::CheckSurfaceWindow(const SDL_Surface* surface, const std::vector<SDL_Rect>& sent) {
+    if (!Remember(surface, sent)) {
+        ++mUnchecked;
+        return;
+    }
+    ScaleCanvas(surface->w, surface->h);
+    CompareWindow(mShown, mKnown, surface->w, surface->h, surface->format->format, 0);
+}
+
+void TFrameCheck::CheckRenderedWindow(SDL_Renderer* renderer, bool accelerated) {
+    int w = 0, h = 0;
+    if (mCanvasW <= 0 || !renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        WindowLost();
+        ++mUnchecked;
+        return;
+    }
+    const bool sameSize = w == mCanvasW && h == mCanvasH;
+    if (!accelerated) {
+        // SDL's software renderer presents its whole window surface: that is what the
+        // window shows from now on. It stretches in its own way, so only a copy at 1:1 is
+        // plain there.
+        SDL_RenderFlush(renderer);
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (sameSize && surface) {
+            CheckSurfaceWindow(surface, {SDL_Rect{0, 0, surface->w, surface->h}});
+        } else {
+            if (!surface || !Remember(surface, {SDL_Rect{0, 0, surface->w, surface->h}})) WindowLost();
+            ++mUnchecked;
+        }
+        return;
+    }
+    mReadBack.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer, nullptr, mCanvasFormat, mReadBack.data(), w * 4) != 0) {
+        ++mUnchecked;
+        return;
+    }
+    ScaleCanvas(w, h);
+    CompareWindow(mReadBack, {}, w, h, mCanvasFormat, sameSize ? 0 : 4);
+}
+
+void TFrameCheck::CompareWindow(const std::vector<uint32_t>& window, const std::vector<uint8_t>& known, int w, int h,
+                                Uint32 format, int tolerance) {
+    ++mWindowsChecked;
+    SDL_PixelFormat* layout = SDL_AllocFormat(format);
+    const uint32_t colour = layout ? layout->Rmask | layout->Gmask | layout->Bmask : 0x00FFFFFFu;
+    if (layout) SDL_FreeFormat(layout);
+    const auto same = [&](uint32_t a, uint32_t b) {
+        a &= colour;
+        b &= colour;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            if (d > tolerance || d < -tolerance) return false;
+        }
+        return true;
+    };
+    int differing = 0, unsent = 0, left = w, top = h, right = -1, bottom = -1, firstX = -1, firstY = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            const bool sentHere = known.empty() || known[at];
+            if (sentHere && same(window[at], mExpected[at])) continue;
+            if (!sentHere) ++unsent;
+            if (!differing++) {
+                firstX = x;
+                firstY = y;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (!differing || ++mWindowsDiffering > 1) return;
+    const size_t first = static_cast<size_t>(firstY) * static_cast<size_t>(w) + static_cast<size_t>(firstX);
+    const std::string folder = PictureFolder();
+    const std::string shownPath = folder + "frame-check-window.bmp", scaledPath = folder + "frame-check-scaled.bmp";
+    const bool saved =
+        SavePicture(window, w, h, format, shownPath) && SavePicture(mExpected, w, h, format, scaledPath);
+    char line[640];
+    std::snprintf(line, sizeof line,
+                  "frame check: the window (%dx%d) after frame %llu differs from the canvas (%dx%d) plainly scaled in "
+                  "%d pixels (%d of them not sent since the window lost its picture) within %d,%d %dx%d; first at "
+                  "%d,%d: window #%06X, scaled #%06X; pictures %s %s%s",
+                  w, h, static_cast<unsigned long long>(mChecked), mCanvasW, mCanvasH, differing, unsent, left, top,
+                  right - left + 1, bottom - top + 1, firstX, firstY, Colour(window[first], format),
+                  Colour(mExpected[first], format), shownPath.c_str(), scaledPath.c_str(),
+                  saved ? "" : " (not written)");
+    GetLog()->Write("%s", line);
+    std::fprintf(stderr, "%s\n", line);
+}
+
+void TFrameCheck::Summarise() const {
+    if (!mOn) return;
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "frame check: %s: %llu frames checked on the canvas (%llu differ, %llu drawn as they came), %llu "
+                  "window pictures (%llu differ)",
+                  mDiffering || mWindowsDiffering ? "FAILED"
+                  : Passed()                     ? "passed"
+                                                 : "incomplete (nothing checked on the canvas or in the window)",
+                  static_cast<unsigned long long>(mChecked), static_cast<unsigned long long>(mDiffering),
+                  static_cast<unsigned long long>(mUnchecked), static_cast<unsigned long long>(mWindowsChecked),
+                  static_cast<unsigned long long>(mWindowsDiffering));
+    GetLog()->Write("%s", line);
+    std::printf("%s\n", line);
+    std::fflush(stdout);
 }

@@ -40,6 +40,8 @@ public:
     bool Present(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas);
     // The window's pixels no longer follow the canvas (presented another way, or lost).
     void Reset() { mValid = false; }
+    // The window places the last present that succeeded sent to the window system.
+    const std::vector<SDL_Rect>& Sent() const { return mSent; }
 
 private:
     bool PresentAtOwnSize(SDL_Renderer* renderer, SDL_Surface* surface, const std::vector<SDL_Rect>& areas);

@@ -4,8 +4,9 @@
 # in the build folder's e2e-shots/ for a look.
 . "$(dirname "$0")/common.bash"
 game=$1
-# In the frame check (render/FrameCheck.h) as well: a frame that differs from its plain
-# redraw ends the driver with a failure, both pictures kept in e2e-shots/.
+# In the frame check (render/FrameCheck.h) as well, in the 800 x 600 window (the canvas
+# scaled): a frame that differs from its plain redraw, or a window picture that is not the
+# canvas plainly scaled, ends the driver with a failure, both pictures kept in e2e-shots/.
 export KM_FRAME_CHECK="$(dirname "$game")/e2e-shots"
 start_room anim << SCRIPT
 wait 250
@@ -30,3 +31,5 @@ changed=$(changed_pixels "$shots/anim-lane-1.png" "$shots/anim-lane-2.png" 8%)
 echo "pixels that changed in the beetle's lane: $changed"
 [ "${changed%.*}" -gt 200 ] || fail "the beetle did not move between the two screenshots"
 finish_room
+grep "^frame check: " "$work/stdout.txt"
+grep -q "^frame check: passed: " "$work/stdout.txt" || fail "the frame check did not pass"

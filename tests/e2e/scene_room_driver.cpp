@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
         }
     }
     const TFrameCheck& check = GetFrameRecorder().Check();
-    if (check.IsOn() && (check.FramesDiffering() || !check.FramesChecked())) rc = 5;
+    check.Summarise();
+    if (check.IsOn() && !check.Passed()) rc = 5;
     ShutdownApplication();
     return rc;
 }

@@ -213,3 +213,46 @@ TEST(DisplayMode, FillRectClampsDescriptionColours) {
     SDL_GetRenderDrawColor(canvas.Renderer(), &r, &g, &b, &a);
     EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{0, 0, 255, 255}));
 }
+
+// Every start logs what was asked, what was chosen and why. A name SDL does not know would
+// have SDL pass over it and make OpenGL (on a machine without a GPU, on the software
+// rasteriser): it is logged and the game's own choice taken.
+TEST(DisplayMode, TheRendererChoiceIsLoggedAndAnUnknownNameLeftToTheGame) {
+    const struct {
+        const char* named;  // SDL_RENDER_DRIVER, null for none
+        std::vector<std::string> lines;
+    } cases[] = {
+        {nullptr, {"renderer: SDL_RENDER_DRIVER not set; chosen: software, because "}},
+        {"vulkan-of-the-future",
+         {"SDL_RENDER_DRIVER=\"vulkan-of-the-future\" names no renderer SDL knows (",
+          "renderer: SDL_RENDER_DRIVER=\"vulkan-of-the-future\" (unknown); chosen: software, because "}},
+        {"Software", {"renderer: SDL_RENDER_DRIVER=\"Software\"; chosen: software, because SDL_RENDER_DRIVER names it"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named ? c.named : "(not set)");
+        UseGameIdentity();
+        DestroyLog();
+        RemoveTree(UserFolder() + "/log.txt");
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (c.named)
+            setenv("SDL_RENDER_DRIVER", c.named, 1);
+        else
+            unsetenv("SDL_RENDER_DRIVER");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+        SDL_Window* window = SDL_CreateWindow("renderer", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr);
+        {
+            TRenderer renderer(window);
+            ASSERT_NE(renderer.GetRenderer(), nullptr);
+            SDL_RendererInfo info;
+            ASSERT_EQ(SDL_GetRendererInfo(renderer.GetRenderer(), &info), 0);
+            EXPECT_STREQ(info.name, "software");
+        }
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        unsetenv("SDL_RENDER_DRIVER");
+        DestroyLog();
+        const std::string log = ReadFile(UserFolder() + "/log.txt");
+        for (const std::string& line : c.lines) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+}

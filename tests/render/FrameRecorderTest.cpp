@@ -178,6 +178,29 @@ TEST_F(FrameRecorderTest, OnlyWhereAFrameChangedIsDrawnAgain) {
     EXPECT_EQ(canvas.At(50, 24), kGreen);
 }
 
+// A frame drawn under a scale other than 1 places its pixels elsewhere than its calls say:
+// where the sprite moved under it, the frame is drawn whole, at that scale.
+TEST_F(FrameRecorderTest, ASpriteMovingUnderAScaleIsDrawnWhereTheScalePutsIt) {
+    recorder.Check().SetOn(true);
+    const auto frame = [&](float x) {
+        return Frame([&] {
+            SDL_SetRenderDrawColor(canvas.Renderer(), 255, 255, 255, 255);
+            SDL_SetRenderDrawBlendMode(canvas.Renderer(), SDL_BLENDMODE_NONE);
+            recorder.FillRect(canvas.Renderer(), SDL_Rect{0, 0, 64, 32});
+            recorder.SetScale(canvas.Renderer(), 2, 2);
+            Copy(red, x, 2);
+            recorder.SetScale(canvas.Renderer(), 1, 1);
+        });
+    };
+    ASSERT_TRUE(frame(4));
+    EXPECT_EQ(canvas.At(10, 6), kRed);
+    ASSERT_TRUE(frame(12));
+    EXPECT_EQ(canvas.At(10, 6), kWhite);
+    EXPECT_EQ(canvas.At(16, 8), kWhite);
+    EXPECT_EQ(canvas.At(30, 10), kRed);
+    EXPECT_EQ(recorder.Check().FramesDiffering(), 0u);
+}
+
 }  // namespace
 
 namespace {

@@ -707,11 +707,8 @@ int main(int argc, char** argv) {
     if (ok && !options.expect.empty()) ok = CompareTrace(options.expect);
     const TFrameCheck& check = GetFrameRecorder().Check();
     if (check.IsOn()) {
-        std::fprintf(stderr, "frame check: %llu frames checked, %llu differ, %llu drawn as they came\n",
-                     static_cast<unsigned long long>(check.FramesChecked()),
-                     static_cast<unsigned long long>(check.FramesDiffering()),
-                     static_cast<unsigned long long>(check.FramesUnchecked()));
-        if (check.FramesDiffering() || !check.FramesChecked()) ok = false;
+        check.Summarise();
+        if (!check.Passed()) ok = false;
     }
 
     DestroyEventQueue();

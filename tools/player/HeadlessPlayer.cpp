@@ -842,14 +842,11 @@ int main(int argc, char** argv) {
                 frame, trace.pairs, trace.specials, shuffles, trace.cleared ? 1 : 0, trace.timeUp ? 1 : 0, nextChoice,
                 options.choices.size());
     board->SetTraceListener(nullptr);
-    // Under KM_FRAME_CHECK every frame drawn was compared with its plain redraw.
+    // Under KM_FRAME_CHECK every frame drawn was compared with its plain redraw, and the
+    // window with the canvas plainly scaled.
     const TFrameCheck& check = GetFrameRecorder().Check();
-    const bool framesRight = !check.IsOn() || (check.FramesChecked() > 0 && check.FramesDiffering() == 0);
-    if (check.IsOn())
-        std::printf("frame check: %llu frames checked, %llu differ, %llu drawn as they came\n",
-                    static_cast<unsigned long long>(check.FramesChecked()),
-                    static_cast<unsigned long long>(check.FramesDiffering()),
-                    static_cast<unsigned long long>(check.FramesUnchecked()));
+    const bool framesRight = !check.IsOn() || check.Passed();
+    check.Summarise();
     ShutdownApplication();
     if (options.userDir.empty()) {
         std::error_code error;
