@@ -508,6 +508,7 @@ TEST_F(UserInfoTest, APresetSavedBeforeLaterGameTypesGetsTheirPairTimesFromTheRu
 // A profile that never chose a difficulty keeps the preset it was made with (every entry of
 // type 0): cut to fewer entries, it still reads its reward flags whole.
 TEST_F(UserInfoTest, AnUnchosenPresetSavedWithFewerGameTypesReadsWhole) {
+    DestroyMahjongSettingsTable();
     TUserInfo source;
     source.mDifficultyMode = kNoDifficultyChosen;
     gRewardList[1]->mGot = true;
@@ -521,8 +522,13 @@ TEST_F(UserInfoTest, AnUnchosenPresetSavedWithFewerGameTypesReadsWhole) {
     EXPECT_TRUE(back.Load("user:user2"));
     EXPECT_TRUE(gRewardList[1]->mGot);
     EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
-    EXPECT_EQ(back.GetMahjongSettings().mPairTimes.size(), GameTypeCount());
-    EXPECT_EQ(back.GetMahjongSettings().mShuffleRecharge, 30);
+    const TBaseMahjongSettings& preset = back.GetMahjongSettings();
+    ASSERT_EQ(preset.mPairTimes.size(), GameTypeCount());
+    EXPECT_EQ(preset.mShuffleRecharge, 30);
+    // The entry it lacks is added for the last row, with that row's pair time (no rules).
+    const GameTypeRow& last = GameTypeRows()[GameTypeCount() - 1];
+    EXPECT_EQ(preset.mPairTimes.back().mGameType, last.mCode);
+    EXPECT_FLOAT_EQ(preset.mPairTimes.back().mTime, last.mPairTime);
 }
 
 // Each game type's help page sets a tip flag of its own: inside the profile's record, on
