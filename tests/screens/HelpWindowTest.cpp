@@ -2,11 +2,13 @@
 // paging buttons, the single-page mode, and the shipped book.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "MenuFixture.h"
 #include "core/Log.h"
 #include "board/BoardMahjong.h"
+#include "mahjong/GameTypes.h"
 #include "mahjong/LayoutLogical.h"
 #include "mahjong/StageCatalog.h"
 #include "mahjong/Tileset.h"
@@ -162,7 +164,9 @@ TEST_F(HelpWindowTest, TheShippedBookHasAPageForEveryGameType) {
     Ship("help.txt");
     HelpBook book;
     book.Load("help.txt");
-    ASSERT_EQ(book.PageCount(), 7);
+    int pages = 0;  // a page for every game type's help page, numbered from 1
+    for (const GameTypeRow& row : AllGameTypes()) pages = std::max(pages, row.mHelpPage);
+    ASSERT_EQ(book.PageCount(), pages);
     for (const auto& page : book.mPages) {
         EXPECT_EQ(page->mTexts.size(), 3u);
         EXPECT_GE(page->mImages.size(), 1u);
