@@ -14,6 +14,7 @@
 #include "board/AppearEffects.h"
 #include "board/EffectBonusTime.h"
 #include "board/TileEffects.h"
+#include "mahjong/GameTypes.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "mahjong/Tileset.h"
@@ -39,29 +40,9 @@ int32_t PointsForGroup(int32_t group) {
     return 5;
 }
 
-int32_t HelpPageForGameType(int32_t gameType) {
-    switch (gameType) {
-    case 4: return 2;
-    case 6: return 7;
-    case 9: return 6;
-    case 10: return 4;
-    case 11: return 3;
-    case 14: return 5;
-    default: return 1;
-    }
-}
+int32_t HelpPageForGameType(int32_t gameType) { return GameTypeOrUsual(gameType).mHelpPage; }
 
-int32_t BackgroundSlotForGameType(int32_t gameType) {
-    switch (gameType) {
-    case 4: return 1;
-    case 6: return 6;
-    case 9: return 3;
-    case 10: return 4;
-    case 11: return 2;
-    case 14: return 5;
-    default: return 0;
-    }
-}
+int32_t BackgroundSlotForGameType(int32_t gameType) { return GameTypeOrUsual(gameType).mBackgroundSlot; }
 
 std::string PickBackgroundName(int32_t gameType, const std::vector<std::string>& names) {
     // A stage list without backgrounds gives the board none rather than a division by zero.
@@ -70,17 +51,7 @@ std::string PickBackgroundName(int32_t gameType, const std::vector<std::string>&
     return names[slot % names.size()];
 }
 
-const char* GetGameTypeName(int32_t gameType) {
-    switch (gameType) {
-    case 4: return "GameLogicalPair";
-    case 6: return "Game4Rivers";
-    case 9: return "GameBottomColls";
-    case 10: return "GameSolitare";
-    case 11: return "GameGreatWall";
-    case 14: return "GameRainbow";
-    default: return "GameUsual";
-    }
-}
+const char* GetGameTypeName(int32_t gameType) { return GameTypeOrUsual(gameType).mNameTerm; }
 
 void AddScore(int32_t delta, bool save) {
     UserProgress& progress = GetUserInfo()->GetCurrentProgress();
@@ -108,6 +79,8 @@ void DestroyBoardMahjong() {
 // Construction.
 
 TBoardMahjong::TBoardMahjong() {
+    // One layout object per game type, in the order of the game-type table.
+    for (const GameTypeRow& row : AllGameTypes()) mLayouts.emplace_back(row.mMakeRules());
     mBoardEffects.SetListener(this);
     mPanelSolitare.Load("textures/gui/gamescreen/solitare");
     mPanelRainbow.Load("textures/gui/gamescreen/rainbow");
@@ -141,15 +114,7 @@ TBoardMahjong::~TBoardMahjong() {
 }
 
 Layout_t* TBoardMahjong::GetLayoutForGameType(int32_t gameType) {
-    switch (gameType) {
-    case 4: return &mLayoutLogicPair;
-    case 6: return &mLayout4Rivers;
-    case 9: return &mLayoutBottomColls;
-    case 10: return &mLayoutSolitare;
-    case 11: return &mLayoutGreatWall;
-    case 14: return &mLayoutRainbow;
-    default: return &mLayoutUsual;
-    }
+    return mLayouts[GameTypeIndexOrUsual(gameType)].get();
 }
 
 Layout_t* TBoardMahjong::GetCurrentLayout() { return GetLayoutForGameType(mGameType); }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,6 @@
 #include "board/HudWidgets.h"
 #include "board/LevelEnd.h"
 #include "mahjong/Layout.h"
-#include "mahjong/LayoutCollectors.h"
-#include "mahjong/LayoutLogical.h"
-#include "mahjong/LayoutRainbow.h"
-#include "mahjong/LayoutRivers.h"
-#include "mahjong/LayoutSolitaire.h"
-#include "mahjong/LayoutWall.h"
 #include "mahjong/LevelStars.h"
 #include "scene_objects/visual/ParticleObject.h"
 #include "ui/FlyWindowListener.h"
@@ -252,13 +247,9 @@ public:
     EffectChange3One* mArmedBonusEffect = nullptr;
     bool mLevelDone = false;
     int32_t mMouseX = 0, mMouseY = 0;
-    Layout_t mLayoutUsual;
-    LayoutLogicPair_t mLayoutLogicPair;
-    LayoutGreatWall_t mLayoutGreatWall;
-    LayoutBottomColls_t mLayoutBottomColls;
-    LayoutSolitare2_t mLayoutSolitare;
-    LayoutRainbow_t mLayoutRainbow;
-    Layout4Rivers_t mLayout4Rivers;
+    // The layout of each game type, made from its row of the game-type table and in its
+    // order: a level plays on the one of its game type (codes without a row on the usual).
+    std::vector<std::unique_ptr<Layout_t>> mLayouts;
     int32_t mGameType = 0;
     int32_t mState = kBoardIdle;
     // The appear effect of a starting level: owned, null when none runs.

@@ -37,9 +37,9 @@ void TBoardMahjong::CloseTipsShownLong() {
 void TBoardMahjong::ShowFirstStageTips(Layout_t* layout) {
     BoardWindows* windows = GetBoardWindows();
     if (mStageIndex != 0 || !windows) return;
-    if (mLevelIndex > 3 && layout == &mLayoutUsual && mGameTypeLabel)
-        windows->ShowTip(0, mGameTypeLabel->GetX() + mGameTypeLabel->GetWidth() / 2,
+    if (mLevelIndex > 3 && layout == GetLayoutForGameType(0) && mGameTypeLabel)
+        windows->ShowTip(kTipGameTypeLabel, mGameTypeLabel->GetX() + mGameTypeLabel->GetWidth() / 2,
                          mGameTypeLabel->GetY() + mGameTypeLabel->GetHeight() * 3 / 2, false, true);
     if (TMyButton* hint = mHintButton)
-        windows->ShowTip(9, hint->GetX() + hint->GetWidth() / 2, hint->GetY() + hint->GetHeight() / 2, false, true);
+        windows->ShowTip(kTipHintButton, hint->GetX() + hint->GetWidth() / 2, hint->GetY() + hint->GetHeight() / 2, false, true);
 }

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "mahjong/GameTypes.h"
 #include "mahjong/MahjongSettings.h"
 
 namespace {
 
-constexpr int32_t kRatedGameTypes[] = {0, 4, 11, 9, 10, 14, 6};
 constexpr float kBonusCredit = 4.0f;
 
 }  // namespace
@@ -34,8 +34,9 @@ int TLayoutInfoComplete::GetStars() const {
 
 void LayoutInfoTable::Build(const TBaseMahjongSettings& preset) {
     mEntries.clear();
-    for (int32_t type : kRatedGameTypes)
-        mEntries.push_back(std::make_unique<TLayoutInfoComplete>(type, preset.GetPairTime(type), kBonusCredit));
+    for (const GameTypeRow& row : AllGameTypes())
+        if (row.mRated)
+            mEntries.push_back(std::make_unique<TLayoutInfoComplete>(row.mCode, preset.GetPairTime(row.mCode), kBonusCredit));
 }
 
 int LayoutInfoTable::Rate(const LevelPlayResult& result) {

@@ -47,8 +47,8 @@ public:
 
 class LayoutInfoTable {
 public:
-    // One entry per rated game type (0, 4, 11, 9, 10, 14, 6), each with the pair time of
-    // the preset and 4 seconds of credit per bonus unit.
+    // One entry per rated game type (the game-type table's rated rows, in its order), each
+    // with the pair time of the preset and 4 seconds of credit per bonus unit.
     void Build(const TBaseMahjongSettings& preset);
     // The stars of the result by the entry of its game type; 0 for a type without one.
     int Rate(const LevelPlayResult& result);

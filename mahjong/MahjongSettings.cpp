@@ -55,10 +55,18 @@ float TBaseMahjongSettings::GetPairTime(int gameType) const {
 }
 
 void TBaseMahjongSettings::NormalisePairTimes() {
-    std::vector<PairTime> normalised(kGameTypeCount);
-    for (int i = 0; i < kGameTypeCount; ++i) {
-        normalised[static_cast<size_t>(i)].mGameType = kGameTypeCodes[i];
-        normalised[static_cast<size_t>(i)].mTime = GetPairTime(kGameTypeCodes[i]);
+    std::vector<PairTime> normalised;
+    normalised.reserve(GameTypeCount());
+    for (const GameTypeRow& row : AllGameTypes()) {
+        PairTime entry;
+        entry.mGameType = row.mCode;
+        entry.mTime = row.mPairTime;
+        for (const PairTime& have : mPairTimes)
+            if (have.mGameType == row.mCode) {
+                entry.mTime = have.mTime;
+                break;
+            }
+        normalised.push_back(entry);
     }
     mPairTimes.swap(normalised);
 }
@@ -75,7 +83,7 @@ bool MahjongSettingsTable::LoadFromXml(const TiXmlElement* root) {
     mPresets.resize(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
         mPresets[i].LoadFromXml(children[i]);
-        // A profile stores a preset without a count and reads back seven entries: any
+        // A profile stores a preset without a count and reads back one entry per game type: any
         // other number would shift every later field of the profile file.
         mPresets[i].NormalisePairTimes();
     }

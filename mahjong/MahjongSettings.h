@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "mahjong/GameTypes.h"
+
 class TiXmlElement;
 class TBaseBuffer;
-
-// The seven game types, in the order a normalised preset lists their pair times.
-constexpr int kGameTypeCount = 7;
-constexpr int kGameTypeCodes[kGameTypeCount] = {0, 4, 6, 9, 10, 11, 14};
 
 // Seconds a pair is worth when a preset names no time for a game type.
 constexpr float kDefaultPairTime = 5.0f;
@@ -24,10 +22,11 @@ struct PairTime {
 
 class TBaseMahjongSettings {
 public:
-    TBaseMahjongSettings() : mPairTimes(kGameTypeCount) {}
+    TBaseMahjongSettings() : mPairTimes(GameTypeCount()) {}
 
-    // The size of the binary form of a record with one pair time per game type.
-    static constexpr size_t kBinarySize = 3 * 4 + 3 + kGameTypeCount * 8;
+    // The size of the binary form of a record with that many pair times (by default one
+    // per game type).
+    static size_t BinarySize(size_t pairTimes = GameTypeCount()) { return 3 * 4 + 3 + pairTimes * 8; }
 
     // Reads the entries the record holds now, in order; the binary form has no count.
     virtual void Read(TBaseBuffer& buffer);
@@ -44,8 +43,9 @@ public:
 
     // The first entry for the game type; kDefaultPairTime when none.
     float GetPairTime(int gameType) const;
-    // Rebuilds the pair-time list as one entry per game type in kGameTypeCodes order,
-    // each taking the time GetPairTime gives now, so the binary form has its fixed size.
+    // Rebuilds the pair-time list as one entry per game type in the order of the game-type
+    // table, each taking the time GetPairTime gives now (the row's pair time when the list
+    // has no entry for it), so the binary form has its fixed size.
     void NormalisePairTimes();
 
     bool mShowFreeTiles = true;

@@ -14,6 +14,48 @@ int32_t ClampToInt32(int64_t value) {
     return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
 }
 
+// How many pair times the preset at the end of the buffer holds: one per game type, or
+// fewer when the file was saved before the last types were added (new types go at the end
+// of the table, so such a preset lists the first rows' codes in order and nothing after).
+// A preset that was never chosen holds only type 0 entries. The count is that of the
+// largest tail that fits after the statistics and reads as one of these; one per game
+// type when none does (a damaged or cut file reads as it always has).
+size_t SavedPairTimeCount(const TBaseBuffer& buffer) {
+    const size_t types = GameTypeCount();
+    const std::vector<uint8_t>& bytes = buffer.Bytes();
+    const auto typeAt = [&](size_t offset) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
+        return static_cast<int32_t>(v);
+    };
+    for (size_t saved = types; saved >= 1; --saved) {
+        if (buffer.Remaining() < TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(saved)) continue;
+        const size_t first = bytes.size() - saved * 8;
+        bool inOrder = true, unchosen = true;
+        for (size_t i = 0; i < saved; ++i) {
+            const int32_t type = typeAt(first + i * 8 + 4);
+            inOrder = inOrder && type == GameTypeRows()[i].mCode;
+            unchosen = unchosen && type == 0;
+        }
+        if (inOrder || unchosen) return saved;
+    }
+    return types;
+}
+
+// The pair times of the game types a preset saved before they existed lacks: those of the
+// difficulty the profile chose, as "settings.xml" gives them now, else the row's own.
+void AddMissingPairTimes(TBaseMahjongSettings& preset, uint8_t difficulty) {
+    const MahjongSettingsTable* table = GetMahjongSettingsTable();
+    const bool known = difficulty < kNoDifficultyChosen && difficulty < table->PresetCount();
+    for (size_t i = preset.mPairTimes.size(); i < GameTypeCount(); ++i) {
+        const GameTypeRow& row = GameTypeRows()[i];
+        PairTime entry;
+        entry.mGameType = row.mCode;
+        entry.mTime = known ? table->GetPreset(difficulty).GetPairTime(row.mCode) : row.mPairTime;
+        preset.mPairTimes.push_back(entry);
+    }
+}
+
 // Clears the rewards' flags and every statistics counter: what a new player starts with.
 void ClearRewardsAndStatistics() {
     for (TReward* reward : gRewardList) reward->ClearNew();
@@ -63,7 +105,8 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
     // the file holds. A list grown since the file was saved reads its new rewards as not
     // got; a list that lost rewards at its end passes over their flags. A file too short
     // for the fixed part reads one flag per reward, zeros past its end.
-    const size_t fixedTail = TRewardConnector::kSavedBytes + TBaseMahjongSettings::kBinarySize;
+    const size_t savedPairTimes = SavedPairTimeCount(buffer);
+    const size_t fixedTail = TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(savedPairTimes);
     const size_t listed = gRewardList.size();
     const size_t stored = buffer.Remaining() >= fixedTail ? buffer.Remaining() - fixedTail : listed;
     for (size_t i = 0; i < listed; ++i) {
@@ -74,9 +117,15 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
     }
     for (size_t i = listed; i < stored; ++i) buffer.GetByte();
     gRewardConnector.Load(buffer);
-    // The stored preset holds one pair time per game type, whatever the record held before.
-    mMahjongSettings->mPairTimes.assign(kGameTypeCount, PairTime());
+    // The stored preset holds one pair time per game type of its day, whatever the record
+    // held before; the types added since get theirs.
+    mMahjongSettings->mPairTimes.assign(savedPairTimes, PairTime());
     mMahjongSettings->Read(buffer);
+    if (savedPairTimes < GameTypeCount()) {
+        GetLog()->Write("profile preset holds %d of %d pair times, the rest from the rules",
+                        static_cast<int>(savedPairTimes), static_cast<int>(GameTypeCount()));
+        AddMissingPairTimes(*mMahjongSettings, mDifficultyMode);
+    }
 
     // Indices the screens look things up with are brought inside what exists now.
     if (mDifficultyMode > kNoDifficultyChosen) {
@@ -124,7 +173,7 @@ void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
     gRewardConnector.Save(buffer);
     // The reader finds the reward flags by the fixed size of what follows them: a preset
     // with another number of pair times is written in its normal form.
-    if (mMahjongSettings->mPairTimes.size() == static_cast<size_t>(kGameTypeCount)) {
+    if (mMahjongSettings->mPairTimes.size() == GameTypeCount()) {
         mMahjongSettings->Write(buffer);
     } else {
         TBaseMahjongSettings normal = *mMahjongSettings;

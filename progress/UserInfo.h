@@ -15,7 +15,17 @@
 
 class TBaseMahjongSettings;
 
+// The profile's tip flags (UserProgress::mTipShown): one per tip, set once it was shown,
+// and one per help page of a game type (the flag of the page's number, set the first time
+// a level of the type opens it). The tips have these; the help pages of the game-type
+// table must keep clear of them, and a new page beyond kTipCount needs a longer record.
 constexpr int kTipCount = 13;
+constexpr int kTipGameTypeLabel = 0;  // the board's game-type label, in the first stage
+constexpr int kTipHintButton = 9;     // the board's hint button, in the first stage
+constexpr int kTipClickToPlay = 10;   // the map's next level to play
+constexpr int kTipNextStage = 11;     // the map's next-stage button
+constexpr int kTipLockedStages = 12;  // the map's locked stages
+constexpr int kTipIds[] = {kTipGameTypeLabel, kTipHintButton, kTipClickToPlay, kTipNextStage, kTipLockedStages};
 // Difficulty modes: 0 casual, 1 normal, 2 expert, 3 custom, 4 none chosen yet.
 constexpr uint8_t kNoDifficultyChosen = 4;
 

@@ -32,6 +32,13 @@ bool IsObjectTypeRegistered(const std::string& name) {
     return ObjectTypes().count(name) != 0;
 }
 
+std::vector<std::string> RegisteredObjectTypes() {
+    EnsureRegistered();
+    std::vector<std::string> names;
+    for (const auto& entry : ObjectTypes()) names.push_back(entry.first);
+    return names;
+}
+
 TObject* MakeObjectByType(const std::string& type) {
     EnsureRegistered();
     if (type.empty()) return CreateZeroFilled<TObject>();

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <vector>
 
 class TObject;
 
@@ -42,6 +43,8 @@ void RegisterObjectClass(const char* name) {
 TObject* MakeObjectByType(const std::string& type);
 // Whether a class is entered under the name.
 bool IsObjectTypeRegistered(const std::string& name);
+// Every name a class is entered under, sorted. Fills the table first when it is still empty.
+std::vector<std::string> RegisteredObjectTypes();
 
 void RegisterFrameworkObjects();
 void RegisterPuzzleObjects();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "core/Log.h"
@@ -11,6 +12,7 @@
 #include "render/Display.h"
 #include "graphics/GameCursors.h"
 #include "board/BoardMahjong.h"
+#include "mahjong/GameTypes.h"
 #include "mahjong/StageCatalog.h"
 #include "screens/MainMenu.h"
 #include "board/TileEffects.h"
@@ -27,9 +29,6 @@
 
 namespace {
 
-constexpr int kTipClickToPlay = 10;
-constexpr int kTipNextStage = 11;
-constexpr int kTipLockedStages = 12;
 constexpr float kTipDelaySeconds = 1.5f;
 constexpr int kBackquote = 96;
 
@@ -46,16 +45,12 @@ bool ReadPoint(const TUIInfoHolder* holder, const char* name, int32_t& x, int32_
 
 }  // namespace
 
-int MapPictureIndex(int gameType) {
-    switch (gameType) {
-        case 4: return 1;
-        case 11: return 2;
-        case 9: return 3;
-        case 10: return 4;
-        case 14: return 5;
-        case 6: return 6;
-        default: return 0;
-    }
+int MapPictureIndex(int gameType) { return GameTypeOrUsual(gameType).mMapPicture; }
+
+int MapPictureCount() {
+    int count = 0;
+    for (const GameTypeRow& row : AllGameTypes()) count = std::max(count, row.mMapPicture + 1);
+    return count;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -134,7 +129,9 @@ TMapWindow::~TMapWindow() {
 }
 
 void TMapWindow::LoadImages() {
-    for (int i = 0; i < kMapLevelPictureCount; ++i) mLevelPictures[i].Load(FormatString("textures/map/level%d", i + 1));
+    mLevelPictures.assign(static_cast<size_t>(MapPictureCount()), StaticImage());
+    for (int i = 0; i < MapPictureCount(); ++i)
+        mLevelPictures[static_cast<size_t>(i)].Load(FormatString("textures/map/level%d", i + 1));
     mGrayStar.Load("textures/map/graystar");
     mGoldStar.Load("textures/map/goldstar");
     mCaptionPlate.Load("textures/map/plashka_mini");
@@ -211,7 +208,7 @@ void TMapWindow::ShowStage(int stage) {
         if (level) button->mPreview.Load("textures/layouts/" + level->mBaseName);
         button->mCaption.SetTerm(GetGameTypeName(gameType));
         button->mStars = stars;
-        button->mPicture = &mLevelPictures[MapPictureIndex(gameType)];
+        button->mPicture = &mLevelPictures[static_cast<size_t>(MapPictureIndex(gameType))];
         button->mGoldStar = &mGoldStar;
         button->mGrayStar = &mGrayStar;
         button->mPlate = &mCaptionPlate;

@@ -16,7 +16,6 @@
 #include "ui/SimpleTextImage.h"
 
 constexpr int kMapRewardTipId = 312;
-constexpr int kMapLevelPictureCount = 7;
 
 // One level of the shown stage: a plain record drawn and hit-tested by the map.
 class TipWindow;
@@ -89,7 +88,8 @@ public:
     int32_t mStarX = 0, mStarY = 0;
     int32_t mPreviewX = 0, mPreviewY = 0;
     int32_t mStarSpacing = 0;
-    StaticImage mLevelPictures[kMapLevelPictureCount];
+    // One button strip per map picture that a game type names (MapPictureCount).
+    std::vector<StaticImage> mLevelPictures;
     StaticImage mGrayStar, mGoldStar;
     StaticImage mCaptionPlate;
     int32_t mShownStage = 0;
@@ -108,8 +108,11 @@ private:
     void LeaveFor(TMyWindow* screen);
 };
 
-// The picture index (0..6) of a game type: its button strip "textures/map/level<n+1>".
+// The picture index of a game type (its row's, the usual row's for a code without one):
+// its button strip "textures/map/level<n+1>".
 int MapPictureIndex(int gameType);
+// The number of button strips the map loads: one past the highest picture of a game type.
+int MapPictureCount();
 
 // Lets the board and the game menu open the way-in screens they lead back to: the map
 // after a stage and the difficulty window.

@@ -88,7 +88,7 @@ protected:
         }
         GetFontManager()->Load(&fonts);
         board = std::make_unique<TBoardMahjong>();
-        layout = &board->mLayoutUsual;
+        layout = board->GetLayoutForGameType(0);
         Load(*layout, kRow, 1);
         // The special tiles take their pictures as the deal would give them.
         for (int tile = 6; tile < 10; ++tile) layout->SetTileFace(tile, layout->First(tile).mFace);

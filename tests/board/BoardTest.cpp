@@ -3,6 +3,8 @@
 // guards on what it is asked to play. What the effects draw is BoardDrawTest's.
 #include <map>
 #include <memory>
+#include <set>
+#include <typeinfo>
 
 #include "../mahjong/LayoutFixture.h"
 #include "XmlFixture.h"
@@ -10,6 +12,7 @@
 #include "board/BoardWindows.h"
 #include "board/EffectBonusTime.h"
 #include "board/FlightEffects.h"
+#include "mahjong/LayoutCollectors.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "progress/Rewards.h"
@@ -38,7 +41,7 @@ protected:
     void SetUp() override {
         LayoutTest::SetUp();
         board = std::make_unique<TBoardMahjong>();
-        layout = &board->mLayoutUsual;
+        layout = board->GetLayoutForGameType(0);
         Load(*layout, kRow, 1);
         layout->mLayoutListener = board.get();
         board->mState = kBoardPlaying;
@@ -91,6 +94,25 @@ TEST(BoardTables, PointsHelpPagesBackgroundsAndNames) {
         EXPECT_EQ(BackgroundSlotForGameType(c.type), c.slot) << c.type;
         EXPECT_STREQ(GetGameTypeName(c.type), c.name) << c.type;
     }
+}
+
+// Every row of the game-type table plays on a layout object of its own rule class, and the
+// board's tables read the row; a code without a row plays as the usual game.
+TEST_F(BoardTest, EveryGameTypePlaysOnItsOwnRuleClassAndRow) {
+    std::set<const Layout_t*> layouts;
+    for (const GameTypeRow& row : AllGameTypes()) {
+        SCOPED_TRACE(row.mCode);
+        Layout_t* own = board->GetLayoutForGameType(row.mCode);
+        ASSERT_NE(own, nullptr);
+        const std::unique_ptr<Layout_t> rules(row.mMakeRules());
+        EXPECT_EQ(typeid(*own), typeid(*rules));
+        EXPECT_TRUE(layouts.insert(own).second) << "shares its layout object";
+        EXPECT_STREQ(GetGameTypeName(row.mCode), row.mNameTerm);
+        EXPECT_EQ(HelpPageForGameType(row.mCode), row.mHelpPage);
+        EXPECT_EQ(BackgroundSlotForGameType(row.mCode), row.mBackgroundSlot);
+    }
+    EXPECT_EQ(layouts.size(), GameTypeCount());
+    for (int code : {1, 13, 21, 29, -3}) EXPECT_EQ(board->GetLayoutForGameType(code), board->GetLayoutForGameType(0));
 }
 
 TEST(BoardTables, BackgroundIsTheNextNameOfTheSlotAndNoneWithoutNames) {
@@ -482,7 +504,7 @@ TEST_F(BoardTest, RemoverBoltsSetOffAboveTheRemoverTile) {
 // five seconds of frames later, not sooner; a completed collector adds 10 points.
 TEST_F(BoardTest, CollectorsHoldFiveSecondsOfBoardFramesAndScoreTheirCompletion) {
     board->mGameType = 9;
-    LayoutBottomColls_t& collectors = board->mLayoutBottomColls;
+    auto& collectors = dynamic_cast<LayoutBottomColls_t&>(*board->GetLayoutForGameType(9));
     ASSERT_EQ(board->GetCurrentLayout(), &collectors);
     layout = &collectors;
     Load(collectors, {{0, 0, 0, 0}, {0, 0, 4, 0}, {0, 0, 8, 0}, {0, 0, 12, 0}}, 1);

@@ -80,6 +80,13 @@ const std::vector<GameType>& GameTypes() {
     return types;
 }
 
+// The random player plays every game type of the table.
+TEST(RandomPlayerGameTypes, CoverEveryRowOfTheGameTypeTable) {
+    for (const GameTypeRow& row : AllGameTypes())
+        EXPECT_TRUE(std::any_of(GameTypes().begin(), GameTypes().end(), [&](const GameType& g) { return g.type == row.mCode; }))
+            << "game type " << row.mCode << " (" << row.mNameTerm << ") has no entry in GameTypes()";
+}
+
 // The layout file with four ordinary tiles of its highest layers made special: on the
 // great wall two of each side (so that the sides keep equal numbers of ordinary tiles once
 // its reader has made the change and remover tiles ordinary again).

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadMahjongSettings(input.Write("fuzz/settings.xml").c_str());
     const MahjongSettingsTable* table = GetMahjongSettingsTable();
     for (const TBaseMahjongSettings& preset : table->mPresets) {
-        for (int type : kGameTypeCodes) preset.GetPairTime(type);
+        for (int type : GameTypeCodes()) preset.GetPairTime(type);
         TBaseBuffer buffer;
         preset.Write(buffer);
         TBaseMahjongSettings back;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     size_t names = 0;
-    for (int type : kGameTypeCodes)
+    for (int type : GameTypeCodes())
         if (const GameTypeTilesets* rule = FindGameTypeTilesets(type)) names += rule->mTilesetNames.size();
     if (names > 0 && gStageCatalog.mGameTypeTilesets.empty()) __builtin_trap();
     {

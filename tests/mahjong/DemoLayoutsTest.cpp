@@ -4,6 +4,7 @@
 // move, asking for a shuffle whenever none is left) clears the usual layouts.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "ExactSolver.h"
 #include "GameTypesFixture.h"
+#include "mahjong/GameTypes.h"
 #include "mahjong/LayoutLogical.h"
 #include "mahjong/LayoutRainbow.h"
 #include "mahjong/LayoutRivers.h"
@@ -127,7 +129,7 @@ TEST_F(DemoLayoutsTest, CardTilesetCarriesTheSuitsAndPlaysTheSolitaireLayouts) {
 struct PairingLayout {
     const char* path;
     const char* tileset;
-    Layout_t* (*make)();
+    int gameType;  // its row of the game-type table makes the rule class
 };
 
 void PrintTo(const PairingLayout& game, std::ostream* out) { *out << game.path; }
@@ -139,7 +141,9 @@ TEST_P(EveryDealOfAPairingLayout, CanBeCleared) {
     const uint32_t seeds = asked && std::atoi(asked) > 0 ? static_cast<uint32_t>(std::atoi(asked)) : 100u;
     const PairingLayout& game = GetParam();
     ASSERT_TRUE(gTilesetCatalog.SelectByName(game.tileset)) << game.tileset;
-    std::unique_ptr<Layout_t> layout(game.make());
+    const GameTypeRow* row = FindGameType(game.gameType);
+    ASSERT_NE(row, nullptr) << game.gameType;
+    std::unique_ptr<Layout_t> layout(row->mMakeRules());
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
         ASSERT_TRUE(Read(*layout, game.path)) << game.path;
         SRand(seed);
@@ -150,21 +154,28 @@ TEST_P(EveryDealOfAPairingLayout, CanBeCleared) {
 }
 
 const PairingLayout kPairingLayouts[] = {
-    {"layouts/usual1.xml", "classic", [] { return new Layout_t; }},
-    {"layouts/usual2.xml", "jade", [] { return new Layout_t; }},
-    {"layouts/usual3.xml", "classic", [] { return new Layout_t; }},
-    {"layouts/usual4.ini", "classic", [] { return new Layout_t; }},
-    {"layouts/pairs1.xml", "halves", []() -> Layout_t* { return new LayoutLogicPair_t; }},
-    {"layouts/pairs2.xml", "halves", []() -> Layout_t* { return new LayoutLogicPair_t; }},
-    {"layouts/rivers1.xml", "classic", []() -> Layout_t* { return new Layout4Rivers_t; }},
-    {"layouts/rivers2.xml", "classic", []() -> Layout_t* { return new Layout4Rivers_t; }},
-    {"layouts/solitaire1.xml", "cards", []() -> Layout_t* { return new LayoutSolitare2_t; }},
-    {"layouts/solitaire2.xml", "cards", []() -> Layout_t* { return new LayoutSolitare2_t; }},
-    {"layouts/wall1.xml", "classic", []() -> Layout_t* { return new LayoutGreatWall_t; }},
-    {"layouts/wall2.xml", "classic", []() -> Layout_t* { return new LayoutGreatWall_t; }},
-    {"layouts/rainbow1.xml", "classic", []() -> Layout_t* { return new LayoutRainbow_t; }},
-    {"layouts/rainbow2.xml", "classic", []() -> Layout_t* { return new LayoutRainbow_t; }},
+    {"layouts/usual1.xml", "classic", 0},     {"layouts/usual2.xml", "jade", 0},
+    {"layouts/usual3.xml", "classic", 0},     {"layouts/usual4.ini", "classic", 0},
+    {"layouts/pairs1.xml", "halves", 4},      {"layouts/pairs2.xml", "halves", 4},
+    {"layouts/rivers1.xml", "classic", 6},    {"layouts/rivers2.xml", "classic", 6},
+    {"layouts/solitaire1.xml", "cards", 10},  {"layouts/solitaire2.xml", "cards", 10},
+    {"layouts/wall1.xml", "classic", 11},     {"layouts/wall2.xml", "classic", 11},
+    {"layouts/rainbow1.xml", "classic", 14},  {"layouts/rainbow2.xml", "classic", 14},
 };
+
+// Game types whose deal plans nothing (the collectors deal each face at random and are
+// checked by their own tests): every other row of the table needs a layout above.
+const std::set<int> kDealsWithoutAPlan = {9};
+
+TEST(GameTypeDeals, EveryGameTypeThatPlansItsDealHasItsDealsChecked) {
+    for (const GameTypeRow& row : AllGameTypes()) {
+        if (kDealsWithoutAPlan.count(row.mCode)) continue;
+        const bool listed = std::any_of(std::begin(kPairingLayouts), std::end(kPairingLayouts),
+                                        [&](const PairingLayout& game) { return game.gameType == row.mCode; });
+        EXPECT_TRUE(listed) << "game type " << row.mCode << " (" << row.mNameTerm
+                            << ") has no layout in kPairingLayouts";
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(ShippedLayouts, EveryDealOfAPairingLayout, ::testing::ValuesIn(kPairingLayouts),
                          [](const ::testing::TestParamInfo<PairingLayout>& info) {

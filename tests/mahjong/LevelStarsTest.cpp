@@ -75,17 +75,26 @@ TEST(LevelStarsTest, ABudgetOfZeroEarnsOneStar) {
 
 TEST(LevelStarsTest, TheTableRatesByTheFirstEntryOfTheType) {
     LayoutInfoTable table;
-    table.Build(Preset(5.0f));
-    ASSERT_EQ(table.mEntries.size(), 7u);
-    const int order[] = {0, 4, 11, 9, 10, 14, 6};
-    for (size_t i = 0; i < 7; ++i) {
-        EXPECT_EQ(table.mEntries[i]->mGameType, order[i]);
-        EXPECT_EQ(table.mEntries[i]->mBonusCredit, 4.0f);
+    const TBaseMahjongSettings preset = Preset(5.0f);
+    table.Build(preset);
+    // One entry per rated row of the game-type table, with the preset's pair time.
+    size_t rated = 0;
+    for (const GameTypeRow& row : AllGameTypes()) {
+        if (!row.mRated) continue;
+        SCOPED_TRACE(row.mCode);
+        ASSERT_LT(rated, table.mEntries.size());
+        EXPECT_EQ(table.mEntries[rated]->mGameType, row.mCode);
+        EXPECT_EQ(table.mEntries[rated]->mPairTime, preset.GetPairTime(row.mCode));
+        EXPECT_EQ(table.mEntries[rated]->mBonusCredit, 4.0f);
+        // A won level of the type earns stars.
+        EXPECT_GT(Rate(Preset(5.0f), Won(row.mCode, 72, 1.0f)), 0);
+        ++rated;
     }
-    EXPECT_EQ(table.mEntries[5]->mPairTime, 6.0f);
+    EXPECT_EQ(table.mEntries.size(), rated);
+    EXPECT_EQ(rated, GameTypeCount());  // every game type of today is rated
     // Rainbow at 6 s a pair: 10 tiles allow 30 s; 10 s is 33 %.
     EXPECT_EQ(table.Rate(Won(14, 10, 10)), 2);
-    EXPECT_EQ(table.mEntries[5]->mResult, nullptr);  // no pointer to the caller's record kept
+    for (const auto& entry : table.mEntries) EXPECT_EQ(entry->mResult, nullptr);  // no pointer to the caller's record kept
 }
 
 }  // namespace

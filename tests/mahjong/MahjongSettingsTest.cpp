@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,21 +122,25 @@ TEST(RulePresetTable, RangesDefaultAndEveryPresetGetsOnePairTimePerGameType) {
     EXPECT_EQ(table.mGlitterMax, 10);
     ASSERT_EQ(table.PresetCount(), 3);
 
-    // Whatever the file lists, a preset holds the seven game types in order, so that its
-    // stored form in a profile has the size the profile reads back.
-    const float expectedTimes[3][kGameTypeCount] = {
-        {4, 5, 5, 5, 5, 5, 3}, {5, 5, 5, 5, 5, 5, 5}, {5, 5, 2, 5, 5, 5, 5}};
+    // Whatever the file lists, a preset holds every game type in the table's order, so that
+    // its stored form in a profile has the size the profile reads back; a type the file
+    // does not name gets its row's pair time.
+    const std::map<int, float> listed[3] = {{{14, 3.0f}, {0, 4.0f}}, {}, {{6, 2.0f}}};
     for (int p = 0; p < 3; ++p) {
         const TBaseMahjongSettings& preset = table.mPresets[static_cast<size_t>(p)];
-        ASSERT_EQ(preset.mPairTimes.size(), 7u) << p;
-        for (int i = 0; i < kGameTypeCount; ++i) {
-            EXPECT_EQ(preset.mPairTimes[static_cast<size_t>(i)].mGameType, kGameTypeCodes[i]);
-            EXPECT_FLOAT_EQ(preset.mPairTimes[static_cast<size_t>(i)].mTime, expectedTimes[p][i]) << p << "/" << i;
+        ASSERT_EQ(preset.mPairTimes.size(), GameTypeCount()) << p;
+        for (size_t i = 0; i < GameTypeCount(); ++i) {
+            const GameTypeRow& row = GameTypeRows()[i];
+            const auto named = listed[p].find(row.mCode);
+            EXPECT_EQ(preset.mPairTimes[i].mGameType, row.mCode);
+            EXPECT_FLOAT_EQ(preset.mPairTimes[i].mTime, named != listed[p].end() ? named->second : row.mPairTime)
+                << p << "/" << i;
         }
         TBaseBuffer buffer;
         preset.Write(buffer);
-        EXPECT_EQ(buffer.Size(), 71u);
+        EXPECT_EQ(buffer.Size(), TBaseMahjongSettings::BinarySize());
     }
+    EXPECT_EQ(TBaseMahjongSettings::BinarySize(7), 71u);
     EXPECT_EQ(table.mPresets[0].mHintRecharge, 5);
     EXPECT_TRUE(table.mPresets[2].mUseTimer);
 }
@@ -151,7 +156,7 @@ TEST(RulePresetTable, AMissingPresetGivesTheDefaultsWithALogLine) {
     for (int index : {1, 2, 3, -1}) {
         const TBaseMahjongSettings& preset = table->GetPreset(index);
         EXPECT_EQ(preset.mShuffleRecharge, 30);
-        EXPECT_EQ(preset.mPairTimes.size(), 7u);
+        EXPECT_EQ(preset.mPairTimes.size(), GameTypeCount());
         EXPECT_FLOAT_EQ(preset.GetPairTime(11), 5.0f);
     }
     std::string log = LogText();
@@ -180,11 +185,11 @@ TEST(RulePresetTable, DemoPresetsAreCasualNormalExpertAndCustom) {
         EXPECT_LE(preset.mShuffleRecharge, table->mShuffleMax);
         EXPECT_GE(preset.mHintRecharge, table->mHintMin);
         EXPECT_LE(preset.mHintRecharge, table->mHintMax);
-        for (int type : kGameTypeCodes) EXPECT_GT(preset.GetPairTime(type), 0.0f);
+        for (int type : GameTypeCodes()) EXPECT_GT(preset.GetPairTime(type), 0.0f);
     }
     EXPECT_EQ(timed, 1);
     // Easier difficulties give more time per pair.
-    for (int type : kGameTypeCodes) {
+    for (int type : GameTypeCodes()) {
         EXPECT_GT(table->GetPreset(0).GetPairTime(type), table->GetPreset(1).GetPairTime(type));
         EXPECT_GT(table->GetPreset(1).GetPairTime(type), table->GetPreset(2).GetPairTime(type));
     }

@@ -143,7 +143,7 @@ TEST_F(StageCatalogTest, DemoCatalogueHasEveryGameTypeOnTheFirstStage) {
     const StageList& stages = gStageCatalog.mStages;
     ASSERT_GE(stages.size(), 2u);
     ASSERT_LE(stages.size(), 3u);
-    for (int type : kGameTypeCodes) {
+    for (int type : GameTypeCodes()) {
         int onFirstStage = 0;
         for (TLevelInfo* level : stages[0]->mLevels) {
             TLevelInfoMahjong* mahjong = AsMahjong(level);

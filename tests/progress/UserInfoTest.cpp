@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -438,7 +439,7 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
         EXPECT_EQ(preset.mShuffleRecharge, 30) << c.name;
         EXPECT_TRUE(preset.mUseTimer) << c.name;
         EXPECT_TRUE(preset.mShowBonusTime) << c.name;
-        ASSERT_EQ(preset.mPairTimes.size(), 7u) << c.name;
+        ASSERT_EQ(preset.mPairTimes.size(), GameTypeCount()) << c.name;
         EXPECT_FLOAT_EQ(preset.mPairTimes[3].mTime, 2.5f) << c.name;
         EXPECT_EQ(preset.mPairTimes[6].mGameType, 14) << c.name;
         EXPECT_EQ(ReadFile(UserFile("user1")), saved) << c.name;
@@ -450,6 +451,96 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
         EXPECT_EQ(again.GetMahjongSettings().mHintRecharge, 12) << c.name;
     }
     EXPECT_EQ(LogText().find("damaged profile"), std::string::npos);
+}
+
+// A profile saved before the game types at the end of the table existed holds fewer pair
+// times: its reward flags, statistics and preset still read whole, and each type it lacks
+// gets the pair time of the profile's difficulty from the rules (the row's own when the
+// rules have no such preset), not the default of a type without an entry.
+TEST_F(UserInfoTest, APresetSavedBeforeLaterGameTypesGetsTheirPairTimesFromTheRules) {
+    TUserInfo source;
+    FillIn(source);  // difficulty 2
+    ASSERT_TRUE(source.Save("user:user1"));
+    const std::string data = ReadFile(UserFile("user1")).substr(4);
+    const size_t types = GameTypeCount();
+    std::string rules = "<rules><settings/><settings/><settings>";
+    for (size_t i = 0; i < types; ++i)
+        rules += "<time type='" + std::to_string(GameTypeRows()[i].mCode) + "' time='" + std::to_string(7 + i) + "'/>";
+    rules += "</settings></rules>";
+    XmlElement xml(rules.c_str());
+    for (bool withRules : {true, false}) {
+        DestroyMahjongSettingsTable();
+        if (withRules) GetMahjongSettingsTable()->LoadFromXml(xml.get());
+        for (size_t dropped : {size_t(1), size_t(2)}) {
+            SCOPED_TRACE(std::to_string(dropped) + (withRules ? " with rules" : " without rules"));
+            ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(data.substr(0, data.size() - 8 * dropped))));
+            gRewardList[1]->mGot = false;
+            gRewardConnector.ResetAll();
+            TUserInfo back;
+            EXPECT_TRUE(back.Load("user:user2"));
+            EXPECT_TRUE(gRewardList[1]->mGot);
+            EXPECT_FALSE(gRewardList[0]->mGot);
+            EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
+            EXPECT_EQ(gRewardConnector.mTotalScore, 1234);
+            const TBaseMahjongSettings& preset = back.GetMahjongSettings();
+            EXPECT_EQ(preset.mHintRecharge, 12);
+            EXPECT_TRUE(preset.mUseTimer);
+            ASSERT_EQ(preset.mPairTimes.size(), types);
+            for (size_t i = 0; i < types; ++i) {
+                const GameTypeRow& row = GameTypeRows()[i];
+                EXPECT_EQ(preset.mPairTimes[i].mGameType, row.mCode) << i;
+                const float saved = i == 3 ? 2.5f : row.mPairTime;
+                const float added = withRules ? static_cast<float>(7 + i) : row.mPairTime;
+                EXPECT_FLOAT_EQ(preset.mPairTimes[i].mTime, i + dropped < types ? saved : added) << i;
+            }
+            // Saved again, it holds every type and reads back the same.
+            ASSERT_TRUE(back.Save("user:user3"));
+            TUserInfo again;
+            EXPECT_TRUE(again.Load("user:user3"));
+            EXPECT_EQ(ReadFile(UserFile("user3")).size(), data.size() + 4);
+            EXPECT_FLOAT_EQ(again.GetMahjongSettings().mPairTimes.back().mTime, preset.mPairTimes.back().mTime);
+        }
+    }
+    DestroyMahjongSettingsTable();
+    EXPECT_NE(LogText().find("profile preset holds"), std::string::npos);
+}
+
+// A profile that never chose a difficulty keeps the preset it was made with (every entry of
+// type 0): cut to fewer entries, it still reads its reward flags whole.
+TEST_F(UserInfoTest, AnUnchosenPresetSavedWithFewerGameTypesReadsWhole) {
+    DestroyMahjongSettingsTable();
+    TUserInfo source;
+    source.mDifficultyMode = kNoDifficultyChosen;
+    gRewardList[1]->mGot = true;
+    gRewardConnector.mRemovedColls = 40;
+    ASSERT_TRUE(source.Save("user:user1"));
+    const std::string data = ReadFile(UserFile("user1")).substr(4);
+    ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(data.substr(0, data.size() - 8))));
+    gRewardList[1]->mGot = false;
+    gRewardConnector.ResetAll();
+    TUserInfo back;
+    EXPECT_TRUE(back.Load("user:user2"));
+    EXPECT_TRUE(gRewardList[1]->mGot);
+    EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
+    const TBaseMahjongSettings& preset = back.GetMahjongSettings();
+    ASSERT_EQ(preset.mPairTimes.size(), GameTypeCount());
+    EXPECT_EQ(preset.mShuffleRecharge, 30);
+    // The entry it lacks is added for the last row, with that row's pair time (no rules).
+    const GameTypeRow& last = GameTypeRows()[GameTypeCount() - 1];
+    EXPECT_EQ(preset.mPairTimes.back().mGameType, last.mCode);
+    EXPECT_FLOAT_EQ(preset.mPairTimes.back().mTime, last.mPairTime);
+}
+
+// Each game type's help page sets a tip flag of its own: inside the profile's record, on
+// no tip's flag and on no other type's page.
+TEST(TipFlags, EveryGameTypesHelpPageHasAFlagOfItsOwn) {
+    std::set<int> used(std::begin(kTipIds), std::end(kTipIds));
+    for (const GameTypeRow& row : AllGameTypes()) {
+        EXPECT_GE(row.mHelpPage, 1) << row.mCode;
+        EXPECT_LT(row.mHelpPage, kTipCount) << row.mCode;
+        EXPECT_TRUE(used.insert(row.mHelpPage).second) << row.mCode << ": help page " << row.mHelpPage
+                                                       << " shares its flag";
+    }
 }
 
 // Files cut where a field begins, as an older game wrote them, load what they hold and zeros

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "SceneObjectFixture.h"
 #include "core/BufferBin.h"
@@ -25,7 +26,9 @@ struct TypeName {
     const char* className;
 };
 
-// In the order the factory's table gives them.
+// The class and kind number each name the factory knows must make. The walk goes over the
+// factory's own list of names: a name registered without an entry here fails, and so does
+// an entry whose name is not registered.
 const TypeName kTypeNames[] = {
     {"switcher", 2, "TSwitcherObject"},
     {"hidden", 1, "THiddenObject"},
@@ -117,10 +120,6 @@ const TypeName kTypeNames[] = {
     {"target", 85, "TTargetObject"},
 };
 
-// Classes still being written: a name here may stay unregistered for now (and is walked
-// like every other once it is registered).
-const std::set<std::string> kStillToBuild = {
-};
 
 std::string ClassOf(const TObject& object) {
     int status = 0;
@@ -132,19 +131,31 @@ std::string ClassOf(const TObject& object) {
 
 class FactoryWalkTest : public SceneObjectTest {};
 
-TEST_F(FactoryWalkTest, EveryTypeNameMakesItsClassAndSurvivesAPlainRound) {
-    for (const TypeName& t : kTypeNames) {
-        SCOPED_TRACE(t.type);
-        if (!IsObjectTypeRegistered(t.type)) {
-            EXPECT_TRUE(kStillToBuild.count(t.type)) << t.type << " makes no object";
-            continue;
-        }
-        std::unique_ptr<TObject> made(MakeObjectByType(t.type));
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(ClassOf(*made), t.className);
-        EXPECT_EQ(made->GetType(), t.kind);
+const TypeName* FindTypeName(const std::string& type) {
+    for (const TypeName& t : kTypeNames)
+        if (type == t.type) return &t;
+    return nullptr;
+}
 
-        const std::string element = "<object type=\"" + std::string(t.type) + "\" id=\"o\"/>";
+TEST(FactoryNames, EveryListedNameIsRegistered) {
+    for (const TypeName& t : kTypeNames) EXPECT_TRUE(IsObjectTypeRegistered(t.type)) << t.type << " makes no object";
+}
+
+TEST_F(FactoryWalkTest, EveryTypeNameMakesItsClassAndSurvivesAPlainRound) {
+    const std::vector<std::string> registered = RegisteredObjectTypes();
+    ASSERT_FALSE(registered.empty());
+    for (const std::string& type : registered) {
+        SCOPED_TRACE(type);
+        const TypeName* expected = FindTypeName(type);
+        EXPECT_NE(expected, nullptr) << type << " is registered but has no entry in kTypeNames (its class and kind)";
+        std::unique_ptr<TObject> made(MakeObjectByType(type));
+        ASSERT_NE(made, nullptr);
+        if (expected) {
+            EXPECT_EQ(ClassOf(*made), expected->className);
+            EXPECT_EQ(made->GetType(), expected->kind);
+        }
+
+        const std::string element = "<object type=\"" + type + "\" id=\"o\"/>";
         Load(element);
         TObject* o = space->FindObjectByName("o");
         ASSERT_NE(o, nullptr);

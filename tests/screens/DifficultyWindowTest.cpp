@@ -171,7 +171,7 @@ TEST_F(DifficultyWindowTest, CancelKeepsTheProfileAndConfirmingAPresetCopiesItWh
     EXPECT_EQ(profile->mDifficultyMode, 1);
     EXPECT_EQ(profile->GetMahjongSettings().mHintRecharge, normal.mHintRecharge);
     EXPECT_EQ(profile->GetMahjongSettings().mShuffleRecharge, normal.mShuffleRecharge);
-    for (int type : kGameTypeCodes)
+    for (int type : GameTypeCodes())
         EXPECT_EQ(profile->GetMahjongSettings().GetPairTime(type), normal.GetPairTime(type)) << type;
     EXPECT_EQ(listener.changes, 1);
     EXPECT_EQ(Saved()->mDifficultyMode, 1);

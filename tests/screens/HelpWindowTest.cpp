@@ -2,6 +2,8 @@
 // paging buttons, the single-page mode, and the shipped book.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "MenuFixture.h"
@@ -9,6 +11,7 @@
 #include "core/Termins.h"
 #include "core/TextUtils.h"
 #include "board/BoardMahjong.h"
+#include "mahjong/GameTypes.h"
 #include "mahjong/LayoutLogical.h"
 #include "mahjong/StageCatalog.h"
 #include "mahjong/Tileset.h"
@@ -164,10 +167,13 @@ TEST_F(HelpWindowTest, TheShippedBookHasAPageForEveryGameTypeAndOneForTheSpecial
     Ship("help.txt");
     HelpBook book;
     book.Load("help.txt");
-    ASSERT_EQ(book.PageCount(), 8);
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(book.mPages[i]->mTexts.size(), 3u) << "page " << i;
-        EXPECT_GE(book.mPages[i]->mImages.size(), 1u) << "page " << i;
+    // A page for every game type's help page, and one more: the special tiles'.
+    std::set<int> typePages;
+    for (const GameTypeRow& row : AllGameTypes()) typePages.insert(row.mHelpPage);
+    ASSERT_EQ(book.PageCount(), static_cast<int>(typePages.size()) + 1);
+    for (const auto& page : book.mPages) {
+        EXPECT_EQ(page->mTexts.size(), 3u);
+        EXPECT_GE(page->mImages.size(), 1u);
     }
 }
 
@@ -182,8 +188,13 @@ TEST_F(HelpWindowTest, TheSpecialTilesPageShowsEachSpecialTileWithItsName) {
     const Tileset* tiles = gTilesetCatalog.GetCurrent();
     HelpBook book;
     book.Load("help.txt");
-    ASSERT_EQ(book.PageCount(), 8);
-    const HelpPage& page = *book.mPages[7];
+    // The special tiles have the one page no game type's help names.
+    std::set<int> typePages;
+    for (const GameTypeRow& row : AllGameTypes()) typePages.insert(row.mHelpPage);
+    int specialPage = 1;
+    while (typePages.count(specialPage)) ++specialPage;
+    ASSERT_LE(specialPage, book.PageCount());
+    const HelpPage& page = *book.mPages[specialPage - 1];
     const struct {
         int32_t type;
         const char* term;

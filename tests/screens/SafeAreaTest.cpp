@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,15 +51,29 @@ protected:
     }
 };
 
+// The descriptions under "ui/" that describe no screen or popup: the bonus-time counter's
+// ring and the board's background particles. Every other file there is a screen's.
+const char* const kNotScreens[] = {"combo.xml", "mainback.xml"};
+
+// Every screen description the game ships: the files of the assets' "ui/" folder.
+std::vector<std::string> ShippedScreenFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(BuildDir() + "/assets/ui")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".xml") continue;
+        if (std::find(std::begin(kNotScreens), std::end(kNotScreens), name) != std::end(kNotScreens)) continue;
+        files.push_back("ui/" + name);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 TEST_F(SafeAreaTest, EveryScreensWidgetsLieInTheMiddleColumns) {
-    const char* const files[] = {
-        "ui/mainmenu.xml", "ui/map.xml",       "ui/interface.xml",   "ui/gamemenu.xml",
-        "ui/options.xml",  "ui/help.xml",      "ui/pause.xml",       "ui/levelcomplete.xml",
-        "ui/levelname.xml", "ui/tip.xml",      "ui/hovertip.xml",    "ui/moregames.xml",   "ui/selectuser.xml",
-        "ui/username.xml", "ui/selectdifficultymode.xml", "ui/mbok.xml", "ui/mbokcancel.xml",
-        "ui/quitgame.xml", "ui/onepara.xml",
-    };
-    for (const char* file : files) {
+    for (const char* name : kNotScreens)
+        EXPECT_TRUE(std::filesystem::exists(BuildDir() + "/assets/ui/" + name)) << name << " is no longer shipped";
+    const std::vector<std::string> files = ShippedScreenFiles();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
         TClassicWindow window(file, true);
         ASSERT_GT(window.mChildren.size(), 0u) << file;
         // A popup rests in the middle of the canvas.
