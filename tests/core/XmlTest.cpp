@@ -226,3 +226,62 @@ TEST(XmlGetters, ListsPointsPairsTextAndChildren) {
     GetXmlChildren(nullptr, "c", children);
     EXPECT_EQ(children.size(), 4u);
 }
+
+// The parser descends one stack level per level of nesting: a document nested deeper than
+// the bound is refused before it is parsed, as a broken file, with the usual two lines.
+// Comments, character data and quoted attribute values holding tags nest nothing; empty
+// elements and closed ones give their level back.
+TEST(XmlLoad, DocumentsNestedPastTheBoundAreRefusedBeforeParsing) {
+    UseGameIdentity();
+    ScopedWorkDir work;
+    const auto nested = [](int levels, const std::string& inner) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += "<e a='1'>";
+        text += inner;
+        for (int i = 0; i < levels; ++i) text += "</e>";
+        return text;
+    };
+    const std::string bound = std::to_string(kDeepestXmlNesting);
+    const std::string noise = "<!-- <x><x><x> --><![CDATA[<y><y>]]><?pi <z>?><!DOCTYPE <w>><q a='>' b=\"<r>\"/>";
+    std::string siblings;
+    for (int i = 0; i < 2000; ++i) siblings += "<s><t/></s>";
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"at the bound", nested(kDeepestXmlNesting, "<leaf/>"), true},
+        {"noise at the bound", nested(kDeepestXmlNesting - 1, noise + "<leaf/>" + noise), true},
+        {"many shallow siblings", "<root>" + siblings + "</root>", true},
+        {"one past the bound", nested(kDeepestXmlNesting + 1, ""), false},
+        {"forty thousand levels", nested(40000, ""), false},
+        {"opened and never closed", std::string("\n") + [] {
+             std::string t;
+             for (int i = 0; i < 100000; ++i) t += "<a>";
+             return t;
+         }(), false},
+    };
+    for (const auto& c : cases) {
+        work.Write("assets/deep.xml", c.text);
+        DestroyLog();
+        TiXmlElement* root = LoadXml("deep.xml");
+        EXPECT_EQ(root != nullptr, c.loads) << c.what;
+        ReleaseSharedXml();
+        DestroyLog();
+        const std::string log = ReadFile(UserFolder() + "/log.txt");
+        if (c.loads) {
+            EXPECT_EQ(log, "") << c.what;
+        } else {
+            EXPECT_NE(log.find("File not found deep.xml error=Elements nested deeper than " + bound + " levels line = "),
+                      std::string::npos)
+                << c.what << ": " << log.substr(0, 300);
+            EXPECT_NE(log.find("File not found deep.xml \n"), std::string::npos) << c.what;
+        }
+    }
+    // The line named is the one of the first element past the bound.
+    work.Write("assets/deep.xml", "<r>\n\n" + nested(kDeepestXmlNesting, ""));
+    DestroyLog();
+    EXPECT_EQ(LoadXml("deep.xml"), nullptr);
+    DestroyLog();
+    EXPECT_NE(ReadFile(UserFolder() + "/log.txt").find(" levels line = 3\n"), std::string::npos);
+}
