@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <string>
 
 #include "TestSupport.h"
@@ -264,6 +265,7 @@ TEST(XmlLoad, DocumentsNestedPastTheBoundAreRefusedBeforeParsing) {
     for (const auto& c : cases) {
         work.Write("assets/deep.xml", c.text);
         DestroyLog();
+        std::remove((UserFolder() + "/log.txt").c_str());
         TiXmlElement* root = LoadXml("deep.xml");
         EXPECT_EQ(root != nullptr, c.loads) << c.what;
         ReleaseSharedXml();

@@ -141,6 +141,12 @@ std::vector<HostileInput> MakeHostileInputs(const std::vector<std::string>& seed
         add("200000 nested parentheses" + label, f + "Define A " + Nested("(", ")", 200000) + ";");
         add("200000 nested brackets" + label, f + "[Main]\nX=" + Nested("[", "]", 200000) + "\n");
     }
+    // Just inside the XML bound: scene objects nested as deep as a room may hold them, so
+    // that every reader walking an object tree (loading, binding, finding, saving) recurses
+    // that far.
+    const std::string object = "<object id=\"o\" type=\"image\" name=\"rooms/map/cloud\">";
+    add("room with objects nested 250 deep",
+        "<room><Common name=\"deep\"/><Objects>" + Nested(object.c_str(), "</object>", 250) + "</Objects></room>");
     // The largest seed of each kind, grown.
     std::vector<const std::string*> chosen(4, nullptr);
     for (const std::string& seed : seeds) {
