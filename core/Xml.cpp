@@ -22,6 +22,11 @@ namespace {
 // the way, as TinyXML's own file loader does.
 constexpr size_t kParserOverrun = 8;
 
+// The largest description read: the largest shipped one is a few tens of kilobytes, and
+// a file hundreds of times that size is no description but a broken (or hostile) file,
+// whose objects, pictures and log lines would keep a load busy for minutes.
+constexpr int32_t kLargestXmlFile = 8 << 20;
+
 // Skips from i past the first occurrence of end; the text's length when it never comes.
 size_t SkipPast(const std::vector<char>& text, size_t i, const char* end) {
     const size_t n = std::strlen(end);
@@ -118,7 +123,10 @@ TiXmlElement* LoadXmlDocument(const std::string& path, TiXmlDocument*& doc) {
     TFile file(path.c_str(), "rb");
     bool loaded = false;
     int tooDeepLine = 0;
-    if (file.IsOpen()) {
+    int32_t tooLarge = 0;
+    if (file.IsOpen() && file.GetSize() > kLargestXmlFile) {
+        tooLarge = file.GetSize();
+    } else if (file.IsOpen()) {
         const int32_t size = file.GetSize();
         std::vector<char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
         if (size >= 0 && (size == 0 || file.Read(bytes.data(), size) == 1))
@@ -129,7 +137,13 @@ TiXmlElement* LoadXmlDocument(const std::string& path, TiXmlDocument*& doc) {
         doc->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
     }
     if (loaded) return doc->RootElement();
-    if (tooDeepLine > 0)
+    if (tooLarge > 0)
+        GetLog()->Write("File not found %s error=%s line = %d", path.c_str(),
+                        FormatString("File of %d bytes, larger than any description (%d bytes)", tooLarge,
+                                     kLargestXmlFile)
+                            .c_str(),
+                        1);
+    else if (tooDeepLine > 0)
         GetLog()->Write("File not found %s error=%s line = %d", path.c_str(),
                         FormatString("Elements nested deeper than %d levels", kDeepestXmlNesting).c_str(),
                         tooDeepLine);

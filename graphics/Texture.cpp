@@ -698,6 +698,19 @@ TextureCacheMap& TextureCache() {
 
 namespace {
 
+// A name longer than a path can be names no file: it is refused, with a log line, before
+// any path is built from it (a description may hold a name of megabytes, and each path,
+// cache look-up and log line would copy it again).
+constexpr size_t kLongestPictureName = 4096;
+
+bool NameTooLong(const std::string& name) {
+    if (name.size() <= kLongestPictureName) return false;
+    LogPictureFault(name.substr(0, 256) + "...",
+                    FormatString("its name is %zu bytes long, longer than any path (%zu bytes)", name.size(),
+                                 kLongestPictureName));
+    return true;
+}
+
 // A picture already held is shared, whatever its first loader asked for: this loader gets
 // the maps it asks for added to it (made when first read).
 template <typename Make>
@@ -723,10 +736,12 @@ RefPtr<TTexture> CachedLoad(const std::string& key, Make make) {
 }  // namespace
 
 RefPtr<TTexture> LoadTexture(const std::string& name) {
+    if (NameTooLong(name)) return RefPtr<TTexture>();
     return CachedLoad(name, [&] { return new TTexture(name); });
 }
 
 RefPtr<TTexture> LoadTextureWithMask(const std::string& colorName, const std::string& maskName, bool requireBoth) {
+    if (NameTooLong(colorName) || NameTooLong(maskName)) return RefPtr<TTexture>();
     return CachedLoad(colorName, [&] { return new TTexture(colorName, maskName, requireBoth); });
 }
 

@@ -287,3 +287,23 @@ TEST(XmlLoad, DocumentsNestedPastTheBoundAreRefusedBeforeParsing) {
     DestroyLog();
     EXPECT_NE(ReadFile(UserFolder() + "/log.txt").find(" levels line = 3\n"), std::string::npos);
 }
+
+// A description file far larger than any description is refused unread, as a broken file:
+// read, its objects, pictures and log lines would keep a load busy for minutes.
+TEST(XmlLoad, FilesPastTheLargestDescriptionAreRefusedUnread) {
+    UseGameIdentity();
+    ScopedWorkDir work;
+    const std::string big = "<root><!--" + std::string((8u << 20) - 20, 'c') + "--></root>";
+    work.Write("assets/big.xml", big);
+    work.Write("assets/bigger.xml", big + std::string(64, ' '));
+    DestroyLog();
+    std::remove((UserFolder() + "/log.txt").c_str());
+    EXPECT_NE(LoadXml("big.xml"), nullptr);
+    ReleaseSharedXml();
+    EXPECT_EQ(LoadXml("bigger.xml"), nullptr);
+    EXPECT_EQ(gSharedXmlDocument, nullptr);
+    DestroyLog();
+    EXPECT_EQ(ReadFile(UserFolder() + "/log.txt"),
+              "File not found bigger.xml error=File of " + std::to_string(big.size() + 64) +
+                  " bytes, larger than any description (8388608 bytes) line = 1\nFile not found bigger.xml \n");
+}

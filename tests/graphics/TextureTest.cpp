@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DrawingTest.h"
+#include "core/Log.h"
 #include "render/FrameRecorder.h"
 #include "graphics/Texture.h"
 
@@ -155,6 +156,29 @@ TEST_F(TextureTest, CacheGivesEveryLoaderTheMapsItAsksFor) {
     ASSERT_EQ(single.Get(), pair.Get());
     EXPECT_EQ(single->GetAlphaAt(1, 1), 77);
     EXPECT_FALSE(single->GetRgbAt(1, 1, rgb));
+}
+
+// A description may name a picture with megabytes of text: no path can be that long, so
+// the name is refused before any path, cache entry or log line is made of it whole, with
+// one short log line, once however often it is asked for.
+TEST_F(TextureTest, PictureNameOfMegabytesIsRefusedWithOneShortLogLine) {
+    UseGameIdentity();
+    DestroyLog();
+    const std::string name = "textures/" + std::string(6u << 20, 'n');
+    Solid("textures/short.png", 2, 2, kRed);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(LoadTexture(name).IsValid());
+        EXPECT_FALSE(LoadTextureWithMask(name, name, true).IsValid());
+        EXPECT_FALSE(LoadTextureByName(name + "_x", false).IsValid());
+    }
+    EXPECT_EQ(TextureCache().count(name), 0u);
+    EXPECT_TRUE(LoadTexture("textures/short").IsValid());
+    DestroyLog();
+    const std::string log = ReadFile(UserFolder() + "/log.txt");
+    const std::string expected = "picture " + name.substr(0, 256) + "... cannot be loaded: its name is " +
+                                 std::to_string(name.size()) + " bytes long, longer than any path (4096 bytes)\n";
+    EXPECT_EQ(log.substr(0, expected.size()), expected);
+    EXPECT_LE(log.size(), 2 * expected.size() + 20) << "one line for the name, one for the name with _x";
 }
 
 TEST_F(TextureTest, ColourAndMaskPairTakesAlphaFromTheMaskRedChannel) {
