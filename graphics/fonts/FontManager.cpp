@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <map>
+#include <memory>
 
 #include "core/Xml.h"
 #include "graphics/fonts/ImageFont.h"
@@ -18,30 +19,18 @@ TFontManager::~TFontManager() { Clear(); }
 
 void TFontManager::Load(TiXmlElement* root) {
     if (!root) return;
-    // Fonts of one descriptor share its data: each entry naming it again gets a copy of
-    // the font first made of it (as made, before anyone set a size), so that a list naming
-    // one descriptor thousands of times reads it once.
-    std::map<std::string, const ImageFont*> madeOf;
-    std::map<const ImageFont*, std::string> descriptorOf;
+    // Fonts of one descriptor share its data: every entry naming it gets a copy of one
+    // font made of it here (as made, before anyone set a size), so that a list naming one
+    // descriptor thousands of times, under the same ids or others, reads it once.
+    std::map<std::string, std::unique_ptr<ImageFont>> madeOf;
     for (TiXmlElement* e = root->FirstChildElement("font"); e; e = e->NextSiblingElement("font")) {
         const std::string id = GetXmlString(e, "id", "");
         const std::string name = GetXmlString(e, "name", "");
+        std::unique_ptr<ImageFont>& made = madeOf[name];
+        if (!made) made.reset(new ImageFont(name));
         ImageFont*& slot = mFonts[id];
-        // The font about to be deleted can no longer be copied from.
-        auto source = descriptorOf.find(slot);
-        if (source != descriptorOf.end()) {
-            madeOf.erase(source->second);
-            descriptorOf.erase(source);
-        }
         delete slot;
-        auto made = madeOf.find(name);
-        if (made != madeOf.end()) {
-            slot = static_cast<ImageFont*>(made->second->Duplicate());
-        } else {
-            slot = new ImageFont(name);
-            madeOf.emplace(name, slot);
-            descriptorOf.emplace(slot, name);
-        }
+        slot = static_cast<ImageFont*>(made->Duplicate());
     }
 }
 
