@@ -35,17 +35,24 @@ void TLog::Close() {
 
 void TLog::Write(const char* format, ...) {
     std::lock_guard<std::mutex> lock(mMutex);
+    // Formatted straight into the line's room: a message of megabytes (a picture name built
+    // from a huge attribute, say) costs no copy of its own size, only the count of it.
+    mText.assign(kLongestLine + 1, '\0');
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int needed = std::vsnprintf(nullptr, 0, format, args);
+    int needed = std::vsnprintf(mText.data(), mText.size(), format, args);
     va_end(args);
     if (needed < 0) needed = 0;
-    mText.assign(static_cast<size_t>(needed) + 1, '\0');
-    std::vsnprintf(mText.data(), mText.size(), format, again);
-    va_end(again);
-    mText.resize(static_cast<size_t>(needed));
+    const size_t length = static_cast<size_t>(needed);
+    if (length <= kLongestLine) {
+        mText.resize(length);
+    } else {
+        // Cut before a UTF-8 continuation byte never, so the line stays readable text.
+        size_t keep = kLongestLine - kCutMarkRoom;
+        while (keep > 0 && (static_cast<unsigned char>(mText[keep]) & 0xC0) == 0x80) --keep;
+        mText.resize(keep);
+        mText += FormatCutMark(length);
+    }
     SDL_Log("%s", mText.c_str());
     if (mFile.IsOpen()) {
         mText.push_back('\n');
@@ -56,4 +63,10 @@ void TLog::Write(const char* format, ...) {
         // error unless it was told to drop them, and then they go there from here.
         std::fprintf(stderr, "%s\n", mText.c_str());
     }
+}
+
+std::string TLog::FormatCutMark(size_t length) {
+    char mark[kCutMarkRoom + 1];
+    std::snprintf(mark, sizeof(mark), " ... [cut: %zu bytes in all]", length);
+    return mark;
 }

@@ -12,9 +12,16 @@ class TLog {
 public:
     TLog();
     ~TLog();
-    // printf-style. Messages of any length are kept whole; arguments are data, never formats.
+    // printf-style; arguments are data, never formats. A message longer than kLongestLine
+    // bytes is cut to that length, its end marked " ... [cut: N bytes in all]".
     void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void Close();
+
+    static constexpr size_t kLongestLine = 4096;
+    // The mark's longest form, for a length of 20 digits.
+    static constexpr size_t kCutMarkRoom = 48;
+    // The mark that ends a cut line.
+    static std::string FormatCutMark(size_t length);
 
 private:
     std::mutex mMutex;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/File.h"
@@ -21,7 +22,83 @@ namespace {
 // the way, as TinyXML's own file loader does.
 constexpr size_t kParserOverrun = 8;
 
-bool ParseXmlBytes(TiXmlDocument& doc, const std::vector<char>& bytes) {
+// The largest description read: the largest shipped one is a few tens of kilobytes, and
+// a file hundreds of times that size is no description but a broken (or hostile) file,
+// whose objects, pictures and log lines would keep a load busy for minutes.
+constexpr int32_t kLargestXmlFile = 8 << 20;
+
+// Skips from i past the first occurrence of end; the text's length when it never comes.
+size_t SkipPast(const std::vector<char>& text, size_t i, const char* end) {
+    const size_t n = std::strlen(end);
+    for (; i + n <= text.size(); ++i)
+        if (std::memcmp(text.data() + i, end, n) == 0) return i + n;
+    return text.size();
+}
+
+bool StartsWith(const std::vector<char>& text, size_t i, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    return i + n <= text.size() && std::memcmp(text.data() + i, prefix, n) == 0;
+}
+
+// TinyXML reads an element's children by recursion, one level of the stack per level of
+// nesting, so a document nested deep enough overflows the stack. This walks the text as
+// the parser will, counting open elements, and gives the 1-based line of the first element
+// deeper than the bound, or 0 when none is. It may count an element the parser would
+// refuse anyway; it never misses one that the parser would descend into: an element opens
+// at '<' followed by a letter, '_' or a byte from 127 up (the parser takes those for
+// letters); comments, character data, declarations and other "<!" and "<?" nodes nest
+// nothing; quoted attribute values may hold '>' and "/>".
+int FindTooDeepElement(const std::vector<char>& text, int deepest) {
+    int depth = 0;
+    int line = 1;
+    size_t i = 0;
+    const auto countLines = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to && k < text.size(); ++k)
+            if (text[k] == '\n') ++line;
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '<') {
+            if (c == '\n') ++line;
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (StartsWith(text, i, "<!--")) {
+            end = SkipPast(text, i + 4, "-->");
+        } else if (StartsWith(text, i, "<![CDATA[")) {
+            end = SkipPast(text, i + 9, "]]>");
+        } else if (next == '/') {
+            end = SkipPast(text, i + 2, ">");
+            if (depth > 0) --depth;
+        } else if (std::isalpha(next) || next == '_' || next >= 0x7F) {
+            // An element's start tag: it ends at the first '>' outside quotes.
+            char quote = 0;
+            for (end = i + 1; end < text.size(); ++end) {
+                const char t = text[end];
+                if (quote) {
+                    if (t == quote) quote = 0;
+                } else if (t == '"' || t == '\'') {
+                    quote = t;
+                } else if (t == '>') {
+                    break;
+                }
+            }
+            const bool empty = end < text.size() && text[end - 1] == '/';
+            if (end < text.size()) ++end;
+            if (!empty && ++depth > deepest) return line;
+        } else {
+            // "<?...>", "<!DOCTYPE ...>" and anything else the parser keeps as an unknown node.
+            end = SkipPast(text, i + 1, ">");
+        }
+        countLines(i, end);
+        i = end;
+    }
+    return 0;
+}
+
+bool ParseXmlBytes(TiXmlDocument& doc, const std::vector<char>& bytes, int& tooDeepLine) {
     std::vector<char> text;
     text.reserve(bytes.size() + kParserOverrun);
     for (size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
@@ -32,6 +109,8 @@ bool ParseXmlBytes(TiXmlDocument& doc, const std::vector<char>& bytes) {
             text.push_back(bytes[i]);
         }
     }
+    tooDeepLine = FindTooDeepElement(text, kDeepestXmlNesting);
+    if (tooDeepLine > 0) return false;
     text.insert(text.end(), kParserOverrun, '\0');
     doc.Parse(text.data(), nullptr, TIXML_DEFAULT_ENCODING);
     return !doc.Error();
@@ -43,18 +122,34 @@ TiXmlElement* LoadXmlDocument(const std::string& path, TiXmlDocument*& doc) {
     doc = new TiXmlDocument(path);
     TFile file(path.c_str(), "rb");
     bool loaded = false;
-    if (file.IsOpen()) {
+    int tooDeepLine = 0;
+    int32_t tooLarge = 0;
+    if (file.IsOpen() && file.GetSize() > kLargestXmlFile) {
+        tooLarge = file.GetSize();
+    } else if (file.IsOpen()) {
         const int32_t size = file.GetSize();
         std::vector<char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
         if (size >= 0 && (size == 0 || file.Read(bytes.data(), size) == 1))
-            loaded = ParseXmlBytes(*doc, bytes);
+            loaded = ParseXmlBytes(*doc, bytes, tooDeepLine);
         else
             doc->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
     } else {
         doc->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
     }
     if (loaded) return doc->RootElement();
-    GetLog()->Write("File not found %s error=%s line = %d", path.c_str(), doc->ErrorDesc(), doc->ErrorRow() + 1);
+    if (tooLarge > 0)
+        GetLog()->Write("File not found %s error=%s line = %d", path.c_str(),
+                        FormatString("File of %d bytes, larger than any description (%d bytes)", tooLarge,
+                                     kLargestXmlFile)
+                            .c_str(),
+                        1);
+    else if (tooDeepLine > 0)
+        GetLog()->Write("File not found %s error=%s line = %d", path.c_str(),
+                        FormatString("Elements nested deeper than %d levels", kDeepestXmlNesting).c_str(),
+                        tooDeepLine);
+    else
+        GetLog()->Write("File not found %s error=%s line = %d", path.c_str(), doc->ErrorDesc(),
+                        doc->ErrorRow() + 1);
     delete doc;
     doc = nullptr;
     GetLog()->Write("File not found %s ", path.c_str());

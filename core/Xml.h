@@ -13,6 +13,10 @@ class TiXmlElement;
 // The document of the last LoadXml; the next LoadXml replaces it.
 extern TiXmlDocument* gSharedXmlDocument;
 
+// Elements nested deeper than this are refused before parsing, as a broken file: the
+// parser descends one stack level per level, and no description comes near it.
+constexpr int kDeepestXmlNesting = 256;
+
 // Loads a new document into doc (null on failure) and returns its root element.
 TiXmlElement* LoadXmlDocument(const std::string& path, TiXmlDocument*& doc);
 // Loads into the shared document slot; the element lives until the next LoadXml.

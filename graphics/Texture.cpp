@@ -38,6 +38,16 @@ uint8_t ToModByte(float v) {
 // bytes R, G, B, A once; the caller frees the copy.
 SDL_Surface* ToRgba32(SDL_Surface* surface) { return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0); }
 
+// The surface as bytes R, G, B, A, taking it over: one already in that form (as decoded
+// pictures with an alpha channel come) is kept, any other is converted and freed. Null when
+// given null or when the conversion fails.
+SDL_Surface* TakeAsRgba32(SDL_Surface* surface) {
+    if (!surface || (surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface))) return surface;
+    SDL_Surface* rgba = ToRgba32(surface);
+    SDL_FreeSurface(surface);
+    return rgba;
+}
+
 const uint8_t* PixelAt(const SDL_Surface* s, int x, int y) {
     return static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch) +
            static_cast<size_t>(x) * 4;
@@ -246,22 +256,36 @@ bool TTexture::Adopt(SDL_Texture* texture) {
     return FinishLoad(texture);
 }
 
-void TTexture::BuildMaps(SDL_Surface* surface, bool alpha, bool rgb) {
-    if (!alpha && !rgb) return;
-    SDL_Surface* rgba = ToRgba32(surface);
-    if (!rgba) return;
-    const size_t count = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h);
-    if (alpha) mAlphaMap.assign(count, 0);
-    if (rgb) mRgbMap.assign(count, RgbEntry{0, 0, 0});
-    for (int y = 0; y < rgba->h; ++y) {
-        for (int x = 0; x < rgba->w; ++x) {
-            const uint8_t* p = PixelAt(rgba, x, y);
-            size_t i = static_cast<size_t>(y) * static_cast<size_t>(rgba->w) + static_cast<size_t>(x);
-            if (alpha) mAlphaMap[i] = p[3];
-            if (rgb) mRgbMap[i] = RgbEntry{p[0], p[1], p[2]};
+void TTexture::AskForMaps(bool alpha, bool rgb) {
+    // A colour and mask pair always has its alpha map (the mask's alpha) and never an RGB map.
+    if (!mMaskPath.empty()) return;
+    mAlphaWanted = mAlphaWanted || alpha;
+    mRgbWanted = mRgbWanted || rgb;
+}
+
+void TTexture::BuildWantedMaps() const {
+    const bool alpha = mAlphaWanted && mAlphaMap.empty();
+    const bool rgb = mRgbWanted && mRgbMap.empty();
+    if ((!alpha || mAlphaTried) && (!rgb || mRgbTried)) return;
+    mAlphaTried = mAlphaTried || alpha;
+    mRgbTried = mRgbTried || rgb;
+    // The picture is decoded again from the file the texture was made from: the texture's
+    // own pixels cannot be read back from every renderer, and most pictures are never hit.
+    SDL_Surface* rgba = mPath.empty() ? nullptr : TakeAsRgba32(IMG_Load(mPath.c_str()));
+    if (rgba && rgba->w == mWidth && rgba->h == mHeight) {
+        // Filled pixel by pixel in index order: no zero-fill first.
+        const size_t count = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h);
+        if (alpha) mAlphaMap.reserve(count);
+        if (rgb) mRgbMap.reserve(count);
+        for (int y = 0; y < rgba->h; ++y) {
+            for (int x = 0; x < rgba->w; ++x) {
+                const uint8_t* p = PixelAt(rgba, x, y);
+                if (alpha) mAlphaMap.push_back(p[3]);
+                if (rgb) mRgbMap.push_back(RgbEntry{p[0], p[1], p[2]});
+            }
         }
     }
-    SDL_FreeSurface(rgba);
+    if (rgba) SDL_FreeSurface(rgba);
 }
 
 bool TTexture::LoadImage(const std::string& name) {
@@ -291,17 +315,14 @@ bool TTexture::LoadImage(const std::string& name) {
             return false;
         }
     }
-    BuildMaps(surface, BuildAlphaMaps, BuildRgbMaps);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     mUniform = texture && FindUniformColour(surface, mUniformColour);
     SDL_FreeSurface(surface);
-    if (!texture) {
-        mAlphaMap.clear();
-        mRgbMap.clear();
-        return false;
-    }
+    if (!texture) return false;
     mPath = candidate;
     mName = name;
+    // The maps this load asks for are made from the file when they are first read.
+    AskForMaps(BuildAlphaMaps, BuildRgbMaps);
     return FinishLoad(texture);
 }
 
@@ -340,13 +361,13 @@ bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string&
         return false;
     }
 
-    SDL_Surface* colorRgba = color ? ToRgba32(color) : nullptr;
-    SDL_Surface* maskRgba = ToRgba32(mask);
-    FreeSurfaces(color, mask);
+    const bool hadColor = color != nullptr;
+    SDL_Surface* colorRgba = TakeAsRgba32(color);
+    SDL_Surface* maskRgba = TakeAsRgba32(mask);
     SDL_Texture* texture = nullptr;
     uint32_t* pixels = nullptr;
     int pitchBytes = 0;
-    bool ok = maskRgba && (colorRgba || !color);
+    bool ok = maskRgba && (colorRgba || !hadColor);
     if (ok) {
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, maskRgba->w,
                                     maskRgba->h);
@@ -356,7 +377,7 @@ bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string&
     if (ok) {
         const int w = maskRgba->w, h = maskRgba->h;
         const size_t rowPixels = static_cast<size_t>(pitchBytes) / 4;
-        mAlphaMap.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        mAlphaMap.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const uint8_t* mp = PixelAt(maskRgba, x, y);
@@ -371,7 +392,7 @@ bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string&
                 // channel is what hit tests use.
                 pixels[static_cast<size_t>(y) * rowPixels + static_cast<size_t>(x)] =
                     static_cast<uint32_t>(mp[0]) << 24 | r << 16 | g << 8 | b;
-                mAlphaMap[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = mp[3];
+                mAlphaMap.push_back(mp[3]);
             }
         }
         SDL_UnlockTexture(texture);
@@ -411,12 +432,14 @@ void TTexture::Unlock() {
 }
 
 uint8_t TTexture::GetAlphaAt(int32_t x, int32_t y) const {
+    BuildWantedMaps();
     int64_t index = static_cast<int64_t>(y) * mWidth + x;
     if (index < 0 || index >= static_cast<int64_t>(mAlphaMap.size())) return 0;
     return mAlphaMap[static_cast<size_t>(index)];
 }
 
 bool TTexture::GetRgbAt(int32_t x, int32_t y, RgbEntry& out) const {
+    BuildWantedMaps();
     int64_t index = static_cast<int64_t>(y) * mWidth + x;
     if (index < 0 || index >= static_cast<int64_t>(mRgbMap.size())) return false;
     out = mRgbMap[static_cast<size_t>(index)];
@@ -675,12 +698,31 @@ TextureCacheMap& TextureCache() {
 
 namespace {
 
+// A name longer than a path can be names no file: it is refused, with a log line, before
+// any path is built from it (a description may hold a name of megabytes, and each path,
+// cache look-up and log line would copy it again).
+constexpr size_t kLongestPictureName = 4096;
+
+bool NameTooLong(const std::string& name) {
+    if (name.size() <= kLongestPictureName) return false;
+    LogPictureFault(name.substr(0, 256) + "...",
+                    FormatString("its name is %zu bytes long, longer than any path (%zu bytes)", name.size(),
+                                 kLongestPictureName));
+    return true;
+}
+
+// A picture already held is shared, whatever its first loader asked for: this loader gets
+// the maps it asks for added to it (made when first read).
 template <typename Make>
 RefPtr<TTexture> CachedLoad(const std::string& key, Make make) {
     TextureCacheMap& cache = TextureCache();
     auto it = cache.find(key);
     if (it != cache.end()) {
-        if (!it->second.Expired()) return it->second.Lock();
+        if (!it->second.Expired()) {
+            RefPtr<TTexture> held = it->second.Lock();
+            held->AskForMaps(BuildAlphaMaps, BuildRgbMaps);
+            return held;
+        }
         cache.erase(it);
     }
     RefPtr<TTexture> texture(make());
@@ -694,10 +736,12 @@ RefPtr<TTexture> CachedLoad(const std::string& key, Make make) {
 }  // namespace
 
 RefPtr<TTexture> LoadTexture(const std::string& name) {
+    if (NameTooLong(name)) return RefPtr<TTexture>();
     return CachedLoad(name, [&] { return new TTexture(name); });
 }
 
 RefPtr<TTexture> LoadTextureWithMask(const std::string& colorName, const std::string& maskName, bool requireBoth) {
+    if (NameTooLong(colorName) || NameTooLong(maskName)) return RefPtr<TTexture>();
     return CachedLoad(colorName, [&] { return new TTexture(colorName, maskName, requireBoth); });
 }
 

@@ -119,22 +119,31 @@ public:
     SDL_Texture* GetSdlTexture() const { return mTexture; }
     const std::string& GetPath() const { return mPath; }
     const std::string& GetMaskPath() const { return mMaskPath; }
-    bool HasAlphaMap() const { return !mAlphaMap.empty(); }
-    bool HasRgbMap() const { return !mRgbMap.empty(); }
+    // Whether the maps are there to read: asked for by some load (single pictures, made
+    // from the file at the first read), or the mask's alpha of a colour and mask pair.
+    bool HasAlphaMap() const { return mAlphaWanted || !mAlphaMap.empty(); }
+    bool HasRgbMap() const { return mRgbWanted || !mRgbMap.empty(); }
+    // Adds the maps a load asks for to a single picture; a pair keeps its own.
+    void AskForMaps(bool alpha, bool rgb);
 
 private:
     bool FinishLoad(SDL_Texture* texture);
-    void BuildMaps(SDL_Surface* surface, bool alpha, bool rgb);
+    // Makes the maps asked for and not yet made, from the picture's file; once each.
+    void BuildWantedMaps() const;
     // Draws a picture of one colour as the filled rectangle it comes out as, when the
     // renderer gives both the same pixels; false when it must be drawn as a picture.
     bool DrawAsFill(const DrawParams& params, const SDL_FRect& source, float sx, float sy, int flip);
 
-    std::vector<RgbEntry> mRgbMap;
+    mutable std::vector<RgbEntry> mRgbMap;
     SDL_Texture* mTexture = nullptr;
     std::string mPath;
     std::string mMaskPath;
     std::string mName;
-    std::vector<uint8_t> mAlphaMap;
+    mutable std::vector<uint8_t> mAlphaMap;
+    bool mAlphaWanted = false;
+    bool mRgbWanted = false;
+    mutable bool mAlphaTried = false;
+    mutable bool mRgbTried = false;
     uint32_t* mLockedPixels = nullptr;
     // Every pixel of the picture is this colour (R, G, B, A), as loaded.
     bool mUniform = false;
@@ -143,8 +152,8 @@ private:
     int32_t mHeight = 0;
 };
 
-// What a single-image load builds besides the texture. Callers flip a switch around one
-// load and restore it.
+// What a single-image load asks for besides the texture, also when the cache already holds
+// the picture. Callers flip a switch around one load and restore it.
 extern bool BuildAlphaMaps;  // starts true
 extern bool BuildRgbMaps;    // starts false
 

@@ -1,5 +1,6 @@
 #include "graphics/fonts/FontData.h"
 
+#include "core/Log.h"
 #include "core/TextUtils.h"
 #include "graphics/fonts/MyFont.h"
 
@@ -116,8 +117,19 @@ bool FontData::Load(const std::string& path) {
     if (mLoaded) return false;
     mCommandText.clear();
     mPath = path;
+    mErrorLine = 0;
     mLoaded = ParseFile(path);
+    // A file that cannot be opened was named in the log by the parser; one that cannot be
+    // read leaves the font without glyphs, which text entries then refuse every key for.
+    if (!mLoaded && !mErrorText.empty())
+        GetLog()->Write("font file %s cannot be read: %s (the command on line %d)", path.c_str(),
+                        WideToUtf8(mErrorText).c_str(), mErrorLine);
     return true;
+}
+
+bool FontData::Error(const std::u16string& message) {
+    mErrorLine = mCommandLine;
+    return DescParserW::Error(message);
 }
 
 bool FontData::HandleCommand(ListDataElement& elements) {

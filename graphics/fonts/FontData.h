@@ -84,8 +84,9 @@ public:
     // parse gave (a failed parse leaves mLoaded false).
     bool Load(const std::string& path);
     bool HandleCommand(ListDataElement& elements) override;
-    // Font messages are not kept anywhere.
-    bool Error(const std::u16string& message) override { return false; }
+    // The message is kept with the line of its command, for the log line of a descriptor
+    // that cannot be read.
+    bool Error(const std::u16string& message) override;
 
     // Argument readers; each clears its output first.
     bool GetLayer(const DataElement* element, FontLayer*& out);
@@ -95,6 +96,7 @@ public:
     bool GetIntList(const DataElement* element, std::vector<int32_t>& out);
     bool GetFloatList(const DataElement* element, std::vector<float>& out);
 
+    int32_t mErrorLine = 0;
     bool mLoaded = false;
     int32_t mRefCount = 0;
     int32_t mDefaultPointSize = 0;

@@ -38,11 +38,35 @@ TEST_F(LogTest, PercentInDataIsWrittenUnchanged) {
     EXPECT_EQ(LogText(), "File not found 100%s_%d.xml\n");
 }
 
-TEST_F(LogTest, LongMessagesAreKeptWhole) {
-    std::string big(30000, 'x');
-    GetLog()->Write("%s", big.c_str());
+// A message up to the longest line is kept whole; a longer one (a picture name of
+// megabytes) is cut to a line of that length, marked with the whole message's length, and
+// never cut inside a UTF-8 character.
+TEST_F(LogTest, LongMessagesAreCutToOneMarkedLine) {
+    const size_t longest = TLog::kLongestLine;
+    const std::string fits(longest, 'x');
+    const std::string huge(8u << 20, 'y');
+    // Two-byte characters placed so that the plain cut would fall inside one.
+    std::string wide(longest - TLog::kCutMarkRoom - 1, 'z');
+    for (int i = 0; i < 2000; ++i) wide += "\xC3\xA9";
+    GetLog()->Write("%s", fits.c_str());
+    GetLog()->Write("name %s end", huge.c_str());
+    GetLog()->Write("%s", wide.c_str());
     DestroyLog();
-    EXPECT_EQ(LogText(), big + "\n");
+    const std::string text = LogText();
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 3u) << text.size();
+    EXPECT_EQ(lines[0], fits);
+    EXPECT_LE(lines[1].size(), longest);
+    EXPECT_EQ(lines[1].rfind("name yyyy", 0), 0u);
+    const std::string mark = TLog::FormatCutMark(huge.size() + 9);
+    EXPECT_EQ(mark, " ... [cut: " + std::to_string(huge.size() + 9) + " bytes in all]");
+    EXPECT_EQ(lines[1].substr(lines[1].size() - mark.size()), mark);
+    EXPECT_EQ(lines[1].find_first_not_of('y', 5), lines[1].size() - mark.size());
+    EXPECT_LE(lines[2].size(), longest);
+    const std::string kept = lines[2].substr(0, lines[2].find(" ... [cut:"));
+    EXPECT_EQ((kept.size() - wide.find('\xC3')) % 2, 0u) << "cut inside a character";
 }
 
 TEST_F(LogTest, WritersOnTwoThreadsDoNotMixLines) {

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <string>
 
 #include "TestSupport.h"
@@ -225,4 +226,84 @@ TEST(XmlGetters, ListsPointsPairsTextAndChildren) {
     EXPECT_STREQ(children[1]->Attribute("id"), "2");
     GetXmlChildren(nullptr, "c", children);
     EXPECT_EQ(children.size(), 4u);
+}
+
+// The parser descends one stack level per level of nesting: a document nested deeper than
+// the bound is refused before it is parsed, as a broken file, with the usual two lines.
+// Comments, character data and quoted attribute values holding tags nest nothing; empty
+// elements and closed ones give their level back.
+TEST(XmlLoad, DocumentsNestedPastTheBoundAreRefusedBeforeParsing) {
+    UseGameIdentity();
+    ScopedWorkDir work;
+    const auto nested = [](int levels, const std::string& inner) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += "<e a='1'>";
+        text += inner;
+        for (int i = 0; i < levels; ++i) text += "</e>";
+        return text;
+    };
+    const std::string bound = std::to_string(kDeepestXmlNesting);
+    const std::string noise = "<!-- <x><x><x> --><![CDATA[<y><y>]]><?pi <z>?><!DOCTYPE <w>><q a='>' b=\"<r>\"/>";
+    std::string siblings;
+    for (int i = 0; i < 2000; ++i) siblings += "<s><t/></s>";
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"at the bound", nested(kDeepestXmlNesting, "<leaf/>"), true},
+        {"noise at the bound", nested(kDeepestXmlNesting - 1, noise + "<leaf/>" + noise), true},
+        {"many shallow siblings", "<root>" + siblings + "</root>", true},
+        {"one past the bound", nested(kDeepestXmlNesting + 1, ""), false},
+        {"forty thousand levels", nested(40000, ""), false},
+        {"opened and never closed", std::string("\n") + [] {
+             std::string t;
+             for (int i = 0; i < 100000; ++i) t += "<a>";
+             return t;
+         }(), false},
+    };
+    for (const auto& c : cases) {
+        work.Write("assets/deep.xml", c.text);
+        DestroyLog();
+        std::remove((UserFolder() + "/log.txt").c_str());
+        TiXmlElement* root = LoadXml("deep.xml");
+        EXPECT_EQ(root != nullptr, c.loads) << c.what;
+        ReleaseSharedXml();
+        DestroyLog();
+        const std::string log = ReadFile(UserFolder() + "/log.txt");
+        if (c.loads) {
+            EXPECT_EQ(log, "") << c.what;
+        } else {
+            EXPECT_NE(log.find("File not found deep.xml error=Elements nested deeper than " + bound + " levels line = "),
+                      std::string::npos)
+                << c.what << ": " << log.substr(0, 300);
+            EXPECT_NE(log.find("File not found deep.xml \n"), std::string::npos) << c.what;
+        }
+    }
+    // The line named is the one of the first element past the bound.
+    work.Write("assets/deep.xml", "<r>\n\n" + nested(kDeepestXmlNesting, ""));
+    DestroyLog();
+    EXPECT_EQ(LoadXml("deep.xml"), nullptr);
+    DestroyLog();
+    EXPECT_NE(ReadFile(UserFolder() + "/log.txt").find(" levels line = 3\n"), std::string::npos);
+}
+
+// A description file far larger than any description is refused unread, as a broken file:
+// read, its objects, pictures and log lines would keep a load busy for minutes.
+TEST(XmlLoad, FilesPastTheLargestDescriptionAreRefusedUnread) {
+    UseGameIdentity();
+    ScopedWorkDir work;
+    const std::string big = "<root><!--" + std::string((8u << 20) - 20, 'c') + "--></root>";
+    work.Write("assets/big.xml", big);
+    work.Write("assets/bigger.xml", big + std::string(64, ' '));
+    DestroyLog();
+    std::remove((UserFolder() + "/log.txt").c_str());
+    EXPECT_NE(LoadXml("big.xml"), nullptr);
+    ReleaseSharedXml();
+    EXPECT_EQ(LoadXml("bigger.xml"), nullptr);
+    EXPECT_EQ(gSharedXmlDocument, nullptr);
+    DestroyLog();
+    EXPECT_EQ(ReadFile(UserFolder() + "/log.txt"),
+              "File not found bigger.xml error=File of " + std::to_string(big.size() + 64) +
+                  " bytes, larger than any description (8388608 bytes) line = 1\nFile not found bigger.xml \n");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DrawingTest.h"
+#include "core/Log.h"
 #include "render/FrameRecorder.h"
 #include "graphics/Texture.h"
 
@@ -103,6 +104,81 @@ TEST_F(TextureTest, AlphaMapIndexingAndRgbMapSwitch) {
     EXPECT_EQ(rgb.r, 100);
     EXPECT_EQ(rgb.g, 50);
     EXPECT_EQ(rgb.b, 7);
+}
+
+// The cache is keyed by name alone: a picture first loaded without maps (a window's
+// background) and then by a loader that hit-tests its pixels or reads its colours must give
+// that loader its maps while the first holder still lives. A later load asking for less
+// takes nothing away.
+TEST_F(TextureTest, CacheGivesEveryLoaderTheMapsItAsksFor) {
+    ASSERT_TRUE(testsupport::WriteImage(Asset("shared.png"), 4, 2, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 60), static_cast<uint8_t>(y * 90), 3, static_cast<uint8_t>(x == 0 ? 0 : 200)};
+    }));
+    const auto load = [](bool alpha, bool rgb) {
+        BuildAlphaMaps = alpha;
+        BuildRgbMaps = rgb;
+        RefPtr<TTexture> t = LoadTexture("shared");
+        BuildAlphaMaps = true;
+        BuildRgbMaps = false;
+        return t;
+    };
+    RefPtr<TTexture> background = load(false, false);
+    ASSERT_TRUE(background.IsValid());
+    RgbEntry rgb{};
+    EXPECT_EQ(background->GetAlphaAt(1, 0), 0);  // asked for nothing, read before anyone asked
+    EXPECT_FALSE(background->GetRgbAt(1, 0, rgb));
+
+    RefPtr<TTexture> object = load(true, false);
+    ASSERT_EQ(object.Get(), background.Get());
+    EXPECT_EQ(object->GetAlphaAt(0, 0), 0);
+    EXPECT_EQ(object->GetAlphaAt(1, 0), 200);
+    EXPECT_EQ(object->GetAlphaAt(3, 1), 200);
+    EXPECT_FALSE(object->GetRgbAt(1, 0, rgb));
+
+    RefPtr<TTexture> colours = load(false, true);
+    ASSERT_EQ(colours.Get(), background.Get());
+    ASSERT_TRUE(colours->GetRgbAt(3, 1, rgb));
+    EXPECT_EQ(rgb.r, 180);
+    EXPECT_EQ(rgb.g, 90);
+    EXPECT_EQ(rgb.b, 3);
+    EXPECT_EQ(colours->GetAlphaAt(2, 1), 200);  // still there after a load that did not ask
+
+    // A pair keeps the mask's alpha as its map, whoever loads it by the same name.
+    Solid("pairshared.jpg", 2, 2, kGreen);
+    ASSERT_TRUE(testsupport::WriteImage(Asset("pairshared.png"), 2, 2, [](int, int) { return Rgba{255, 0, 0, 77}; }));
+    RefPtr<TTexture> pair = LoadTextureWithMask("pairshared", "pairshared", true);
+    ASSERT_TRUE(pair.IsValid());
+    BuildAlphaMaps = false;
+    BuildRgbMaps = true;
+    RefPtr<TTexture> single = LoadTexture("pairshared");
+    BuildAlphaMaps = true;
+    BuildRgbMaps = false;
+    ASSERT_EQ(single.Get(), pair.Get());
+    EXPECT_EQ(single->GetAlphaAt(1, 1), 77);
+    EXPECT_FALSE(single->GetRgbAt(1, 1, rgb));
+}
+
+// A description may name a picture with megabytes of text: no path can be that long, so
+// the name is refused before any path, cache entry or log line is made of it whole, with
+// one short log line, once however often it is asked for.
+TEST_F(TextureTest, PictureNameOfMegabytesIsRefusedWithOneShortLogLine) {
+    UseGameIdentity();
+    DestroyLog();
+    const std::string name = "textures/" + std::string(6u << 20, 'n');
+    Solid("textures/short.png", 2, 2, kRed);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(LoadTexture(name).IsValid());
+        EXPECT_FALSE(LoadTextureWithMask(name, name, true).IsValid());
+        EXPECT_FALSE(LoadTextureByName(name + "_x", false).IsValid());
+    }
+    EXPECT_EQ(TextureCache().count(name), 0u);
+    EXPECT_TRUE(LoadTexture("textures/short").IsValid());
+    DestroyLog();
+    const std::string log = ReadFile(UserFolder() + "/log.txt");
+    const std::string expected = "picture " + name.substr(0, 256) + "... cannot be loaded: its name is " +
+                                 std::to_string(name.size()) + " bytes long, longer than any path (4096 bytes)\n";
+    EXPECT_EQ(log.substr(0, expected.size()), expected);
+    EXPECT_LE(log.size(), 2 * expected.size() + 20) << "one line for the name, one for the name with _x";
 }
 
 TEST_F(TextureTest, ColourAndMaskPairTakesAlphaFromTheMaskRedChannel) {

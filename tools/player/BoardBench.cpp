@@ -24,9 +24,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchArgs.h"
 #include "Percentile.h"
 #include "app/GameApp.h"
 #include "core/AppState.h"
@@ -115,12 +117,11 @@ double ThreadCpuMilliseconds() {
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();
     long frames = 3000;
-    std::string screenshot, rendererWanted = "software";
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--frames") frames = std::atol(argv[++i]);
-        else if (std::string(argv[i]) == "--screenshot") screenshot = argv[++i];
-        else if (std::string(argv[i]) == "--renderer") rendererWanted = argv[++i];
-    }
+    std::string framesText = "3000", screenshot, rendererWanted = "software";
+    const BenchArgs args("km-board-bench [--frames N] [--screenshot FILE.bmp] [--renderer software|opengl]");
+    const std::map<std::string, std::string*> flags = {
+        {"--frames", &framesText}, {"--screenshot", &screenshot}, {"--renderer", &rendererWanted}};
+    if (!args.Read(argc, argv, flags) || !args.ToCount("--frames", framesText, 1, frames)) return 2;
     gStepClock = !screenshot.empty();
     if (gStepClock) SetTickSource([] { return gSteppedTicks; });
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchArgs.h"
 #include "Percentile.h"
 #include "core/Random.h"
 #include "mahjong/Layout.h"
@@ -105,9 +106,12 @@ struct Bench {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int deals = 200;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--deals") deals = std::max(1, std::atoi(argv[i + 1]));
+    std::string dealsText = "200";
+    long dealCount = 0;
+    const BenchArgs args("km-deal-bench [--deals N]");
+    if (!args.Read(argc, argv, {{"--deals", &dealsText}}) || !args.ToCount("--deals", dealsText, 1, dealCount))
+        return 2;
+    const int deals = static_cast<int>(std::min<long>(dealCount, 1000000));
     // The build folder holds assets/ next to this program.
     const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe").parent_path();
     if (chdir(self.c_str()) != 0) return 1;

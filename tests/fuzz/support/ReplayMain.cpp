@@ -3,14 +3,22 @@
 // corpora and every kept reproducer replay as plain tests under the build's sanitizers.
 // Arguments starting with '-' are fuzzer options and are ignored; a path that does not
 // exist is reported and skipped.
+//
+// With --hostile=MB the files are seeds instead: the inputs of support/HostileInputs.h
+// are grown from them (to MB megabytes) and each is run once; one that takes longer than
+// --hostile-seconds=S (default 60) fails the run.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "HostileInputs.h"
 
 namespace fs = std::filesystem;
 
@@ -45,14 +53,49 @@ bool Replay(const fs::path& file) {
     return true;
 }
 
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs every hostile input grown from the seeds; false when one ran past the bound.
+bool RunHostile(const std::vector<std::string>& seeds, size_t largest, double boundSeconds) {
+    bool inTime = true;
+    for (const fuzzsupport::HostileInput& hostile : fuzzsupport::MakeHostileInputs(seeds, largest)) {
+        std::vector<uint8_t> input(hostile.bytes.begin(), hostile.bytes.end());
+        std::printf("hostile input: %s (%zu bytes) ... ", hostile.name.c_str(), input.size());
+        std::fflush(stdout);
+        const auto start = std::chrono::steady_clock::now();
+        LLVMFuzzerTestOneInput(input.data(), input.size());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool ok = seconds <= boundSeconds;
+        std::printf("%.2f s%s\n", seconds, ok ? "" : " (TOO SLOW)");
+        std::fflush(stdout);
+        inTime = inTime && ok;
+    }
+    return inTime;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int replayed = 0;
     int failed = 0;
+    long hostileMegabytes = 0;
+    double hostileSeconds = 60.0;
+    std::vector<std::string> seeds;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--hostile=", 0) == 0) hostileMegabytes = std::atol(arg.c_str() + 10);
+        if (arg.rfind("--hostile-seconds=", 0) == 0) hostileSeconds = std::atof(arg.c_str() + 18);
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.empty() || arg[0] == '-') continue;
+        if (hostileMegabytes > 0) {
+            for (const fs::path& file : FilesUnder(arg)) seeds.push_back(ReadBytes(file));
+            continue;
+        }
         std::error_code ec;
         if (!fs::exists(arg, ec)) {
             std::printf("skipped %s: not present\n", arg.c_str());
@@ -64,6 +107,11 @@ int main(int argc, char** argv) {
             else
                 ++failed;
         }
+    }
+    if (hostileMegabytes > 0) {
+        const bool inTime = RunHostile(seeds, static_cast<size_t>(hostileMegabytes) << 20, hostileSeconds);
+        std::printf(inTime ? "every hostile input within %.0f s\n" : "hostile inputs past %.0f s\n", hostileSeconds);
+        return inTime ? 0 : 1;
     }
     std::printf("replayed %d inputs\n", replayed);
     if (failed) std::printf("%d inputs could not be read\n", failed);

@@ -3,6 +3,7 @@
 #include "ImageFixtures.h"
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
+#include "core/Log.h"
 #include "core/TextUtils.h"
 #include "graphics/fonts/FontData.h"
 
@@ -341,4 +342,34 @@ TEST(FontDataTest, DefinitionsNestOnlyAsDeepAsTheBound) {
     EXPECT_EQ(chain.Define("D0"), wrap(62, "1"));
     EXPECT_EQ(chain.Define("D1"), "<none>");
     EXPECT_EQ(chain.Define("D499"), "<none>");
+}
+
+// A descriptor the language cannot read is refused with a log line naming the file, what
+// was wrong and the line of the command: a font without glyphs leaves every text entry
+// that uses it refusing every key, which the log must explain. Nesting far past the bound
+// (200,000 parentheses, in one line or across a million lines) is refused as quickly.
+TEST(FontDataTest, UnreadableDescriptorIsNamedInTheLog) {
+    UseGameIdentity();
+    ScopedWorkDir dir;
+    std::string acrossLines;
+    for (int i = 0; i < 200000; ++i) acrossLines += "(\n";
+    const struct {
+        const char* file;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"bogus.txt", "CreateLayer A;\n\nBogus;\n", "font file bogus.txt cannot be read: Unknown Command (the command on line 3)"},
+        {"deep.txt", "CreateLayer A;\nDefine X " + std::string(200000, '(') + std::string(200000, ')') + ";",
+         "font file deep.txt cannot be read: Unexpected List Start (the command on line 2)"},
+        {"lines.txt", "Define X\n" + acrossLines, "font file lines.txt cannot be read: Unexpected List Start (the command on line 1)"},
+    };
+    for (const auto& c : cases) {
+        DestroyLog();
+        dir.Write(std::string("assets/") + c.file, c.text);
+        FontData f;
+        EXPECT_TRUE(f.Load(c.file));
+        EXPECT_FALSE(f.mLoaded) << c.file;
+        DestroyLog();
+        EXPECT_EQ(ReadFile(UserFolder() + "/log.txt"), std::string(c.line) + "\n") << c.file;
+    }
 }

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "TestSupport.h"
+#include "core/Log.h"
 #include "core/Xml.h"
 #include "graphics/fonts/FontManager.h"
 #include "graphics/fonts/ImageFont.h"
@@ -60,4 +61,24 @@ TEST_F(FontManagerTest, DestroyStartsAfreshManager) {
     ASSERT_NE(GetFontManager()->GetFont("a"), nullptr);
     TFontManager::Destroy();
     EXPECT_EQ(GetFontManager()->GetFont("a"), nullptr);
+}
+
+// A list naming one descriptor many times (a fonts.xml of thousands of entries) reads it
+// once: the fonts share its data. A broken descriptor shows it: one log line for all the
+// fonts made of it, each of which measures as a fresh font of it would.
+TEST_F(FontManagerTest, FontsOfOneDescriptorReadItOnce) {
+    UseGameIdentity();
+    DestroyLog();
+    dir.Write("assets/fonts/broken.txt", "CreateLayer A; LayerSetCharWidths A ('a') (3); Bogus;");
+    std::string xml = "<fonts>";
+    for (int i = 0; i < 500; ++i) xml += "<font id=\"b" + std::to_string(i) + "\" name=\"fonts/broken.txt\"/>";
+    xml += "<font id=\"one\" name=\"fonts/one.txt\"/><font id=\"again\" name=\"fonts/one.txt\"/></fonts>";
+    Load(xml);
+    EXPECT_EQ(WidthOf("b0"), 0);
+    EXPECT_EQ(WidthOf("b499"), 0);
+    EXPECT_EQ(WidthOf("one"), 1);
+    EXPECT_EQ(WidthOf("again"), 1);
+    DestroyLog();
+    EXPECT_EQ(ReadFile(UserFolder() + "/log.txt"),
+              "font file fonts/broken.txt cannot be read: Unknown Command (the command on line 1)\n");
 }
