@@ -15,7 +15,7 @@
 //   tiles counted as left, and the playable ones among them;
 // - every tile on the board shows its picture, the one its face has in the tile set in use;
 // - the faces on the board still pair up (on the great wall each face class as often on
-//   one side as on the other; solitaire: the cards are those its foundations wait for,
+//   one side as on the other, on levels without a swap tile; solitaire: the cards are those its foundations wait for,
 //   each once; collectors: ordinary faces only, and each collector shows its face's
 //   picture);
 // - the board a shuffle deals can be cleared (the exact search decides, on the deal as it
@@ -318,7 +318,9 @@ private:
         Layout_t* layout = L();
         mDealt.assign(static_cast<size_t>(layout->mTileCount), 0);
         mDealtOn.assign(static_cast<size_t>(layout->mTileCount), false);
+        mSwapDealt = false;
         for (int32_t t = 0; t < layout->mTileCount; ++t) {
+            mSwapDealt = mSwapDealt || (layout->IsOnBoard(t) && layout->KindOf(t) == kTileSwap);
             mDealt[static_cast<size_t>(t)] = layout->First(t).mFace;
             mDealtOn[static_cast<size_t>(t)] = layout->IsOnBoard(t);
         }
@@ -695,7 +697,9 @@ private:
                 const int32_t key = group == 1 || group == 2 ? -group : face;
                 // On the great wall every pair joins the two sides: a class is counted up
                 // on one side and down on the other. The wall itself (side 0) is not played.
-                if (mGame.type == 11) {
+                // A swap tile may carry a face across to the other side (a shuffle deals
+                // the sides even again): with one dealt, the faces need only pair up.
+                if (mGame.type == 11 && !mSwapDealt) {
                     const int32_t side = layout.First(t).mSection;
                     if (side == 1 || side == 2) classes[key] += side == 1 ? 1 : -1;
                 } else {
@@ -704,7 +708,7 @@ private:
             }
         }
         for (const auto& [key, count] : classes) {
-            if (mGame.type == 11 && count != 0)
+            if (mGame.type == 11 && !mSwapDealt && count != 0)
                 return Fault("face " + std::to_string(key) + " is left " + std::to_string(count) +
                              " times more on side 1 than on side 2 of the wall");
             if (count % 2 != 0) return Fault("face " + std::to_string(key) + " is left " + std::to_string(count) + " times");
@@ -805,6 +809,7 @@ private:
     BoardHost* mHost = nullptr;
     std::vector<int32_t> mDealt;
     std::vector<bool> mDealtOn;
+    bool mSwapDealt = false;
     int mMenuFrames = 0, mMenuChoice = 0, mPauseFrames = 0;
     long mActions = 0;
     long mFrames = 0;
