@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 #include "core/AppState.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -448,7 +450,15 @@ void TBoardMahjong::EndPlay(const char* texture, int32_t captionId, const char* 
 void TBoardMahjong::ForceTimeUp() { EndPlay("textures/loc/timeisover", kCaptionTimeUp, "timeup", true); }
 
 void TBoardMahjong::ForceLoss() {
-    if (TMyWindowManager* manager = FindWindowManager()) delete manager->CloseWindow(kHelpWindowId);
+    if (TMyWindowManager* manager = FindWindowManager()) {
+        // A help page up paused the board when it showed; taken away here it never hides,
+        // so its pause ends with it (else the board stood paused for good).
+        TMyWindow* help = manager->FindWindow(kHelpWindowId);
+        const std::vector<TMyWindow*>& popups = manager->Popups();
+        const bool shown = help && std::find(popups.begin(), popups.end(), help) != popups.end();
+        delete manager->CloseWindow(kHelpWindowId);
+        if (shown) OnFlyWindowHide(nullptr, kHelpWindowId);
+    }
     DeleteArmedBonusEffect();
     EndPlay("textures/loc/loselevel", kCaptionLost, "loselevel", false);
 }

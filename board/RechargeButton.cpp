@@ -114,6 +114,9 @@ void TRegenerateButtonGT2::StartRecharge() {
     mSparkles.reset(new TRegenerBtnOtl2Effect(GetX() - 20, GetY() - 90, GetWidth() + 40, 40, mRechargeTime));
     mGlow.reset(new TRegenerBtnOtl2EffectBack(GetX(), GetY() + 38, 1.5f, 3.0f, 0.0f, "textures/gui/hint/", mRechargeTime));
     mCharged = false;
+    // Disabled from this moment, not from the next update: a second click in the same
+    // frame (a quick double click) must not use the aid again.
+    mDisabled = true;
 }
 
 void TRegenerateButtonGT2::SetCharged() {

@@ -5,7 +5,9 @@
 
 TUIInfoHolder gUIInfoHolder;
 
-TUIInfoHolder::~TUIInfoHolder() {
+TUIInfoHolder::~TUIInfoHolder() { Clear(); }
+
+void TUIInfoHolder::Clear() {
     for (TUIBaseBox* info : mInfos) delete info;
     mInfos.clear();
     for (auto& entry : mStyles) delete entry.second;

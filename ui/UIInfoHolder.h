@@ -26,6 +26,8 @@ public:
     // Adds the element's styles (first of a name wins), then its objects with their styles
     // merged. A null element does nothing. The result is the number of objects added.
     int Load(const TiXmlElement* element);
+    // Deletes every description and style: the holder is as new.
+    void Clear();
     // The first description of that exact name, or null.
     TUIBaseBox* FindInfo(const std::string& name) const;
     const TUIStyle* FindStyle(const std::string& name) const;

@@ -7,11 +7,13 @@
 #include <typeinfo>
 
 #include "../mahjong/LayoutFixture.h"
+#include "SoftwareCanvas.h"
 #include "XmlFixture.h"
 #include "board/BoardMahjong.h"
 #include "board/BoardWindows.h"
 #include "board/EffectBonusTime.h"
 #include "board/FlightEffects.h"
+#include "board/RechargeButton.h"
 #include "mahjong/LayoutCollectors.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
@@ -256,6 +258,96 @@ TEST_F(BoardTest, RemoverTakesEveryTileOfThePickedFaceAsOneUndoStep) {
     EXPECT_EQ(layout->mUndoSteps.size(), steps + 1);
     layout->Undo();
     for (int tile : {0, 2, 4, 5, 8}) EXPECT_TRUE(layout->IsOnBoard(tile)) << tile;
+}
+
+// The remover takes every ordinary tile of the picked face, free or blocked: the middle
+// tile of a row of three is blocked on both sides and goes all the same.
+TEST_F(BoardTest, RemoverTakesBlockedTilesOfThePickedFaceToo) {
+    Load(*layout, {{0, 0, 0, 0}, {0, 0, 2, 0}, {0, 0, 4, 0}, {0, 0, 10, 0}, {0, 4, 0, kTileRemover}}, 1);
+    Faces(*layout, {1, 1, 2, 2});
+    ASSERT_FALSE(layout->IsTileFree(1));
+    ClickTile(4);
+    ASSERT_EQ(layout->mBonusMode, kBonusRemover);
+    ClickTile(0);
+    Settle();
+    EXPECT_FALSE(layout->IsOnBoard(0));
+    EXPECT_FALSE(layout->IsOnBoard(1));
+    EXPECT_TRUE(layout->IsOnBoard(2));
+    EXPECT_TRUE(layout->IsOnBoard(3));
+}
+
+// The hint costs 30 points and the shuffle 50, each time it is used; the button used is
+// disabled for its recharge time from the player's preset and then enabled again, and the
+// other aid's button is untouched. Buttons pressed through the window manager, as a
+// player's click reaches them.
+TEST_F(BoardTest, EachAidCostsItsPointsAndRechargesForThePresetsTime) {
+    Faces(*layout, {1, 1, 2, 2, 3, 3});
+    // The buttons' shipped pictures, made into textures: a click lands where they are opaque.
+    testsupport::SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    for (const char* name : {"hint.png", "shuffle.png"}) {
+        const std::string picture = testsupport::ReadFile(testsupport::BuildDir() + "/assets/textures/gui/gamescreen/" + name);
+        ASSERT_FALSE(picture.empty()) << name;
+        work.Write(std::string("assets/textures/gui/gamescreen/") + name, picture);
+    }
+    TMyWindow* host = new TMyWindow();
+    host->mId = kBoardHostWindowId;
+    host->SetRect(0, 0, 1360, 768);
+    GetWindowManager()->PushWindow(host, true, 0);
+    Preset().mHintRecharge = 3;
+    Preset().mShuffleRecharge = 7;
+    board->CreateButtons();
+    ASSERT_NE(board->mHintButton, nullptr);
+    ASSERT_NE(board->mShuffleButton, nullptr);
+    board->SetAidButtonsCharged();
+    const struct {
+        const char* aid;
+        TRegenerateButtonGT2* button;
+        TRegenerateButtonGT2* other;
+        int cost;
+        float recharge;
+    } cases[] = {
+        {"hint", board->mHintButton, board->mShuffleButton, 30, 3.0f},
+        {"shuffle", board->mShuffleButton, board->mHintButton, 50, 7.0f},
+    };
+    auto press = [](TMyButton* button) {
+        const int x = button->GetX() + button->GetWidth() / 2, y = button->GetY() + button->GetHeight() / 2;
+        for (int type : {kEventMove, kEventLeftDown, kEventLeftUp}) {
+            InputEvent e;
+            e.type = type;
+            e.param = type == kEventMove ? 0 : 1;
+            e.x = x;
+            e.y = y;
+            GetWindowManager()->HandleEvent(e);
+        }
+    };
+    auto frames = [&](float seconds) {
+        for (float t = 0.0f; t < seconds; t += 0.05f) {
+            board->Update(0.05f);
+            GetWindowManager()->Update(0.05f);
+        }
+    };
+    for (const auto& c : cases) {
+        for (int use = 0; use < 2; ++use) {
+            Progress().mLevelScore = 500;
+            ASSERT_FALSE(c.button->mDisabled) << c.aid << " use " << use;
+            press(c.button);
+            EXPECT_EQ(Progress().mLevelScore, 500 - c.cost) << c.aid << " use " << use;
+            EXPECT_EQ(gRewardConnector.mLevelScore, 500 - c.cost) << c.aid << " use " << use;
+            EXPECT_TRUE(c.button->mDisabled) << c.aid << " use " << use;
+            EXPECT_FALSE(c.other->mDisabled) << c.aid << " use " << use;
+            // A press while it recharges does nothing.
+            press(c.button);
+            EXPECT_EQ(Progress().mLevelScore, 500 - c.cost) << c.aid << " use " << use;
+            frames(c.recharge - 0.3f);
+            EXPECT_TRUE(c.button->mDisabled) << c.aid << " use " << use << ": charged before its time";
+            frames(0.6f);
+            EXPECT_FALSE(c.button->mDisabled) << c.aid << " use " << use << ": not charged after its time";
+            for (int i = 0; i < 200 && layout->mShuffleMode != 0; ++i) board->Update(0.016f);
+        }
+    }
+    board.reset();
+    testsupport::DestroyWindowManagerAndTestWindows();
 }
 
 // An undo pressed while a swap or a remover is still flying waits for it and then takes

@@ -1,21 +1,32 @@
 // A seeded random player over the board. It presses whatever a player can, at any frame
-// and while the board's effects run: tiles free or not, the special tiles, right clicks,
-// the hint, shuffle, undo and menu buttons, the game menu's continue, shuffle, replay and
-// map, and the clock running out. It answers the popups and screens the board asks for as
+// and while the board's effects run, every click going through the window manager as the
+// frame loop sends it: tiles free or not (now and then the same tile twice at once, a
+// double click), the special tiles, right clicks, the hint, shuffle, undo and menu buttons
+// of the HUD, the game menu's continue, tile-set change (as the level's tile-set rule
+// asks: a new picture for every tile, or a shuffle), replay, map and main menu, the game
+// window losing the focus (the pause cover), and the clock running out (timed play runs
+// its clock down; untimed play takes the developer key). The no-moves notice, the help
+// pages and the tip bubbles come up as the board opens them, and the player closes them
+// with their own buttons. It answers the other popups and screens the board asks for as
 // the window manager and the screens would. Every so often it lets the board settle and
-// checks what no play may break:
-// - the tiles counted are the tiles on the board, and the grid holds exactly them;
-// - every tile on the board shows its picture;
-// - the faces on the board still pair up (solitaire: the cards are those its foundations
-//   wait for, each once);
+// checks what no play may break, each check worked out from the board itself, not from
+// the board's own counts:
+// - the tiles on the grid (each tile index found there, on exactly its four cells) are the
+//   tiles counted as left, and the playable ones among them;
+// - every tile on the board shows its picture, the one its face has in the tile set in use;
+// - the faces on the board still pair up (on the great wall each face class as often on
+//   one side as on the other, on levels without a swap tile; solitaire: the cards are those its foundations wait for,
+//   each once; collectors: ordinary faces only, and each collector shows its face's
+//   picture);
 // - the board a shuffle deals can be cleared (the exact search decides, on the deal as it
 //   is made: tiles taken while the shuffle still spins may leave it stuck), unless no deal
-//   of the tiles left could;
+//   of the tiles left could; a search that runs out of time is a fault too;
 // - a level completes only in play (not once its clock has run out or it is lost) and only
 //   once its layout is cleared, and a cleared layout completes it;
 // - undoing everything (shuffles included) gives back the deal.
 //
-// Each game type plays its shipped layouts and one with special tiles put in. A few dozen
+// Each game type plays its shipped layouts, under the shipped tile-set rule of its game
+// type, and one layout with special tiles put in. A few dozen
 // seeds per game type run here; KM_RANDOM_PLAYER_SEEDS asks for another count and
 // KM_RANDOM_PLAYER_FIRST for another first seed (tools/random-player.sh runs thousands),
 // KM_RANDOM_PLAYER_TRACE=1 prints what the player did before a fault.
@@ -32,11 +43,13 @@
 #include <vector>
 
 #include "../mahjong/ExactSolver.h"
+#include "SoftwareCanvas.h"
 #include "TestSupport.h"
 #include "XmlFixture.h"
 #include "board/BoardMahjong.h"
 #include "board/BoardWindows.h"
 #include "board/RechargeButton.h"
+#include "core/InputEvent.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "mahjong/LayoutRainbow.h"
@@ -46,7 +59,12 @@
 #include "mahjong/Tileset.h"
 #include "progress/Rewards.h"
 #include "progress/UserInfo.h"
+#include "screens/PauseWindow.h"
+#include "screens/ScreenBoardWindows.h"
+#include "screens/TipWindow.h"
 #include "ui/Button.h"
+#include "ui/FlyWindow.h"
+#include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
 
 using namespace layouttest;
@@ -70,7 +88,7 @@ struct GameType {
 const std::vector<GameType>& GameTypes() {
     static const std::vector<GameType> types = {
         {0, "usual", {"usual1.xml", "usual2.xml", "usual3.xml", "usual4.ini"}, "usual1.xml", "classic", 40},
-        {4, "pairs", {"pairs1.xml", "pairs2.xml"}, "pairs1.xml", "classic", 40},
+        {4, "pairs", {"pairs1.xml", "pairs2.xml"}, "pairs1.xml", "halves", 40},
         {6, "rivers", {"rivers1.xml", "rivers2.xml"}, "rivers1.xml", "classic", 12},
         {9, "collectors", {"collectors1.xml", "collectors2.xml"}, "collectors1.xml", "classic", 40},
         {10, "solitaire", {"solitaire1.xml", "solitaire2.xml"}, "", "cards", 40},
@@ -155,9 +173,16 @@ public:
         mMenu = true;
         return nullptr;
     }
-    TMyWindow* MakeHelpPage(TFlyWindowListener*, int32_t) override { return nullptr; }
-    void ShowTip(int32_t, int32_t, int32_t, bool, bool) override {}
-    void CloseTip(bool) override {}
+    // The help pages and tip bubbles are the screens' own windows.
+    TMyWindow* MakeHelpPage(TFlyWindowListener* listener, int32_t page) override {
+        return mScreens ? mScreens->MakeHelpPage(listener, page) : nullptr;
+    }
+    void ShowTip(int32_t tipId, int32_t x, int32_t y, bool force, bool withArrow) override {
+        if (mScreens) mScreens->ShowTip(tipId, x, y, force, withArrow);
+    }
+    void CloseTip(bool onlyAfterFiveSeconds) override {
+        if (mScreens) mScreens->CloseTip(onlyAfterFiveSeconds);
+    }
     bool GoToMap() override {
         mLeftScreen = true;
         return true;
@@ -167,6 +192,26 @@ public:
         return true;
     }
     bool mLevelName = false, mLevelComplete = false, mMenu = false, mLeftScreen = false;
+    BoardWindows* mScreens = nullptr;
+};
+
+// The board screen's host window, as the screens' room window is: the board gets the
+// frames and the pointer; the HUD buttons on it stand while the board is paused.
+class BoardHost : public TMyWindow {
+public:
+    explicit BoardHost(TBoardMahjong* board) : mBoard(board) {}
+    bool Update(float dt) override {
+        mBoard->Update(dt);
+        if (mBoard->mPauseCount != 0) return false;
+        TMyWindow::Update(dt);
+        return false;
+    }
+    void OnMouseDown(const MouseInfo& info) override { mBoard->OnMouseDown(info); }
+    void OnMouseMove(const MouseInfo& info) override { mBoard->OnMouseMove(info); }
+    void OnMouseUp(const MouseInfo& info) override { mBoard->OnMouseUp(info); }
+
+private:
+    TBoardMahjong* mBoard;
 };
 
 class RandomPlayer : public BoardTraceListener, public TGameBaseListener {
@@ -180,18 +225,22 @@ public:
         progress = UserProgress();
         progress.mStage = 0;
         progress.mLevel = Pick(mLevels);
-        progress.mHideNoMovesBox = true;
-        for (bool& shown : progress.mTipShown) shown = true;  // no help page over the board
+        progress.mHideNoMovesBox = Pick(2) == 0;
+        // Half the seeds meet the help pages and tip bubbles of a first visit.
+        const bool tips = Pick(2) == 0;
+        for (bool& shown : progress.mTipShown) shown = !tips;
         TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
         preset.mHintRecharge = 1 + Pick(3);
         preset.mShuffleRecharge = 1 + Pick(3);
         preset.mShowBonusTime = Pick(2) == 0;
-        preset.mUseTimer = false;
+        preset.mUseTimer = Pick(2) == 0;
         gRewardConnector.ResetAll();
+        InstallBoardWindows();
+        mWindows.mScreens = GetBoardWindows();
         SetBoardWindows(&mWindows);
         mBoard = std::make_unique<TBoardMahjong>();
         mBoard->SetTraceListener(this);
-        mHost = new TMyWindow();
+        mHost = new BoardHost(mBoard.get());
         mHost->mId = kBoardHostWindowId;
         mHost->SetRect(0, 0, 1360, 768);
         GetWindowManager()->PushWindow(mHost, true, 0);
@@ -209,6 +258,7 @@ public:
         }
         if (mFaults.empty() && Settle()) UndoEverything();
 
+        Focus(true);
         mBoard->SetTraceListener(nullptr);
         mBoard->Hide();
         mBoard.reset();
@@ -275,7 +325,9 @@ private:
         Layout_t* layout = L();
         mDealt.assign(static_cast<size_t>(layout->mTileCount), 0);
         mDealtOn.assign(static_cast<size_t>(layout->mTileCount), false);
+        mSwapDealt = false;
         for (int32_t t = 0; t < layout->mTileCount; ++t) {
+            mSwapDealt = mSwapDealt || (layout->IsOnBoard(t) && layout->KindOf(t) == kTileSwap);
             mDealt[static_cast<size_t>(t)] = layout->First(t).mFace;
             mDealtOn[static_cast<size_t>(t)] = layout->IsOnBoard(t);
         }
@@ -283,13 +335,57 @@ private:
 
     // --- frames and the popups they bring ---
 
+    // One frame of the window stack, as the frame loop runs it: the host gives the board
+    // its frame, the popups (the no-moves notice, a help page, a tip, the pause cover) run
+    // theirs.
     void Frame() {
         ++mFrames;
-        mBoard->Update(kFrame);
-        // The host's children (the aid buttons recharging) stand while a popup is open.
-        if (mBoard->mPauseCount == 0) GetWindowManager()->Update(kFrame);
+        GetWindowManager()->Update(kFrame);
         if (mMenuFrames > 0 && --mMenuFrames == 0) CloseMenu();
+        if (mPauseFrames > 0 && --mPauseFrames == 0) Focus(true);
         Answer();
+    }
+
+    // The game window loses the focus and gets it back, as the frame loop answers it: the
+    // whole window stack stands under the pause cover.
+    void Focus(bool gained) {
+        TMyWindowManager* manager = GetWindowManager();
+        if (!gained) {
+            if (manager->FindWindow(kPauseWindowId)) return;
+            Note("focus lost");
+            manager->SetPaused(true);
+            manager->ShowPopup(new TPauseWindow());
+            mPauseFrames = 1 + Pick(20);
+        } else if (manager->FindWindow(kPauseWindowId)) {
+            Note("focus back");
+            manager->SetPaused(false);
+            delete manager->CloseWindow(kPauseWindowId);
+            mPauseFrames = 0;
+        }
+    }
+
+    // A popup of the window manager's that the board or the screens opened and that the
+    // player closes with its own button: the no-moves notice (now and then ticking "do
+    // not show again" first), a help page, a tip bubble. Null when none is up.
+    TMyWindow* OwnPopup() {
+        TMyWindowManager* manager = GetWindowManager();
+        TMyWindow* top = manager->GetTopPopup();
+        if (!top || top->mId == kPauseWindowId) return nullptr;
+        return top;
+    }
+    // The popup up, else a tip bubble (a window of the stack that pauses nothing).
+    void AnswerOwnPopup() {
+        TMyWindow* popup = OwnPopup();
+        if (!popup) popup = GetWindowManager()->FindWindow(kTipWindowId);
+        if (!popup) return;
+        auto* fly = dynamic_cast<TFlyWindow*>(popup);
+        if (fly && fly->GetState() != TFlyWindow::kShown) return;  // flying in or out
+        const char* names[] = {"checkbox", "ok", "help_close", "help_next", "help_prev"};
+        const char* name = names[Pick(5)];
+        if (TMyWindow* button = popup->FindChildByName(name)) {
+            Note(std::string("popup ") + std::to_string(popup->mId) + ": " + name);
+            ClickOn(button);
+        }
     }
 
     void Answer() {
@@ -339,11 +435,13 @@ private:
     void CloseMenu() {
         int result = 4;
         if (mMenuChoice < 3) {
-            mBoard->ShuffleForNewTileset();
+            NewTileset();
         } else if (mMenuChoice < 5) {
             result = 5;
         } else if (mMenuChoice < 6) {
             result = 9;
+        } else if (mMenuChoice < 7) {
+            result = 3;
         }
         const int level = mBoard->GetLevelIndex();
         Note("menu closed with " + std::to_string(result) + (mMenuChoice < 3 ? " after a new tileset" : ""));
@@ -354,18 +452,60 @@ private:
                   std::to_string(level));
     }
 
-    // --- the player's hands ---
+    // The menu's tile-set choice as the game menu makes it: the next tile set of the game
+    // type's rule, and then a shuffle or new pictures for the tiles as the rule says. A
+    // game type whose rule offers no choice takes the menu's shuffle.
+    void NewTileset() {
+        const GameTypeTilesets* rule = FindGameTypeTilesets(mBoard->GetMenuGameType());
+        if (!rule || !rule->mCanChange || rule->mTilesetNames.size() < 2) {
+            mBoard->ShuffleForNewTileset();
+            return;
+        }
+        const Tileset* current = GetCurrentTileset();
+        size_t at = 0;
+        for (size_t i = 0; i < rule->mTilesetNames.size(); ++i)
+            if (current && FindTileset(rule->mTilesetNames[i]) == current) at = i;
+        const std::string& next = rule->mTilesetNames[(at + 1) % rule->mTilesetNames.size()];
+        Note("tile set " + next);
+        SelectTilesetByName(next);
+        if (rule->mNeedReshuffle)
+            mBoard->ShuffleForNewTileset();
+        else
+            mBoard->RetextureForNewTileset();
+    }
 
+    // --- the player's hands: input events as the frame loop hands them to the window manager ---
+
+    static void Send(int type, int x, int y, int param) {
+        InputEvent e;
+        e.type = type;
+        e.param = param;
+        e.x = x;
+        e.y = y;
+        GetWindowManager()->HandleEvent(e);
+    }
+    void ClickOn(TMyWindow* window) {
+        int x = 0, y = 0;
+        window->GetAbsolutePosition(x, y);
+        ClickAt(x + window->GetWidth() / 2, y + window->GetHeight() / 2);
+    }
     void Press(TMyButton* button) {
-        if (!button || !button->mVisible || button->mDisabled || mMenuFrames > 0) return;
+        if (!button || !button->mVisible || mMenuFrames > 0) return;
         Note("press button " + std::to_string(button->mId) +
-             (button == mBoard->mHintButton ? " (hint)" : button == mBoard->mShuffleButton ? " (shuffle)" : ""));
-        mBoard->OnButtonClick(kBoardHostWindowId, mHost, button->mId, button);
+             (button == mBoard->mHintButton ? " (hint)" : button == mBoard->mShuffleButton ? " (shuffle)" : "") +
+             (button->mDisabled ? " (disabled)" : ""));
+        ClickOn(button);
     }
     void ClickAt(int x, int y, int buttons = 1) {
         Note("click " + std::to_string(x) + "," + std::to_string(y) + (buttons == 2 ? " right" : ""));
-        mBoard->OnMouseMove(MouseInfo{x, y, 0});
-        mBoard->OnMouseUp(MouseInfo{x, y, buttons});
+        Send(kEventMove, x, y, 0);
+        if (buttons == 2) {
+            Send(kEventRightButton, x, y, 1);
+            Send(kEventRightButton, x, y, 0);
+        } else {
+            Send(kEventLeftDown, x, y, 1);
+            Send(kEventLeftUp, x, y, 1);
+        }
     }
     void ClickTile(int32_t tile) {
         Layout_t* layout = L();
@@ -387,15 +527,30 @@ private:
             const LayoutMove move = layout->mMoves[static_cast<size_t>(Pick(static_cast<int>(layout->mMoves.size())))];
             ClickTile(move[0]);
             if (move.size() > 1 && move[1] >= 0) ClickTile(move[1]);
-        } else if (roll < 50) {
+        } else if (roll < 46) {
             if (layout->mTileCount > 0) ClickTile(Pick(layout->mTileCount));
+        } else if (roll < 50) {
+            // A double click: the same tile twice at once, on a free tile mostly.
+            std::vector<int32_t> free;
+            for (int32_t t = 0; t < layout->mTileCount; ++t)
+                if (layout->IsOnBoard(t) && layout->IsTileFree(t)) free.push_back(t);
+            const int32_t tile = !free.empty() && Pick(4) != 0 ? free[static_cast<size_t>(Pick(static_cast<int>(free.size())))]
+                                                               : Pick(std::max(1, layout->mTileCount));
+            Note("double click");
+            ClickTile(tile);
+            ClickTile(tile);
         } else if (roll < 60) {
             std::vector<int32_t> specials;
             for (int32_t t = 0; t < layout->mTileCount; ++t)
                 if (layout->IsOnBoard(t) && layout->KindOf(t) != kTileOrdinary) specials.push_back(t);
             if (!specials.empty()) ClickTile(specials[static_cast<size_t>(Pick(static_cast<int>(specials.size())))]);
-        } else if (roll < 63) {
+        } else if (roll < 62) {
             ClickAt(Pick(1360), Pick(768));
+        } else if (roll < 63) {
+            if (OwnPopup() || GetWindowManager()->FindWindow(kTipWindowId))
+                AnswerOwnPopup();
+            else if (Pick(4) == 0)
+                Focus(false);
         } else if (roll < 71) {
             ClickAt(Pick(1360), Pick(768), 2);
         } else if (roll < 76) {
@@ -408,8 +563,14 @@ private:
             if (mMenuFrames == 0) OpenMenu();
         } else if (roll < 99) {
             if (mMenuFrames == 0 && mBoard->GetState() == kBoardPlaying && !mBoard->mLevelDone) {
-                Note("time runs out");
-                mBoard->ForceTimeUp();
+                if (GetUserInfo()->GetMahjongSettings().mUseTimer) {
+                    // Timed play: the clock is let run down to its last moments.
+                    Note("the clock is nearly out");
+                    mBoard->mGameTimer.mValue = std::min(mBoard->mGameTimer.mValue, 0.05f * static_cast<float>(1 + Pick(20)));
+                } else {
+                    Note("time runs out");
+                    mBoard->ForceTimeUp();
+                }
             }
         } else {
             if (mMenuFrames == 0 && mBoard->GetState() == kBoardPlaying && !mBoard->mLevelDone) {
@@ -424,6 +585,7 @@ private:
         const int frames = 1 + Pick(90);
         const int chance = 5 + Pick(60);
         for (int f = 0; f < frames; ++f) {
+            if (OwnPopup() && Pick(30) == 0) AnswerOwnPopup();
             if (Pick(100) < chance) Act(finisher);
             Frame();
         }
@@ -431,7 +593,7 @@ private:
 
     bool Settled() {
         Layout_t* layout = L();
-        return mBoard->GetState() == kBoardPlaying && !mBoard->mLevelDone && mMenuFrames == 0 &&
+        return mBoard->GetState() == kBoardPlaying && !mBoard->mLevelDone && mMenuFrames == 0 && !OwnPopup() &&
                GetUserInfo()->GetCurrentProgress().mLevelInProgress &&
                mBoard->mPauseCount == 0 && mBoard->mBoardEffects.IsEmpty() && !layout->mBonusInFlight &&
                layout->mShuffleMode == 0 && !mBoard->mUndoPending && !mBoard->mShufflePending;
@@ -439,11 +601,17 @@ private:
     // Frames without action until the board is at rest in play (level ends and starts
     // are answered on the way).
     bool Settle() {
+        Focus(true);
         for (int f = 0; f < 4000; ++f) {
             if (Settled()) return true;
+            if (OwnPopup() && f % 10 == 9) AnswerOwnPopup();
             Frame();
         }
-        Fault("the board did not come to rest (state " + std::to_string(mBoard->GetState()) + ")");
+        TMyWindow* popup = GetWindowManager()->GetTopPopup();
+        Fault("the board did not come to rest (state " + std::to_string(mBoard->GetState()) + ", paused " +
+              std::to_string(mBoard->mPauseCount) + ", popup " + (popup ? std::to_string(popup->mId) : "none") +
+              ", in play " + std::to_string(GetUserInfo()->GetCurrentProgress().mLevelInProgress) + ", done " +
+              std::to_string(mBoard->mLevelDone) + ", effects " + std::to_string(!mBoard->mBoardEffects.IsEmpty()) + ")");
         return false;
     }
 
@@ -458,48 +626,66 @@ private:
         if (layout->IsCleared()) Fault("a cleared layout did not complete the level");
     }
 
+    // The tiles left are read off the occupancy grid: a tile stands there when all four
+    // cells of its place are taken, every taken cell belongs to exactly one such tile, and
+    // their number (and that of the playable kinds among them) is what the layout counts
+    // as left, the same tiles it says are on the board.
     void CheckCounts(Layout_t& layout) {
-        int32_t on = 0, playable = 0;
+        auto cell = [](const TileQuarter& q) { return static_cast<size_t>((q.mLayer * kLayoutRows + q.mRow) * kLayoutCols + q.mCol); };
+        auto inside = [](const TileQuarter& q) {
+            return q.mLayer >= 0 && q.mLayer < kLayoutLayers && q.mRow >= 0 && q.mRow < kLayoutRows && q.mCol >= 0 &&
+                   q.mCol < kLayoutCols;
+        };
+        std::vector<int32_t> owners(kLayoutLayers * kLayoutRows * kLayoutCols, 0);
+        int32_t standing = 0, playable = 0;
         for (int32_t t = 0; t < layout.mTileCount; ++t) {
-            if (!layout.IsOnBoard(t)) continue;
-            ++on;
-            const int32_t kind = layout.KindOf(t);
+            bool all = true;
+            for (const TileQuarter& q : layout.mTileSlots[t].q)
+                all = all && inside(q) && layout.mGrid[q.mLayer][q.mRow][q.mCol] != -1;
+            if (all != layout.IsOnBoard(t))
+                return Fault("tile " + std::to_string(t) + (all ? " stands on the grid but is not on the board"
+                                                                 : " is on the board but not on the grid"));
+            if (!all) continue;
+            ++standing;
+            const int32_t kind = layout.mTileSlots[t].q[0].mTileKind;
             if (kind == kTileOrdinary || kind == kTileGoal || kind == kTileGoalToBe) ++playable;
+            for (const TileQuarter& q : layout.mTileSlots[t].q) ++owners[cell(q)];
         }
-        if (on != layout.mRemainingTiles || playable != layout.mRemainingPlayable)
-            Fault("tiles counted " + std::to_string(layout.mRemainingTiles) + "/" +
-                  std::to_string(layout.mRemainingPlayable) + ", on the board " + std::to_string(on) + "/" +
-                  std::to_string(playable));
-        // The grid is covered exactly under the tiles on the board.
-        std::vector<int8_t> covered(kLayoutLayers * kLayoutRows * kLayoutCols, -1);
-        for (int32_t t = 0; t < layout.mTileCount; ++t)
-            if (layout.IsOnBoard(t))
-                for (const TileQuarter& q : layout.mTileSlots[t].q)
-                    covered[static_cast<size_t>((q.mLayer * kLayoutRows + q.mRow) * kLayoutCols + q.mCol)] = 1;
         for (int32_t l = 0; l < kLayoutLayers; ++l)
             for (int32_t r = 0; r < kLayoutRows; ++r)
-                for (int32_t c = 0; c < kLayoutCols; ++c)
-                    if ((layout.mGrid[l][r][c] != -1) != (covered[static_cast<size_t>((l * kLayoutRows + r) * kLayoutCols + c)] == 1)) {
-                        Fault("grid cell " + std::to_string(l) + "," + std::to_string(r) + "," + std::to_string(c) +
-                              " disagrees with the tiles on the board");
-                        return;
-                    }
+                for (int32_t c = 0; c < kLayoutCols; ++c) {
+                    const int32_t n = owners[static_cast<size_t>((l * kLayoutRows + r) * kLayoutCols + c)];
+                    if ((layout.mGrid[l][r][c] != -1 && n != 1) || (layout.mGrid[l][r][c] == -1 && n != 0))
+                        return Fault("grid cell " + std::to_string(l) + "," + std::to_string(r) + "," + std::to_string(c) +
+                                     " is under " + std::to_string(n) + " tiles standing there");
+                }
+        if (standing != layout.mRemainingTiles || playable != layout.mRemainingPlayable)
+            Fault("tiles counted " + std::to_string(layout.mRemainingTiles) + "/" +
+                  std::to_string(layout.mRemainingPlayable) + ", on the grid " + std::to_string(standing) + "/" +
+                  std::to_string(playable));
     }
 
+    // Every tile on the board shows a picture, the one the tile set in use has for its face.
     void CheckPictures(Layout_t& layout) {
-        for (int32_t t = 0; t < layout.mTileCount; ++t)
-            if (layout.IsOnBoard(t) && (!layout.First(t).mTileImage || !layout.First(t).mTileImage->IsVisible())) {
-                Fault("tile " + std::to_string(t) + " is on the board without its picture");
-                return;
-            }
+        const Tileset* tileset = GetCurrentTileset();
+        for (int32_t t = 0; t < layout.mTileCount; ++t) {
+            if (!layout.IsOnBoard(t)) continue;
+            const TileQuarter& first = layout.First(t);
+            if (!first.mTileImage || !first.mTileImage->IsVisible())
+                return Fault("tile " + std::to_string(t) + " is on the board without its picture");
+            const TileInfo* want = tileset && first.mFace >= 1 ? tileset->GetEntry(first.mFace - 1) : nullptr;
+            if (first.mTileInfo != want)
+                return Fault("tile " + std::to_string(t) + " with face " + std::to_string(first.mFace) +
+                             " does not show that face's picture of the tile set in use");
+        }
     }
 
     // The faces on the board still pair up: equal faces (or one matching group) an even
     // number of times; in logical pairs as many of each odd face as of the one above it; in
     // solitaire the cards each suit's foundation waits for, each once.
     void CheckFaces(Layout_t& layout) {
-        if (mGame.type == 9) return;  // collected one at a time
-        const Tileset* tileset = layout.GetTileset();
+        if (mGame.type == 9) return CheckCollectedFaces(layout);
+        const Tileset* tileset = GetCurrentTileset();
         auto* cards = dynamic_cast<LayoutSolitare2_t*>(&layout);
         std::map<int32_t, int32_t> classes, logical, cardsOn;
         for (int32_t t = 0; t < layout.mTileCount; ++t) {
@@ -515,11 +701,25 @@ private:
                 const TileInfo* info =
                     tileset && face >= 1 && face - 1 < kFirstSpecialEntry ? tileset->GetEntry(face - 1) : nullptr;
                 const int32_t group = info ? info->mGroup : 0;
-                ++classes[group == 1 || group == 2 ? -group : face];
+                const int32_t key = group == 1 || group == 2 ? -group : face;
+                // On the great wall every pair joins the two sides: a class is counted up
+                // on one side and down on the other. The wall itself (side 0) is not played.
+                // A swap tile may carry a face across to the other side (a shuffle deals
+                // the sides even again): with one dealt, the faces need only pair up.
+                if (mGame.type == 11 && !mSwapDealt) {
+                    const int32_t side = layout.First(t).mSection;
+                    if (side == 1 || side == 2) classes[key] += side == 1 ? 1 : -1;
+                } else {
+                    ++classes[key];
+                }
             }
         }
-        for (const auto& [key, count] : classes)
+        for (const auto& [key, count] : classes) {
+            if (mGame.type == 11 && !mSwapDealt && count != 0)
+                return Fault("face " + std::to_string(key) + " is left " + std::to_string(count) +
+                             " times more on side 1 than on side 2 of the wall");
             if (count % 2 != 0) return Fault("face " + std::to_string(key) + " is left " + std::to_string(count) + " times");
+        }
         for (const auto& [face, count] : logical) {
             const int32_t partner = face % 2 != 0 ? face + 1 : face - 1;
             const auto it = logical.find(partner);
@@ -541,15 +741,38 @@ private:
         }
     }
 
+    // Collectors take one tile at a time, so faces need not pair up; every ordinary tile
+    // left still shows an ordinary face of the tile set (none of the special faces from
+    // entry 44 on), and every collector that shows a face shows that face's picture.
+    void CheckCollectedFaces(Layout_t& layout) {
+        const Tileset* tileset = GetCurrentTileset();
+        for (int32_t t = 0; t < layout.mTileCount; ++t) {
+            if (!layout.IsOnBoard(t) || layout.KindOf(t) != kTileOrdinary) continue;
+            const int32_t face = layout.First(t).mFace;
+            if (face < 1 || face > kFirstSpecialEntry)
+                return Fault("ordinary tile " + std::to_string(t) + " shows face " + std::to_string(face));
+        }
+        for (size_t slot = 0; slot < layout.mExtraSlots.size(); ++slot) {
+            const TileQuarter& collector = layout.mExtraSlots[slot];
+            if (collector.mFace < 1) continue;
+            if (collector.mTileInfo != (tileset ? tileset->GetEntry(collector.mFace - 1) : nullptr))
+                return Fault("collector " + std::to_string(slot) + " shows face " + std::to_string(collector.mFace) +
+                             " without that face's picture");
+        }
+    }
+
     void CheckClearable(Layout_t& layout) {
         if (mGame.type == 9) return;  // the exact search plays pairs, not collectors
         // A layout with goal tiles is won when they go, whatever ordinary tiles stay; the
         // exact search asks for every ordinary tile.
         for (int32_t t = 0; t < layout.mTileCount; ++t)
             if (layout.KindOf(t) == kTileGoal) return;
-        const Solved solved = SolveExactly(layout, 3.0);
+        // A search that runs out of time decides nothing: it is reported, not passed.
+        const Solved solved = SolveExactly(layout, 20.0);
         if (solved == Solved::kStuck && !layout.IsBeyondShuffle())
             Fault(std::string("a shuffle dealt a board that cannot be cleared (") + ToString(solved) + ")");
+        else if (solved == Solved::kGaveUp)
+            Fault("the exact search could not tell within its time whether a shuffle's deal can be cleared");
     }
 
     // The undo button until nothing is left to undo: the deal comes back.
@@ -590,10 +813,11 @@ private:
     std::mt19937 mRng;
     RecordingWindows mWindows;
     std::unique_ptr<TBoardMahjong> mBoard;
-    TMyWindow* mHost = nullptr;
+    BoardHost* mHost = nullptr;
     std::vector<int32_t> mDealt;
     std::vector<bool> mDealtOn;
-    int mMenuFrames = 0, mMenuChoice = 0;
+    bool mSwapDealt = false;
+    int mMenuFrames = 0, mMenuChoice = 0, mPauseFrames = 0;
     long mActions = 0;
     long mFrames = 0;
     const bool mTracing = std::getenv("KM_RANDOM_PLAYER_TRACE") != nullptr;
@@ -601,16 +825,47 @@ private:
     std::vector<std::string> mFaults;
 };
 
+// The shipped stage list's tile-set rule of a game type: its "tilesets" element as it stands.
+std::string ShippedTilesetRule(int type) {
+    const std::string stages = testsupport::ReadFile(testsupport::SourceDir() + "/assets/stages.xml");
+    const std::string key = "gametype=\"" + std::to_string(type) + "\"";
+    for (size_t at = stages.find("<tilesets "); at != std::string::npos; at = stages.find("<tilesets ", at + 1)) {
+        const size_t end = stages.find("/>", at);
+        if (end == std::string::npos) break;
+        const std::string element = stages.substr(at, end + 2 - at);
+        if (element.find(key) != std::string::npos) return element;
+    }
+    return "";
+}
+
 // The game type's levels in a work folder of their own: the shipped tilesets and layouts,
-// the layout with special tiles, and a stage list of them.
+// the layout with special tiles, and a stage list of them under the shipped tile-set rule;
+// the shipped HUD descriptions and the windows the board and the screens open over play
+// (the no-moves notice, help pages, tip bubbles, the pause cover) with their buttons'
+// pictures, so that they take clicks where a player's land.
 class RandomPlayerTest : public ::testing::TestWithParam<GameType> {
 protected:
     void SetUp() override {
         testsupport::UseGameIdentity();
         DestroyLog();
         const std::string assets = testsupport::SourceDir() + "/assets/";
-        for (const char* name : {"tilesets.xml", "classic.xml", "jade.xml", "cards.xml"})
+        for (const char* name : {"tilesets.xml", "classic.xml", "jade.xml", "cards.xml", "halves.xml"})
             work.Write(std::string("assets/tilesets/") + name, testsupport::ReadFile(assets + "tilesets/" + name));
+        for (const char* name : {"ui/onepara.xml", "ui/help.xml", "ui/tip.xml", "ui/pause.xml", "help.txt"})
+            work.Write(std::string("assets/") + name, testsupport::ReadFile(assets + name));
+        const std::string built = testsupport::BuildDir() + "/assets/";
+        for (const char* name :
+             {"textures/gui/buttons/button.png", "textures/gui/buttons/smallbutton.png", "textures/gui/buttons/checkbox.png",
+              "textures/gui/gamescreen/hint.png", "textures/gui/gamescreen/shuffle.png", "textures/gui/gamescreen/menu.png",
+              "textures/gui/gamescreen/undo.png", "textures/gui/gamescreen/arrow.png"}) {
+            const std::string picture = testsupport::ReadFile(built + name);
+            ASSERT_FALSE(picture.empty()) << built + name;
+            work.Write(std::string("assets/") + name, picture);
+        }
+        {
+            testsupport::XmlElement hud(testsupport::ReadFile(assets + "ui/interface.xml").c_str());
+            gUIInfoHolder.Load(hud.get());
+        }
         const GameType& game = GetParam();
         std::string levels;
         for (const std::string& file : game.layouts) {
@@ -626,15 +881,21 @@ protected:
         gTilesetCatalog.Clear();
         LoadTilesets("tilesets/tilesets.xml");
         gStageCatalog.Clear();
-        const std::string stages = "<stages folder=\"layouts/\"><stage>" + levels + "</stage><tilesets gametype=\"" +
-                                   std::to_string(game.type) + "\" tilesets=\"" + game.tileset + "\"/></stages>";
+        const std::string rule = ShippedTilesetRule(game.type);
+        ASSERT_FALSE(rule.empty()) << game.name;
+        const std::string stages = "<stages folder=\"layouts/\"><stage>" + levels + "</stage>" + rule + "</stages>";
         testsupport::XmlElement element(stages.c_str());
         ParseStagesElement(element.get());
         ASSERT_EQ(gStageCatalog.LevelCount(0), mLevels);
+        // The row names the tile set the game type is shipped with.
+        const GameTypeTilesets* tilesets = FindGameTypeTilesets(game.type);
+        ASSERT_TRUE(tilesets && !tilesets->mTilesetNames.empty());
+        ASSERT_EQ(tilesets->mTilesetNames.front(), game.tileset) << game.name;
     }
     void TearDown() override {
         gStageCatalog.Clear();
         gTilesetCatalog.Clear();
+        gUIInfoHolder.Clear();
     }
 
     // Plays the seeds; every fault found is reported with its seed.
@@ -646,6 +907,7 @@ protected:
     }
 
     testsupport::ScopedWorkDir work;
+    testsupport::SoftwareCanvas canvas;  // pictures become textures: buttons take clicks where opaque
     int mLevels = 0;
 };
 

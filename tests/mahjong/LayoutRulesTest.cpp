@@ -69,6 +69,16 @@ TEST_F(LayoutTest, FreeTileRule) {
         {"left end of a row", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 0, true},
         {"right end of a row", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 2, true},
         {"half a row lower still blocks", {{0, 5, 2, 0}, {0, 4, 4, 0}, {0, 3, 6, 0}}, 1, 1, false},
+        // A neighbour half a row up or down touches one of the two cells beside the tile:
+        // each of the four cells alone must count, with the other side taken in full.
+        {"left neighbour half a row up", {{0, 3, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1, false},
+        {"left neighbour half a row down", {{0, 5, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1, false},
+        {"right neighbour half a row up", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 3, 6, 0}}, 1, 1, false},
+        {"right neighbour half a row down", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 5, 6, 0}}, 1, 1, false},
+        {"half a row off on one side only", {{0, 4, 4, 0}, {0, 5, 6, 0}}, 1, 0, true},
+        {"half a row off on the left only", {{0, 3, 2, 0}, {0, 4, 4, 0}}, 1, 1, true},
+        {"a whole row lower touches no side cell", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 6, 6, 0}}, 1, 1, true},
+        {"a whole row higher touches no side cell", {{0, 2, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1, true},
         {"covered by a tile above", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2, 0, false},
         {"a quarter covered above", {{0, 4, 4, 0}, {1, 5, 5, 0}}, 2, 0, false},
         {"the tile on top", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2, 1, true},
