@@ -82,7 +82,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     ExpectCropMatches("name-entry-typed");
     ClickChild(naming, "ok");
 
-    // Then the difficulty, and the notice after it.
+    // Then the difficulty; a player who has played no level yet is not told when it applies.
     ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kDifficultyWindowId) != nullptr; }));
     Settle();
     ExpectCropMatches("difficulty");
@@ -92,12 +92,8 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
             Click(child);
             break;
         }
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kDifficultyNoticeId) != nullptr; }));
-    Settle();
-    ExpectCropMatches("difficulty-notice");
 
     // The map, with its first tip, a reward's tip and a reward on its way to its place.
-    ClickChild(Manager()->FindWindow(kDifficultyNoticeId), "ok");
     ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kTipWindowId) != nullptr; }));
     Settle();
     ExpectCropMatches("map-tip");

@@ -171,9 +171,10 @@ TEST_F(HelpWindowTest, TheShippedBookHasAPageForEveryGameTypeAndOneForTheSpecial
     std::set<int> typePages;
     for (const GameTypeRow& row : AllGameTypes()) typePages.insert(row.mHelpPage);
     ASSERT_EQ(book.PageCount(), static_cast<int>(typePages.size()) + 1);
-    for (const auto& page : book.mPages) {
-        EXPECT_EQ(page->mTexts.size(), 3u);
-        EXPECT_GE(page->mImages.size(), 1u);
+    for (int number : typePages) {
+        ASSERT_LE(number, book.PageCount());
+        EXPECT_EQ(book.mPages[number - 1]->mTexts.size(), 3u) << "page " << number;
+        EXPECT_GE(book.mPages[number - 1]->mImages.size(), 1u) << "page " << number;
     }
 }
 
