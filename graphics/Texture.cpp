@@ -698,11 +698,6 @@ TextureCacheMap& TextureCache() {
 
 namespace {
 
-// A name longer than a path can be names no file: it is refused, with a log line, before
-// any path is built from it (a description may hold a name of megabytes, and each path,
-// cache look-up and log line would copy it again).
-constexpr size_t kLongestPictureName = 4096;
-
 bool NameTooLong(const std::string& name) {
     if (name.size() <= kLongestPictureName) return false;
     LogPictureFault(name.substr(0, 256) + "...",

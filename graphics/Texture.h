@@ -163,6 +163,11 @@ TextureCacheMap& TextureCache();
 
 // "assets/" + name + ".png", else ".jpg" (a name with an extension is tried as it is),
 // shared through the cache; empty when nothing loaded.
+// A name longer than a path can be names no file: it is refused, with a log line, before
+// any path is built from it (a description may hold a name of megabytes, and each path,
+// cache look-up and log line would copy it again).
+constexpr size_t kLongestPictureName = 4096;
+
 RefPtr<TTexture> LoadTexture(const std::string& name);
 // A colour image (".jpg") with a mask (".png") whose red channel becomes the alpha;
 // cached under the colour name.

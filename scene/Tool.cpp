@@ -5,9 +5,11 @@
 #include <tinyxml.h>
 
 #include "core/BufferBin.h"
+#include "core/Log.h"
 #include "core/TextUtils.h"
 #include "core/Xml.h"
 #include "core/sound/SoundManager.h"
+#include "graphics/Texture.h"
 
 std::map<std::string, ToolEffectMaker> gToolEffects;
 
@@ -87,15 +89,23 @@ void TTool::Load(const TiXmlElement* element) {
     // Names are plain concatenations; the texture loader adds "assets/" and the extension.
     std::string folder = GetXmlString(element, "folder");
     if (!folder.empty()) folder = "textures/tools/" + folder;
+    // Every picture name of the tool starts with its folder: a folder longer than any picture
+    // name could be names no picture, and copying it into each name of a long list would cost
+    // the square of the description's size. Such names are left empty (no picture).
+    const bool folderNamesNothing = folder.size() > kLongestPictureName;
+    if (folderNamesNothing)
+        GetLog()->Write("tool %s: its folder name of %zu bytes names no picture", mId.substr(0, 64).c_str(),
+                        folder.size());
+    auto inFolder = [&](const std::string& name) { return folderNamesNothing ? std::string() : folder + name; };
     const std::string img = GetXmlString(element, "img");
-    mWindowImageName = img.empty() ? folder + "/wnd" : folder + img;
-    const std::string defaultInventory = folder.empty() ? std::string() : folder + "/inv";
+    mWindowImageName = img.empty() ? inFolder("/wnd") : inFolder(img);
+    const std::string defaultInventory = folder.empty() ? std::string() : inFolder("/inv");
     mInvImageNames = ReadList(element, "imginv");
     if (mInvImageNames.empty()) mInvImageNames.push_back(std::string());
-    for (std::string& name : mInvImageNames) name = name.empty() ? defaultInventory : folder + name;
+    for (std::string& name : mInvImageNames) name = name.empty() ? defaultInventory : inFolder(name);
     mFlyImageNames = ReadList(element, "imgfly");
     for (std::string& name : mFlyImageNames)
-        if (!name.empty()) name = (folder.empty() ? std::string("textures/") : folder) + name;
+        if (!name.empty()) name = folder.empty() ? std::string("textures/") + name : inFolder(name);
 
     mHotPoints.assign(1, ReadPoint(element, "hx", "hy"));
     mHandPoints.assign(1, ReadPoint(element, "handx", "handy"));

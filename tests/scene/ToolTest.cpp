@@ -8,6 +8,7 @@
 #include "XmlFixture.h"
 #include "core/BufferBin.h"
 #include "core/sound/SoundManager.h"
+#include "graphics/Texture.h"
 #include "scene/Tool.h"
 
 namespace {
@@ -131,6 +132,25 @@ TEST_F(ToolTest, ImageNamesFollowTheFolderRules) {
         EXPECT_EQ(tool.mFlyImageNames, c.fly);
         EXPECT_EQ(tool.mInvImages.size(), c.inventory.size());
         EXPECT_EQ(tool.mFlyImages.size(), c.fly.size());
+    }
+}
+
+// A folder longer than any picture name names no picture: the names built from it are left
+// empty instead of each copying the folder (a long list times a long folder would cost the
+// square of the description's size).
+TEST_F(ToolTest, AFolderLongerThanAnyPictureNameNamesNoPicture) {
+    std::string list;
+    for (int i = 0; i < 20000; ++i) list += i ? ",/i" : "/i";
+    const std::string xml = "<tool id='lamp' folder='" + std::string(kLongestPictureName, 'f') + "' imginv='" + list +
+                            "' imgfly='" + list + "'/>";
+    TTool tool;
+    Load(tool, xml.c_str());
+    EXPECT_EQ(tool.mWindowImageName, "");
+    ASSERT_EQ(tool.mInvImageNames.size(), 20000u);
+    ASSERT_EQ(tool.mFlyImageNames.size(), 20000u);
+    for (size_t i = 0; i < tool.mInvImageNames.size(); ++i) {
+        ASSERT_EQ(tool.mInvImageNames[i], "") << i;
+        ASSERT_EQ(tool.mFlyImageNames[i], "") << i;
     }
 }
 
