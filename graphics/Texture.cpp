@@ -97,6 +97,26 @@ bool FindUniformColour(SDL_Surface* surface, uint8_t (&rgba)[4]) {
     return same;
 }
 
+// The pixel format SDL_CreateTextureFromSurface gives a surface's texture, found from a
+// one-pixel surface of the same format, colour key and blend mode (SDL picks the format
+// from these alone, never from the size). 0 when SDL refuses.
+Uint32 TextureFormatFor(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, surface->format->BitsPerPixel, surface->format->format);
+    if (!one) return 0;
+    if (surface->format->palette) SDL_SetSurfacePalette(one, surface->format->palette);
+    Uint32 key = 0;
+    if (SDL_GetColorKey(surface, &key) == 0) SDL_SetColorKey(one, SDL_TRUE, key);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (SDL_GetSurfaceBlendMode(surface, &mode) == 0) SDL_SetSurfaceBlendMode(one, mode);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, one);
+    SDL_FreeSurface(one);
+    if (!texture) return 0;
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_DestroyTexture(texture);
+    return format;
+}
+
 void FreeSurfaces(SDL_Surface* a, SDL_Surface* b) {
     if (a) SDL_FreeSurface(a);
     if (b) SDL_FreeSurface(b);
@@ -245,14 +265,36 @@ TTexture::~TTexture() {
 bool TTexture::FinishLoad(SDL_Texture* texture) {
     mTexture = texture;
     int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, &w, &h);
     mWidth = w;
     mHeight = h;
+    mFormat = format;
     return true;
 }
 
+bool TTexture::MakeDeferredTexture() {
+    if (mTexture) return true;
+    if (!mDeferred || mDeferredFailed) return false;
+    SDL_Renderer* renderer = CurrentRenderer();
+    SDL_Surface* surface = renderer ? LoadPictureFile(renderer, mName, mPath) : nullptr;
+    SDL_Texture* texture = surface && surface->w == mWidth && surface->h == mHeight
+                               ? SDL_CreateTextureFromSurface(renderer, surface)
+                               : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!texture) {
+        // The file changed or went away since the load: the picture is kept as the fill
+        // it was loaded as, and not decoded again.
+        LogPictureFault(mName, mPath + " no longer holds the picture it held when loaded");
+        mDeferredFailed = true;
+        return false;
+    }
+    mDeferred = false;
+    return FinishLoad(texture);
+}
+
 bool TTexture::Adopt(SDL_Texture* texture) {
-    if (mTexture || !texture) return false;
+    if (mTexture || mDeferred || !texture) return false;
     return FinishLoad(texture);
 }
 
@@ -289,7 +331,7 @@ void TTexture::BuildWantedMaps() const {
 }
 
 bool TTexture::LoadImage(const std::string& name) {
-    if (mTexture) return false;
+    if (IsLoaded()) return false;
     SDL_Renderer* renderer = CurrentRenderer();
     if (!renderer) return false;
     const bool absolute = !name.empty() && name[0] == '/';
@@ -315,8 +357,24 @@ bool TTexture::LoadImage(const std::string& name) {
             return false;
         }
     }
+    // A picture of one colour (a shadow sheet the size of the canvas) is drawn as fills: it
+    // gets no texture until something draws it as a picture.
+    if (FindUniformColour(surface, mUniformColour)) {
+        const Uint32 format = TextureFormatFor(renderer, surface);
+        if (format != 0) {
+            mUniform = true;
+            mDeferred = true;
+            mFormat = format;
+            mWidth = surface->w;
+            mHeight = surface->h;
+            SDL_FreeSurface(surface);
+            mPath = candidate;
+            mName = name;
+            AskForMaps(BuildAlphaMaps, BuildRgbMaps);
+            return true;
+        }
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    mUniform = texture && FindUniformColour(surface, mUniformColour);
     SDL_FreeSurface(surface);
     if (!texture) return false;
     mPath = candidate;
@@ -327,7 +385,7 @@ bool TTexture::LoadImage(const std::string& name) {
 }
 
 bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string& maskName, bool requireBoth) {
-    if (mTexture) return false;
+    if (IsLoaded()) return false;
     SDL_Renderer* renderer = CurrentRenderer();
     if (!renderer) return false;
     const std::string language = GetPlatform()->GetLanguage();
@@ -412,7 +470,7 @@ bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string&
 }
 
 bool TTexture::Lock(uint32_t*& pixels, int32_t& pitch) {
-    if (!mTexture) return false;
+    if (!MakeDeferredTexture()) return false;
     GetFrameRecorder().TextureChanging(mTexture);
     mUniform = false;
     void* raw = nullptr;
@@ -447,7 +505,7 @@ bool TTexture::GetRgbAt(int32_t x, int32_t y, RgbEntry& out) const {
 }
 
 void TTexture::Draw(const DrawParams& params) {
-    if (!mTexture || !(params.alpha > 0.0f)) return;
+    if (!IsLoaded() || !(params.alpha > 0.0f)) return;
     const float(*m)[3] = params.transform.m;
     // Only the row lengths count: rotation comes from the angle and mirroring from the flags.
     const float sx = std::sqrt(m[0][0] * m[0][0] + m[0][1] * m[0][1] + m[0][2] * m[0][2]);
@@ -466,6 +524,7 @@ void TTexture::Draw(const DrawParams& params) {
         cy = params.centreY;
     }
     if (mUniform && DrawAsFill(params, SDL_FRect{srcX, srcY, srcW, srcH}, sx, sy, flip)) return;
+    if (!MakeDeferredTexture()) return;
     SDL_SetTextureColorMod(mTexture, ToModByte(params.colorR), ToModByte(params.colorG), ToModByte(params.colorB));
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     switch (params.blend) {
@@ -508,9 +567,7 @@ bool TTexture::DrawAsFill(const DrawParams& params, const SDL_FRect& source, flo
     const uint8_t pictureA = mUniformColour[3];
     const bool modulated = modA != 255 || modR != 255 || modG != 255 || modB != 255;
     if (pictureA != 0 && pictureA != 255 && !modulated) return false;
-    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-    SDL_QueryTexture(mTexture, &format, nullptr, nullptr, nullptr);
-    if (modA != 255 && !SDL_ISPIXELFORMAT_ALPHA(format)) return false;
+    if (modA != 255 && !SDL_ISPIXELFORMAT_ALPHA(mFormat)) return false;
     const auto times = [](uint8_t a, uint8_t b) { return static_cast<Uint8>(unsigned{a} * unsigned{b} / 255u); };
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
@@ -721,7 +778,7 @@ RefPtr<TTexture> CachedLoad(const std::string& key, Make make) {
         cache.erase(it);
     }
     RefPtr<TTexture> texture(make());
-    if (texture->GetSdlTexture())
+    if (texture->IsLoaded())
         cache[key] = WeakRefPtr<TTexture>(texture);
     else
         texture.Reset();

@@ -116,7 +116,10 @@ public:
     // Takes ownership of an SDL texture made elsewhere (CreateTexture).
     bool Adopt(SDL_Texture* texture);
 
+    // Null for a picture of one colour that has only been drawn as fills so far.
     SDL_Texture* GetSdlTexture() const { return mTexture; }
+    // A picture or texture is held (a picture of one colour may not have its texture yet).
+    bool IsLoaded() const { return mTexture != nullptr || mDeferred; }
     const std::string& GetPath() const { return mPath; }
     const std::string& GetMaskPath() const { return mMaskPath; }
     // Whether the maps are there to read: asked for by some load (single pictures, made
@@ -128,6 +131,9 @@ public:
 
 private:
     bool FinishLoad(SDL_Texture* texture);
+    // The texture of a picture of one colour, made from its file when it is first drawn
+    // as a picture rather than a fill (or locked); false when that fails.
+    bool MakeDeferredTexture();
     // Makes the maps asked for and not yet made, from the picture's file; once each.
     void BuildWantedMaps() const;
     // Draws a picture of one colour as the filled rectangle it comes out as, when the
@@ -148,6 +154,11 @@ private:
     // Every pixel of the picture is this colour (R, G, B, A), as loaded.
     bool mUniform = false;
     uint8_t mUniformColour[4] = {0, 0, 0, 0};
+    // A picture of one colour keeps no pixels until it must be drawn as a picture: its
+    // size, colour and the format its texture gets are known from the load.
+    bool mDeferred = false;
+    bool mDeferredFailed = false;
+    uint32_t mFormat = 0;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
 };

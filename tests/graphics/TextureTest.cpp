@@ -610,6 +610,67 @@ TEST_F(TextureTest, OneColourPictureComesOutAsThePictureWould) {
     SDL_DestroyTexture(windowFormat);
 }
 
+// A picture of one colour keeps no texture while it is drawn as fills (a shadow sheet the
+// size of the canvas costs no memory); a draw that cannot be a fill makes the texture from
+// the file then, and comes out as the same picture with its pixels kept would.
+TEST_F(TextureTest, OneColourPictureGetsItsTextureOnlyWhenDrawnAsAPicture) {
+    constexpr int kSize = 24;
+    const Rgba colour{200, 120, 40, 180};
+    Solid("sheet.png", kSize, kSize, colour);
+    ASSERT_TRUE(WriteImage(Asset("sheetodd.png"), kSize + 1, kSize + 1, [&](int x, int y) {
+        return x == kSize && y == kSize ? Rgba{1, 2, 3, 4} : colour;
+    }));
+    RefPtr<TTexture> sheet = LoadTexture("sheet");
+    RefPtr<TTexture> odd = LoadTexture("sheetodd");
+    ASSERT_TRUE(sheet.IsValid() && odd.IsValid());
+    EXPECT_EQ(sheet->GetWidth(), kSize);
+    EXPECT_EQ(sheet->GetHeight(), kSize);
+    EXPECT_EQ(sheet->GetSdlTexture(), nullptr);
+    EXPECT_EQ(LoadTexture("sheet").Get(), sheet.Get());  // shared through the cache all the same
+
+    struct Case {
+        const char* what;
+        float scale, angle;
+        int32_t flags;
+        float x;
+    };
+    const Case cases[] = {
+        {"fill", 1.0f, 0.0f, 0, 3.0f},         {"scaled", 1.5f, 0.0f, 0, 3.0f},
+        {"turned", 1.0f, 0.4f, 0, 9.0f},       {"mirrored", 1.0f, 0.0f, kDrawFlipX, 3.0f},
+        {"quad", 1.0f, 0.0f, kDrawAsQuad, 3.0f}, {"between pixels", 1.0f, 0.0f, 0, 3.5f},
+    };
+    const auto draw = [&](TTexture& picture, const Case& c, bool sourceRect) {
+        canvas.Clear(Rgba{10, 200, 90, 255});
+        DrawParams p = At(c.x, 4.0f, 0.7f, c.scale);
+        p.flags |= c.flags;
+        p.angle = c.angle;
+        if (sourceRect) p.SetSourceRect(0, 0, kSize, kSize);
+        picture.Draw(p);
+        return canvas.Capture();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CanvasImage deferred = draw(*sheet, c, false);
+        EXPECT_TRUE(deferred == draw(*odd, c, true));
+        EXPECT_NE(deferred.CountDifferent(Rgba{10, 200, 90, 255}), 0);
+        if (c.scale == 1.0f && c.flags == 0 && c.angle == 0.0f && c.x == 3.0f) {
+            EXPECT_EQ(sheet->GetSdlTexture(), nullptr);  // a fill so far
+        }
+    }
+    EXPECT_NE(sheet->GetSdlTexture(), nullptr);
+
+    // The file replaced by another picture after the load: the sheet stays the fill it was
+    // loaded as, and drawing it as a picture draws nothing rather than other pixels.
+    Solid("gone.png", kSize, kSize, colour);
+    RefPtr<TTexture> gone = LoadTexture("gone");
+    ASSERT_TRUE(gone.IsValid());
+    Solid("gone.png", kSize + 2, kSize, kRed);
+    EXPECT_TRUE(draw(*gone, cases[0], false) == draw(*odd, cases[0], true));
+    const CanvasImage turned = draw(*gone, cases[2], false);
+    EXPECT_EQ(turned.CountDifferent(Rgba{10, 200, 90, 255}), 0);
+    EXPECT_EQ(gone->GetSdlTexture(), nullptr);
+}
+
 // A description can place a picture anywhere, at a place that is not a number included:
 // at such a place, turned by such an angle or about such a centre, or scaled that far, a
 // whole picture draws nothing (SDL leaves such copies out, and the turns it would crash
