@@ -66,8 +66,7 @@ wait_until "the notice to close" said "save notice closed"
 wait_until "the difficulty window" said "popup 11 ready"
 click_at 540 216  # "Normal"
 click_at 560 614  # OK
-wait_until "the notice after the difficulty" said "popup 307 ready"
-click_at 680 462  # OK
+# A player who has played no level is not told when the difficulty applies: the map opens.
 wait_until "the map" said "show map"
 [ "$(said_count "save notice:")" -eq 1 ] || fail "the player was told more than once"
 [ "$(said_count "could not save")" -ge 2 ] || fail "the later failed saves were not logged"
