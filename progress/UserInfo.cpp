@@ -210,8 +210,8 @@ int TUserInfo::AdvanceStage() {
     record.mLevel = -1;
     // The levels of a stage play in any order: the first stage's last level may come
     // before the others. The later stages stay locked (as the map's Next button says)
-    // until every level of the first one has a result; the stage is over for now and the
-    // profile stays on it. The level completing now has no result yet, it counts as done.
+    // until every level of the first one has a result: the map follows and the profile
+    // stays on the first stage. The level completing now has no result yet, it counts as done.
     if (record.mStage == 0 && !IsFirstStageDone(record, gStageCatalog.LevelCount(0) - 1)) return 0;
     if (int64_t(record.mStage) + 1 < gStageCatalog.StageCount()) {
         ++record.mStage;

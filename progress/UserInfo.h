@@ -70,7 +70,7 @@ public:
     // After a completed level: 1 when the stage has further levels (nothing changes), 0 when
     // it moved to the next stage, 2 when the last stage was done (back to the first). The
     // last level of the first stage completed while others of it have no result also
-    // answers 0 (the stage is over for now: the map follows) but stays on the first stage.
+    // answers 0 (the map follows) but stays on the first stage.
     int AdvanceStage();
     // Every level of the first stage has a result in the record, the level of that index
     // counted as done (-1: none).

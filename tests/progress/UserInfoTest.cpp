@@ -764,7 +764,7 @@ TEST_F(UserInfoTest, ScoreStagesAndFirstStageProgress) {
         {0, 0, 0, 1, 0, 0},    // more levels in the stage: nothing changes
         {0, -1, 0, 1, 0, -1},
         {0, 1, 50, 0, 1, -1},  // last level of the first stage, the other one done
-        {0, 1, 0, 0, 0, -1},   // played first: the later stages stay locked, the stage is over for now
+        {0, 1, 0, 0, 0, -1},   // played first: the later stages stay locked, the map follows
         {1, -1, 0, 0, 2, -1},  // an empty stage is done at once
         {2, 0, 0, 2, 0, -1},   // last level of the last stage
         {7, -1, 0, 2, 0, -1},  // a stage past the list has no levels
