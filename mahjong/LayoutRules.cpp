@@ -10,9 +10,13 @@
 
 namespace {
 // The deal's search: steps tried from one position in the quick searches, and how many
-// quick searches in a new random order follow a failed one.
+// quick searches in a new random order follow a failed one. A quick search that fails has
+// mostly chosen badly early on (a rule that pairs only some tiles, as the great wall's,
+// leaves fewer ways through), and a fresh order nearly always finds one: with four
+// restarts a few deals in a hundred of such a rule found no plan and could not be
+// cleared; sixteen cost nothing when an early search succeeds.
 constexpr int32_t kDealBranches = 3;
-constexpr int32_t kDealRestarts = 4;
+constexpr int32_t kDealRestarts = 16;
 // Positions the no-moves notice may search to prove that no shuffle can help.
 constexpr int32_t kShuffleProofBudget = 20000;
 // Attempts of one deal at most when each leaves no move.
@@ -138,7 +142,10 @@ bool Layout_t::IsBeyondShuffle() {
     DealPlanner planner(*this);
     if (planner.mFaced.empty()) return false;
     if (planner.mFaced.size() == 1) return true;
-    return !planner.Plan(DealSingles(), kShuffleProofBudget, 0, 0) && !planner.mBounded;
+    if (!planner.Plan(DealSingles(), kShuffleProofBudget, 0, 0)) return !planner.mBounded;
+    // Every pair the game type allows was planned, yet tiles are left over: its pairing
+    // rule (MaxDealPairs) leaves them without a partner in every deal.
+    return !planner.mUnplanned.empty();
 }
 
 void Layout_t::Deal(bool retry) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -292,4 +293,67 @@ TEST_F(DemoLayoutsTest, EveryShippedLayoutReadsCleanly) {
     for (const char* complaint : {"File not found", "outside the grid", "out of range", "not in the tileset",
                                   "could not be read", "missing", "holds no tile"})
         EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
+}
+
+namespace {
+
+// A pairing rule stated to the deal only through its hooks, as a new game type states it:
+// two tiles pair only when they lie in the same row of the layout. Every row of the usual
+// pyramid holds an even number of tiles.
+class TilesOfOneRow : public Layout_t {
+public:
+    bool FacesMatch(int32_t a, int32_t b, bool facesGiven) const override {
+        if (!facesGiven && (a < 0 || b < 0 || a >= kLayoutSlots || b >= kLayoutSlots || First(a).mRow != First(b).mRow))
+            return false;
+        return Layout_t::FacesMatch(a, b, facesGiven);
+    }
+    bool CanDealPair(int32_t a, int32_t b) const override { return First(a).mRow == First(b).mRow; }
+    int32_t MaxDealPairs(const std::vector<int32_t>& faced, int32_t) const override {
+        std::map<int32_t, int32_t> rows;
+        for (int32_t tile : faced) ++rows[First(tile).mRow];
+        int32_t pairs = 0;
+        for (const auto& row : rows) pairs += row.second / 2;
+        return pairs;
+    }
+};
+
+}  // namespace
+
+// Every first deal of a rule that limits which tiles pair, and every shuffle after some
+// pairs were taken, can be cleared: the deal plans by the rule's hooks and keeps searching
+// in new orders when a search fails.
+TEST_F(DemoLayoutsTest, ARuleToldThroughTheDealHooksIsDealtClearablyFirstAndOnShuffle) {
+    ASSERT_TRUE(gTilesetCatalog.SelectByName("classic"));
+    TilesOfOneRow layout;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        ASSERT_TRUE(layout.LoadXml("layouts/usual1.xml"));
+        SRand(seed);
+        layout.Deal(true);
+        EXPECT_EQ(SolveExactly(layout, 10.0), Solved::kClearable) << "first deal, seed " << seed;
+        // A few pairs taken, then the shuffle's deal of the tiles left.
+        for (int k = 0; k < 6 && !layout.mMoves.empty(); ++k) {
+            TakeMove(layout, layout.mMoves[0]);
+            layout.ComputeMoves();
+        }
+        layout.Deal(true);
+        EXPECT_EQ(SolveExactly(layout, 10.0), Solved::kClearable) << "shuffle, seed " << seed;
+    }
+}
+
+// When the rule leaves a tile without any partner (a row with an odd number of tiles), no
+// deal clears the board, and the layout says so rather than offer a shuffle.
+TEST_F(DemoLayoutsTest, ATileTheRuleLeavesWithoutAPartnerIsBeyondShuffle) {
+    ASSERT_TRUE(gTilesetCatalog.SelectByName("classic"));
+    TilesOfOneRow layout;
+    ASSERT_TRUE(layout.LoadXml("layouts/usual1.xml"));
+    EXPECT_FALSE(layout.IsBeyondShuffle());
+    // Two free tiles of two different rows taken: both rows are left odd.
+    std::vector<int32_t> rows;
+    for (int32_t t = 0; t < layout.mTileCount && rows.size() < 2; ++t)
+        if (layout.IsTileFree(t) && std::find(rows.begin(), rows.end(), layout.First(t).mRow) == rows.end()) {
+            rows.push_back(layout.First(t).mRow);
+            layout.RemoveTile(t, kUndoFace, false, true);
+        }
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(layout.IsBeyondShuffle());
 }
