@@ -110,13 +110,24 @@ uint64_t DealPlanner::StateKey() const {
     return (mKey ^ TileKey(-1 - mSinglesLeft)) | 1u;
 }
 
+void DealPlanner::Wanted(int32_t singles, int32_t& wantSingles, int32_t& wantPairs) const {
+    const int32_t faced = static_cast<int32_t>(mFaced.size());
+    wantSingles = std::max(0, std::min(singles, faced));
+    wantPairs = std::max(0, std::min(mLayout.MaxDealPairs(mFaced, wantSingles), (faced - wantSingles) / 2));
+}
+
+bool DealPlanner::StepsCanTakeEveryTile(int32_t singles) const {
+    int32_t wantSingles = 0, wantPairs = 0;
+    Wanted(singles, wantSingles, wantPairs);
+    return wantSingles + 2 * wantPairs == static_cast<int32_t>(mFaced.size());
+}
+
 bool DealPlanner::Plan(int32_t singles, int32_t budget, int32_t branches, int32_t restarts) {
     mSteps.clear();
     mUnplanned.clear();
     mBounded = false;
-    const int32_t faced = static_cast<int32_t>(mFaced.size());
-    const int32_t wantSingles = std::max(0, std::min(singles, faced));
-    const int32_t wantPairs = std::max(0, std::min(mLayout.MaxDealPairs(mFaced, wantSingles), (faced - wantSingles) / 2));
+    int32_t wantSingles = 0, wantPairs = 0;
+    Wanted(singles, wantSingles, wantPairs);
     size_t tableSize = 64;
     while (tableSize < static_cast<size_t>(std::max(budget, 1)) * 2) tableSize *= 2;
 

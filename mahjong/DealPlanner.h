@@ -38,6 +38,9 @@ public:
     // how many fresh searches in a new random order may follow a failed one. The grid and
     // the tiles are as before when it returns.
     bool Plan(int32_t singles, int32_t budget, int32_t branches, int32_t restarts);
+    // Whether the steps Plan would look for take every dealt tile: false when the layout's
+    // pairing rule (Layout_t::MaxDealPairs) leaves some tile without a partner in any deal.
+    bool StepsCanTakeEveryTile(int32_t singles) const;
 
     // The best plan found (all of it when Plan succeeded).
     std::vector<DealStep> mSteps;
@@ -49,6 +52,8 @@ public:
     bool mBounded = false;
 
 private:
+    // The single and pair steps a plan looks for.
+    void Wanted(int32_t singles, int32_t& wantSingles, int32_t& wantPairs) const;
     bool Search();
     void Take(int32_t tile);
     // The special tiles next in their order leave while the next one is free.

@@ -142,10 +142,9 @@ bool Layout_t::IsBeyondShuffle() {
     DealPlanner planner(*this);
     if (planner.mFaced.empty()) return false;
     if (planner.mFaced.size() == 1) return true;
-    if (!planner.Plan(DealSingles(), kShuffleProofBudget, 0, 0)) return !planner.mBounded;
-    // Every pair the game type allows was planned, yet tiles are left over: its pairing
-    // rule (MaxDealPairs) leaves them without a partner in every deal.
-    return !planner.mUnplanned.empty();
+    // The game type's pairing rule leaves some tile without a partner in every deal.
+    if (!planner.StepsCanTakeEveryTile(DealSingles())) return true;
+    return !planner.Plan(DealSingles(), kShuffleProofBudget, 0, 0) && !planner.mBounded;
 }
 
 void Layout_t::Deal(bool retry) {
