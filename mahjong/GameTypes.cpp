@@ -1,5 +1,6 @@
 #include "mahjong/GameTypes.h"
 
+#include "mahjong/GameTypeTable.h"
 #include "mahjong/Layout.h"
 #include "mahjong/LayoutCollectors.h"
 #include "mahjong/LayoutLogical.h"
@@ -15,16 +16,10 @@ Layout_t* MakeRules() {
     return new Rules();
 }
 
-// code, name term, help page, background slot, map picture, rated, pair time, rule class
-const GameTypeRow kRows[] = {
-    {0, "GameUsual", 1, 0, 0, true, 5.0f, &MakeRules<Layout_t>},
-    {4, "GameLogicalPair", 2, 1, 1, true, 5.0f, &MakeRules<LayoutLogicPair_t>},
-    {6, "Game4Rivers", 7, 6, 6, true, 5.0f, &MakeRules<Layout4Rivers_t>},
-    {9, "GameBottomColls", 6, 3, 3, true, 5.0f, &MakeRules<LayoutBottomColls_t>},
-    {10, "GameSolitare", 4, 4, 4, true, 5.0f, &MakeRules<LayoutSolitare2_t>},
-    {11, "GameGreatWall", 3, 2, 2, true, 5.0f, &MakeRules<LayoutGreatWall_t>},
-    {14, "GameRainbow", 5, 5, 5, true, 5.0f, &MakeRules<LayoutRainbow_t>},
-};
+#define KM_GAME_TYPE_ROW(code, term, help, background, map, rated, pairTime, Rules) \
+    {code, term, help, background, map, rated, pairTime, &MakeRules<Rules>},
+const GameTypeRow kRows[] = {KM_GAME_TYPES(KM_GAME_TYPE_ROW)};
+#undef KM_GAME_TYPE_ROW
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "WayInFixture.h"
 #include "core/TextUtils.h"
 #include "graphics/DrawObject.h"
+#include "mahjong/GameTypes.h"
 #include "mahjong/StageCatalog.h"
 #include "core/InputEvent.h"
 #include "render/Display.h"
@@ -87,6 +88,29 @@ TEST_F(MapWindowTest, LevelsFillRowsOfSevenWithTheirPicturesStarsAndPreviews) {
     EXPECT_EQ(map->mLevelButtons[1]->mCaption.mTermKey, "GameLogicalPair");
     EXPECT_TRUE(map->mPrevStageButton->mDisabled);
     EXPECT_FALSE(map->mNextStageButton->mDisabled);
+}
+
+// Every map picture a row of the game-type table names is shipped: a button strip of its
+// own, three cells high, drawn (the demo asset generator draws one per picture the table
+// names, so a new picture number needs its look there).
+TEST_F(MapWindowTest, EveryGameTypesMapPictureIsAStripOfItsOwn) {
+    TMapWindow* map = OpenMap();
+    std::vector<CanvasImage> drawn;
+    for (size_t picture = 0; picture < map->mLevelPictures.size(); ++picture) {
+        SCOPED_TRACE(picture);
+        StaticImage& strip = map->mLevelPictures[picture];
+        ASSERT_TRUE(strip.GetTexture().IsValid());
+        EXPECT_EQ(strip.GetWidth(), 120.0f);
+        EXPECT_EQ(strip.GetHeight(), 450.0f);
+        canvas.Clear(Rgba{0, 0, 0, 255});
+        strip.SetPosition(0.0f, 0.0f, false);
+        strip.Draw(1.0f);
+        drawn.push_back(canvas.Capture());
+        EXPECT_GT(drawn.back().CountDifferent(Rgba{0, 0, 0, 255}), 120 * 400);
+        for (size_t other = 0; other + 1 < drawn.size(); ++other) EXPECT_FALSE(drawn[other] == drawn.back()) << other;
+    }
+    for (const GameTypeRow& row : AllGameTypes())
+        EXPECT_LT(static_cast<size_t>(row.mMapPicture), map->mLevelPictures.size()) << row.mNameTerm;
 }
 
 TEST_F(MapWindowTest, TheFirstLevelWithoutStarsIsHighlightedOnce) {

@@ -1,8 +1,8 @@
 // The way-in screens: the main menu's night-blue table with its tile stacks and sparkles,
-// the map's green table with the reward column, the level button strips of the seven game
-// types (normal, hovered, pressed), the stars and the caption plate, the panels of the
-// player and difficulty popups, and a small preview of every shipped layout drawn from the
-// layout file itself.
+// the map's green table with the reward column, the level button strips of the map
+// pictures the game-type table names (normal, hovered, pressed), the stars and the
+// caption plate, the panels of the player and difficulty popups, and a small preview of
+// every shipped layout drawn from the layout file itself.
 #include "AssetGen.h"
 
 #include <tinyxml.h>
@@ -13,9 +13,12 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "mahjong/GameTypeTable.h"
 
 namespace {
 
@@ -185,9 +188,10 @@ void EmblemRivers(Canvas& c, float cx, float cy, Rgba k) {
         }
 }
 
-// The picture order of the map: 1 usual, 2 logical pairs, 3 great wall, 4 bottom
-// collectors, 5 solitaire, 6 rainbow, 7 four rivers.
-const GameTypeLook kLooks[7] = {
+// The looks of the map pictures, by picture number (the game-type table's map picture):
+// 0 usual, 1 logical pairs, 2 great wall, 3 bottom collectors, 4 solitaire, 5 rainbow,
+// 6 four rivers. A game type with a picture of its own adds its look here.
+const GameTypeLook kLooks[] = {
     {{44, 96, 128, 255}, {16, 44, 70, 255}, EmblemTile},
     {{110, 60, 130, 255}, {50, 24, 66, 255}, EmblemPairs},
     {{140, 78, 44, 255}, {70, 34, 18, 255}, EmblemWall},
@@ -231,8 +235,21 @@ void LevelStrip(const std::string& path, const GameTypeLook& look) {
     strip.SavePng(path);
 }
 
+// The map pictures the game-type table names: as many as its highest picture number.
+#define KM_MAP_PICTURE(code, term, help, background, map, rated, pairTime, Rules) map,
+constexpr int kMapPicturesNamed[] = {KM_GAME_TYPES(KM_MAP_PICTURE)};
+#undef KM_MAP_PICTURE
+constexpr int MapPictureCount() {
+    int count = 0;
+    for (int picture : kMapPicturesNamed) count = std::max(count, picture + 1);
+    return count;
+}
+static_assert(std::size(kLooks) >= static_cast<size_t>(MapPictureCount()),
+              "a map picture of the game-type table has no look in kLooks");
+
 void MapPieces(const std::string& assets) {
-    for (int i = 0; i < 7; ++i) LevelStrip(assets + "/textures/map/level" + std::to_string(i + 1) + ".png", kLooks[i]);
+    for (int i = 0; i < MapPictureCount(); ++i)
+        LevelStrip(assets + "/textures/map/level" + std::to_string(i + 1) + ".png", kLooks[i]);
 
     Canvas gold(28, 28), gray(28, 28);
     Star(gold, 14, 15, 13.5f, 6.0f, Rgba{150, 104, 30, 255});
