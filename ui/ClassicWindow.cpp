@@ -45,6 +45,7 @@ TClassicWindow::~TClassicWindow() {
 }
 
 void TClassicWindow::LoadDescription(const std::string& path, bool) {
+    mDescriptionPath = path;
     mInfoHolder = CreateInfoHolder();
     if (TiXmlElement* root = LoadXml(path)) mInfoHolder->Load(root);
     ReleaseSharedXml();

@@ -62,6 +62,9 @@ public:
     void FitToInfo(const TUIClassicWindow* info);
 
     TUIClassicWindow* GetWindowInfo() const { return mWindowInfo; }
+    // The description file the window was built from; empty for a window of the global
+    // description.
+    const std::string& GetDescriptionPath() const { return mDescriptionPath; }
     TUIInfoHolder* GetInfoHolder() const { return mInfoHolder; }
     StaticImage& GetBackground() { return mBackground; }
     const IncValue& GetFade() const { return mFade; }
@@ -75,4 +78,5 @@ protected:
     StaticImage mBackground;
     int32_t mResult = -1;
     TUIInfoHolder* mInfoHolder = nullptr;
+    std::string mDescriptionPath;
 };

@@ -9,10 +9,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ShippedGameFixture.h"
+#include "ShippedScreens.h"
 #include "TestSupport.h"
 #include "app/UserFolderNotices.h"
 #include "board/BoardMahjong.h"
@@ -31,6 +33,7 @@
 #include "screens/TipWindow.h"
 #include "ui/EditBox.h"
 #include "ui/FlyWindow.h"
+#include "ui/ClassicWindow.h"
 #include "ui/WindowManager.h"
 
 using namespace testsupport;
@@ -45,6 +48,7 @@ protected:
     // The screen as it stands, drawn both ways and compared; both pictures are kept in the
     // build folder's "screenshots/crop/" when they differ.
     void ExpectCropMatches(const std::string& screen) {
+        NoteShownDescriptions();
         const CanvasImage full = DrawAt(0);
         const CanvasImage window = DrawAt(-kCropLeft);
         int wrong = 0, left = kCropWidth, top = full.Height(), right = -1, bottom = -1;
@@ -67,6 +71,20 @@ protected:
         }
     }
     static std::string Shots() { return BuildDir() + "/screenshots/crop"; }
+
+    // The description files of the screens and popups up now. The board's heads-up display
+    // is made of objects of the global description, "ui/interface.xml".
+    void NoteShownDescriptions() {
+        std::vector<const TMyWindow*> windows(Manager()->Stack().begin(), Manager()->Stack().end());
+        windows.insert(windows.end(), Manager()->Popups().begin(), Manager()->Popups().end());
+        for (size_t i = 0; i < windows.size(); ++i) {
+            if (auto* described = dynamic_cast<const TClassicWindow*>(windows[i]))
+                if (!described->GetDescriptionPath().empty()) mShown.insert(described->GetDescriptionPath());
+            windows.insert(windows.end(), windows[i]->mChildren.begin(), windows[i]->mChildren.end());
+        }
+        if (Manager()->FindWindow(kBoardHostWindowId)) mShown.insert("ui/interface.xml");
+    }
+    std::set<std::string> mShown;
 };
 
 }  // namespace
@@ -172,6 +190,11 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     ExpectCropMatches("help-logical-pairs");
     ClickChild(TopPopup(), "help_close");
     Settle();
+    ClickChild(TopPopup(), "gamemenu_quit");
+    Settle();
+    ExpectCropMatches("quit-question");
+    ClickChild(TopPopup(), "no");
+    Settle();
     ClickChild(TopPopup(), "gamemenu_continue");
     Settle();
 
@@ -221,4 +244,8 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     ClickChild(menu, "main_moregames");
     Settle();
     ExpectCropMatches("more-games");
+
+    // Every screen description shipped was on one of the pictures above.
+    for (const std::string& file : ShippedScreenFiles())
+        EXPECT_EQ(mShown.count(file), 1u) << file << " was not shown: lead the game to it above";
 }

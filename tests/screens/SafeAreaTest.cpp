@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedScreens.h"
 #include "WayInFixture.h"
 #include "core/TextUtils.h"
 #include "core/Xml.h"
@@ -50,23 +51,6 @@ protected:
         return static_cast<int>(picture.GetWidth());
     }
 };
-
-// The descriptions under "ui/" that describe no screen or popup: the bonus-time counter's
-// ring and the board's background particles. Every other file there is a screen's.
-const char* const kNotScreens[] = {"combo.xml", "mainback.xml"};
-
-// Every screen description the game ships: the files of the assets' "ui/" folder.
-std::vector<std::string> ShippedScreenFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(BuildDir() + "/assets/ui")) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".xml") continue;
-        if (std::find(std::begin(kNotScreens), std::end(kNotScreens), name) != std::end(kNotScreens)) continue;
-        files.push_back("ui/" + name);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 TEST_F(SafeAreaTest, EveryScreensWidgetsLieInTheMiddleColumns) {
     for (const char* name : kNotScreens)
