@@ -26,9 +26,9 @@ struct GameTypeRow {
     Layout_t* (*mMakeRules)();
 };
 
-// The rows, in the order a saved preset lists its pair times: a new type goes at the end,
-// so that a profile saved before it existed still reads (its missing pair times are
-// filled in, see TUserInfo::ReadExtra).
+// The rows (KM_GAME_TYPES, mahjong/GameTypeTable.h), in the order a saved preset lists
+// its pair times: a new type goes at the end, so that a profile saved before it existed
+// still reads (its missing pair times are filled in, see TUserInfo::ReadExtra).
 const GameTypeRow* GameTypeRows();
 size_t GameTypeCount();
 // The row of a code; null for a code without a row.
