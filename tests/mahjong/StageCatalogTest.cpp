@@ -136,7 +136,9 @@ TEST_F(StageCatalogTest, MissingOrRootlessFileLeavesTheCatalogueEmpty) {
     EXPECT_EQ(gStageCatalog.StageCount(), 0);
 }
 
-TEST_F(StageCatalogTest, DemoCatalogueHasEveryGameTypeOnTheFirstStage) {
+// Every game type of the table has two levels (a type added later has its levels at the
+// end of the last stage: a profile keeps results by a level's place in the whole list).
+TEST_F(StageCatalogTest, DemoCatalogueHasTwoLevelsOfEveryGameType) {
     ScopedWorkDir work;
     work.Write("assets/stages.xml", ReadFile(BuildDir() + "/assets/stages.xml"));
     LoadStages();
@@ -144,13 +146,14 @@ TEST_F(StageCatalogTest, DemoCatalogueHasEveryGameTypeOnTheFirstStage) {
     ASSERT_GE(stages.size(), 2u);
     ASSERT_LE(stages.size(), 3u);
     for (int type : GameTypeCodes()) {
-        int onFirstStage = 0;
-        for (TLevelInfo* level : stages[0]->mLevels) {
-            TLevelInfoMahjong* mahjong = AsMahjong(level);
-            ASSERT_NE(mahjong, nullptr);
-            if (mahjong->mLayType == type) ++onFirstStage;
-        }
-        EXPECT_GE(onFirstStage, 2) << "game type " << type;
+        int levels = 0;
+        for (const StageInfo* stage : stages)
+            for (TLevelInfo* level : stage->mLevels) {
+                TLevelInfoMahjong* mahjong = AsMahjong(level);
+                ASSERT_NE(mahjong, nullptr);
+                if (mahjong->mLayType == type) ++levels;
+            }
+        EXPECT_GE(levels, 2) << "game type " << type;
         const GameTypeTilesets* rule = FindGameTypeTilesets(type);
         ASSERT_NE(rule, nullptr) << type;
         EXPECT_FALSE(rule->mTilesetNames.empty()) << type;
