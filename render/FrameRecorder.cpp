@@ -47,6 +47,8 @@ void TFrameRecorder::Begin(SDL_Renderer* renderer) {
     mFlushed = false;
     mFrame.clear();
     if (!mRenderer) return;
+    SDL_RendererInfo info;
+    mCutsToWholePixels = SDL_GetRendererInfo(mRenderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
     ResetState();
     mExpected = ReadState();
 }
@@ -612,7 +614,23 @@ void TFrameRecorder::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SD
     Command& c = Add(kCopy);
     CaptureTexture(c, texture);
     c.rect = src;
-    c.dst = dst;
+    c.dst = WholePixelPlace(dst);
+}
+
+SDL_FRect TFrameRecorder::WholePixelPlace(const SDL_FRect& dst) const {
+    // SDL's software renderer cuts a copy's place and size to whole pixels toward zero,
+    // after the scale and with the viewport's origin added; under scale 1 and a viewport at
+    // the origin that is each value cut on its own. Places far out (or no numbers) are kept
+    // as they came: SDL's cut of them is no plain truncation.
+    if (!mCutsToWholePixels || mExpected.scaleX != 1.0f || mExpected.scaleY != 1.0f || mExpected.viewport.x != 0 ||
+        mExpected.viewport.y != 0)
+        return dst;
+    constexpr float kFarthest = 1 << 30;
+    for (float v : {dst.x, dst.y, dst.w, dst.h})
+        if (!(std::fabs(v) < kFarthest)) return dst;
+    // Plus 0: a value cut to -0 compares (byte by byte) as the 0 it draws as.
+    return SDL_FRect{std::trunc(dst.x) + 0.0f, std::trunc(dst.y) + 0.0f, std::trunc(dst.w) + 0.0f,
+                     std::trunc(dst.h) + 0.0f};
 }
 
 void TFrameRecorder::CopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,

@@ -137,6 +137,10 @@ private:
     // of calls when none does.
     size_t LastCover(const SDL_Rect& area) const;
     Command& Add(Kind kind);
+    // A copy's place as the renderer draws it: on a renderer that cuts places to whole
+    // pixels, two places it cuts alike are one, so a picture that moved by less than a
+    // pixel leaves the frame the same.
+    SDL_FRect WholePixelPlace(const SDL_FRect& dst) const;
     void CaptureTexture(Command& command, SDL_Texture* texture);
     // Plain: straight through SDL, never through the software blender.
     void Execute(const Command& command, bool plain = false);
@@ -148,6 +152,7 @@ private:
     bool StateIsOurs();
 
     SDL_Renderer* mRenderer = nullptr;
+    bool mCutsToWholePixels = false;  // the renderer of this frame is SDL's software one
     bool mDirect = false;      // this frame's calls are made at once
     bool mFlushed = false;     // part of this frame was drawn before its end
     bool mLastValid = false;   // mLast is what the target shows

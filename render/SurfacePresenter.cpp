@@ -59,8 +59,19 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
 
 }  // namespace
 
+SDL_Rect CanvasSpanOf(const TScaleAxis& columns, const TScaleAxis& rows, const SDL_Rect& windowArea) {
+    const auto span = [](const TScaleAxis& axis, int first, int count, int& begin, int& last) {
+        begin = axis.index[static_cast<size_t>(first)];
+        last = std::min(axis.index[static_cast<size_t>(first + count - 1)] + 1, axis.from - 1);
+    };
+    int left = 0, right = 0, top = 0, bottom = 0;
+    span(columns, windowArea.x, windowArea.w, left, right);
+    span(rows, windowArea.y, windowArea.h, top, bottom);
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
 void ScaleArea(const uint32_t* canvas, int canvasPitchPixels, const TScaleAxis& columns, const TScaleAxis& rows,
-               uint32_t* window, int windowPitchPixels, const SDL_Rect& area) {
+               uint32_t* window, int windowPitchPixels, const SDL_Rect& area, int originX, int originY) {
     if (area.w <= 0 || area.h <= 0) return;
     const int lastColumn = columns.from - 1, lastRow = rows.from - 1;
     // Canvas rows blended across the area's columns, the two most recent kept: neighbouring
@@ -75,14 +86,14 @@ void ScaleArea(const uint32_t* canvas, int canvasPitchPixels, const TScaleAxis& 
     int paired = area.w;
     while (paired > 0 && firstColumn[paired - 1] >= lastColumn) --paired;
     const auto across = [&](int row, std::vector<uint32_t>& into) {
-        const uint32_t* __restrict in = canvas + static_cast<ptrdiff_t>(row) * canvasPitchPixels;
+        const uint32_t* __restrict in = canvas + static_cast<ptrdiff_t>(row - originY) * canvasPitchPixels;
         uint32_t* __restrict out = into.data();
         int i = 0;
 #if defined(__SSE2__)
         // Each byte of the pair interleaved with its partner, times (256 - w, w), summed.
         const __m128i zero = _mm_setzero_si128();
         for (; i < paired; ++i) {
-            const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + firstColumn[i]));
+            const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + (firstColumn[i] - originX)));
             const __m128i crossed = _mm_unpacklo_epi8(pair, _mm_srli_si128(pair, 4));
             const __m128i wide = _mm_unpacklo_epi8(crossed, zero);
             const int w = columnWeight[i];
@@ -94,9 +105,9 @@ void ScaleArea(const uint32_t* canvas, int canvasPitchPixels, const TScaleAxis& 
 #endif
         for (; i < area.w; ++i) {
             const int column = firstColumn[i];
-            const int next = column < lastColumn ? column + 1 : column;
+            const int next = (column < lastColumn ? column + 1 : column) - originX;
             // Weight 0 gives the first pixel exactly: no branch to mispredict.
-            out[i] = Lerp(in[column], in[next], columnWeight[i]);
+            out[i] = Lerp(in[column - originX], in[next], columnWeight[i]);
         }
     };
     for (int y = area.y; y < area.y + area.h; ++y) {
@@ -188,27 +199,32 @@ bool TSurfacePresenter::PresentAtOwnSize(SDL_Renderer* renderer, SDL_Surface* su
 bool TSurfacePresenter::PresentScaled(SDL_Renderer* renderer, SDL_Surface* surface,
                                       const std::vector<SDL_Rect>& areas) {
     mSent.clear();
-    const size_t size = static_cast<size_t>(mCanvasW) * static_cast<size_t>(mCanvasH);
-    if (mMirror.size() != size) mMirror.assign(size, 0);
     if (static_cast<int>(mColumns.index.size()) != surface->w || mColumns.from != mCanvasW) mColumns.Make(mCanvasW, surface->w);
     if (static_cast<int>(mRows.index.size()) != surface->h || mRows.from != mCanvasH) mRows.Make(mCanvasH, surface->h);
     const SDL_Rect bounds{0, 0, mCanvasW, mCanvasH};
-    std::vector<SDL_Rect> cuts;
+    auto* pixels = static_cast<uint32_t*>(surface->pixels);
+    const int windowPitch = surface->pitch / 4;
     for (const SDL_Rect& area : areas) {
         SDL_Rect cut;
         if (!SDL_IntersectRect(&area, &bounds, &cut)) continue;
-        uint32_t* at = mMirror.data() + static_cast<ptrdiff_t>(cut.y) * mCanvasW + cut.x;
-        if (SDL_RenderReadPixels(renderer, &cut, surface->format->format, at, mCanvasW * 4) != 0) return false;
-        cuts.push_back(cut);
-    }
-    for (const SDL_Rect& cut : cuts) {
         int left = 0, right = 0, top = 0, bottom = 0;
         mColumns.Reach(cut.x, cut.x + cut.w, left, right);
         mRows.Reach(cut.y, cut.y + cut.h, top, bottom);
         if (right <= left || bottom <= top) continue;
         const SDL_Rect out{left, top, right - left, bottom - top};
-        ScaleArea(mMirror.data(), mCanvasW, mColumns, mRows, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4,
-                  out);
+        // Window rows band by band, each band's window rows reading at most mBandRows canvas
+        // rows (a window row reads its canvas row and the one below).
+        for (int y = out.y; y < out.y + out.h;) {
+            const int firstRow = mRows.index[static_cast<size_t>(y)];
+            int end = y + 1;
+            while (end < out.y + out.h && mRows.index[static_cast<size_t>(end)] + 1 - firstRow < mBandRows) ++end;
+            const SDL_Rect band{out.x, y, out.w, end - y};
+            const SDL_Rect read = CanvasSpanOf(mColumns, mRows, band);
+            mBand.resize(static_cast<size_t>(read.w) * static_cast<size_t>(read.h));
+            if (SDL_RenderReadPixels(renderer, &read, surface->format->format, mBand.data(), read.w * 4) != 0) return false;
+            ScaleArea(mBand.data(), read.w, mColumns, mRows, pixels, windowPitch, band, read.x, read.y);
+            y = end;
+        }
         mSent.push_back(out);
     }
     return true;

@@ -25,14 +25,24 @@ struct TScaleAxis {
 };
 
 // Scales rectangle `area` of the window from the canvas (32-bit pixels, any channel order:
-// each byte is blended on its own).
+// each byte is blended on its own). `canvas` may hold only a part of the canvas, the one
+// whose top left pixel is canvas pixel (originX, originY); it must hold every pixel the
+// area reads (TCanvasSpan).
 void ScaleArea(const uint32_t* canvas, int canvasPitchPixels, const TScaleAxis& columns, const TScaleAxis& rows,
-               uint32_t* window, int windowPitchPixels, const SDL_Rect& area);
+               uint32_t* window, int windowPitchPixels, const SDL_Rect& area, int originX = 0, int originY = 0);
+
+// The canvas pixels a window area reads in ScaleArea: its first and last canvas column and
+// row (inclusive), each pixel's neighbour to the right and below included.
+SDL_Rect CanvasSpanOf(const TScaleAxis& columns, const TScaleAxis& rows, const SDL_Rect& windowArea);
 
 class TSurfacePresenter {
 public:
     // Whether the renderer draws for a window with a surface (SDL's software renderer).
     static bool Suits(SDL_Renderer* renderer);
+    // Scaled presents read the canvas in bands of at most this many rows.
+    static constexpr int kBandRows = 64;
+    explicit TSurfacePresenter(int bandRows = kBandRows) : mBandRows(bandRows < 2 ? 2 : bandRows) {}
+
     // Brings the canvas texture, which must be the renderer's target, into the window: the
     // given canvas areas (changed since the last present made here), or all of it when
     // whole. False when it cannot; the caller then presents the way the renderer does, and
@@ -51,9 +61,11 @@ private:
     int mCanvasW = 0, mCanvasH = 0;
     int mWindowW = 0, mWindowH = 0;
     Uint32 mFormat = SDL_PIXELFORMAT_UNKNOWN;
-    // What the canvas holds, in the window's format: the scale reads its neighbours from
-    // here, so only changed places need reading back from the renderer.
-    std::vector<uint32_t> mMirror;
+    // A band of canvas rows, read back from the renderer in the window's format: a changed
+    // place is scaled from it with the neighbours around the place, band after band, so no
+    // copy of the whole canvas is kept.
+    int mBandRows;
+    std::vector<uint32_t> mBand;
     TScaleAxis mColumns, mRows;
     std::vector<SDL_Rect> mSent;
 };

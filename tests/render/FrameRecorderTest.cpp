@@ -68,7 +68,13 @@ TEST_F(FrameRecorderTest, OnlyAFrameThatDiffersIsDrawn) {
         bool drawn;
     } cases[] = {
         {"the same calls", base, false},
-        {"moved by a fraction of a pixel", [&] { Copy(red, 10.25f, 10); }, true},
+        // The software renderer cuts places to whole pixels: these land where the base does.
+        {"moved by a fraction of a pixel", [&] { Copy(red, 10.75f, 10.5f); }, false},
+        {"stretched by a fraction of a pixel",
+         [&] { recorder.Copy(canvas.Renderer(), red, SDL_Rect{0, 0, 8, 8}, SDL_FRect{10, 10, 8.5f, 8.9f}); }, false},
+        {"moved onto the next pixel", [&] { Copy(red, 11, 10); }, true},
+        {"stretched onto one more pixel",
+         [&] { recorder.Copy(canvas.Renderer(), red, SDL_Rect{0, 0, 8, 8}, SDL_FRect{10, 10, 9, 8}); }, true},
         {"another alpha", [&] { SDL_SetTextureAlphaMod(red, 128); base(); SDL_SetTextureAlphaMod(red, 255); }, true},
         {"another colour", [&] { SDL_SetTextureColorMod(red, 0, 0, 0); base(); SDL_SetTextureColorMod(red, 255, 255, 255); }, true},
         {"another blend", [&] { SDL_SetTextureBlendMode(red, SDL_BLENDMODE_ADD); base(); SDL_SetTextureBlendMode(red, SDL_BLENDMODE_BLEND); }, true},
@@ -94,6 +100,69 @@ TEST_F(FrameRecorderTest, OnlyAFrameThatDiffersIsDrawn) {
     ASSERT_TRUE(Frame([&] { Copy(red, 20, 4); }));
     EXPECT_EQ(canvas.At(21, 5), kRed);
     EXPECT_EQ(canvas.At(12, 12), (Rgba{0, 0, 0, 255}));
+}
+
+// A picture drifting by fractions of a pixel (as a room's clouds do) draws a frame only when
+// it lands on other pixels, and each frame shows what SDL draws for its own places, under a
+// scale or a moved viewport too (where the places are kept as they came).
+TEST_F(FrameRecorderTest, APictureDriftingWithinItsPixelsIsDrawnOnlyWhenItLandsElsewhere) {
+    SDL_Renderer* renderer = canvas.Renderer();
+    SDL_Texture* stripes = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 8, 8);
+    textures.push_back(stripes);
+    Uint32 pixels[64];
+    for (int i = 0; i < 64; ++i) pixels[i] = (i % 3 ? 0xC0000000u : 0xFF000000u) | static_cast<Uint32>(i * 4) << 8 | 0xFF;
+    SDL_UpdateTexture(stripes, nullptr, pixels, 8 * 4);
+    SDL_SetTextureBlendMode(stripes, SDL_BLENDMODE_BLEND);
+    const SDL_Rect viewport{3, 2, 50, 25};
+    const struct {
+        const char* what;
+        float scale;
+        const SDL_Rect* viewport;
+    } settings[] = {{"at scale 1", 1.0f, nullptr}, {"under a scale", 1.5f, nullptr}, {"in a moved viewport", 1.0f, &viewport}};
+    const struct {
+        float x, y, w;
+        bool lands;  // on other pixels than the frame before, at scale 1
+    } places[] = {{10, 5, 8, true},       {10.3f, 5.6f, 8, false},      {10.9f, 5.2f, 8.7f, false},
+                  {11, 5, 8, true},       {11.5f, 5, 12.2f, true},      {11.1f, 5.9f, 12.9f, false},
+                  {-0.5f, -0.75f, 8, true}, {0.25f, 0.5f, 8, false},    {-3.7f, 4, 8, true},
+                  {-3.2f, 4, 8, false}};
+    for (const auto& setting : settings) {
+        SCOPED_TRACE(setting.what);
+        const bool plain = setting.scale == 1.0f && !setting.viewport;
+        recorder.Invalidate();
+        bool first = true;
+        for (const auto& p : places) {
+            SCOPED_TRACE("picture at " + std::to_string(p.x) + "," + std::to_string(p.y) + " width " + std::to_string(p.w));
+            const SDL_FRect at{40, 20, 8, 8}, place{p.x, p.y, p.w, 8};
+            const bool drew = Frame([&] {
+                if (setting.scale != 1.0f) recorder.SetScale(renderer, setting.scale, setting.scale);
+                if (setting.viewport) recorder.SetViewport(renderer, setting.viewport);
+                recorder.Copy(renderer, red, SDL_Rect{0, 0, 8, 8}, at);
+                recorder.Copy(renderer, stripes, SDL_Rect{0, 0, 8, 8}, place);
+            });
+            if (plain && !first) {
+                EXPECT_EQ(drew, p.lands);
+            }
+            first = false;
+            // What the recorder left on the canvas is what SDL draws for the same calls.
+            const CanvasImage drawn = canvas.Capture();
+            SDL_Texture* own = SDL_GetRenderTarget(renderer);
+            SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 64, 32);
+            SDL_SetRenderTarget(renderer, target);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderSetScale(renderer, setting.scale, setting.scale);
+            SDL_RenderSetViewport(renderer, setting.viewport);
+            SDL_RenderCopyF(renderer, red, nullptr, &at);
+            SDL_RenderCopyF(renderer, stripes, nullptr, &place);
+            SDL_RenderSetScale(renderer, 1, 1);
+            SDL_RenderSetViewport(renderer, nullptr);
+            const CanvasImage sdl = canvas.Capture();
+            SDL_SetRenderTarget(renderer, own);
+            SDL_DestroyTexture(target);
+            EXPECT_TRUE(drawn == sdl);
+        }
+    }
 }
 
 TEST_F(FrameRecorderTest, TextureWritesAreDrawn) {

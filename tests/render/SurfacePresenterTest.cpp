@@ -131,32 +131,57 @@ protected:
     SDL_Texture* mCanvas = nullptr;
 };
 
-TEST_P(SurfacePresenterTest, ChangedAreasBringTheWindowToAWholePresent) {
-    TSurfacePresenter presenter;
-    // A first picture: stripes, so that scaling blends neighbours that differ.
-    for (int x = 0; x < kCanvasW; x += 2) Fill(SDL_Rect{x, 0, 1, kCanvasH}, static_cast<Uint8>(x * 3), 40, 200);
-    ASSERT_TRUE(presenter.Present(mRenderer, true, {}));
-    // Changes in a few places, one at the edge; only those areas are given.
-    const std::vector<SDL_Rect> areas{{5, 6, 9, 4}, {60, 30, 6, 5}, {kCanvasW - 4, kCanvasH - 3, 4, 3}};
-    for (const SDL_Rect& area : areas) Fill(area, 250, 10, static_cast<Uint8>(area.x));
-    ASSERT_TRUE(presenter.Present(mRenderer, false, areas));
-    const std::vector<uint32_t> partial = Window();
+// What the window must show: the whole canvas read back and scaled in one piece.
+std::vector<uint32_t> PlainlyScaled(SDL_Renderer* renderer, SDL_Window* window, int canvasW, int canvasH) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    std::vector<uint32_t> canvas(static_cast<size_t>(canvasW * canvasH));
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, surface->format->format, canvas.data(), canvasW * 4), 0);
+    if (surface->w == canvasW && surface->h == canvasH) return canvas;
+    TScaleAxis columns, rows;
+    columns.Make(canvasW, surface->w);
+    rows.Make(canvasH, surface->h);
+    std::vector<uint32_t> out(static_cast<size_t>(surface->w * surface->h));
+    ScaleArea(canvas.data(), canvasW, columns, rows, out.data(), surface->w, SDL_Rect{0, 0, surface->w, surface->h});
+    return out;
+}
 
-    // The same canvas presented whole by a presenter that has shown nothing yet.
-    SDL_FillRect(SDL_GetWindowSurface(mWindow), nullptr, 0);
-    TSurfacePresenter fresh;
-    ASSERT_TRUE(fresh.Present(mRenderer, false, areas));  // never shown: whole anyway
-    const std::vector<uint32_t> whole = Window();
-    ASSERT_EQ(partial.size(), whole.size());
-    int differing = 0;
-    for (size_t i = 0; i < whole.size(); ++i) differing += partial[i] != whole[i];
-    EXPECT_EQ(differing, 0);
-    // And the change did reach the window.
-    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
-    const int wx = 63 * surface->w / kCanvasW, wy = 32 * surface->h / kCanvasH;
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(whole[static_cast<size_t>(wy * surface->w + wx)], surface->format, &r, &g, &b);
-    EXPECT_GT(r, 100) << "window " << wx << "," << wy;
+TEST_P(SurfacePresenterTest, ChangedAreasBringTheWindowToAWholePresent) {
+    // Scaled presents read the canvas band by band: bands of the fewest rows, of a few, and
+    // of the usual height (the whole of this canvas in two bands).
+    for (int bandRows : {2, 5, TSurfacePresenter::kBandRows}) {
+        SCOPED_TRACE("bands of " + std::to_string(bandRows) + " rows");
+        TSurfacePresenter presenter(bandRows);
+        SDL_FillRect(SDL_GetWindowSurface(mWindow), nullptr, 0);
+        // A first picture: stripes both ways, so that scaling blends neighbours that differ.
+        Fill(SDL_Rect{0, 0, kCanvasW, kCanvasH}, 10, 90, 30);
+        for (int x = 0; x < kCanvasW; x += 2) Fill(SDL_Rect{x, 0, 1, kCanvasH}, static_cast<Uint8>(x * 3), 40, 200);
+        for (int y = 0; y < kCanvasH; y += 3) Fill(SDL_Rect{0, y, kCanvasW, 1}, 200, static_cast<Uint8>(y * 3), 0);
+        ASSERT_TRUE(presenter.Present(mRenderer, true, {}));
+        EXPECT_EQ(Window(), PlainlyScaled(mRenderer, mWindow, kCanvasW, kCanvasH));
+        // Changes in a few places, one at the edge, one tall across bands, two overlapping;
+        // only those areas are given.
+        const std::vector<SDL_Rect> areas{{5, 6, 9, 4}, {60, 30, 6, 5}, {kCanvasW - 4, kCanvasH - 3, 4, 3},
+                                          {30, 1, 3, kCanvasH - 2}, {62, 32, 10, 20}};
+        for (const SDL_Rect& area : areas) Fill(area, 250, 10, static_cast<Uint8>(area.x + area.y));
+        ASSERT_TRUE(presenter.Present(mRenderer, false, areas));
+        const std::vector<uint32_t> partial = Window();
+        const std::vector<uint32_t> whole = PlainlyScaled(mRenderer, mWindow, kCanvasW, kCanvasH);
+        ASSERT_EQ(partial.size(), whole.size());
+        int differing = 0;
+        for (size_t i = 0; i < whole.size(); ++i) differing += partial[i] != whole[i];
+        EXPECT_EQ(differing, 0);
+        // And the change did reach the window.
+        SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+        const int wx = 63 * surface->w / kCanvasW, wy = 32 * surface->h / kCanvasH;
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(partial[static_cast<size_t>(wy * surface->w + wx)], surface->format, &r, &g, &b);
+        EXPECT_GT(r, 100) << "window " << wx << "," << wy;
+        // A presenter that has shown nothing yet presents whole whatever it is given.
+        SDL_FillRect(surface, nullptr, 0);
+        TSurfacePresenter fresh(bandRows);
+        ASSERT_TRUE(fresh.Present(mRenderer, false, areas));
+        EXPECT_EQ(Window(), whole);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SurfacePresenterTest,
