@@ -39,11 +39,21 @@ bool WindowIsShown(SDL_Window* window) {
     return !window || !(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
+// Shows the window made hidden at start-up, once its first picture is drawn and about to be
+// presented: SDL waits until the window is on the screen, so the picture follows at once.
+void ShowWindowAtFirstPicture(SDL_Window* window) {
+    if (!gWindowAwaitsFirstPicture || !window) return;
+    gWindowAwaitsFirstPicture = false;
+    SDL_ShowWindow(window);
+}
+
 }  // namespace
 
 void RunFrame() {
     SDL_Window* window = gAppState.mWindow;
-    if (!WindowIsShown(window)) {
+    // The window made hidden at start-up is drawn once before it is shown.
+    const bool firstPicture = gWindowAwaitsFirstPicture && window;
+    if (!firstPicture && !WindowIsShown(window)) {
         SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
         GetFramePacer(window).Reset();
     }
@@ -72,16 +82,20 @@ void RunFrame() {
     if (now != gAppState.mLastTicks) UpdateFrame(static_cast<float>(now - gAppState.mLastTicks) / 1000.0f);
     gAppState.mLastTicks = now;
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
-    if (!renderer || !WindowIsShown(window)) return;
+    if (!renderer) ShowWindowAtFirstPicture(window);
+    if (!renderer || !(firstPicture || WindowIsShown(window))) return;
     TCanvasTarget& canvas = GetCanvasTarget();
     if (canvas.Begin(renderer)) {
         DrawFrame();
         // A frame the same as the last one shown is neither drawn nor presented; the pacer
         // still keeps the loop to the display's rate.
-        canvas.Present(canvas.Finish());
+        const bool changed = canvas.Finish();
+        ShowWindowAtFirstPicture(window);
+        canvas.Present(changed);
     } else {
         SDL_RenderClear(renderer);
         DrawFrame();
+        ShowWindowAtFirstPicture(window);
         SDL_RenderPresent(renderer);
     }
     GetFramePacer(window).EndFrame();

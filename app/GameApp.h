@@ -51,6 +51,9 @@ bool InitApplication();
 void DestroyApplication();
 void ShutdownApplication();
 void RunFrame();
+// The game's window is made hidden and shown by the frame that first draws its picture, so
+// that the player never sees it black while the start-up loads. Set by StartApplication.
+extern bool gWindowAwaitsFirstPicture;
 void UpdateFrame(float dt);
 void DrawFrame();
 void UpdateKeepAwake();
