@@ -39,21 +39,24 @@ bool WindowIsShown(SDL_Window* window) {
     return !window || !(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
-// Shows the window made hidden at start-up, once its first picture is drawn and about to be
-// presented: SDL waits until the window is on the screen, so the picture follows at once.
-void ShowWindowAtFirstPicture(SDL_Window* window) {
+}  // namespace
+
+void ShowWindowForItsFirstPicture() {
+    SDL_Window* window = gAppState.mWindow;
     if (!gWindowAwaitsFirstPicture || !window) return;
     gWindowAwaitsFirstPicture = false;
+    // SDL waits until the window is on the screen, and only then gives it the full screen
+    // the settings asked for: the canvas is fitted to the size it has now, so the first
+    // frame, drawn next, is drawn at the scale it is shown at.
     SDL_ShowWindow(window);
+    FitCanvasToWindow(window);
 }
-
-}  // namespace
 
 void RunFrame() {
     SDL_Window* window = gAppState.mWindow;
-    // The window made hidden at start-up is drawn once before it is shown.
-    const bool firstPicture = gWindowAwaitsFirstPicture && window;
-    if (!firstPicture && !WindowIsShown(window)) {
+    // The window made hidden at start-up is shown by the frame that draws its first picture.
+    ShowWindowForItsFirstPicture();
+    if (!WindowIsShown(window)) {
         SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
         GetFramePacer(window).Reset();
     }
@@ -82,20 +85,16 @@ void RunFrame() {
     if (now != gAppState.mLastTicks) UpdateFrame(static_cast<float>(now - gAppState.mLastTicks) / 1000.0f);
     gAppState.mLastTicks = now;
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
-    if (!renderer) ShowWindowAtFirstPicture(window);
-    if (!renderer || !(firstPicture || WindowIsShown(window))) return;
+    if (!renderer || !WindowIsShown(window)) return;
     TCanvasTarget& canvas = GetCanvasTarget();
     if (canvas.Begin(renderer)) {
         DrawFrame();
         // A frame the same as the last one shown is neither drawn nor presented; the pacer
         // still keeps the loop to the display's rate.
-        const bool changed = canvas.Finish();
-        ShowWindowAtFirstPicture(window);
-        canvas.Present(changed);
+        canvas.Present(canvas.Finish());
     } else {
         SDL_RenderClear(renderer);
         DrawFrame();
-        ShowWindowAtFirstPicture(window);
         SDL_RenderPresent(renderer);
     }
     GetFramePacer(window).EndFrame();
