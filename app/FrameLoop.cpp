@@ -41,8 +41,21 @@ bool WindowIsShown(SDL_Window* window) {
 
 }  // namespace
 
+void ShowWindowForItsFirstPicture() {
+    SDL_Window* window = gAppState.mWindow;
+    if (!gWindowAwaitsFirstPicture || !window) return;
+    gWindowAwaitsFirstPicture = false;
+    // SDL waits until the window is on the screen, and only then gives it the full screen
+    // the settings asked for: the canvas is fitted to the size it has now, so the first
+    // frame, drawn next, is drawn at the scale it is shown at.
+    SDL_ShowWindow(window);
+    FitCanvasToWindow(window);
+}
+
 void RunFrame() {
     SDL_Window* window = gAppState.mWindow;
+    // The window made hidden at start-up is shown by the frame that draws its first picture.
+    ShowWindowForItsFirstPicture();
     if (!WindowIsShown(window)) {
         SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
         GetFramePacer(window).Reset();

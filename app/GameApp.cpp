@@ -46,6 +46,7 @@
 #include "ui/WindowManager.h"
 
 TGameApp* gGameApp = nullptr;
+bool gWindowAwaitsFirstPicture = false;
 
 TGameAppBase::TGameAppBase() {
     gScaleX = gScaleY = 1.0f;
@@ -111,9 +112,12 @@ bool StartApplication(void* instance) {
     gScaleY = static_cast<float>(static_cast<unsigned>(mRealResolutionHeight)) / static_cast<float>(gVirtualHeight);
 
     std::string title = GetTermins()->GetTerm("GameName");
+    // Made hidden: the first frame shows it once its picture is drawn (RunFrame), so that
+    // the start-up's loading never shows as a black window.
     gAppState.mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          mRealResolutionWidth, mRealResolutionHeight,
-                                         SDL_WINDOW_SHOWN | SDL_WINDOW_MAXIMIZED);
+                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_MAXIMIZED);
+    gWindowAwaitsFirstPicture = gAppState.mWindow != nullptr;
     // The platform is handed the window only after the renderer is made, so it holds none
     // yet: the size logged is the windowed one.
     GetLog()->Write("create window mRealResolutionWidth =  %d  mRealResolutionHeight = %d",
@@ -259,6 +263,7 @@ void ShutdownApplication() {
     DestroyRenderer();
     if (gAppState.mWindow) SDL_DestroyWindow(gAppState.mWindow);
     gAppState.mWindow = nullptr;
+    gWindowAwaitsFirstPicture = false;
     IMG_Quit();
     SDL_Quit();
 }

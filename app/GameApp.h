@@ -51,6 +51,13 @@ bool InitApplication();
 void DestroyApplication();
 void ShutdownApplication();
 void RunFrame();
+// The game's window is made hidden and shown by the frame that first draws its picture, so
+// that the player never sees it black while the start-up loads: black, if at all, for no
+// longer than that frame takes. Set by StartApplication.
+extern bool gWindowAwaitsFirstPicture;
+// Shows that window and fits the canvas to the size it is shown at (the first RunFrame does;
+// a tool that sets the canvas itself does first).
+void ShowWindowForItsFirstPicture();
 void UpdateFrame(float dt);
 void DrawFrame();
 void UpdateKeepAwake();

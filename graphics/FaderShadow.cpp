@@ -2,8 +2,21 @@
 
 #include <cmath>
 
+namespace {
+
+// The sheet is drawn only while a fade or a shadow shows, and then as a fill of its one
+// colour: it is decoded at its first draw, not when the fader is made at start-up.
+void LoadSheet(StaticImage& image) {
+    const bool whenDrawn = DecodeWhenFirstDrawn;
+    DecodeWhenFirstDrawn = true;
+    image.Load(kShadowImageName);
+    DecodeWhenFirstDrawn = whenDrawn;
+}
+
+}  // namespace
+
 TFaderShadow::TFaderShadow() {
-    mImage.Load(kShadowImageName);
+    LoadSheet(mImage);
     mFade.Set(0.0f);
 }
 
@@ -62,11 +75,11 @@ void TFaderShadow::Draw() {
 
 void TFaderShadow::Reload() {
     mImage.UnloadTexture();
-    mImage.Load(kShadowImageName);
+    LoadSheet(mImage);
 }
 
 TShadow::TShadow() {
-    mImage.Load(kShadowImageName);
+    LoadSheet(mImage);
     mFade.Set(0.0f);
 }
 

@@ -21,6 +21,7 @@
 
 bool BuildAlphaMaps = true;
 bool BuildRgbMaps = false;
+bool DecodeWhenFirstDrawn = false;
 
 namespace {
 
@@ -273,9 +274,60 @@ bool TTexture::FinishLoad(SDL_Texture* texture) {
     return true;
 }
 
+bool TTexture::DecodeNow() {
+    if (!mUndecoded) return true;
+    mUndecoded = false;
+    SDL_Renderer* renderer = CurrentRenderer();
+    SDL_Surface* surface = renderer ? LoadPictureFile(renderer, mName, mPath) : nullptr;
+    if (surface && (surface->w != mWidth || surface->h != mHeight)) {
+        LogPictureFault(mName, FormatString("%s is %d x %d, its header said %d x %d", mPath.c_str(), surface->w,
+                                            surface->h, mWidth, mHeight));
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    if (!surface || !TakeDecoded(surface, mPath, mName)) {
+        // Drawn as nothing from now on, as a picture that failed at its load is.
+        mDeferredFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool TTexture::TakeDecoded(SDL_Surface* surface, const std::string& path, const std::string& name) {
+    SDL_Renderer* renderer = CurrentRenderer();
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    // A picture of one colour (a shadow sheet the size of the canvas) is drawn as fills: it
+    // gets no texture until something draws it as a picture.
+    if (FindUniformColour(surface, mUniformColour)) {
+        const Uint32 format = TextureFormatFor(renderer, surface);
+        if (format != 0) {
+            mUniform = true;
+            mDeferred = true;
+            mFormat = format;
+            mWidth = surface->w;
+            mHeight = surface->h;
+            SDL_FreeSurface(surface);
+            mPath = path;
+            mName = name;
+            return true;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) return false;
+    mPath = path;
+    mName = name;
+    mDeferred = false;
+    return FinishLoad(texture);
+}
+
 bool TTexture::MakeDeferredTexture() {
     if (mTexture) return true;
     if (!mDeferred || mDeferredFailed) return false;
+    if (mUndecoded) return DecodeNow() && MakeDeferredTexture();
     SDL_Renderer* renderer = CurrentRenderer();
     SDL_Surface* surface = renderer ? LoadPictureFile(renderer, mName, mPath) : nullptr;
     SDL_Texture* texture = surface && surface->w == mWidth && surface->h == mHeight
@@ -342,6 +394,12 @@ bool TTexture::LoadImage(const std::string& name) {
 
     std::string candidate = hasExtension ? l : l + ".png";
     if (!IsFile(candidate)) candidate = hasExtension ? p : p + ".png";
+    if (DecodeWhenFirstDrawn && LoadHeaderOnly(renderer, name, candidate)) return true;
+    if (!hasExtension && !IsFile(candidate)) {
+        std::string jpg = l + ".jpg";
+        if (!IsFile(jpg)) jpg = p + ".jpg";
+        if (DecodeWhenFirstDrawn && LoadHeaderOnly(renderer, name, jpg)) return true;
+    }
     SDL_Surface* surface = IsFile(candidate) ? LoadPictureFile(renderer, name, candidate) : nullptr;
     if (!surface) {
         if (hasExtension) {
@@ -357,31 +415,29 @@ bool TTexture::LoadImage(const std::string& name) {
             return false;
         }
     }
-    // A picture of one colour (a shadow sheet the size of the canvas) is drawn as fills: it
-    // gets no texture until something draws it as a picture.
-    if (FindUniformColour(surface, mUniformColour)) {
-        const Uint32 format = TextureFormatFor(renderer, surface);
-        if (format != 0) {
-            mUniform = true;
-            mDeferred = true;
-            mFormat = format;
-            mWidth = surface->w;
-            mHeight = surface->h;
-            SDL_FreeSurface(surface);
-            mPath = candidate;
-            mName = name;
-            AskForMaps(BuildAlphaMaps, BuildRgbMaps);
-            return true;
-        }
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    if (!texture) return false;
-    mPath = candidate;
-    mName = name;
+    if (!TakeDecoded(surface, candidate, name)) return false;
     // The maps this load asks for are made from the file when they are first read.
     AskForMaps(BuildAlphaMaps, BuildRgbMaps);
-    return FinishLoad(texture);
+    return true;
+}
+
+bool TTexture::LoadHeaderOnly(SDL_Renderer* renderer, const std::string& name, const std::string& path) {
+    if (!IsFile(path)) return false;
+    int64_t width = 0, height = 0;
+    // Any header that does not give a size that fits is left to the decoding load, which
+    // logs it as before.
+    if (ReadPictureSize(path, width, height) != PictureHeader::kSize || width <= 0 || height <= 0) return false;
+    int maxWidth = 0, maxHeight = 0;
+    LargestTexture(renderer, maxWidth, maxHeight);
+    if (width > maxWidth || height > maxHeight) return false;
+    mDeferred = true;
+    mUndecoded = true;
+    mWidth = static_cast<int32_t>(width);
+    mHeight = static_cast<int32_t>(height);
+    mPath = path;
+    mName = name;
+    AskForMaps(BuildAlphaMaps, BuildRgbMaps);
+    return true;
 }
 
 bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string& maskName, bool requireBoth) {
@@ -407,9 +463,13 @@ bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string&
         mask = load(m);
     } else if (!requireBoth && FileExists(m)) {
         mask = load(m);
-    } else {
+    } else if (IsFile(m0) && (!requireBoth || IsFile(c0))) {
         color = load(c0);
         mask = load(m0);
+    } else {
+        // Without its mask, or without the colour picture it requires, no pair can come of
+        // it: nothing is decoded (a single picture of the name is tried next, decoded once).
+        return false;
     }
     if (color && mask && (color->w != mask->w || color->h != mask->h))
         LogPictureFault(colorName, FormatString("its colour picture is %d x %d, its mask %d x %d", color->w, color->h,
@@ -523,6 +583,7 @@ void TTexture::Draw(const DrawParams& params) {
         cx = params.centreX;
         cy = params.centreY;
     }
+    if (mUndecoded && !DecodeNow()) return;
     if (mUniform && DrawAsFill(params, SDL_FRect{srcX, srcY, srcW, srcH}, sx, sy, flip)) return;
     if (!MakeDeferredTexture()) return;
     SDL_SetTextureColorMod(mTexture, ToModByte(params.colorR), ToModByte(params.colorG), ToModByte(params.colorB));

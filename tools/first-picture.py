@@ -2,6 +2,7 @@
 """Waits for the first drawn picture in a rectangle of an X screen and prints when it came.
 
 Usage: first-picture.py STARTED_NS X Y WIDTH HEIGHT TIMEOUT_S [PID]
+       first-picture.py --window NAME TIMEOUT_S
 
 Grabs the screen (xwd) again and again, without a pause, and looks at the middle half of
 the rectangle (a window's place): a mapped window that nothing has drawn into yet is one
@@ -10,6 +11,13 @@ whose middle holds at least MIN_COLOURS colours on a sparse grid is the first pi
 time printed is milliseconds from STARTED_NS (a time.time_ns() value, as `date +%s%N`
 gives) to the end of that grab. Exits 1 when none came within the timeout, or once the
 process PID (when given) has ended.
+
+With --window it first waits for the window itself: started before the program it
+watches (Python's own start-up takes most of a second on a busy machine and would
+otherwise count as the program's), it prints "ready", then reads "STARTED_NS PID" from
+standard input, looks (xdotool, without a pause) for a visible window whose name matches
+NAME, and prints "SHOWN_MS PICTURE_MS": when the window was first seen and when its first
+picture was.
 """
 import os
 import struct
@@ -47,22 +55,66 @@ def colours_in_middle(shot, x, y, w, h):
     return len(seen)
 
 
-def main():
-    started, x, y, w, h, timeout = (int(v) for v in sys.argv[1:7])
-    pid = int(sys.argv[7]) if len(sys.argv) > 7 else 0
-    deadline = time.monotonic() + timeout
+def alive(pid):
+    if not pid:
+        return True
+    try:
+        os.kill(pid, 0)
+    except OSError:
+        return False
+    return True
+
+
+def wait_for_picture(started, x, y, w, h, deadline, pid):
+    """Milliseconds from started to the first grab showing a picture; None when none came."""
     while time.monotonic() < deadline:
-        if pid:
-            try:
-                os.kill(pid, 0)
-            except OSError:
-                return 1
+        if not alive(pid):
+            return None
         shot = grab()
         now = time.time_ns()
         if shot and colours_in_middle(shot, x, y, w, h) >= MIN_COLOURS:
-            print((now - started) // 1000000)
-            return 0
-    return 1
+            return (now - started) // 1000000
+    return None
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                          check=False).stdout
+
+
+def watch_window(name, timeout):
+    print("ready", flush=True)
+    line = sys.stdin.readline().split()
+    if len(line) != 2:
+        return 1
+    started, pid = int(line[0]), int(line[1])
+    deadline = time.monotonic() + timeout
+    place = {}
+    while "HEIGHT" not in place:
+        if time.monotonic() >= deadline or not alive(pid):
+            return 1
+        # One look finds the window and reads its place on the screen.
+        found = xdotool("search", "--onlyvisible", "--limit", "1", "--name", name, "getwindowgeometry", "--shell", "%1")
+        place = dict(item.split("=", 1) for item in found.split() if "=" in item)
+    shown = (time.time_ns() - started) // 1000000
+    picture = wait_for_picture(started, int(place["X"]), int(place["Y"]), int(place["WIDTH"]), int(place["HEIGHT"]),
+                               deadline, pid)
+    if picture is None:
+        return 1
+    print(shown, picture, flush=True)
+    return 0
+
+
+def main():
+    if sys.argv[1] == "--window":
+        return watch_window(sys.argv[2], int(sys.argv[3]))
+    started, x, y, w, h, timeout = (int(v) for v in sys.argv[1:7])
+    pid = int(sys.argv[7]) if len(sys.argv) > 7 else 0
+    picture = wait_for_picture(started, x, y, w, h, time.monotonic() + timeout, pid)
+    if picture is None:
+        return 1
+    print(picture)
+    return 0
 
 
 if __name__ == "__main__":

@@ -4,7 +4,8 @@
 # second build of the game (an older one, for before and after in one run), and the peers
 # KMahjongg and GNOME Mahjongg when they are installed. Each run starts the program in a
 # private virtual X display of 1360 x 768 and takes:
-#   - window shown: the time from the start of the process to its window on the screen;
+#   - window shown: the time from the start of the process to its window on the screen
+#     (looked for by a watcher started beforehand, so that its own start-up is not counted);
 #   - first picture: the time to the first screen grab whose window shows a drawn picture
 #     (tools/first-picture.py: many colours in the middle of the window), not a mapped
 #     window that is still black or plain;
@@ -45,19 +46,20 @@ if [ "${1:-}" = --one ]; then
         export XDG_DATA_HOME="$data"
         if [ "$3" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER="$3"; fi
     fi
+    # The watcher is started, and has started up, before the program: it then looks for the
+    # window without a pause, and for its first picture (tools/first-picture.py --window).
+    mkfifo "$work/go"
+    python3 "$root/tools/first-picture.py" --window "$name" "$E2E_WAIT" < "$work/go" > "$work/picture.txt" &
+    watcher=$!
+    exec 4> "$work/go"
+    wait_until "the picture watcher" grep -q ready "$work/picture.txt"
     started=$(date +%s%N)
     "$2" > "$work/stdout.txt" 2>&1 &
     app=$!
-    # Polled without a pause: the figure is the time to the first look that finds it.
-    deadline=$((SECONDS + E2E_WAIT))
-    until wid=$(xdotool search --onlyvisible --name "$name" 2> /dev/null | head -1) && [ -n "$wid" ]; do
-        kill -0 "$app" 2> /dev/null || fail "the program ended before its window showed"
-        [ "$SECONDS" -ge "$deadline" ] && fail "no window after ${E2E_WAIT} s"
-    done
-    shown=$((($(date +%s%N) - started) / 1000000))
-    eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
-    picture=$(python3 "$root/tools/first-picture.py" "$started" "$X" "$Y" "$WIDTH" "$HEIGHT" "$E2E_WAIT" "$app") ||
-        fail "no picture in the window after ${E2E_WAIT} s"
+    echo "$started $app" >&4
+    exec 4>&-
+    wait "$watcher" || fail "no window with a picture after ${E2E_WAIT} s"
+    read -r shown picture < <(tail -n 1 "$work/picture.txt")
     used=$(cpu_seconds_over 5)
     peak=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
     if [ "$3" = peer ]; then

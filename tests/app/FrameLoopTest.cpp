@@ -245,6 +245,37 @@ TEST_F(FrameLoopTest, HiddenWindowIsNotDrawnAndShownFramesArePaced) {
     SDL_DestroyWindow(window);
 }
 
+TEST_F(FrameLoopTest, TheWindowMadeHiddenAtStartUpIsShownByTheFirstFrameAtTheScaleItIsShownAt) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    SDL_Window* window = SDL_CreateWindow("first", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    auto renderer = std::make_unique<TRenderer>(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    ASSERT_NE(renderer->GetRenderer(), nullptr);
+    gRenderer = renderer.get();
+    gAppState.mWindow = window;
+    auto* screen = new CountingWindow();
+    GetWindowManager()->PushWindow(screen, false, 0);
+    gGameApp = new TGameApp();
+    // Scales left from before the window took its size, as start-up may leave them.
+    SetCanvasScale(1360, 768, false);
+    gWindowAwaitsFirstPicture = true;
+
+    gNow = 100;
+    RunFrame();
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+    EXPECT_FALSE(gWindowAwaitsFirstPicture);
+    EXPECT_EQ(screen->draws, 1);  // drawn by the frame that showed it
+    EXPECT_FLOAT_EQ(gScaleY, 600.0f / 768.0f);  // at the scale of the size it is shown at
+    EXPECT_EQ(gCanvasOffsetX, -168);
+
+    gRenderer = nullptr;
+    renderer.reset();
+    gAppState.mWindow = nullptr;
+    SDL_DestroyWindow(window);
+}
+
 TEST_F(FrameLoopTest, AResizedWindowGetsTheScalesOfItsNewSize) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     gVirtualWidth = 1360;

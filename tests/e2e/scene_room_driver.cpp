@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     std::ifstream script(argv[2]);
     if (!script) return 2;
     if (!StartApplication(nullptr)) return 1;
+    // It draws the room itself, never through RunFrame: it shows the window itself.
+    ShowWindowForItsFirstPicture();
     int rc = 0;
     {
         DriverSpace space;

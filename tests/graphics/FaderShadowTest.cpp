@@ -10,6 +10,7 @@
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
 #include "graphics/FaderShadow.h"
+#include "graphics/Texture.h"
 
 namespace {
 
@@ -162,12 +163,20 @@ TEST(FaderShadow, DrawsTheShadowImageAtTheFadersAlpha) {
     const testsupport::Rgba white{255, 255, 255, 255};
     ASSERT_TRUE(testsupport::WriteSolidImage(dir.Path() + "/assets/textures/gui/sh1.png", 200, 100, {0, 0, 0, 255}));
     TFaderShadow fader;
+    // Made at start-up, the fader reads only the sheet's header; its pixels wait for the
+    // first fade that shows.
+    RefPtr<TTexture> sheet = TextureCache()[kShadowImageName].Lock();
+    ASSERT_TRUE(sheet.IsValid());
+    EXPECT_FALSE(sheet->IsDecoded());
+    EXPECT_EQ(sheet->GetWidth(), 200);
     canvas.Clear(white);
     fader.Draw();  // idle: alpha 0 draws nothing
     EXPECT_EQ(canvas.At(100, 50), white);
+    EXPECT_FALSE(sheet->IsDecoded());
     fader.Start();
     fader.Update(0.25f);
     fader.Draw();
+    EXPECT_TRUE(sheet->IsDecoded());
     EXPECT_TRUE(canvas.At(0, 0).Near({128, 128, 128, 255}, 2)) << testsupport::ToString(canvas.At(0, 0));
     EXPECT_TRUE(canvas.At(199, 99).Near({128, 128, 128, 255}, 2));
     EXPECT_EQ(canvas.At(200, 100), white);  // drawn from the top-left corner at its own size

@@ -130,3 +130,58 @@ TEST_F(PictureSizeTest, PicturesThatCannotBeShownAreNamedInTheLogOnce) {
     EXPECT_EQ(Count(LogText(), "picture fine"), 0u);
     EXPECT_EQ(Count(LogText(), "picture  cannot"), 0u);
 }
+
+TEST_F(PictureSizeTest, PicturesDecodedWhenFirstDrawnKeepTheirSizeUntilThenAndAreLoggedThenWhenBroken) {
+    ASSERT_TRUE(WriteImage(Asset("halves.png"), 8, 4, [](int x, int) { return x < 4 ? kRed : kBlue; }));
+    Solid("sheet.png", 6, 6, kBlue);
+    // A sound header before pixels that are not there: known only once decoded.
+    ASSERT_TRUE(WriteFile(Asset("nopixels.png"), PngHeader(4, 4) + "not a chunk of pixels"));
+    ASSERT_TRUE(WriteFile(Asset("cut.png"), PngHeader(4, 4).substr(0, 18)));
+    DecodeWhenFirstDrawn = true;
+    RefPtr<TTexture> halves = LoadTexture("halves"), sheet = LoadTexture("sheet"), broken = LoadTexture("nopixels");
+    RefPtr<TTexture> cut = LoadTexture("cut");
+    DecodeWhenFirstDrawn = false;
+    // Before any draw: the sizes from the headers, no pixels read, nothing logged but the
+    // header that could not be read, which is refused at its load as ever.
+    for (const RefPtr<TTexture>& t : {halves, sheet, broken}) {
+        ASSERT_TRUE(t.IsValid());
+        EXPECT_FALSE(t->IsDecoded());
+        EXPECT_EQ(t->GetSdlTexture(), nullptr);
+    }
+    EXPECT_EQ(halves->GetWidth(), 8);
+    EXPECT_EQ(halves->GetHeight(), 4);
+    EXPECT_EQ(broken->GetWidth(), 4);
+    EXPECT_FALSE(cut.IsValid());
+    EXPECT_EQ(Count(LogText(), "picture cut cannot be loaded: assets/cut.png has a broken header"), 1u);
+    EXPECT_EQ(Count(LogText(), "picture nopixels"), 0u);
+
+    DrawParams at;
+    at.Init(PointF{10, 10}, 1.0f, 1.0f, 0);
+    halves->Draw(at);
+    EXPECT_TRUE(halves->IsDecoded());
+    EXPECT_NE(halves->GetSdlTexture(), nullptr);
+    EXPECT_EQ(canvas.At(10, 10), kRed);
+    EXPECT_EQ(canvas.At(17, 13), kBlue);
+    at.Init(PointF{30, 10}, 1.0f, 1.0f, 0);
+    sheet->Draw(at);  // one colour: drawn as a fill, still without a texture
+    EXPECT_TRUE(sheet->IsDecoded());
+    EXPECT_EQ(sheet->GetSdlTexture(), nullptr);
+    EXPECT_EQ(canvas.At(35, 15), kBlue);
+
+    canvas.Clear(Rgba{});
+    for (int again = 0; again < 3; ++again) {
+        at.Init(PointF{50, 10}, 1.0f, 1.0f, 0);
+        broken->Draw(at);
+    }
+    ExpectNothingDrawn();
+    EXPECT_EQ(Count(LogText(), "picture nopixels cannot be loaded: assets/nopixels.png: "), 1u) << LogText();
+}
+
+TEST_F(PictureSizeTest, APairWithoutTheColourPictureItRequiresReadsNoPicture) {
+    // Too large to show: any attempt to read it is logged, so the log shows who tried.
+    ASSERT_TRUE(WriteFile(Asset("lone.png"), PngHeader(20000, 20000)));
+    EXPECT_FALSE(LoadTextureWithMask("lone", "lone", true).IsValid());
+    EXPECT_EQ(Count(LogText(), "picture lone"), 0u) << LogText();
+    EXPECT_FALSE(LoadTexture("lone").IsValid());  // as a single picture it is read, and refused
+    EXPECT_EQ(Count(LogText(), "picture lone cannot be loaded"), 1u) << LogText();
+}

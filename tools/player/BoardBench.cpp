@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("SDL_RENDER_DRIVER", rendererWanted.c_str(), 1);
     if (!StartApplication(nullptr)) return 1;
+    ShowWindowForItsFirstPicture();
     gAppState.mLastTicks = GetTicks();
 
     // The canvas at its own size, whatever the display offers.

@@ -8,6 +8,7 @@
 #include "graphics/fonts/FontData.h"
 #include "graphics/fonts/GlyphQuadPool.h"
 #include "graphics/fonts/ImageFont.h"
+#include "core/Log.h"
 
 using namespace testsupport;
 
@@ -307,4 +308,62 @@ TEST_F(ImageFontTest, RenderedTextShowsGlyphsWhereTheyBelong) {
     EXPECT_EQ(top, 40);
     EXPECT_EQ(right, 123);
     EXPECT_EQ(bottom, 51);
+}
+
+TEST_F(ImageFontTest, ASheetIsDecodedWhenItsFontFirstDrawsAndShowsItsGlyphs) {
+    SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    const Rgba blue{0, 0, 255, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    ASSERT_TRUE(WriteImage(dir.Path() + "/assets/fonts/t/sheet.png", 20, 10,
+                           [&](int x, int) { return x < 10 ? red : green; }));
+    auto font = Font(
+        "CreateLayer Face; LayerSetImage Face 'sheet'; LayerSetAscent Face 10; LayerSetCharWidths Face ('a' 'b') (12 12);\n"
+        "  LayerSetImageMap Face ('a' 'b') ((0 0 10 10) (10 0 10 10));\n",
+        "fonts/t/font.txt");
+    ASSERT_TRUE(font->GetData()->mLoaded);
+    const RefPtr<TTexture> sheet = font->GetData()->mLayers[0]->mImage;
+    ASSERT_TRUE(sheet.IsValid());
+    EXPECT_EQ(sheet->GetWidth(), 20);  // the header's size bounds the glyph rectangles
+    EXPECT_FALSE(sheet->IsDecoded());
+    EXPECT_EQ(font->StringWidthW(u"ab"), 24);
+    font->DrawStringShort2(100, 50, u"ab", nullptr, nullptr, false);  // laid out only
+    EXPECT_FALSE(sheet->IsDecoded());
+
+    canvas.Clear(blue);
+    font->DrawStringShort2(100, 50, u"ab", nullptr, nullptr, true);
+    EXPECT_TRUE(sheet->IsDecoded());
+    CanvasImage image = canvas.Capture();
+    EXPECT_EQ(image.At(100, 40), red);
+    EXPECT_EQ(image.At(109, 49), red);
+    EXPECT_EQ(image.At(112, 40), green);
+    EXPECT_EQ(image.At(121, 49), green);
+    EXPECT_EQ(image.At(111, 45), blue);
+    EXPECT_EQ(image.At(100, 50), blue);
+}
+
+TEST_F(ImageFontTest, ASheetWhosePixelsAreBrokenIsLoggedWhenItsFontFirstDraws) {
+    UseGameIdentity();
+    DestroyLog();
+    SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    // A whole picture's header, then bytes that are no picture.
+    std::string png;
+    ASSERT_TRUE(WriteImage(dir.Path() + "/whole.png", 20, 10, [](int, int) { return Rgba{255, 0, 0, 255}; }));
+    png = ReadFile(dir.Path() + "/whole.png").substr(0, 33) + std::string(40, 'x');
+    ASSERT_TRUE(WriteFile(dir.Path() + "/assets/fonts/t/sheet.png", png));
+    auto font = Font(
+        "CreateLayer Face; LayerSetImage Face 'sheet'; LayerSetAscent Face 10; LayerSetCharWidths Face ('a') (12);\n"
+        "  LayerSetImageMap Face ('a') ((0 0 10 10));\n",
+        "fonts/t/font.txt");
+    ASSERT_TRUE(font->GetData()->mLoaded);
+    EXPECT_EQ(font->StringWidthW(u"aa"), 24);
+    const Rgba blue{0, 0, 255, 255};
+    canvas.Clear(blue);
+    font->DrawStringShort2(100, 50, u"aa", nullptr, nullptr, true);
+    font->DrawStringShort2(100, 50, u"aa", nullptr, nullptr, true);
+    EXPECT_EQ(canvas.Capture().CountDifferent(blue), 0);
+    const std::string log = ReadFile(UserFolder() + "/log.txt");
+    const std::string line = "picture fonts/t/sheet cannot be loaded: assets/fonts/t/sheet.png";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << log;
 }
