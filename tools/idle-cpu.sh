@@ -12,6 +12,9 @@
 # cmake --build build-bench --target kelvara-mahjong e2e_idle_board_driver
 # Given a game without the driver, as tools/play.sh's build/kelvara-mahjong, it measures
 # the main menu alone and says so.)
+# KM_IDLE_SETTLE=SECONDS waits that long after the screen is ready before the 5 s start, so
+# the steady state is measured without the opening fades (the first-start name question's
+# shadow and text, a board's deal): KM_IDLE_SETTLE=6 tools/idle-cpu.sh
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ "${1:-}" = --one ]; then
     # --one PROGRAM RENDERER FULLSCREEN SCREEN: one measurement, printed as "cpu peak_kib".
@@ -24,6 +27,8 @@ if [ "${1:-}" = --one ]; then
     if [ "$4" = 1 ]; then wait_until "the window to cover the screen" window_is 1360 768 0 0; fi
     if [ "$5" = board ]; then wait_until "the board to wait for the player" grep -q "^board waiting" "$work/stdout.txt"; fi
     xdotool mousemove --sync $((X + 100)) $((Y + 100))
+    # The opening fades left to run out, when asked: a span of wall time, not a wait for a state.
+    if [ -n "${KM_IDLE_SETTLE:-}" ]; then sleep "$KM_IDLE_SETTLE"; fi
     used=$(cpu_seconds_over 5)
     peak=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
     quit_game
@@ -47,4 +52,5 @@ for renderer in default opengl software; do
         fi
     done
 done
+[ -n "${KM_IDLE_SETTLE:-}" ] && echo "measured from ${KM_IDLE_SETTLE} s after the screen was ready (KM_IDLE_SETTLE)"
 echo "machine load (1, 5, 15 min) at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
