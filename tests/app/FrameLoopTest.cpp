@@ -48,6 +48,7 @@ protected:
         SetTickSource([] { return gNow; });
     }
     void TearDown() override {
+        CloseWindow();
         SetTickSource(nullptr);
         DestroyWindowManagerAndTestWindows();
         delete gGameApp;
@@ -56,6 +57,31 @@ protected:
         DestroyLog();
         SDL_Quit();
     }
+    // A hidden window on the software renderer, the game's globals pointing at it, a
+    // counting screen on the window manager and the application object.
+    CountingWindow* OpenHiddenWindowWithAScreen(const char* title, int width, int height) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+        mWindow = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_HIDDEN);
+        if (mWindow == nullptr) return nullptr;
+        mRenderer = std::make_unique<TRenderer>(SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE));
+        if (mRenderer->GetRenderer() == nullptr) return nullptr;
+        gRenderer = mRenderer.get();
+        gAppState.mWindow = mWindow;
+        auto* screen = new CountingWindow();
+        GetWindowManager()->PushWindow(screen, false, 0);
+        gGameApp = new TGameApp();
+        return screen;
+    }
+    void CloseWindow() {
+        gRenderer = nullptr;
+        mRenderer.reset();
+        gAppState.mWindow = nullptr;
+        if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
+        mWindow = nullptr;
+    }
+    SDL_Window* mWindow = nullptr;
+    std::unique_ptr<TRenderer> mRenderer;
+
     static void Push(Uint32 type, Uint8 windowEvent = 0) {
         SDL_Event e;
         SDL_zero(e);
@@ -207,16 +233,9 @@ TEST_F(FrameLoopTest, CursorRestsWhileThePointerIsOutsideTheWindow) {
 }
 
 TEST_F(FrameLoopTest, HiddenWindowIsNotDrawnAndShownFramesArePaced) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-    SDL_Window* window = SDL_CreateWindow("paced", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr);
-    auto renderer = std::make_unique<TRenderer>(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-    ASSERT_NE(renderer->GetRenderer(), nullptr);
-    gRenderer = renderer.get();
-    gAppState.mWindow = window;
-    auto* screen = new CountingWindow();
-    GetWindowManager()->PushWindow(screen, false, 0);
-    gGameApp = new TGameApp();
+    CountingWindow* screen = OpenHiddenWindowWithAScreen("paced", 320, 240);
+    ASSERT_NE(screen, nullptr);
+    SDL_Window* window = mWindow;
 
     gNow = 100;
     RunFrame();  // hidden: waits for an event (or a short while), updates, draws nothing
@@ -239,25 +258,15 @@ TEST_F(FrameLoopTest, HiddenWindowIsNotDrawnAndShownFramesArePaced) {
         RunFrame();
         EXPECT_EQ(screen->draws, 2);
     }
-    gRenderer = nullptr;
-    renderer.reset();
-    gAppState.mWindow = nullptr;
-    SDL_DestroyWindow(window);
+    CloseWindow();
 }
 
 TEST_F(FrameLoopTest, TheWindowMadeHiddenAtStartUpIsShownByTheFirstFrameAtTheScaleItIsShownAt) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     gVirtualWidth = 1360;
     gVirtualHeight = 768;
-    SDL_Window* window = SDL_CreateWindow("first", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr);
-    auto renderer = std::make_unique<TRenderer>(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-    ASSERT_NE(renderer->GetRenderer(), nullptr);
-    gRenderer = renderer.get();
-    gAppState.mWindow = window;
-    auto* screen = new CountingWindow();
-    GetWindowManager()->PushWindow(screen, false, 0);
-    gGameApp = new TGameApp();
+    CountingWindow* screen = OpenHiddenWindowWithAScreen("first", 800, 600);
+    ASSERT_NE(screen, nullptr);
+    SDL_Window* window = mWindow;
     // Scales left from before the window took its size, as start-up may leave them.
     SetCanvasScale(1360, 768, false);
     gWindowAwaitsFirstPicture = true;
@@ -270,10 +279,7 @@ TEST_F(FrameLoopTest, TheWindowMadeHiddenAtStartUpIsShownByTheFirstFrameAtTheSca
     EXPECT_FLOAT_EQ(gScaleY, 600.0f / 768.0f);  // at the scale of the size it is shown at
     EXPECT_EQ(gCanvasOffsetX, -168);
 
-    gRenderer = nullptr;
-    renderer.reset();
-    gAppState.mWindow = nullptr;
-    SDL_DestroyWindow(window);
+    CloseWindow();
 }
 
 TEST_F(FrameLoopTest, AResizedWindowGetsTheScalesOfItsNewSize) {
