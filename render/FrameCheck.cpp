@@ -32,6 +32,24 @@ bool SavePicture(const std::vector<uint32_t>& pixels, int w, int h, Uint32 forma
     return saved;
 }
 
+// The pixels found differing between two pictures: how many, the first in reading order,
+// and the box around them all.
+struct DifferenceBox {
+    int count = 0, left, top, right = -1, bottom = -1, firstX = -1, firstY = -1;
+    DifferenceBox(int w, int h) : left(w), top(h) {}
+    void Add(int x, int y) {
+        if (!count++) {
+            firstX = x;
+            firstY = y;
+        }
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    size_t First(int w) const { return static_cast<size_t>(firstY) * static_cast<size_t>(w) + static_cast<size_t>(firstX); }
+};
+
 }  // namespace
 
 bool TFrameCheck::AskedFor() {
@@ -80,21 +98,13 @@ unsigned TFrameCheck::Colour(uint32_t pixel, Uint32 pixelFormat) {
 }
 
 void TFrameCheck::Report(int w, int h) {
-    int differing = 0, left = w, top = h, right = -1, bottom = -1, firstX = -1, firstY = -1;
+    DifferenceBox box(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-            if (mDrawn[at] == mRedrawn[at]) continue;
-            if (!differing++) {
-                firstX = x;
-                firstY = y;
-            }
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+            if (mDrawn[at] != mRedrawn[at]) box.Add(x, y);
         }
-    const size_t first = static_cast<size_t>(firstY) * static_cast<size_t>(w) + static_cast<size_t>(firstX);
+    const size_t first = box.First(w);
     const std::string folder = PictureFolder();
     const std::string drawnPath = folder + "frame-check-drawn.bmp", redrawnPath = folder + "frame-check-redrawn.bmp";
     const bool saved =
@@ -103,8 +113,8 @@ void TFrameCheck::Report(int w, int h) {
     std::snprintf(line, sizeof line,
                   "frame check: frame %llu differs from its plain redraw in %d pixels within %d,%d %dx%d; first at "
                   "%d,%d: drawn #%06X, redrawn #%06X; pictures %s %s%s",
-                  static_cast<unsigned long long>(mChecked), differing, left, top, right - left + 1, bottom - top + 1,
-                  firstX, firstY, Colour(mDrawn[first], mFormat), Colour(mRedrawn[first], mFormat), drawnPath.c_str(), redrawnPath.c_str(),
+                  static_cast<unsigned long long>(mChecked), box.count, box.left, box.top, box.right - box.left + 1,
+                  box.bottom - box.top + 1, box.firstX, box.firstY, Colour(mDrawn[first], mFormat), Colour(mRedrawn[first], mFormat), drawnPath.c_str(), redrawnPath.c_str(),
                   saved ? "" : " (not written)");
     GetLog()->Write("%s", line);
     std::fprintf(stderr, "%s\n", line);
@@ -223,24 +233,18 @@ void TFrameCheck::CompareWindow(const std::vector<uint32_t>& window, const std::
         }
         return true;
     };
-    int differing = 0, unsent = 0, left = w, top = h, right = -1, bottom = -1, firstX = -1, firstY = -1;
+    DifferenceBox box(w, h);
+    int unsent = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
             const bool sentHere = known.empty() || known[at];
             if (sentHere && same(window[at], mExpected[at])) continue;
             if (!sentHere) ++unsent;
-            if (!differing++) {
-                firstX = x;
-                firstY = y;
-            }
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+            box.Add(x, y);
         }
-    if (!differing || ++mWindowsDiffering > 1) return;
-    const size_t first = static_cast<size_t>(firstY) * static_cast<size_t>(w) + static_cast<size_t>(firstX);
+    if (!box.count || ++mWindowsDiffering > 1) return;
+    const size_t first = box.First(w);
     const std::string folder = PictureFolder();
     const std::string shownPath = folder + "frame-check-window.bmp", scaledPath = folder + "frame-check-scaled.bmp";
     const bool saved =
@@ -250,8 +254,8 @@ void TFrameCheck::CompareWindow(const std::vector<uint32_t>& window, const std::
                   "frame check: the window (%dx%d) after frame %llu differs from the canvas (%dx%d) plainly scaled in "
                   "%d pixels (%d of them not sent since the window lost its picture) within %d,%d %dx%d; first at "
                   "%d,%d: window #%06X, scaled #%06X; pictures %s %s%s",
-                  w, h, static_cast<unsigned long long>(mChecked), mCanvasW, mCanvasH, differing, unsent, left, top,
-                  right - left + 1, bottom - top + 1, firstX, firstY, Colour(window[first], format),
+                  w, h, static_cast<unsigned long long>(mChecked), mCanvasW, mCanvasH, box.count, unsent, box.left,
+                  box.top, box.right - box.left + 1, box.bottom - box.top + 1, box.firstX, box.firstY, Colour(window[first], format),
                   Colour(mExpected[first], format), shownPath.c_str(), scaledPath.c_str(),
                   saved ? "" : " (not written)");
     GetLog()->Write("%s", line);

@@ -27,7 +27,7 @@ struct TScaleAxis {
 // Scales rectangle `area` of the window from the canvas (32-bit pixels, any channel order:
 // each byte is blended on its own). `canvas` may hold only a part of the canvas, the one
 // whose top left pixel is canvas pixel (originX, originY); it must hold every pixel the
-// area reads (TCanvasSpan).
+// area reads (CanvasSpanOf).
 void ScaleArea(const uint32_t* canvas, int canvasPitchPixels, const TScaleAxis& columns, const TScaleAxis& rows,
                uint32_t* window, int windowPitchPixels, const SDL_Rect& area, int originX = 0, int originY = 0);
 

@@ -62,11 +62,7 @@ protected:
     void SetUp() override {
         UseGameIdentity();
         SetProfileProvider(&provider);
-        // Every test starts from an empty folder, whatever ran before it in this process;
-        // the log stays, it is open.
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(UserFolder(), ec))
-            if (entry.path().filename() != "log.txt") std::filesystem::remove_all(entry.path(), ec);
+        EmptyUserFolder();
     }
     void TearDown() override { SetProfileProvider(nullptr); }
     static std::string UserFile(const std::string& name) { return UserFolder() + "/" + name; }

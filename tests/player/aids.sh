@@ -4,11 +4,7 @@
 # its own, undo puts back the pair just taken; each recharging button stays disabled for
 # its recharge time (casual: 15 s and 20 s, plus the seconds a popup paused the board).
 set -u
-PLAYER="$1"
 source "$(dirname "$0")/common.bash"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-trace="$data/trace.txt"
 play "$trace" --stage 0 --level 0 --user-dir "$data/user" --aids || exit 1
 check() { grep -q "$1" "$trace" || fail "$2" "$trace"; }
 check '^aids: hint button disabled=0, shuffle button disabled=0$' "the aid buttons were not enabled at the start"

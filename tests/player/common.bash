@@ -1,4 +1,11 @@
-# Shared by the player scripts: runs the headless player and keeps its trace.
+# Shared by the player scripts: runs the headless player and keeps its trace. Sourced with
+# the player's path as the script's first argument; gives PLAYER, a scratch folder $data
+# removed on exit, and $trace in it for the scripts that keep one trace.
+PLAYER="$1"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+trace="$data/trace.txt"
+
 # play TRACE ARGS...: runs km-player with the arguments, its output into TRACE; fails with
 # the trace's tail when the player does not end with 0.
 play() {

@@ -3,11 +3,7 @@
 # player's profile changed, the player confirms the damaged-file notice as a player would
 # and plays a level; the player list comes back from the settings' last good copy.
 set -u
-PLAYER="$1"
 source "$(dirname "$0")/common.bash"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-trace="$data/trace.txt"
 home="$data/user"
 user="$home/Orvane Games/KelvaraMahjong"
 play "$trace" --stage 0 --level 0 --finish-after 3 --user-dir "$home" --name Anna || exit 1

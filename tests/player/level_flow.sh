@@ -6,11 +6,7 @@
 # between; "replay" plays the same level again. Five level ends without a hint or a
 # shuffle grant the rewards for that, each once: the sixth grants nothing again.
 set -u
-PLAYER="$1"
 source "$(dirname "$0")/common.bash"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-trace="$data/trace.txt"
 play "$trace" --stage 0 --level 0 --user-dir "$data/user" --then next,next,next,next,replay || exit 1
 
 awk '

@@ -4,11 +4,7 @@
 # stage and the map opens on it; a profile already past the first stage without it (as an
 # older game left one) opens the map on the first stage too.
 set -u
-PLAYER="$1"
 source "$(dirname "$0")/common.bash"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-trace="$data/trace.txt"
 # The last level of the first stage (14 levels), played first.
 play "$trace" --stage 0 --level 13 --finish-after 3 --user-dir "$data/user" --then next || exit 1
 grep -q "^level ended won=1" "$trace" || fail "the level was not won" "$trace"

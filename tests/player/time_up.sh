@@ -3,11 +3,7 @@
 # takes no pair runs out of time. Time up shows its caption, counts as a won level and
 # rates it like a completion: the level time used up gives one star and the least score.
 set -u
-PLAYER="$1"
 source "$(dirname "$0")/common.bash"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-trace="$data/trace.txt"
 # 50 ms frames: the countdown of the usual pyramid (36 pairs x 4.5 s) in fewer frames.
 play "$trace" --stage 0 --level 0 --user-dir "$data/user" --difficulty expert --idle --frame-ms 50 || exit 1
 grep -q '^player Player preset timer=1 ' "$trace" || fail "the expert preset did not turn the timer on" "$trace"

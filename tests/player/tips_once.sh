@@ -3,10 +3,7 @@
 # usual game; a second start of the game on the same user folder, the same player and the
 # same level shows neither again.
 set -u
-PLAYER="$1"
 source "$(dirname "$0")/common.bash"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
 play "$data/first.txt" --stage 0 --level 0 --user-dir "$data/user" || exit 1
 grep -q '^name window' "$data/first.txt" || fail "the first start asked for no name" "$data/first.txt"
 grep -q '^tip shown id=9$' "$data/first.txt" || fail "the first game showed no hint tip" "$data/first.txt"

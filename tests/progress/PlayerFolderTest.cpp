@@ -69,9 +69,7 @@ class PlayerFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UseGameIdentity();
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(UserFolder(), ec))
-            if (entry.path().filename() != "log.txt") std::filesystem::remove_all(entry.path(), ec);
+        EmptyUserFolder();
         UseLists(kStages, kRewards);
         InstallProfileProvider();
         ResetDamagedFiles();
@@ -114,6 +112,14 @@ protected:
     }
 
     // Every player listed in order, each profile read with its progress.
+    // A fresh run's view of the damage: nothing told or kept aside yet, and `name` holding
+    // the damaged bytes.
+    static void PutDamaged(const std::string& name, const std::string& bytes, DamageListener& listener) {
+        ResetDamagedFiles();
+        listener.kept.clear();
+        std::remove(UserFile(name + ".damaged").c_str());
+        ASSERT_TRUE(WriteFile(UserFile(name), bytes));
+    }
     static void ExpectEveryPlayer(const TMySettings& settings, const std::string& what) {
         ASSERT_EQ(settings.GetProfileCount(), 4) << what;
         EXPECT_EQ(settings.GetCurrentProfile(), 1) << what;
@@ -137,10 +143,8 @@ TEST_F(PlayerFolderTest, EveryDamageOfTheSettingsKeepsEveryPlayer) {
     SetDamagedFileListener(&listener);
     const std::vector<Damage> damages = EveryDamage(good);
     for (const Damage& d : damages) {
-        ResetDamagedFiles();
-        listener.kept.clear();
-        std::remove(UserFile("settings.dat.damaged").c_str());
-        ASSERT_TRUE(WriteFile(UserFile("settings.dat"), d.bytes));
+        PutDamaged("settings.dat", d.bytes, listener);
+        if (HasFatalFailure()) return;
         TMySettings settings;
         EXPECT_TRUE(settings.LoadSettings()) << d.name;
         ExpectEveryPlayer(settings, d.name);
@@ -185,10 +189,8 @@ TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsKeptAsideAndTold) {
     SetDamagedFileListener(&listener);
     const std::vector<Damage> damages = EveryDamage(good);
     for (const Damage& d : damages) {
-        ResetDamagedFiles();
-        listener.kept.clear();
-        std::remove(UserFile("user2.damaged").c_str());
-        ASSERT_TRUE(WriteFile(UserFile("user2"), d.bytes));
+        PutDamaged("user2", d.bytes, listener);
+        if (HasFatalFailure()) return;
         TUserInfo profile;
         profile.GetCurrentProgress().mScore = 7;
         EXPECT_FALSE(profile.Load("user:user2")) << d.name;

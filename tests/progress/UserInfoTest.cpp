@@ -102,11 +102,7 @@ class UserInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UseGameIdentity();
-        // Every test starts from an empty folder, whatever ran before it in this process;
-        // the log stays, it is open.
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(UserFolder(), ec))
-            if (entry.path().filename() != "log.txt") std::filesystem::remove_all(entry.path(), ec);
+        EmptyUserFolder();
         gStageCatalog.Clear();
         DeleteRewards();
         gRewardConnector.ResetAll();

@@ -85,6 +85,12 @@ std::string UserFolder() {
     return std::string(xdg ? xdg : "") + "/Orvane Games/KelvaraMahjong";
 }
 
+void EmptyUserFolder() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(UserFolder(), ec))
+        if (entry.path().filename() != "log.txt") std::filesystem::remove_all(entry.path(), ec);
+}
+
 std::string BuildDir() {
     const char* dir = std::getenv("KM_BUILD_DIR");
     return dir ? dir : KM_DEFAULT_BUILD_DIR;

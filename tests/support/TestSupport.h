@@ -48,6 +48,9 @@ void RemoveTree(const std::string& path);
 void UseGameIdentity();
 // The per-user folder of this test process ($XDG_DATA_HOME/Orvane Games/KelvaraMahjong).
 std::string UserFolder();
+// Empties the per-user folder but for the log, which stays open, so that every test starts
+// from an empty folder whatever ran before it in this process.
+void EmptyUserFolder();
 // The build folder, where the game binary and the generated demo assets live.
 std::string BuildDir();
 std::string SourceDir();
