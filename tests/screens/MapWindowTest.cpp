@@ -14,6 +14,7 @@
 #include "screens/MapWindow.h"
 #include "screens/RewardPlace.h"
 #include "progress/Rewards.h"
+#include "board/LevelEnd.h"
 #include "board/TileEffects.h"
 #include "screens/RoomWindow.h"
 #include "screens/TipWindow.h"
@@ -178,6 +179,29 @@ TEST_F(MapWindowTest, LaterStagesStayLockedUntilTheFirstIsDone) {
     EXPECT_TRUE(map->mNextStageButton->mDisabled);
     map->OnButtonClick(0, nullptr, TMapWindow::kNextStageId, nullptr);  // the last page stays
     EXPECT_EQ(map->mShownStage, gStageCatalog.StageCount() - 1);
+    EXPECT_EQ(OpenTip(), nullptr);
+}
+
+// A lost level counts as finished for the lock on the later stages: every level of the
+// first stage ended lost, as the board ends a lost level, opens the next stage.
+TEST_F(MapWindowTest, LostLevelsOfTheFirstStageOpenTheNextStage) {
+    TMapWindow* map = OpenMap();
+    const int firstStage = gStageCatalog.LevelCount(0);
+    for (int level = 0; level < firstStage; ++level) {
+        Progress().mLevelScore = 0;
+        LevelEndInput lost;
+        lost.mWon = false;
+        lost.mClock = 40.0f;
+        lost.mTiles = 72;
+        lost.mLevelIndex = level;
+        LevelEndRecord record;
+        EndLevelPlay(lost, record);
+        ASSERT_TRUE(record.mRecorded);
+        EXPECT_FALSE(record.mOutcome.mInfo.mWon);
+        EXPECT_EQ(GetUserInfo()->GetLevelResult(level)->mBestStars, 0) << "level " << level;
+    }
+    map->OnButtonClick(0, nullptr, TMapWindow::kNextStageId, nullptr);
+    EXPECT_EQ(map->mShownStage, 1);
     EXPECT_EQ(OpenTip(), nullptr);
 }
 

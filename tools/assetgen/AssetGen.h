@@ -102,8 +102,9 @@ struct PanelColours {
 };
 void DrawPanelInto(Canvas& out, int ox, int oy, int w, int h, float radius, const PanelColours& look);
 void MakeDirs(const std::string& path);
-// The help pictures' ground: a 260 x 250 dark green cloth in a gold rim.
-Canvas HelpCloth();
+// The help pictures' ground: a dark green cloth in a gold rim, 260 x 250 unless a page
+// needs another size.
+Canvas HelpCloth(int w = 260, int h = 250);
 
 // Says on stderr what could not be made and marks the run as failed: assetgen then exits
 // with 1, which fails the build instead of leaving it with a partial asset set. The

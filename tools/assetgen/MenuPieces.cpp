@@ -103,7 +103,7 @@ void MenuPanels(const std::string& assets) {
 struct MiniTile {
     float x, y;
     Rgba mark;
-    int shape;  // 0 dot, 1 bar, 2 ring, 3 card, 4 wall
+    int shape;  // 0 dot, 1 bar, 2 ring, 4 wall
     bool dim = false;
 };
 
@@ -119,7 +119,6 @@ void DrawMiniTile(Canvas& c, const MiniTile& t) {
         case 0: c.FillCircle(cx, cy, 9, t.mark); break;
         case 1: c.Line(cx, cy - 13, cx, cy + 13, 6, t.mark); break;
         case 2: c.RingCircle(cx, cy, 10, 4, t.mark); break;
-        case 3: c.FillPolygon({cx, cy - 12, cx + 9, cy, cx, cy + 12, cx - 9, cy}, t.mark); break;
         case 4: c.Line(t.x + 6, cy, t.x + w - 10, cy, 3, {110, 84, 60, 255}); break;
         default: break;
     }
@@ -183,13 +182,7 @@ void HelpPictures(const std::string& assets) {
         Highlight(c, 180, 110);
         c.SavePng(dir + "wall.png");
     }
-    {  // solitaire: cards descending onto a pile
-        Canvas c = HelpCloth();
-        for (int i = 0; i < 3; ++i) DrawMiniTile(c, {40.0f + i * 50, 150, red, 3});
-        DrawMiniTile(c, {110, 40, red, 3});
-        c.Line(130, 140, 130, 100, 4, kGold);
-        c.SavePng(dir + "solitaire.png");
-    }
+    // The solitaire picture is drawn with the cards it shows (Tiles.cpp).
     {  // rainbow: the seven colours in order
         Canvas c = HelpCloth();
         const Rgba colours[7] = {red, orange, yellow, green, {60, 170, 200, 255}, blue, violet};
@@ -208,8 +201,10 @@ void HelpPictures(const std::string& assets) {
         c.SavePng(dir + "collectors.png");
     }
     RiversPicture(dir + "rivers.png", blue, green);
-    // The special tiles' page puts the tileset's own special tiles on a bare cloth.
-    HelpCloth().SavePng(dir + "special.png");
+    // The special tiles' page lays this band twice, each under a row of two of the
+    // tileset's own special tiles; their names go on the panel under each band, since a
+    // page draws its pictures over its texts.
+    HelpCloth(260, 88).SavePng(dir + "special.png");
 }
 
 void PauseAndMoreGames(const std::string& assets) {
@@ -264,17 +259,18 @@ assetgen::Registrar reg("menus", &GenerateMenuPieces);
 }  // namespace
 
 // The dark cloth with a gold rim that every help picture is drawn on.
-assetgen::Canvas assetgen::HelpCloth() {
-    Canvas c(260, 250);
-    c.FillRoundRect(0, 0, 260, 250, 16, kGoldRim);
-    c.FillRoundRect(3, 3, 254, 244, 14, {18, 70, 52, 255});
-    c.RadialGradient(130, 110, 170, {30, 96, 72, 255}, {12, 52, 38, 255});
-    Canvas mask(260, 250);
-    mask.FillRoundRect(3, 3, 254, 244, 14, {255, 255, 255, 255});
-    Canvas out(260, 250);
-    out.FillRoundRect(0, 0, 260, 250, 16, kGoldRim);
-    for (int y = 0; y < 250; ++y)
-        for (int x = 0; x < 260; ++x)
+assetgen::Canvas assetgen::HelpCloth(int w, int h) {
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    Canvas c(w, h);
+    c.FillRoundRect(0, 0, fw, fh, 16, kGoldRim);
+    c.FillRoundRect(3, 3, fw - 6, fh - 6, 14, {18, 70, 52, 255});
+    c.RadialGradient(fw / 2, fh * 0.44f, std::max(fw, fh) * 0.68f, {30, 96, 72, 255}, {12, 52, 38, 255});
+    Canvas mask(w, h);
+    mask.FillRoundRect(3, 3, fw - 6, fh - 6, 14, {255, 255, 255, 255});
+    Canvas out(w, h);
+    out.FillRoundRect(0, 0, fw, fh, 16, kGoldRim);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
             if (mask.Get(x, y).a) out.Blend(x, y, c.Get(x, y), mask.Get(x, y).a / 255.0f);
     return out;
 }

@@ -513,6 +513,31 @@ void OtherFace(Canvas& c, int which) {
     }
 }
 
+// A gold arrow pointing down from (x, y0) to (x, y1).
+void ArrowDown(Canvas& c, float x, float y0, float y1) {
+    c.Line(x, y0, x, y1 - 10, 5.0f, kGold);
+    c.FillPolygon({x - 10, y1 - 13, x + 10, y1 - 13, x, y1}, kGold);
+}
+
+// The solitaire help page's picture, drawn with the real cards: the four piles at the
+// bottom as the board shows them, the spade pile started by its king and the other three
+// still showing their suit's mark; above them a free king on its way to its empty pile and
+// the queen that goes onto the king of her suit.
+void SolitaireHelpPicture(const std::string& assets, const std::vector<Canvas>& cards) {
+    auto card = [&cards](int suit, int rank) -> const Canvas& { return cards[size_t(suit * kSuitSize + rank - 1)]; };
+    constexpr int kLeft = 11, kStride = 60, kCardsY = 18, kPilesY = 168;
+    const float faceCentre = kCx;
+    Canvas cloth = assetgen::HelpCloth();
+    cloth.FillRoundRect(5, kPilesY - 8, 250, kTileH + 14, 10, {6, 26, 20, 255});
+    cloth.Draw(card(0, 13), kLeft, kPilesY);
+    for (int suit = 1; suit < 4; ++suit) cloth.Draw(card(suit, kSuitSize), kLeft + suit * kStride, kPilesY);
+    cloth.Draw(card(0, 12), kLeft, kCardsY);
+    cloth.Draw(card(1, 13), kLeft + kStride, kCardsY);
+    for (int pile = 0; pile < 2; ++pile)
+        ArrowDown(cloth, kLeft + pile * kStride + faceCentre, kCardsY + kTileH + 8, kPilesY - 12);
+    cloth.SavePng(assets + "/textures/gui/help/solitaire.png");
+}
+
 void GenerateCards(const std::string& assets) {
     TextPen pen;
     const std::string folder = assets + "/tilesets/cards/";
@@ -534,6 +559,7 @@ void GenerateCards(const std::string& assets) {
     const int shown[4] = {13, 14 + 12, 28 + 1, 42 + 7};
     for (int i = 3; i >= 0; --i) preview.Draw(cards[size_t(shown[i] - 1)], i * 48, 0);
     preview.SavePng(folder + "preview.png");
+    SolitaireHelpPicture(assets, cards);
 }
 
 assetgen::Registrar regCards("cards", &GenerateCards);
