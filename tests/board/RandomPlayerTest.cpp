@@ -228,7 +228,7 @@ public:
         progress.mHideNoMovesBox = Pick(2) == 0;
         // Half the seeds meet the help pages and tip bubbles of a first visit.
         const bool tips = Pick(2) == 0;
-        for (bool& shown : progress.mTipShown) shown = !tips;
+        progress.SetEveryTipAndHelpPageShown(!tips);
         TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
         preset.mHintRecharge = 1 + Pick(3);
         preset.mShuffleRecharge = 1 + Pick(3);
