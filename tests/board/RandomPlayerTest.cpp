@@ -911,7 +911,9 @@ protected:
     int mLevels = 0;
 };
 
-void PrintTo(const GameType& game, std::ostream* out) { *out << game.name; }
+// The test list names each game type's code: tools/random-player.sh finds the test of each
+// row of the game-type table by it.
+void PrintTo(const GameType& game, std::ostream* out) { *out << game.name << ", game type " << game.type; }
 
 uint32_t EnvNumber(const char* name, uint32_t fallback) {
     const char* text = std::getenv(name);
