@@ -593,7 +593,7 @@ TEST_F(UserInfoTest, AProfileSavedBeforeTheHelpPageRecordReadsUnchanged) {
     for (size_t flag : {0, 1, 7, 9, 12}) head[kTips + flag] = '\x01';
     tail[4] = 40;
     tail[24 + 4] = 12;
-    tail[tail.size() - 8 * 4 + 1] = '\x09';
+    tail[24 + 15 + 3 * 8 + 1] = '\x09';  // after the statistics and the preset's fixed fields
     std::string eightRewards = "<rewards>";
     for (int i = 1; i <= 8; ++i) eightRewards += "<reward type='scores' value='" + std::to_string(i * 100) + "'/>";
     eightRewards += "</rewards>";
