@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The floor check on small made-up trees: what it lets through and what it stops, for
-# includes and for declarations ahead. Usage: check_floors.sh CHECK_SCRIPT
+# The floor check on small made-up trees: what it lets through, what it stops and what it
+# refuses as a form it cannot follow, for includes and for classes named without their
+# header, in every form the compiler takes. Usage: check_floors.sh CHECK_SCRIPT
 set -uo pipefail
 check="$1"
 work=$(mktemp -d)
