@@ -20,8 +20,9 @@ void TBoardMahjong::RetextureForNewTileset() { GetCurrentLayout()->ApplyTileset(
 
 void TBoardMahjong::OpenHelpPageOnce(int32_t page) {
     UserProgress& progress = GetUserInfo()->GetCurrentProgress();
-    if (page < 0 || page >= kTipCount || progress.mTipShown[page]) return;
-    progress.mTipShown[page] = true;
+    bool* shown = progress.HelpPageShown(page);
+    if (!shown || *shown) return;
+    *shown = true;
     BoardWindows* windows = GetBoardWindows();
     if (TMyWindow* help = windows ? windows->MakeHelpPage(this, page) : nullptr) GetWindowManager()->ShowPopup(help);
 }

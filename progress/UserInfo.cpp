@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
+#include "progress/HelpPageRecord.h"
 #include "progress/Rewards.h"
 
 namespace {
@@ -100,15 +101,17 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
         result.mBestScore = buffer.ReadInt();
         result.mBestStars = buffer.ReadInt();
     }
-    // One got flag per reward, without a count of its own; what follows the flags (the
-    // statistics and the preset) has a fixed size, so the bytes left tell how many flags
-    // the file holds. A list grown since the file was saved reads its new rewards as not
-    // got; a list that lost rewards at its end passes over their flags. A file too short
-    // for the fixed part reads one flag per reward, zeros past its end.
+    // One got flag per reward, without a count of its own, then the help-page record; what
+    // follows them (the statistics and the preset) has a fixed size, so the bytes left tell
+    // how many flags the file holds. A list grown since the file was saved reads its new
+    // rewards as not got; a list that lost rewards at its end passes over their flags. A
+    // file too short for the fixed part reads one flag per reward, zeros past its end.
     const size_t savedPairTimes = SavedPairTimeCount(buffer);
     const size_t fixedTail = TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(savedPairTimes);
     const size_t listed = gRewardList.size();
-    const size_t stored = buffer.Remaining() >= fixedTail ? buffer.Remaining() - fixedTail : listed;
+    const size_t span = buffer.Remaining() >= fixedTail ? buffer.Remaining() - fixedTail : 0;
+    const size_t helpRecord = HelpPageRecordBytes(buffer, span);
+    const size_t stored = buffer.Remaining() >= fixedTail ? span - helpRecord : listed;
     for (size_t i = 0; i < listed; ++i) {
         if (i < stored)
             gRewardList[i]->LoadState(buffer);
@@ -116,6 +119,7 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
             gRewardList[i]->mGot = false;
     }
     for (size_t i = listed; i < stored; ++i) buffer.GetByte();
+    ReadHelpPageRecord(buffer, helpRecord, record.mHelpPageShown, kHelpRecordPages);
     gRewardConnector.Load(buffer);
     // The stored preset holds one pair time per game type of its day, whatever the record
     // held before; the types added since get theirs.
@@ -170,6 +174,7 @@ void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
         buffer.WriteInt(result.mBestStars);
     }
     for (const TReward* reward : gRewardList) reward->SaveState(buffer);
+    WriteHelpPageRecord(buffer, record.mHelpPageShown, kHelpRecordPages);
     gRewardConnector.Save(buffer);
     // The reader finds the reward flags by the fixed size of what follows them: a preset
     // with another number of pair times is written in its normal form.
@@ -244,6 +249,18 @@ LevelResult* TUserInfo::GetLevelResult(int globalIndex) {
         results.resize(static_cast<size_t>(levels));
     }
     return &results[static_cast<size_t>(globalIndex)];
+}
+
+bool* UserProgress::HelpPageShown(int page) {
+    if (page >= 1 && page < kFirstPageOfHelpRecord) return &mTipShown[page];
+    if (page >= kFirstPageOfHelpRecord && page < kFirstPageOfHelpRecord + kHelpRecordPages)
+        return &mHelpPageShown[page - kFirstPageOfHelpRecord];
+    return nullptr;
+}
+
+void UserProgress::SetEveryTipAndHelpPageShown(bool shown) {
+    for (bool& flag : mTipShown) flag = shown;
+    for (bool& flag : mHelpPageShown) flag = shown;
 }
 
 TUserInfo* GetUserInfo() {

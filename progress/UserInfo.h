@@ -16,9 +16,8 @@
 class TBaseMahjongSettings;
 
 // The profile's tip flags (UserProgress::mTipShown): one per tip, set once it was shown,
-// and one per help page of a game type (the flag of the page's number, set the first time
-// a level of the type opens it). The tips have these; the help pages of the game-type
-// table must keep clear of them, and a new page beyond kTipCount needs a longer record.
+// and one for each of the help pages 1 to 7 (the first game types' pages; set the first
+// time a level of the type opens it). The tips have these; flag 8 is free.
 constexpr int kTipCount = 13;
 constexpr int kTipGameTypeLabel = 0;  // the board's game-type label, in the first stage
 constexpr int kTipHintButton = 9;     // the board's hint button, in the first stage
@@ -26,6 +25,12 @@ constexpr int kTipClickToPlay = 10;   // the map's next level to play
 constexpr int kTipNextStage = 11;     // the map's next-stage button
 constexpr int kTipLockedStages = 12;  // the map's locked stages
 constexpr int kTipIds[] = {kTipGameTypeLabel, kTipHintButton, kTipClickToPlay, kTipNextStage, kTipLockedStages};
+// Help pages from 8 on record that they were shown in a record of their own
+// (UserProgress::mHelpPageShown, saved after the reward flags: progress/HelpPageRecord.h).
+// Pages past 31 need a longer record: raise kHelpRecordPages (the file keeps
+// the record's length, so profiles saved with a shorter one still read).
+constexpr int kFirstPageOfHelpRecord = 8;
+constexpr int kHelpRecordPages = 24;
 // Difficulty modes: 0 casual, 1 normal, 2 expert, 3 custom, 4 none chosen yet.
 constexpr uint8_t kNoDifficultyChosen = 4;
 
@@ -48,8 +53,15 @@ struct UserProgress {
     bool mSpare = false;
     bool mHideNoMovesBox = false;
     bool mTipShown[kTipCount] = {};
+    bool mHelpPageShown[kHelpRecordPages] = {};  // help pages kFirstPageOfHelpRecord and on
     // Indexed by the global level index of the stage catalogue.
     std::vector<LevelResult> mLevelResults;
+
+    // The flag that records that help page `page` (1-based) was shown; null for a page
+    // without one.
+    bool* HelpPageShown(int page);
+    // Every tip and every help page counted as shown (or none): nothing of the kind opens.
+    void SetEveryTipAndHelpPageShown(bool shown);
 };
 
 class TUserInfo : public TBaseUserInfo {

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Fails when a source file reaches a folder on a higher floor than its own, or a folder
-# beside it on the same floor, or tests/ or tools/ (no engine code reaches those):
-# - by including one of its headers, in every form the compiler takes: "folder/x.h" or
-#   <folder/x.h>, indented or not, and "../" paths, resolved as the compiler resolves them
-#   (a quoted path next to the including file first, then from the tree's root); a path
-#   that climbs out of the tree fails too;
+# beside it on the same floor, or tests/ or tools/ (no engine code reaches those).
+# Each file is read as the compiler's first phases read it: a line ending in a backslash
+# goes on in the next one (inside a name, a path or a comment too), and every comment is a
+# space. Then a file reaches a folder:
+# - by including one of its headers: a line whose first character past spaces and comments
+#   is `#`, then `include`, `include_next` or `import`, then the path in quotes or angle
+#   brackets; "../" paths are resolved as the compiler resolves them (a quoted path next
+#   to the including file first, then from the tree's root) and a path that climbs out of
+#   the tree fails too. Conditions (`#if 0`) are not weighed: every include counts;
 # - by naming one of its classes without its header: a declaration ahead (`class X;`,
-#   `struct X;`, indented, inside a namespace, over several lines), a friend declaration,
+#   `struct X;`, `union X;`, indented, inside a namespace, over several lines, with
+#   attributes: `[[...]]`, `alignas(...)`, `__attribute__((...))`), a friend declaration,
 #   or an elaborated name in another declaration (`void Take(class X*)`,
-#   `std::vector<struct X*>`). Nested declarations (a class declared inside a class or a
-#   function is another class) and template parameters (`template <class T>`) are no reach.
+#   `std::vector<struct X*>`, a template's default argument `template <class T = class X>`).
+#   Nested declarations (a class declared inside a class or a function is another class)
+#   and template parameters (`template <class T>`) are no reach.
+# What it cannot follow it refuses, wherever it points: an include through a macro
+# (`#include NAME`), a directive spelled with the digraph `%:`, and a macro whose
+# replacement holds `class`, `struct` or `union` (a declaration a macro makes).
 # The floors, bottom to top, are listed below; a folder may reach itself and every folder
 # on a floor below.
 # Usage: tools/check-floors.sh [ROOT]
@@ -60,23 +69,32 @@ BEGIN {
 }
 FILENAME == ARGV[1] { known[$0] = 1; next }
 
-# Per file: where comments, directives and the token machine stand.
+# Per file: where lines, comments, directives and the token machine stand.
 FNR == 1 {
     own = top(FILENAME); dir = FILENAME; sub(/\/[^\/]*$/, "", dir)
     header = FILENAME ~ /\.(h|hpp|hh|inl)$/
-    inComment = 0; directiveGoesOn = 0
+    spliced = ""; inComment = 0; inDirective = 0
     depth = 0; innerBraces = 0; statementOpensNamespace = 0; prev = ""
-    templateDepth = 0; want = 0
+    templateDepth = 0; want = 0; skipping = 0
 }
 {
-    line = $0
-    if (directiveGoesOn) { directiveGoesOn = line ~ /\\$/; next }
-    if (!inComment && line ~ /^[ \t]*#/) {
-        Include(line)
-        directiveGoesOn = line ~ /\\$/
+    # A line that ends in a backslash goes on in the next one, wherever it stands.
+    if (spliced == "") lineNo = FNR
+    if ($0 ~ /\\$/) { spliced = spliced substr($0, 1, length($0) - 1); next }
+    line = spliced $0; spliced = ""
+    text = Strip(line)
+    # A directive goes on while a comment opened in it is open.
+    if (inDirective) {
+        directive = directive " " text
+        if (!inComment) { inDirective = 0; Directive(directive) }
         next
     }
-    code = Strip(line)
+    if (text ~ /^[ \t]*(#|%:)/) {
+        directive = text; directiveLine = lineNo
+        if (inComment) inDirective = 1; else Directive(directive)
+        next
+    }
+    code = Unquote(text)
     gsub(/::/, " @@ ", code)
     gsub(/[{};:<>,()*&=]|\[|\]/, " & ", code)
     gsub(/@@/, "::", code)
@@ -99,9 +117,36 @@ function Normal(path,    parts, n, i, kept, k, out) {
     return out
 }
 
-function Include(line,    form, path, target, near, folder) {
-    if (!match(line, /^[ \t]*#[ \t]*include[ \t]*("[^"]*"|<[^>]*>)/)) return
-    form = substr(line, RSTART, RLENGTH); sub(/^[ \t]*#[ \t]*include[ \t]*/, "", form)
+# A directive, its comments spaces: the includes are followed, the forms the check cannot
+# follow are refused.
+function Directive(text,    rest) {
+    if (text ~ /^[ \t]*%:/) {
+        printf "%s:%d spells a directive with the digraph %%:, which the check does not read\n", FILENAME, directiveLine
+        bad++
+        return
+    }
+    rest = text; sub(/^[ \t]*#[ \t]*/, "", rest)
+    if (rest ~ /^define([^A-Za-z0-9_]|$)/) {
+        if (Unquote(rest) ~ /(^|[^A-Za-z0-9_])(class|struct|union)([^A-Za-z0-9_]|$)/) {
+            printf "%s:%d defines a macro that names a class (`class`, `struct` or `union`), which the check cannot follow\n",
+                FILENAME, directiveLine
+            bad++
+        }
+        return
+    }
+    if (!match(rest, /^(include_next|include|import)/)) return
+    rest = substr(rest, RLENGTH + 1)
+    if (rest ~ /^[A-Za-z0-9_]/) return
+    sub(/^[ \t]*/, "", rest)
+    if (!match(rest, /^("[^"]*"|<[^>]*>)/)) {
+        printf "%s:%d includes through a macro (%s), which the check cannot follow\n", FILENAME, directiveLine, rest
+        bad++
+        return
+    }
+    Include(substr(rest, RSTART, RLENGTH))
+}
+
+function Include(form,    path, target, near, folder) {
     path = substr(form, 2, length(form) - 2)
     if (substr(form, 1, 1) == "\"") {
         near = Normal(dir "/" path)
@@ -111,14 +156,14 @@ function Include(line,    form, path, target, near, folder) {
     }
     if (target == "") {
         if (path ~ /(^|\/)\.\.\//) {
-            printf "%s:%d includes %s, which climbs out of the tree\n", FILENAME, FNR, form
+            printf "%s:%d includes %s, which climbs out of the tree\n", FILENAME, directiveLine, form
             bad++
         }
         return
     }
     folder = top(target)
     if (folder in isApart) {
-        printf "%s:%d includes %s from %s/, which engine code never includes\n", FILENAME, FNR, form, folder
+        printf "%s:%d includes %s from %s/, which engine code never includes\n", FILENAME, directiveLine, form, folder
         bad++
         return
     }
@@ -127,12 +172,13 @@ function Include(line,    form, path, target, near, folder) {
     includes++
     if (floor[folder] + 0 >= floor[own] + 0) {
         printf "%s:%d includes %s, of %s/ (floor %d), not below its own floor %d\n",
-            FILENAME, FNR, form, folder, floor[folder], floor[own]
+            FILENAME, directiveLine, form, folder, floor[folder], floor[own]
         bad++
     }
 }
 
-# The line without comments, string and character contents (a string becomes "").
+# The line with each comment a space, strings and characters kept (a comment may go on
+# from the line before and into the next: inComment).
 function Strip(s,    out, c) {
     out = ""
     while (s != "") {
@@ -145,26 +191,66 @@ function Strip(s,    out, c) {
         out = out substr(s, 1, RSTART - 1)
         c = substr(s, RSTART, RLENGTH); s = substr(s, RSTART + RLENGTH)
         if (c == "//") break
-        if (c == "/*") { inComment = 1; continue }
-        if (c == "\"") {
-            if (match(s, /^([^"\\]|\\.)*"/)) s = substr(s, RLENGTH + 1); else s = ""
-            out = out " \"\" "
+        if (c == "/*") { inComment = 1; out = out " "; continue }
+        # A quote inside a number is a digit separator (1'000).
+        if (c == "'" && out ~ /(^|[^A-Za-z0-9_.])[0-9][A-Za-z0-9_.']*$/) { out = out c; continue }
+        if (Quoted(s, c)) {
+            out = out c substr(s, 1, RLENGTH); s = substr(s, RLENGTH + 1)
         } else {
-            if (match(s, /^([^'\\]|\\.)*'/)) s = substr(s, RLENGTH + 1); else s = ""
-            out = out " '' "
+            out = out c s; s = ""
         }
     }
     return out
 }
 
+# The rest of a string or a character after its opening quote c, up to its closing quote:
+# RLENGTH; 0 when it does not close on the line.
+function Quoted(s, c) {
+    if (c == "\"") return match(s, /^([^"\\]|\\.)*"/)
+    return match(s, /^([^'\\]|\\.)*'/)
+}
+
+# Code without the contents of its strings and characters (a string becomes "").
+function Unquote(s,    out, c) {
+    out = ""
+    while (match(s, /"|'/)) {
+        out = out substr(s, 1, RSTART - 1)
+        c = substr(s, RSTART, 1); s = substr(s, RSTART + 1)
+        if (c == "'" && out ~ /(^|[^A-Za-z0-9_.])[0-9][A-Za-z0-9_.']*$/) { out = out c; continue }
+        s = Quoted(s, c) ? substr(s, RLENGTH + 1) : ""
+        out = out " " c c " "
+    }
+    return out s
+}
+
 function IsName(t) { return t ~ /^[A-Za-z_][A-Za-z0-9_]*$/ }
+
+function IsClassKey(t) { return t == "class" || t == "struct" || t == "union" }
+
+# A class key that names a class next: the name is wanted.
+function Key(t, outsideEveryBody) {
+    want = 1; keyword = t; isFriend = prev == "friend"; atNamespace = outsideEveryBody
+    skipping = 0; afterAttributeWord = 0; startLine = lineNo
+}
 
 # The token machine: braces (a namespace's or extern "C"'s, or any other: a class body, a
 # function, an initialiser), template parameter lists, and `class`/`struct`/`union`
-# followed by a name and what comes after it.
+# followed by its attributes, a name and what comes after it.
 function Token(t) {
     if (want == 1) {
-        if (IsName(t) && t != "alignas") { name = t; want = 2; prev = t; return }
+        # Attributes between the keyword and the name: [[...]], alignas(...), __attribute__((...)).
+        if (skipping > 0) {
+            if (t == "[" || t == "(") skipping++
+            else if (t == "]" || t == ")") skipping--
+            return
+        }
+        if (t == "[" || (t == "(" && afterAttributeWord)) { skipping = 1; afterAttributeWord = 0; return }
+        if (t == "alignas" || t == "__attribute__" || t == "__attribute" || t == "__declspec") {
+            afterAttributeWord = 1
+            return
+        }
+        afterAttributeWord = 0
+        if (IsName(t)) { name = t; want = 2; prev = t; return }
         want = 0
     } else if (want == 2) {
         want = 0
@@ -178,14 +264,23 @@ function Token(t) {
             Reach("names " name " through `" keyword " " name "`")
         }
     }
+    # In a template's parameter list a key right after `<`, `,` or a template template
+    # parameter's own list opens a parameter; anywhere else (a default argument) it names
+    # a class.
     if (templateDepth > 0) {
-        if (t == "<") templateDepth++
-        else if (t == ">") templateDepth--
+        if (t == "<") {
+            frame[++templateDepth] = prev == "template" ? "parameters" : "arguments"
+        } else if (t == ">") {
+            lastClosed = frame[templateDepth--]
+        } else if (IsClassKey(t) && prev != "enum") {
+            if (!(frame[templateDepth] == "parameters" &&
+                  (prev == "<" || prev == "," || (prev == ">" && lastClosed == "parameters"))))
+                Key(t, 0)
+        }
     } else if (t == "<" && prev == "template") {
-        templateDepth = 1
-    } else if ((t == "class" || t == "struct" || t == "union") && prev != "enum") {
-        want = 1; keyword = t; isFriend = prev == "friend"; atNamespace = innerBraces == 0
-        startLine = FNR
+        templateDepth = 1; frame[1] = "parameters"
+    } else if (IsClassKey(t) && prev != "enum") {
+        Key(t, innerBraces == 0)
     }
     if (t == "namespace" || (t == "\"\"" && prev == "extern")) statementOpensNamespace = 1
     if (t == "{") {

@@ -2,7 +2,9 @@
 # The random player's long run: the board tests' seeded random player
 # (tests/board/RandomPlayerTest.cpp) over every game type for many seeds, in chunks run
 # side by side. Every fault is printed with its game type and seed; the exit code is 0
-# only when every chunk ran clean.
+# only when every chunk ran clean. The game types are the rows of the game-type table
+# (mahjong/GameTypeTable.h), each played by the test that the binary's list gives its code;
+# a row without one is a fault.
 #
 #   tools/random-player.sh [SEEDS] [FIRST]
 #
@@ -22,9 +24,25 @@ if [ -z "$binary" ]; then
     cmake --build "$build" --target test_board >/dev/null
     binary="$build/tests/test_board"
 fi
-types="usual pairs rivers collectors solitaire wall rainbow"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# The codes of the table's rows, and the test of each: the list names a test by its game
+# type's name and says its code ("NothingPlayedBreaksTheBoard/usual  # GetParam() = usual,
+# game type 0").
+codes=$(sed -n 's/^[[:space:]]*KM_GAME_TYPE([[:space:]]*\(-\{0,1\}[0-9][0-9]*\)[[:space:]]*,.*/\1/p' mahjong/GameTypeTable.h)
+[ -n "$codes" ] || { echo "random player: no game type in mahjong/GameTypeTable.h"; exit 1; }
+"$binary" --gtest_list_tests --gtest_filter='EveryGameType/RandomPlayerTest.*' >"$out/list"
+types=""
+for code in $codes; do
+    type=$(sed -n "s|^  NothingPlayedBreaksTheBoard/\([A-Za-z0-9_]*\)  # GetParam() = .*, game type $code\$|\1|p" "$out/list")
+    if [ -z "$type" ]; then
+        echo "random player: game type $code of mahjong/GameTypeTable.h has no test in $binary" \
+             "(its entry in GameTypes() of tests/board/RandomPlayerTest.cpp)"
+        exit 1
+    fi
+    types="$types $type"
+done
+types=${types# }
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 start=$(date +%s)
 

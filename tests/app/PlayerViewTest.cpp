@@ -210,7 +210,7 @@ TEST_F(PlayerViewTest, TheDamagedFileNoticeReadsWholeInsideItsBoxWithATitle) {
 TEST_F(PlayerViewTest, AClickOnTheRewardTipNeverStartsTheLevelBeneath) {
     static_cast<TMySettings*>(gAppState.mSettings)->AddProfile("Anna");
     UserProgress& progress = GetUserInfo()->GetCurrentProgress();
-    for (bool& shown : progress.mTipShown) shown = true;
+    progress.SetEveryTipAndHelpPageShown(true);
     RemovePopups();
     ASSERT_TRUE(GoToMapScreen());
     Settle();

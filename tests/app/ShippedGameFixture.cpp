@@ -122,7 +122,7 @@ void ShippedGameTest::PlayLevel(int stage, int level) {
     TUserInfo* user = GetUserInfo();
     user->mDifficultyMode = 1;
     UserProgress& progress = user->GetCurrentProgress();
-    for (bool& shown : progress.mTipShown) shown = true;
+    progress.SetEveryTipAndHelpPageShown(true);
     progress.mStage = stage;
     progress.mLevel = level;
     RemovePopups();

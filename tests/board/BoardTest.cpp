@@ -808,6 +808,31 @@ TEST_F(BoardStartTest, WithoutItsWindowsTheBoardOpensNone) {
     EXPECT_EQ(GetWindowManager()->FindWindow(kHelpWindowId), nullptr);
 }
 
+// A game type's help page opens the first time one of its levels plays, and only then,
+// whatever its number: it records that on a flag of its own, so the tips and the other
+// pages open after it as before (a page past the tips' record once took the hint tip's
+// flag, or never opened).
+TEST_F(BoardStartTest, EveryHelpPageOpensOnceOnAFlagOfItsOwn) {
+    const int lastPage = kFirstPageOfHelpRecord + kHelpRecordPages - 1;
+    for (int page = 1; page <= lastPage; ++page) {
+        SCOPED_TRACE("help page " + std::to_string(page));
+        Progress() = UserProgress();
+        board->OpenHelpPageOnce(page);
+        ASSERT_NE(GetWindowManager()->FindWindow(kHelpWindowId), nullptr);
+        DestroyWindowManager();
+        board->OpenHelpPageOnce(page);
+        EXPECT_EQ(GetWindowManager()->FindWindow(kHelpWindowId), nullptr);
+        for (int tip : kTipIds) EXPECT_FALSE(Progress().mTipShown[tip]) << "tip " << tip;
+        for (int other = 1; other <= lastPage; ++other)
+            EXPECT_TRUE(other == page || !*Progress().HelpPageShown(other)) << "help page " << other;
+    }
+    // Pages without a flag open nothing.
+    for (int page : {0, -1, lastPage + 1}) {
+        board->OpenHelpPageOnce(page);
+        EXPECT_EQ(GetWindowManager()->FindWindow(kHelpWindowId), nullptr) << page;
+    }
+}
+
 // Without them it still deals and plays a level to its end, with no level-complete popup.
 TEST_F(BoardStartTest, WithoutItsWindowsALevelStillPlaysToItsEnd) {
     SetBoardWindows(nullptr);

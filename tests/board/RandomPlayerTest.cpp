@@ -228,7 +228,7 @@ public:
         progress.mHideNoMovesBox = Pick(2) == 0;
         // Half the seeds meet the help pages and tip bubbles of a first visit.
         const bool tips = Pick(2) == 0;
-        for (bool& shown : progress.mTipShown) shown = !tips;
+        progress.SetEveryTipAndHelpPageShown(!tips);
         TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
         preset.mHintRecharge = 1 + Pick(3);
         preset.mShuffleRecharge = 1 + Pick(3);
@@ -911,7 +911,9 @@ protected:
     int mLevels = 0;
 };
 
-void PrintTo(const GameType& game, std::ostream* out) { *out << game.name; }
+// The test list names each game type's code: tools/random-player.sh finds the test of each
+// row of the game-type table by it.
+void PrintTo(const GameType& game, std::ostream* out) { *out << game.name << ", game type " << game.type; }
 
 uint32_t EnvNumber(const char* name, uint32_t fallback) {
     const char* text = std::getenv(name);

@@ -45,7 +45,7 @@ inline UserProgress& PickLevel(int32_t stage, int32_t level) {
     UserProgress& progress = GetUserInfo()->GetCurrentProgress();
     progress.mStage = stage;
     progress.mLevel = level;
-    for (bool& shown : progress.mTipShown) shown = true;
+    progress.SetEveryTipAndHelpPageShown(true);
     return progress;
 }
 

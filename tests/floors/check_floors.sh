@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The floor check on small made-up trees: what it lets through and what it stops, for
-# includes and for declarations ahead. Usage: check_floors.sh CHECK_SCRIPT
+# The floor check on small made-up trees: what it lets through, what it stops and what it
+# refuses as a form it cannot follow, for includes and for classes named without their
+# header, in every form the compiler takes. Usage: check_floors.sh CHECK_SCRIPT
 set -uo pipefail
 check="$1"
 work=$(mktemp -d)
@@ -70,6 +71,26 @@ expect "includes of its own folder, below it and of the system" pass board/sub/O
 expect "includes in comments" pass core/Other.cpp '// #include "board/BoardThing.h"' \
     '/* a block' '#include "board/BoardThing.h"' '*/'
 
+expect "an include whose path is on a continued line" fail core/Other.h '#include \' \
+    '    "board/BoardThing.h"'
+expect "an include continued inside its path" fail core/Other.h '#include "board/Board\' 'Thing.h"'
+expect "an include continued inside its keyword" fail core/Other.h '#inc\' 'lude "board/BoardThing.h"'
+expect "an include with a comment before its path" fail core/Other.h '#include /* x */ "board/BoardThing.h"'
+expect "an include with a comment between # and include" fail core/Other.h '# /* x */ include <board/BoardThing.h>'
+expect "an include with a comment over two lines before its path" fail core/Other.h '#include /* one' \
+    'two */ "board/BoardThing.h"'
+expect "an include after a comment over two lines" fail core/Other.h '/* one' 'two */ #include "board/BoardThing.h"'
+expect "an include_next of a higher floor" fail core/Other.h '#include_next "video/Clip.h"'
+expect "an import of a higher floor" fail core/Other.h '#import "board/BoardThing.h"'
+# Forms the check cannot follow are refused, wherever they point.
+expect "an include through a macro" fail board/Other.h '#define THING "core/CoreThing.h"' '#include THING'
+expect "an include spelled with the digraph %:" fail board/Other.h '%:include "core/CoreThing.h"'
+expect "a directive spelled with the digraph %:" fail board/Other.h '  %:  define KM_THING 1'
+expect "a line continued out of a comment after an include" pass core/Other.h \
+    '#include "core/CoreThing.h"  // the next line belongs to this comment \' 'class TBoardThing;'
+expect "includes in comments over continued lines" pass core/Other.cpp '// a comment \' \
+    '#include "board/BoardThing.h"' '/* #include "board/BoardThing.h" */ #include "core/CoreThing.h"'
+
 # Every form of naming a class without its header.
 expect "an indented declaration ahead" fail core/Other.h '  class TBoardThing;'
 expect "a struct declared ahead inside a namespace" fail ui/Other.h 'namespace km {' 'struct TClip;' '}'
@@ -85,5 +106,20 @@ expect "declarations that reach nothing" pass core/Other.h \
     'template <class TBoardThing> class TBox;' 'enum class TBoardThing2 { kOne };' \
     'void Work() {' '    class TBoardThing;' '}' '// class TBoardThing;' '/* struct TClip; */' \
     'const char* kText = "class TBoardThing;";' 'void Take(class TCoreThing* thing);'
+
+expect "a declaration ahead with an attribute" fail core/Other.h 'class [[deprecated]] TBoardThing;'
+expect "a declaration ahead with alignas and a GNU attribute" fail core/Other.h \
+    'class alignas(8) __attribute__((visibility("default"))) TBoardThing;'
+expect "a declaration ahead continued after its keyword" fail core/Other.h 'class \' '    TBoardThing;'
+expect "a declaration ahead continued inside its name" fail core/Other.h 'class TBoard\' 'Thing;'
+expect "a declaration ahead made by a macro" fail board/Other.h '#define KM_DECLARE(name) class name;' \
+    'KM_DECLARE(TCoreThing)'
+expect "a class named in a template's default argument" fail core/Other.h \
+    'template <class T = class TBoardThing> struct TBox;'
+expect "a struct named in a template's default value" fail ui/Other.h \
+    'template <class T, int N = sizeof(struct TClip*)> struct TBox;'
+expect "template parameters that reach nothing" pass core/Other.h \
+    'template <template <class> class TBoardThing, class TClip = int, class... TWidget> struct TBox;' \
+    'template <typename T, class = void> struct TBox2;'
 
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

@@ -178,13 +178,24 @@ TEST(GameTypeDeals, EveryGameTypeThatPlansItsDealHasItsDealsChecked) {
     }
 }
 
+// A test's name: the layout file's stem and the entry's place in the list ("layouts/usual4.ini",
+// the fourth entry -> "usual4_3"), so that two game types played on one layout file get
+// tests of their own (a name given twice stops the whole binary).
+std::string PairingLayoutName(const ::testing::TestParamInfo<PairingLayout>& info) {
+    std::string name = info.param.path;
+    name = name.substr(name.find('/') + 1);
+    return name.substr(0, name.find('.')) + "_" + std::to_string(info.index);
+}
+
+TEST(GameTypeDeals, TwoGameTypesOnOneLayoutFileGetTestsOfTheirOwnNames) {
+    const PairingLayout first{"layouts/usual1.xml", "classic", 0}, second{"layouts/usual1.xml", "classic", 11};
+    EXPECT_NE(PairingLayoutName(::testing::TestParamInfo<PairingLayout>(first, 0)),
+              PairingLayoutName(::testing::TestParamInfo<PairingLayout>(second, 1)));
+    EXPECT_EQ(PairingLayoutName(::testing::TestParamInfo<PairingLayout>(first, 3)), "usual1_3");
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLayouts, EveryDealOfAPairingLayout, ::testing::ValuesIn(kPairingLayouts),
-                         [](const ::testing::TestParamInfo<PairingLayout>& info) {
-                             // "layouts/usual4.ini" -> "usual4"
-                             std::string name = info.param.path;
-                             name = name.substr(name.find('/') + 1);
-                             return name.substr(0, name.find('.'));
-                         });
+                         PairingLayoutName);
 
 // A shuffle of the all-card layout with an odd number of cards left deals the same cards
 // again (none that a foundation has taken), and what it deals can be cleared.

@@ -55,6 +55,9 @@ const char kFreshData[] =
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
     "\x00\x00"                          // two reward flags
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"  // help-page record: pages 8 to 31
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x18\x00" "help"                   // its page count and its tag
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"  // six statistics counters
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
     "\x1E\x00\x00\x00"                  // preset: shuffle recharge 30
@@ -68,6 +71,9 @@ const char kFreshData[] =
     "\x88\x13\x00\x00\x00\x00\x00\x00"
     "\x88\x13\x00\x00\x00\x00\x00\x00"
     "\x88\x13\x00\x00\x00\x00\x00\x00";
+
+// Where the help-page record lies in kFreshData, and its size there.
+constexpr size_t kFreshHelpRecordAt = 105, kFreshHelpRecordBytes = 24 + 2 + 4;
 
 std::string WithChecksum(const std::string& data) {
     uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0);
@@ -139,6 +145,7 @@ protected:
         record.mStarted = true;
         record.mShowFreeTiles = false;
         record.mTipShown[0] = record.mTipShown[12] = true;
+        *record.HelpPageShown(3) = *record.HelpPageShown(8) = *record.HelpPageShown(31) = true;
         record.mLevelResults[1] = LevelResult{0, 61, 900, 3};
         gRewardList[1]->mGot = true;
         gRewardConnector.mTotalScore = 1234;
@@ -193,6 +200,9 @@ TEST_F(UserInfoTest, FreshProfileSavesAsTheFileLayoutAndLoadsBackEqual) {
     EXPECT_TRUE(record.mTipShown[0]);
     EXPECT_FALSE(record.mTipShown[1]);
     EXPECT_TRUE(record.mTipShown[12]);
+    EXPECT_TRUE(record.mTipShown[3]);  // help page 3
+    for (int page = kFirstPageOfHelpRecord; page < kFirstPageOfHelpRecord + kHelpRecordPages; ++page)
+        EXPECT_EQ(record.mHelpPageShown[page - kFirstPageOfHelpRecord], page == 8 || page == 31) << page;
     ASSERT_EQ(record.mLevelResults.size(), 3u);
     EXPECT_EQ(record.mLevelResults[1].mTime, 61);
     EXPECT_EQ(record.mLevelResults[1].mBestScore, 900);
@@ -318,9 +328,12 @@ TEST_F(UserInfoTest, CountsThatDoNotFitLoadAFreshProfileAndKeepTheFileAside) {
     std::string longString = data.substr(0, kPairCount) + std::string("\x01\x00\x00\x30", 4) + "ab" +
                              data.substr(kPairCount + 2);
     cases.push_back({"a name longer than the file", longString});
-    for (const char* count : {"\x0C\x00\x00\x00", "\xFF\xFF\xFF\x7F", "\xFF\xFF\xFF\xFF", "\x00\x00\x00\x80"}) {
+    // The fewest results of 12 bytes that no longer fit in the bytes after their count,
+    // whatever the file's size, and counts far beyond.
+    const uint32_t justTooMany = static_cast<uint32_t>((data.size() - kResultCount - 4) / 12 + 1);
+    for (uint32_t count : {justTooMany, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000000u}) {
         std::string results = data;
-        results.replace(kResultCount, 4, count, 4);
+        for (size_t i = 0; i < 4; ++i) results[kResultCount + i] = static_cast<char>(count >> (8 * i));
         cases.push_back({"level results", results});
     }
     std::string longValue = data.substr(0, kPairCount) + std::string("\x01\x00\x01\x00" "a" "\x05\x00" "ab", 9);
@@ -415,6 +428,8 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
         EXPECT_EQ(record.mScore, 1234) << c.name;
         EXPECT_TRUE(record.mStarted) << c.name;
         EXPECT_TRUE(record.mTipShown[12]) << c.name;
+        EXPECT_TRUE(record.mHelpPageShown[8 - kFirstPageOfHelpRecord]) << c.name;
+        EXPECT_TRUE(record.mHelpPageShown[31 - kFirstPageOfHelpRecord]) << c.name;
         ASSERT_EQ(record.mLevelResults.size(), c.results) << c.name;
         EXPECT_EQ(record.mLevelResults[1].mTime, 61) << c.name;
         EXPECT_EQ(record.mLevelResults[1].mBestScore, 900) << c.name;
@@ -476,6 +491,7 @@ TEST_F(UserInfoTest, APresetSavedBeforeLaterGameTypesGetsTheirPairTimesFromTheRu
             EXPECT_TRUE(back.Load("user:user2"));
             EXPECT_TRUE(gRewardList[1]->mGot);
             EXPECT_FALSE(gRewardList[0]->mGot);
+            EXPECT_TRUE(*back.mProgress[0].HelpPageShown(8));
             EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
             EXPECT_EQ(gRewardConnector.mTotalScore, 1234);
             const TBaseMahjongSettings& preset = back.GetMahjongSettings();
@@ -527,15 +543,122 @@ TEST_F(UserInfoTest, AnUnchosenPresetSavedWithFewerGameTypesReadsWhole) {
     EXPECT_FLOAT_EQ(preset.mPairTimes.back().mTime, last.mPairTime);
 }
 
-// Each game type's help page sets a tip flag of its own: inside the profile's record, on
-// no tip's flag and on no other type's page.
+// Each game type's help page has a flag of its own: on no tip's flag and on no other
+// type's page.
 TEST(TipFlags, EveryGameTypesHelpPageHasAFlagOfItsOwn) {
-    std::set<int> used(std::begin(kTipIds), std::end(kTipIds));
+    UserProgress record;
+    std::set<const bool*> used;
+    for (int tip : kTipIds) used.insert(&record.mTipShown[tip]);
     for (const GameTypeRow& row : AllGameTypes()) {
-        EXPECT_GE(row.mHelpPage, 1) << row.mCode;
-        EXPECT_LT(row.mHelpPage, kTipCount) << row.mCode;
-        EXPECT_TRUE(used.insert(row.mHelpPage).second) << row.mCode << ": help page " << row.mHelpPage
+        const bool* flag = record.HelpPageShown(row.mHelpPage);
+        EXPECT_NE(flag, nullptr) << row.mCode << ": help page " << row.mHelpPage
+                                 << " has no flag (raise kHelpRecordPages in progress/UserInfo.h)";
+        EXPECT_TRUE(!flag || used.insert(flag).second) << row.mCode << ": help page " << row.mHelpPage
                                                        << " shares its flag";
+    }
+}
+
+// Every help page up to the last of the record has a flag of its own, none of them a tip's,
+// so a table that grows keeps finding free ones; pages outside have none.
+TEST(TipFlags, EveryHelpPageOfTheRecordHasAFlagOfItsOwn) {
+    UserProgress record;
+    std::set<const bool*> used;
+    for (int tip : kTipIds) used.insert(&record.mTipShown[tip]);
+    const int lastPage = kFirstPageOfHelpRecord + kHelpRecordPages - 1;
+    for (int page = 1; page <= lastPage; ++page) {
+        const bool* flag = record.HelpPageShown(page);
+        ASSERT_NE(flag, nullptr) << page;
+        EXPECT_TRUE(used.insert(flag).second) << "help page " << page << " shares its flag";
+    }
+    EXPECT_EQ(record.HelpPageShown(0), nullptr);
+    EXPECT_EQ(record.HelpPageShown(lastPage + 1), nullptr);
+    EXPECT_EQ(record.HelpPageShown(-1), nullptr);
+}
+
+// A profile saved before the help-page record existed (the file as the game saved it until
+// then, fixed here byte by byte) reads every field as it did, the pages of the record as
+// not shown, and saves again with the record after its reward flags. Its reward flags are
+// told from a record by the record's tag: with eight rewards, the last six flags would
+// read as a record of no pages without it.
+TEST_F(UserInfoTest, AProfileSavedBeforeTheHelpPageRecordReadsUnchanged) {
+    ClearLog();
+    const std::string now(kFreshData, sizeof(kFreshData) - 1);
+    ASSERT_EQ(now.substr(kFreshHelpRecordAt + kFreshHelpRecordBytes - 6, 6), std::string("\x18\x00help", 6));
+    const std::string helpRecord = now.substr(kFreshHelpRecordAt, kFreshHelpRecordBytes);
+    std::string head = now.substr(0, kFreshHelpRecordAt - 2);
+    std::string tail = now.substr(kFreshHelpRecordAt + kFreshHelpRecordBytes);
+    // Tip flags 0, 9 and 12 and help pages 1 and 7 shown; 40 collected tiles, a hint
+    // recharge of 12, a pair time of 2.44 s (0x0988) for the fourth type.
+    const size_t kTips = 50;
+    for (size_t flag : {0, 1, 7, 9, 12}) head[kTips + flag] = '\x01';
+    tail[4] = 40;
+    tail[24 + 4] = 12;
+    tail[24 + 15 + 3 * 8 + 1] = '\x09';  // after the statistics and the preset's fixed fields
+    std::string eightRewards = "<rewards>";
+    for (int i = 1; i <= 8; ++i) eightRewards += "<reward type='scores' value='" + std::to_string(i * 100) + "'/>";
+    eightRewards += "</rewards>";
+    const struct {
+        std::string rewards, flags;
+    } lists[] = {{kRewards, std::string("\x00\x01", 2)}, {eightRewards, std::string("\x00\x01\x00\x00\x00\x00\x00\x01", 8)}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.flags.size());
+        DeleteRewards();
+        XmlElement rewards(list.rewards.c_str());
+        ReadRewardList(rewards.get());
+        ASSERT_EQ(gRewardList.size(), list.flags.size());
+        const std::string before = head + list.flags + tail;
+        ASSERT_TRUE(WriteFile(UserFile("user1"), WithChecksum(before)));
+        gRewardConnector.ResetAll();
+        TUserInfo back;
+        for (bool& shown : back.mProgress[0].mHelpPageShown) shown = true;
+        EXPECT_TRUE(back.Load("user:user1"));
+        const UserProgress& record = back.mProgress[0];
+        for (int flag = 0; flag < kTipCount; ++flag)
+            EXPECT_EQ(record.mTipShown[flag], flag == 0 || flag == 1 || flag == 7 || flag == 9 || flag == 12) << flag;
+        for (bool shown : record.mHelpPageShown) EXPECT_FALSE(shown);
+        for (size_t i = 0; i < gRewardList.size(); ++i) EXPECT_EQ(gRewardList[i]->mGot, list.flags[i] == 1) << i;
+        EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
+        EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, 12);
+        ASSERT_EQ(back.GetMahjongSettings().mPairTimes.size(), GameTypeCount());
+        EXPECT_FLOAT_EQ(back.GetMahjongSettings().mPairTimes[3].mTime, 2.44f);
+        EXPECT_EQ(record.mLevelResults.size(), 3u);
+
+        // Saved again: the same bytes with the record after the flags (the preset's pair
+        // times as many as the table has rows now).
+        ASSERT_TRUE(back.Save("user:user2"));
+        const std::string saved = ReadFile(UserFile("user2")).substr(4);
+        const std::string upToTail = head + list.flags + helpRecord;
+        EXPECT_EQ(saved.substr(0, upToTail.size()), upToTail);
+        EXPECT_EQ(saved.substr(upToTail.size(), 24 + 15), tail.substr(0, 24 + 15));
+    }
+    EXPECT_EQ(LogText().find("damaged profile"), std::string::npos);
+}
+
+// A record of another length, as a game with a longer or a shorter one saves it: the pages
+// it holds read, the ones it lacks read as not shown, the ones past ours are passed over,
+// and what follows reads whole.
+TEST_F(UserInfoTest, AHelpPageRecordOfAnotherLengthReadsThePagesItHolds) {
+    const std::string now(kFreshData, sizeof(kFreshData) - 1);
+    for (size_t pages : {size_t(0), size_t(3), size_t(40), size_t(300)}) {
+        SCOPED_TRACE(pages);
+        std::string data = now;
+        std::string record(pages, '\x01');
+        record += std::string{char(pages & 0xFF), char(pages >> 8)} + "help";
+        data.replace(kFreshHelpRecordAt, kFreshHelpRecordBytes, record);
+        data[kFreshHelpRecordAt - 1] = '\x01';                     // the second reward got
+        data[kFreshHelpRecordAt + record.size() + 4] = 40;        // collected tiles
+        data[kFreshHelpRecordAt + record.size() + 24 + 4] = 12;   // hint recharge
+        ASSERT_TRUE(WriteFile(UserFile("user1"), WithChecksum(data)));
+        gRewardList[1]->mGot = false;
+        gRewardConnector.ResetAll();
+        TUserInfo back;
+        EXPECT_TRUE(back.Load("user:user1"));
+        for (size_t i = 0; i < size_t(kHelpRecordPages); ++i)
+            EXPECT_EQ(back.mProgress[0].mHelpPageShown[i], i < pages) << i;
+        EXPECT_TRUE(gRewardList[1]->mGot);
+        EXPECT_FALSE(gRewardList[0]->mGot);
+        EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
+        EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, 12);
     }
 }
 
@@ -546,10 +669,13 @@ TEST_F(UserInfoTest, FilesThatEndEarlyLoadZerosForWhatTheyLack) {
     TUserInfo source;
     FillIn(source);
     ASSERT_TRUE(source.Save("user:user1"));
-    const std::string data = ReadFile(UserFile("user1")).substr(4);
+    std::string data = ReadFile(UserFile("user1")).substr(4);
     // With the two values "NewGame"="true" and "T"="": where the blocks after them begin.
     const size_t kAfterValues = 22 + 2 + (2 + 7 + 2 + 4) + (2 + 1 + 2);
     const size_t kResults = kAfterValues + 1 + 20 + 5 + 13, kRewards = kResults + 4 + 36;
+    // The games that wrote such files wrote no help-page record after the reward flags.
+    ASSERT_EQ(data.substr(kRewards + 2 + kFreshHelpRecordBytes - 4, 4), "help");
+    data.erase(kRewards + 2, kFreshHelpRecordBytes);
     const struct {
         const char* name;
         size_t cut;

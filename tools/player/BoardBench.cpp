@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     UserProgress& progress = GetUserInfo()->GetCurrentProgress();
     progress.mStage = 0;
     progress.mLevel = 0;
-    for (bool& shown : progress.mTipShown) shown = true;  // no help page over the board
+    progress.SetEveryTipAndHelpPageShown(true);  // no help page over the board
     OpenBoardScreen();
     TBoardMahjong* board = GetBoardMahjong();
     double firstScreen = -1.0, firstTiles = -1.0;
