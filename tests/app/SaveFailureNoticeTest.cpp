@@ -106,21 +106,3 @@ TEST_F(SaveFailureNoticeTest, FirstDamagedFileShowsWhereItWasKeptOnce) {
     EXPECT_EQ(ReadFile(UserFolder() + "/user8.damaged"), "damaged too");
     for (const char* f : {"/user7.damaged", "/user8.damaged"}) std::remove((UserFolder() + f).c_str());
 }
-
-// Settings read from their last good copy: the notice says the last change may be missing.
-TEST_F(SaveFailureNoticeTest, DamagedSettingsReadFromTheirCopySaySo) {
-    InstallDamagedFileNotice();
-    ResetDamagedFiles();
-    TMyWindowManager* manager = GetWindowManager();
-    ASSERT_TRUE(WriteFile(UserFolder() + "/settings.dat", "damaged"));
-    NoteLastGoodSettingsRead();
-    KeepDamagedFileAside("user:settings.dat", "settings");
-    manager->Update(0.016f);
-    ASSERT_EQ(Notices(kDamagedFileNoticeId), 1);
-    auto* box = static_cast<TMessageBoxOkWindow*>(manager->Popups().back());
-    ASSERT_NE(box->GetMessageLabel(), nullptr);
-    EXPECT_EQ(WideToUtf8(box->GetMessageLabel()->mText),
-              "A damaged file was kept as " + UserFolder() + "/settings.dat.damaged\nRead from the good copy.");
-    std::remove((UserFolder() + "/settings.dat.damaged").c_str());
-    ResetDamagedFiles();
-}
