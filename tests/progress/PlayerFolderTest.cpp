@@ -1,8 +1,9 @@
 // A folder of several players damaged byte by byte: whatever one file of it suffers
 // (a flipped byte, a cut, zeros from some offset on), every player stays listed, every
-// player's progress is read or its file kept aside and the player told; and a profile
-// saved by the game of today reads the same progress with the shipped level and reward
-// lists of tomorrow, which may only grow at their end.
+// player's progress is read or its file kept aside and the player told. The settings file
+// and its copy damaged together, in every combination: no damaged byte is saved over,
+// every player a readable file lists comes back, whole names come back from damaged files,
+// and the player hears once what may be missing and whose progress has no name.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -486,4 +487,123 @@ TEST_F(PlayerFolderTest, ADamagedProfileIsToldWithItsPlayersName) {
     EXPECT_EQ(listener.profiles, (std::vector<std::string>{"Ben " + UserFile("user2.damaged"),
                                                            "Cleo " + UserFile("user3.damaged")}));
     EXPECT_TRUE(listener.kept.empty());
+    // In the player's words.
+    GetTermins()->LoadXml(BuildDir() + "/assets/termins.xml");
+    EXPECT_EQ(DamagedProfileText("Ben", UserFile("user2.damaged")),
+              "The progress of Ben could not be read and starts afresh. The damaged file is kept as " +
+                  UserFile("user2.damaged"));
+    DestroyTermins();
+}
+
+// Every combination of a settings file and its copy, each whole, damaged, or missing, in a
+// folder of four players, over two starts (each saving as the game does):
+// - every player a readable file lists is listed again, with the id of their own file, and
+//   every player not listed has their file told of (no name is made up, none lost unsaid);
+// - every damaged file's bytes lie kept aside after both starts' saves;
+// - the player is told, once, whenever a player or an option may be missing, and then the
+//   notice says so; with the settings file whole nothing is told but a damaged copy.
+TEST_F(PlayerFolderTest, EveryCombinationOfTheListAndItsCopy) {
+    MakeFolder();
+    const std::string good = ReadFile(UserFile("settings.dat"));
+    const std::string stale = StaleCopy(good);
+    auto flip = [](std::string bytes) {
+        bytes[bytes.size() / 2] ^= 0x5A;
+        return bytes;
+    };
+    const std::string zeros(good.size(), '\0');
+    enum Kind { kGood, kStale, kDamaged, kMissing };
+    struct State {
+        const char* name;
+        Kind kind;
+        std::string bytes;
+    };
+    const std::vector<State> owns = {{"good", kGood, good},
+                                     {"one byte flipped", kDamaged, flip(good)},
+                                     {"zero-filled", kDamaged, zeros},
+                                     {"cut short", kDamaged, good.substr(0, good.size() - 2)},
+                                     {"missing", kMissing, ""}};
+    const std::vector<State> copies = {{"good", kGood, good},
+                                       {"stale by one player", kStale, stale},
+                                       {"damaged", kDamaged, flip(good)},
+                                       {"zero-filled", kDamaged, zeros},
+                                       {"missing", kMissing, ""}};
+    const std::vector<std::string> allNames = {"Anna", "Ben", "Cleo", "Dan"};
+    DamageListener listener;
+    SetDamagedFileListener(&listener);
+    GetTermins()->LoadXml(BuildDir() + "/assets/termins.xml");
+    std::string table = "settings.dat | settings.dat.good | players listed | files kept aside | notice shown\n";
+    for (const State& own : owns)
+        for (const State& copy : copies) {
+            const std::string what = std::string(own.name) + " / " + copy.name;
+            KeepOnlyProfiles();
+            ASSERT_TRUE(own.kind == kMissing || WriteFile(UserFile("settings.dat"), own.bytes));
+            ASSERT_TRUE(copy.kind == kMissing || WriteFile(UserFile("settings.dat.good"), copy.bytes));
+            std::vector<std::string> listed, notices;
+            for (int start = 0; start < 2; ++start) {
+                ResetDamagedFiles();
+                listener.lists.clear();
+                TMySettings settings;
+                settings.LoadSettings();
+                std::vector<std::string> names;
+                for (const ProfileRecord& record : settings.Profiles()) {
+                    names.push_back(record.mName);
+                    const auto at = std::find(allNames.begin(), allNames.end(), record.mName);
+                    ASSERT_NE(at, allNames.end()) << what << ": a name made up: " << record.mName;
+                    EXPECT_EQ(record.mId, at - allNames.begin() + 1) << what << ": " << record.mName;
+                }
+                ASSERT_TRUE(settings.SaveSettings()) << what;
+                if (start == 1) {
+                    EXPECT_EQ(names, listed) << what << ": the next start lists others";
+                    EXPECT_TRUE(listener.lists.empty()) << what << ": told again at the next start";
+                    break;
+                }
+                listed = names;
+                for (const TPlayerListReport& report : listener.lists) {
+                    std::string text = PlayerListText(report);
+                    // A term missing from the table would show its key.
+                    EXPECT_EQ(text.find("PlayerList"), std::string::npos) << text;
+                    EXPECT_EQ(GetTermins()->GetTerm(PlayerListTitleKey(report)).find("Title"), std::string::npos);
+                    const size_t folder = text.find(UserFolder());
+                    if (folder != std::string::npos) text.replace(folder, UserFolder().size(), "<folder>");
+                    notices.push_back(GetTermins()->GetTerm(PlayerListTitleKey(report)) + ": " + text);
+                }
+                // Whose progress the list lacks is told.
+                std::vector<std::string> unlisted;
+                for (size_t k = 0; k < allNames.size(); ++k)
+                    if (std::find(names.begin(), names.end(), allNames[k]) == names.end())
+                        unlisted.push_back("user" + std::to_string(k + 1));
+                if (!unlisted.empty()) {
+                    ASSERT_EQ(listener.lists.size(), 1u) << what;
+                    EXPECT_EQ(listener.lists[0].unlistedProfiles, unlisted) << what;
+                }
+            }
+            // Every player a readable file lists is listed.
+            std::vector<std::string> readable;
+            if (own.kind == kGood || copy.kind == kGood) readable = allNames;
+            else if (copy.kind == kStale) readable = {"Anna", "Ben", "Cleo"};
+            for (const std::string& name : readable)
+                EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << what << ": " << name;
+            // Every damaged file's bytes are kept.
+            std::string kept;
+            if (own.kind == kDamaged) {
+                EXPECT_TRUE(KeptAside("settings.dat", own.bytes)) << what;
+                kept = "settings.dat.damaged";
+            }
+            if (copy.kind == kDamaged) {
+                EXPECT_TRUE(KeptAside("settings.dat.good", copy.bytes)) << what;
+                kept += std::string(kept.empty() ? "" : ", ") + "settings.dat.good.damaged";
+            }
+            // Told once when something may be missing or a file was damaged, and what.
+            const bool mayMiss = own.kind != kGood;
+            EXPECT_EQ(notices.size(), mayMiss || copy.kind == kDamaged ? 1u : 0u) << what;
+            if (mayMiss && !notices.empty()) {
+                EXPECT_NE(notices[0].find(" may "), std::string::npos) << what << ": " << notices[0];
+            }
+            std::string players;
+            for (const std::string& name : listed) players += (players.empty() ? "" : ", ") + name;
+            table += what.substr(0, what.find(" / ")) + " | " + copy.name + " | " + (players.empty() ? "-" : players) +
+                     " | " + (kept.empty() ? "-" : kept) + " | " + (notices.empty() ? "-" : notices[0]) + "\n";
+        }
+    std::printf("%s", table.c_str());
+    DestroyTermins();
 }
