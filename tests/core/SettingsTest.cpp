@@ -286,6 +286,31 @@ TEST_F(SettingsTest, WithNoIdFreeNoPlayerIsAdded) {
     EmptyUserFolder();
 }
 
+// The folder's files are replaced, never written through: a settings file that is a link is
+// read through it, and the next save puts a plain file in its place, leaving the file it
+// pointed to as it was.
+TEST_F(SettingsTest, ASavedFileReplacesALinkInItsPlace) {
+    {
+        TMySettings settings;
+        settings.AddProfile("Anna");
+    }
+    TempDir elsewhere;
+    const std::string target = elsewhere / "settings.dat";
+    const std::string bytes = SettingsBytes();
+    ASSERT_TRUE(WriteFile(target, bytes));
+    std::remove(UserFile("settings.dat").c_str());
+    std::filesystem::create_symlink(target, UserFile("settings.dat"));
+    TMySettings settings;
+    ASSERT_TRUE(settings.LoadSettings());
+    EXPECT_EQ(settings.GetProfileName(), "Anna");
+    settings.RenameProfile("Anne");
+    EXPECT_FALSE(std::filesystem::is_symlink(UserFile("settings.dat")));
+    EXPECT_EQ(ReadFile(target), bytes);
+    TMySettings reloaded;
+    ASSERT_TRUE(reloaded.LoadSettings());
+    EXPECT_EQ(reloaded.GetProfileName(), "Anne");
+}
+
 TEST_F(SettingsTest, ProfilesGetGrowingIdsAndTheirFiles) {
     TMySettings settings;
     for (const char* name : {"A", "B", "C"}) settings.AddProfile(name);
