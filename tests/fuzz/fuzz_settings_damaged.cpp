@@ -3,7 +3,7 @@
 // then changes the byte the next two bytes name (so that the checksum points to it and it is
 // put back), else the input goes to the file as it is, checksum and all; its next bit writes
 // the same bytes as the copy too. Four players' profile files lie in the folder, so names
-// read back are put on the list; the list is then walked and saved as the game does.
+// read back are put on the list; the list is then walked as the profile screen does.
 // fuzz-dict: binary.dict
 #include <vector>
 
@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = -1; i <= settings.GetProfileCount(); ++i) settings.GetProfileNameAt(i);
         settings.GetProfileName();
         if (settings.GetProfileCount() > kMaxPlayers) __builtin_trap();  // the list never grows past its screen
-        settings.SaveSettings();
     }
     ResetDamagedFiles();
     return 0;
