@@ -74,7 +74,8 @@ void RemoveSaveFailureNotice() { SetSaveFailureListener(nullptr); }
 
 namespace {
 // A term as UTF-8, with "{key}" replaced by its value.
-std::string Term(const std::string& key, const std::string& field = std::string(), const std::string& value = std::string()) {
+std::string Term(const std::string& key, const std::string& field = std::string(),
+                 const std::string& value = std::string()) {
     std::string text = WideToUtf8(GetTermins()->GetTermW(key));
     const size_t at = field.empty() ? std::string::npos : text.find(field);
     if (at != std::string::npos) text.replace(at, field.size(), value);

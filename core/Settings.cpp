@@ -75,7 +75,7 @@ void TMySettings::AddProfile(const std::string& name) {
     const int32_t id = NextFreeId();
     if (id == 0) {
         GetLog()->Write("no free player id for %s: every id up to %d is taken", name.c_str(), kMaxProfileId);
-        ReportFailedSave(ResolvePath(ProfileFileName(kMaxProfileId)), ENFILE);
+        ReportFailedSave(ResolvePath(ProfileFileName(kMaxProfileId)), EEXIST);
         return;
     }
     ClearUserInfo();

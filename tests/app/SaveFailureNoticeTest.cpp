@@ -139,8 +139,10 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
         {Source::kLastGoodCopy, true, {}, {}, {}, "Restored", "Missing, backup read, may lack."},
         {Source::kLastGoodCopy, true, {}, {"Dan"}, {"user5"}, "Restored",
          "Missing, backup read, may lack. Back: Dan. One unnamed. Kept in " + folder},
-        {Source::kNone, false, {"k", "k2"}, {}, {"user1", "user2"}, "Lost", "Not read, may lack. 2 unnamed. Kept in " + folder},
-        {Source::kNone, true, {"k"}, {"Anna", "Ben"}, {}, "Restored", "Not read, may lack. Back: Anna, Ben. Kept in " + folder},
+        {Source::kNone, false, {"k", "k2"}, {}, {"user1", "user2"}, "Lost",
+         "Not read, may lack. 2 unnamed. Kept in " + folder},
+        {Source::kNone, true, {"k"}, {"Anna", "Ben"}, {}, "Restored",
+         "Not read, may lack. Back: Anna, Ben. Kept in " + folder},
     };
     InstallDamagedFileNotice();
     TMyWindowManager* manager = GetWindowManager();
