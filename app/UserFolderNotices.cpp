@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "core/DamagedFiles.h"
 #include "core/Log.h"
 #include "core/SaveFailures.h"
 #include "core/Termins.h"
+#include "core/TextUtils.h"
 #include "ui/FlyWindowListener.h"
 #include "ui/MessageBox.h"
 #include "ui/SimpleTextImage.h"
@@ -70,29 +72,89 @@ void InstallSaveFailureNotice() {
 
 void RemoveSaveFailureNotice() { SetSaveFailureListener(nullptr); }
 
-std::string DamagedFileText(const std::string& keptPath) {
-    std::string text = GetTermins()->GetTerm("DamagedFileKept") + " " + keptPath;
-    if (WasLastGoodSettingsRead()) text += "\n" + GetTermins()->GetTerm("DamagedSettingsCopyRead");
+namespace {
+// A term as UTF-8, with "{key}" replaced by its value.
+std::string Term(const std::string& key, const std::string& field = std::string(),
+                 const std::string& value = std::string()) {
+    std::string text = WideToUtf8(GetTermins()->GetTermW(key));
+    const size_t at = field.empty() ? std::string::npos : text.find(field);
+    if (at != std::string::npos) text.replace(at, field.size(), value);
     return text;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+}
+}  // namespace
+
+std::string DamagedFileText(const std::string& keptPath) { return Term("DamagedFileKept") + " " + keptPath; }
+
+std::string PlayerListTitleKey(const TPlayerListReport& report) {
+    using Source = TPlayerListReport::Source;
+    if (report.listFrom == Source::kOwnFile) return "DamagedFileTitle";
+    if (report.listFrom == Source::kNone && report.namesReadBack.empty()) return "PlayerListLostTitle";
+    return "PlayerListRestoredTitle";
+}
+
+std::string PlayerListText(const TPlayerListReport& report) {
+    using Source = TPlayerListReport::Source;
+    // What happened and what may be missing, then who came back and whose progress has no
+    // name any more, then where it all lies.
+    std::string text;
+    switch (report.listFrom) {
+        case Source::kOwnFile: text = Term("PlayerListBackupDamaged"); break;
+        case Source::kLastGoodCopy:
+            text = Term(report.ownFileMissing ? "PlayerListMissingBackupRead" : "PlayerListDamagedBackupRead");
+            break;
+        case Source::kNone: text = Term("PlayerListLost"); break;
+    }
+    if (!report.namesReadBack.empty())
+        text += " " + Term("PlayerListNamesReadBack") + " " + JoinNames(report.namesReadBack) + ".";
+    const size_t unlisted = report.unlistedProfiles.size();
+    if (unlisted == 1) text += " " + Term("PlayerListUnlistedOne");
+    if (unlisted > 1) text += " " + Term("PlayerListUnlistedMany", "{n}", std::to_string(unlisted));
+    if (!report.kept.empty() || unlisted > 0) text += " " + Term("PlayerListFilesIn") + " " + report.folder;
+    return text;
+}
+
+std::string DamagedProfileText(const std::string& player, const std::string& keptPath) {
+    return Term("ProfileDamaged", "{name}", player) + " " + keptPath;
 }
 
 namespace {
 class TDamagedFileNotice : public TDamagedFileListener, public TFlyWindowListener {
 public:
     void OnFirstDamagedFile(const std::string& keptPath) override {
+        if (Show("DamagedFileTitle", DamagedFileText(keptPath)))
+            GetLog()->Write("damaged file notice: kept as %s", keptPath.c_str());
+    }
+    void OnPlayerListReport(const TPlayerListReport& report) override {
+        const std::string text = PlayerListText(report);
+        if (!Show(PlayerListTitleKey(report), text)) return;
+        for (const std::string& kept : report.kept) GetLog()->Write("damaged file notice: kept as %s", kept.c_str());
+        GetLog()->Write("player list notice: %s", text.c_str());
+    }
+    void OnDamagedProfile(const std::string& player, const std::string& keptPath) override {
+        if (Show("DamagedFileTitle", DamagedProfileText(player, keptPath)))
+            GetLog()->Write("damaged file notice: kept as %s, %s starts afresh", keptPath.c_str(), player.c_str());
+    }
+    void OnFlyWindowClosed(TMyWindow*, int, int) override { GetLog()->Write("damaged file notice closed"); }
+
+private:
+    bool Show(const std::string& titleKey, const std::string& text) {
         TMyWindowManager* manager = FindWindowManager();
-        if (!manager) return;
-        auto* box = new TMessageBoxOkWindow(this, "DamagedFileTitle", "", kDamagedFileNoticeId);
-        if (TSimpleTextImage* message = box->GetMessageLabel()) message->SetText(DamagedFileText(keptPath));
+        if (!manager) return false;
+        auto* box = new TMessageBoxOkWindow(this, titleKey, "", kDamagedFileNoticeId);
+        if (TSimpleTextImage* message = box->GetMessageLabel()) message->mText = Utf8ToWide(text);
         // Shown at the next update: at start-up the first screen comes after it and waits
         // for it (a first start's questions open once no box is up).
         box->mShowDelay = 0.001f;
         manager->ShowPopup(box);
-        GetLog()->Write("damaged file notice: kept as %s", keptPath.c_str());
+        return true;
     }
-    void OnFlyWindowClosed(TMyWindow*, int, int) override { GetLog()->Write("damaged file notice closed"); }
 };
-
 // Lives for the whole run, like the save notice.
 TDamagedFileNotice* gDamagedFileNotice = nullptr;
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct TPlayerListReport;
+
 // Tells the player that another running copy owns the folder: in the system's message box,
 // which needs no game window, renderer or game files, and on standard error (the box may
 // not be shown, on a machine without a display). Returns once the box is closed.
@@ -22,11 +24,16 @@ std::string SaveFailureText(const std::string& folder);
 // Window id of that box.
 constexpr int kSaveFailureNoticeId = 45;
 
-// From now on the first damaged player file of the run (kept aside, core/DamagedFiles)
-// opens the same message box, naming where the file now lies.
+// From now on damaged player files (kept aside, core/DamagedFiles) open the same message
+// box: the first file of the run kept aside on its own, naming where it now lies; what
+// reading the player list met, once; and each damaged profile, naming its player.
 void InstallDamagedFileNotice();
 void RemoveDamagedFileNotice();
-// The text of that box.
+// The texts of that box (UTF-8).
 std::string DamagedFileText(const std::string& keptPath);
+std::string PlayerListText(const TPlayerListReport& report);
+// The term key of its title.
+std::string PlayerListTitleKey(const TPlayerListReport& report);
+std::string DamagedProfileText(const std::string& player, const std::string& keptPath);
 // Window id of that box.
 constexpr int kDamagedFileNoticeId = 46;

@@ -35,6 +35,33 @@ uint32_t Crc32(const uint8_t* bytes, size_t size, uint32_t seed) {
     return c;
 }
 
+bool MendOneChangedByte(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed) {
+    if (bytes.empty() || bytes.size() > kMaxMendedSize) return false;
+    // The checksum has no final step, so it is linear: changing byte p by d changes it by
+    // the checksum (from 0) of d followed by the bytes after p as zeros, whatever the rest
+    // holds. Each d is walked over every length once, so the search is 255 x the size.
+    const uint32_t difference = Crc32(bytes.data(), bytes.size(), seed) ^ stored;
+    if (difference == 0) return false;
+    const uint32_t* table = CrcTable();
+    size_t found = 0, at = 0;
+    uint8_t change = 0;
+    for (uint32_t d = 1; d < 256; ++d) {
+        uint32_t c = table[d];
+        for (size_t zeros = 0; zeros < bytes.size(); ++zeros) {
+            if (c == difference) {
+                ++found;
+                at = bytes.size() - 1 - zeros;
+                change = static_cast<uint8_t>(d);
+            }
+            c = (c << 8) ^ table[c >> 24];
+        }
+    }
+    // Two ways to match mean the bytes cannot be told apart: nothing is changed.
+    if (found != 1) return false;
+    bytes[at] ^= change;
+    return true;
+}
+
 void TBaseBuffer::Clear() {
     mBytes.clear();
     mHighWater = mRead = mWrite = 0;

@@ -71,6 +71,11 @@ protected:
 
 // CRC-32 as TBaseBuffer::Checksum computes it.
 uint32_t Crc32(const uint8_t* bytes, size_t size, uint32_t seed);
+// Bytes whose checksum (from seed) differs from the stored one by what one changed byte
+// would make: when exactly one byte and value explain it, that byte is put back and true
+// returned. Blocks larger than kMaxMendedSize are left alone.
+bool MendOneChangedByte(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed);
+constexpr size_t kMaxMendedSize = 16 * 1024;
 
 class TBufferBin : public TBaseBuffer {
 public:

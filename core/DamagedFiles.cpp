@@ -13,7 +13,7 @@
 namespace {
 TDamagedFileListener* gDamagedFileListener = nullptr;
 bool gDamagedFileMet = false;
-bool gLastGoodSettingsRead = false;
+TDamagedFileGathering* gGathering = nullptr;
 // Damaged files that could not be moved: saving over them would lose what the player was
 // told is kept.
 std::set<std::string> gLeftInPlace;
@@ -27,6 +27,10 @@ bool NameTaken(const std::string& path) {
 }
 
 void Report(const std::string& keptPath) {
+    if (gGathering) {
+        gGathering->Add(keptPath);
+        return;
+    }
     if (gDamagedFileMet) return;
     gDamagedFileMet = true;
     if (gDamagedFileListener) gDamagedFileListener->OnFirstDamagedFile(keptPath);
@@ -63,12 +67,21 @@ bool HasDamagedFileBeenMet() { return gDamagedFileMet; }
 
 bool IsDamagedFileLeftInPlace(const std::string& resolvedPath) { return gLeftInPlace.count(resolvedPath) != 0; }
 
-void NoteLastGoodSettingsRead() { gLastGoodSettingsRead = true; }
+TDamagedFileGathering::TDamagedFileGathering() : mOuter(gGathering) { gGathering = this; }
 
-bool WasLastGoodSettingsRead() { return gLastGoodSettingsRead; }
+TDamagedFileGathering::~TDamagedFileGathering() { gGathering = mOuter; }
+
+void ReportPlayerList(const TPlayerListReport& report) {
+    gDamagedFileMet = true;
+    if (gDamagedFileListener) gDamagedFileListener->OnPlayerListReport(report);
+}
+
+void ReportDamagedProfile(const std::string& player, const std::string& keptPath) {
+    gDamagedFileMet = true;
+    if (gDamagedFileListener) gDamagedFileListener->OnDamagedProfile(player, keptPath);
+}
 
 void ResetDamagedFiles() {
     gDamagedFileMet = false;
-    gLastGoodSettingsRead = false;
     gLeftInPlace.clear();
 }

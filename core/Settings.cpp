@@ -1,6 +1,9 @@
 #include "core/Settings.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "constants/GameConstants.h"
 #include "core/AppState.h"
@@ -11,6 +14,7 @@
 #include "core/File.h"
 #include "core/Log.h"
 #include "core/Platform.h"
+#include "core/SaveFailures.h"
 #include "core/TextUtils.h"
 #include "core/sound/SoundManager.h"
 
@@ -56,15 +60,28 @@ bool TMySettings::IdInUse(int32_t id) const {
     return FileExists(ProfileFileName(id));
 }
 
+int32_t TMySettings::NextFreeId() const {
+    // Ids grow while they fit in the file; past the limit the lowest free one is taken. A
+    // new player never takes the id of a file that is still there: a player list lost with
+    // a damaged settings file leaves its players' files behind.
+    for (int32_t id = mIdCounter + 1; id >= 1 && id <= kMaxProfileId; ++id)
+        if (!IdInUse(id)) return id;
+    for (int32_t id = 1; id <= kMaxProfileId; ++id)
+        if (!IdInUse(id)) return id;
+    return 0;
+}
+
 void TMySettings::AddProfile(const std::string& name) {
+    const int32_t id = NextFreeId();
+    if (id == 0) {
+        GetLog()->Write("no free player id for %s: every id up to %d is taken", name.c_str(), kMaxProfileId);
+        ReportFailedSave(ResolvePath(ProfileFileName(kMaxProfileId)), EEXIST);
+        return;
+    }
     ClearUserInfo();
     mCurrent = GetProfileCount();
-    // Ids only grow, and a new player never takes the id of a file that is still there: a
-    // player list lost with a damaged settings file leaves its players' files behind.
-    do {
-        ++mIdCounter;
-    } while (IdInUse(mIdCounter));
-    mProfiles.push_back(ProfileRecord{mIdCounter, name});
+    mIdCounter = id;
+    mProfiles.push_back(ProfileRecord{id, name});
     SaveSettings();
     SaveProfile();
 }
@@ -88,7 +105,7 @@ void TMySettings::SelectProfile(int index) {
     if (!IsValidIndex(index)) return;
     ClearUserInfo();
     mCurrent = index;
-    GetProfile()->Load(ProfileFileName(mProfiles[static_cast<size_t>(index)].mId));
+    LoadProfileAt(index);
     ApplyProfileVolumes();
     SaveSettings();
 }
@@ -150,9 +167,17 @@ bool TMySettings::ResetWindowSize() {
     return true;
 }
 
+bool TMySettings::LoadProfileAt(int index) {
+    const ProfileRecord& record = mProfiles[static_cast<size_t>(index)];
+    TDamagedFileGathering damaged;
+    const bool loaded = GetProfile()->Load(ProfileFileName(record.mId));
+    for (const std::string& kept : damaged.Kept()) ReportDamagedProfile(record.mName, kept);
+    return loaded;
+}
+
 bool TMySettings::LoadProfile() {
     if (!IsValidIndex(mCurrent)) return false;
-    return GetProfile()->Load(ProfileFileName(mProfiles[static_cast<size_t>(mCurrent)].mId));
+    return LoadProfileAt(mCurrent);
 }
 
 bool TMySettings::SaveProfile() {
@@ -164,84 +189,161 @@ namespace {
 // Beside the settings file, the same bytes written by each successful save: what the
 // settings are read from when their own file is damaged.
 const std::string kLastGoodSettingsFile = std::string(SETTINGS_FILE) + ".good";
-// The bytes every settings file opens with (the real number 1.0).
-constexpr int32_t kSettingsFileHeader = 1000;
+
+// A name read back from a damaged file is put back only when it is text a player could
+// have typed: no control bytes, whole UTF-8, not longer than a name may be.
+bool IsPlausibleName(const std::string& name) {
+    constexpr size_t kLongestName = 64;
+    if (name.empty() || name.size() > kLongestName) return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F) return false;
+    return WideToUtf8(Utf8ToWide(name)) == name;
+}
+
+// The id of a profile file's name ("user12"), or 0 for any other name.
+int32_t ProfileIdOfFileName(const std::string& name) {
+    if (name.size() < 5 || name.size() > 9 || name.compare(0, 4, "user") != 0 || name[4] == '0') return 0;
+    int32_t id = 0;
+    for (size_t i = 4; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        id = id * 10 + (name[i] - '0');
+    }
+    return id;
+}
 }  // namespace
 
-TMySettings::FileRead TMySettings::ReadSettingsFile(const std::string& path) {
-    TBufferBin buffer;
-    if (!buffer.LoadFromFile(path, true, 0)) return buffer.HasError() ? FileRead::kDamaged : FileRead::kMissing;
-    // A file without the bytes every save opens with is damaged although its checksum
-    // matches: a zero-filled one (what a power cut can leave) or an empty one.
-    if (buffer.ReadInt() != kSettingsFileHeader) {
-        GetLog()->Write("damaged settings file %s: it does not open with the settings header", path.c_str());
-        return FileRead::kDamaged;
+TSettingsFileContent TMySettings::Content() const {
+    TSettingsFileContent content;
+    content.mOptionA = mOptionA;
+    content.mOptionB = mOptionB;
+    content.mFullscreen = mFullscreen;
+    content.mWindowResetPending = mWindowResetPending;
+    content.mCustomCursor = mCustomCursor;
+    content.mCurrent = mCurrent;
+    content.mIdCounter = mIdCounter;
+    content.mProfiles = mProfiles;
+    return content;
+}
+
+void TMySettings::Apply(const TSettingsFileContent& content) {
+    mOptionA = content.mOptionA;
+    mOptionB = content.mOptionB;
+    mFullscreen = content.mFullscreen;
+    mWindowResetPending = content.mWindowResetPending;
+    mCustomCursor = content.mCustomCursor;
+    mCurrent = content.mCurrent;
+    mIdCounter = content.mIdCounter;
+    mProfiles = content.mProfiles;
+}
+
+std::vector<std::string> TMySettings::PutBackLeftovers(const std::string& path) {
+    const TSettingsLeftovers leftovers = ReadSettingsLeftovers(path);
+    const bool wasEmpty = mProfiles.empty();
+    std::vector<std::string> names;
+    for (const ProfileRecord& record : leftovers.mProfiles) {
+        if (GetProfileCount() >= kMaxPlayers) break;
+        bool listed = ProfileNameExists(record.mName);
+        for (const ProfileRecord& other : mProfiles) listed = listed || other.mId == record.mId;
+        // A player without a profile file has no progress to come back to; a name or an id
+        // changed by the damage names no file.
+        if (listed || record.mId < 1 || !IsPlausibleName(record.mName) || !FileExists(ProfileFileName(record.mId)))
+            continue;
+        mProfiles.push_back(record);
+        if (record.mId > mIdCounter) mIdCounter = record.mId;
+        names.push_back(record.mName);
+        GetLog()->Write("player %s (id %d) read back from the damaged settings file %s", record.mName.c_str(),
+                        record.mId, ResolvePath(path).c_str());
     }
-    bool optionA = buffer.ReadBool();
-    bool optionB = buffer.ReadBool();
-    bool fullscreen = buffer.ReadBool();
-    bool windowResetPending = buffer.ReadBool();
-    bool customCursor = buffer.ReadBool();
-    int32_t current = buffer.ReadShort();
-    int32_t idCounter = buffer.ReadShort();
-    int32_t count = buffer.ReadShort();
-    std::vector<ProfileRecord> profiles;
-    for (int32_t i = 0; i < count && !buffer.ReadFailed(); ++i) {
-        ProfileRecord record;
-        record.mId = buffer.ReadShort();
-        record.mName = buffer.ReadString();
-        profiles.push_back(record);
+    // Into an empty list the current player comes from the same file when every player of
+    // it came back; otherwise the first one.
+    if (wasEmpty && !mProfiles.empty())
+        mCurrent = names.size() == leftovers.mProfiles.size() && leftovers.mCurrent >= 0 &&
+                           leftovers.mCurrent < GetProfileCount()
+                       ? leftovers.mCurrent
+                       : 0;
+    return names;
+}
+
+std::vector<std::string> TMySettings::UnlistedProfileFiles() const {
+    std::vector<std::string> unlisted;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(GetPlatform()->GetUserFolder(), error)) {
+        const std::string name = entry.path().filename().string();
+        const int32_t id = ProfileIdOfFileName(name);
+        if (id == 0 || !entry.is_regular_file(error)) continue;
+        bool listed = false;
+        for (const ProfileRecord& record : mProfiles) listed = listed || record.mId == id;
+        if (!listed) unlisted.push_back(name);
     }
-    // A file that ends early is damaged even when its checksum matches.
-    if (buffer.ReadFailed()) {
-        GetLog()->Write("damaged settings file %s: its player list ends early", path.c_str());
-        return FileRead::kDamaged;
-    }
-    mOptionA = optionA;
-    mOptionB = optionB;
-    mFullscreen = fullscreen;
-    mWindowResetPending = windowResetPending;
-    mCustomCursor = customCursor;
-    mCurrent = current;
-    mIdCounter = idCounter;
-    mProfiles = profiles;
-    return FileRead::kRead;
+    std::sort(unlisted.begin(), unlisted.end(), [](const std::string& a, const std::string& b) {
+        return ProfileIdOfFileName(a) < ProfileIdOfFileName(b);
+    });
+    return unlisted;
 }
 
 bool TMySettings::LoadSettings() {
-    const FileRead own = ReadSettingsFile(SETTINGS_FILE);
-    if (own == FileRead::kRead) return true;
+    TPlayerListReport report;
+    report.folder = GetPlatform()->GetUserFolder();
+    // Every damaged file is told in the one report below, not one by one.
+    TDamagedFileGathering damaged;
+    TSettingsFileContent own, copy;
+    std::vector<uint8_t> ownBytes, copyBytes;
+    const SettingsFileRead ownRead = ReadSettingsFile(SETTINGS_FILE, own, &ownBytes);
+    const SettingsFileRead copyRead = ReadSettingsFile(kLastGoodSettingsFile, copy, &copyBytes);
+    report.ownFileMissing = ownRead == SettingsFileRead::kMissing;
+    report.copyDamaged = copyRead == SettingsFileRead::kDamaged;
+
+    if (ownRead == SettingsFileRead::kRead) {
+        Apply(own);
+        if (report.copyDamaged) KeepDamagedFileAside(kLastGoodSettingsFile, "settings copy");
+        // A copy left behind by a save that stopped between the two files (or lost to a full
+        // disk) is written again now, so that it never stays a change behind.
+        if (copyRead != SettingsFileRead::kRead || copyBytes != ownBytes) {
+            TBufferBin buffer;
+            for (uint8_t byte : ownBytes) buffer.PutByte(byte);
+            if (buffer.SaveToFile(kLastGoodSettingsFile, true, 0))
+                GetLog()->Write("last good copy of the settings written again from %s",
+                                ResolvePath(SETTINGS_FILE).c_str());
+        }
+        if (!report.copyDamaged) return true;
+        report.kept = damaged.Kept();
+        ReportPlayerList(report);
+        return true;
+    }
+
     // Damaged or missing (a damaged file kept aside in a run that ended before saving
     // again): the players come back from the last good copy when there is one.
-    const FileRead copy = ReadSettingsFile(kLastGoodSettingsFile);
-    if (copy == FileRead::kRead)
+    if (copyRead == SettingsFileRead::kRead) {
+        Apply(copy);
+        report.listFrom = TPlayerListReport::Source::kLastGoodCopy;
         GetLog()->Write("settings read from their last good copy %s", ResolvePath(kLastGoodSettingsFile).c_str());
-    else if (copy == FileRead::kDamaged)
-        GetLog()->Write("the last good copy of the settings is damaged too; the defaults stay");
-    if (own == FileRead::kDamaged) {
-        // Before the notice goes out, so that it can say the last change may be missing.
-        if (copy == FileRead::kRead) NoteLastGoodSettingsRead();
-        // Kept aside before anything is saved over it.
-        KeepDamagedFileAside(SETTINGS_FILE, "settings");
+    } else {
+        report.listFrom = TPlayerListReport::Source::kNone;
+        if (report.copyDamaged) GetLog()->Write("the last good copy of the settings is damaged too; the defaults stay");
     }
-    return copy == FileRead::kRead;
+    // Players the list read lacks (a copy a change behind, or no list at all) may still be
+    // whole in the damaged files: read back before they are moved.
+    for (const auto& [read, path] : {std::make_pair(ownRead, std::string(SETTINGS_FILE)),
+                                     std::make_pair(copyRead, kLastGoodSettingsFile)})
+        if (read == SettingsFileRead::kDamaged)
+            for (const std::string& name : PutBackLeftovers(path)) report.namesReadBack.push_back(name);
+    // Kept aside before anything is saved over them.
+    if (ownRead == SettingsFileRead::kDamaged) KeepDamagedFileAside(SETTINGS_FILE, "settings");
+    if (report.copyDamaged) KeepDamagedFileAside(kLastGoodSettingsFile, "settings copy");
+    report.kept = damaged.Kept();
+    report.unlistedProfiles = UnlistedProfileFiles();
+    for (const std::string& name : report.unlistedProfiles)
+        GetLog()->Write("profile file %s/%s belongs to no player on the list", report.folder.c_str(), name.c_str());
+    // Both files missing in a folder without profiles is a first start: nothing to tell.
+    const bool firstStart = report.ownFileMissing && copyRead == SettingsFileRead::kMissing &&
+                            report.unlistedProfiles.empty();
+    if (!firstStart) ReportPlayerList(report);
+    return copyRead == SettingsFileRead::kRead;
 }
 
 bool TMySettings::SaveSettings() {
     TBufferBin buffer;
-    buffer.WriteFixed(1.0f);
-    buffer.WriteBool(mOptionA);
-    buffer.WriteBool(mOptionB);
-    buffer.WriteBool(mFullscreen);
-    buffer.WriteBool(mWindowResetPending);
-    buffer.WriteBool(mCustomCursor);
-    buffer.WriteShort(mCurrent);
-    buffer.WriteShort(mIdCounter);
-    buffer.WriteShort(GetProfileCount());
-    for (const ProfileRecord& record : mProfiles) {
-        buffer.WriteShort(record.mId);
-        buffer.WriteString(record.mName);
-    }
+    WriteSettingsFile(Content(), buffer);
     if (!buffer.SaveToFile(SETTINGS_FILE, true, 0)) return false;
     // The copy only follows a save that went through, so it always holds a whole file.
     if (!buffer.SaveToFile(kLastGoodSettingsFile, true, 0))

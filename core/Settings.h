@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/SettingsFile.h"
+
+// The most players the list holds (the profile screens show that many lines).
+constexpr int kMaxPlayers = 6;
+
 class TSettings {
 public:
     virtual ~TSettings() = default;
@@ -40,14 +45,12 @@ public:
     virtual void SetDisplayMode(bool fullscreen, bool apply) {}
 };
 
-struct ProfileRecord {
-    int32_t mId = 0;
-    std::string mName;
-};
-
 class TMySettings : public TSettings {
 public:
     void InitGameToSettings() override;
+    // The new player takes the next id; past kMaxProfileId the lowest one free. With no id
+    // free (a folder holding that many profile files) no player is added, and the player is
+    // told that progress cannot be kept.
     void AddProfile(const std::string& name) override;
     void ResetProgress() override;
     void RenameProfile(const std::string& name) override;
@@ -68,9 +71,13 @@ public:
     void SetCustomCursor(bool custom) override { mCustomCursor = custom; }
     bool LoadProfile() override;
     // Reads "user:settings.dat"; when it is missing or damaged (checksum, header, a list
-    // that ends early), its last good copy "user:settings.dat.good" instead. False when
-    // neither could be read: every field keeps its value. A damaged file is kept aside
-    // (core/DamagedFiles) so that the next save does not replace it.
+    // that ends early), its last good copy "user:settings.dat.good" instead. Either file
+    // found damaged is kept aside (core/DamagedFiles) so that no save replaces it, and a
+    // copy that differs from a whole settings file is written again from it. When the list
+    // did not come whole from its own file, players whose profile file is still there are
+    // put back from what the damaged files hold (never past kMaxPlayers), and the player is
+    // told in one report what may be missing and what the folder holds that the list
+    // lacks. False when neither file could be read: the options keep their values.
     bool LoadSettings() override;
     bool SaveProfile() override;
     // Writes the settings file, then (once that went through) its last good copy.
@@ -84,9 +91,17 @@ public:
     int32_t GetIdCounter() const { return mIdCounter; }
 
 private:
-    enum class FileRead { kRead, kMissing, kDamaged };
-    // One settings file into the fields; they change only when it reads whole.
-    FileRead ReadSettingsFile(const std::string& path);
+    TSettingsFileContent Content() const;
+    void Apply(const TSettingsFileContent& content);
+    // Puts back the players a damaged file still holds whose profile file is there and who
+    // are not listed yet; returns their names.
+    std::vector<std::string> PutBackLeftovers(const std::string& path);
+    // Names of the profile files in the folder that no listed player owns.
+    std::vector<std::string> UnlistedProfileFiles() const;
+    // 0 when no id is free.
+    int32_t NextFreeId() const;
+    // Loads the player's profile; a damaged one is reported with the player's name.
+    bool LoadProfileAt(int index);
     bool IsValidIndex(int index) const { return index >= 0 && index < GetProfileCount(); }
     // A record of the list has the id, or a profile file of that id exists.
     bool IdInUse(int32_t id) const;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Settings.h"
 #include "ui/FlyWindow.h"
 
 class TMyEditWindow;
@@ -14,7 +15,7 @@ class TSimpleTextSelected;
 
 constexpr int kNamingWindowId = 101;
 constexpr int kProfilesWindowId = 305;
-constexpr int kMaxProfiles = 6;
+constexpr int kMaxProfiles = kMaxPlayers;
 // Characters a player's name may hold.
 constexpr int kMaxNameLength = 10;
 

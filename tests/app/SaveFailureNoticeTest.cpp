@@ -1,6 +1,7 @@
 // The first failed save of a run opens the game's own message box with the folder's path,
 // on top of the popups already open; later failures only log. The first damaged file kept
-// aside opens the same box with the path it was kept under.
+// aside opens the same box with the path it was kept under; what reading the player list
+// met, and a damaged profile with its player's name, open it in their own words.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
 #include "core/SaveFailures.h"
+#include "core/Settings.h"
 #include "core/Termins.h"
 #include "core/TextUtils.h"
 #include "render/Display.h"
@@ -31,11 +33,22 @@ protected:
         dir.Write("assets/termins.xml", R"(<Workbook><Worksheet><Table>
             <Row><Cell><Data>CannotSave</Data></Cell><Cell><Data>Progress cannot be kept in</Data></Cell></Row>
             <Row><Cell><Data>DamagedFileKept</Data></Cell><Cell><Data>A damaged file was kept as</Data></Cell></Row>
-            <Row><Cell><Data>DamagedSettingsCopyRead</Data></Cell><Cell><Data>Read from the good copy.</Data></Cell></Row>
+            <Row><Cell><Data>DamagedFileTitle</Data></Cell><Cell><Data>Damaged</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListRestoredTitle</Data></Cell><Cell><Data>Restored</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListLostTitle</Data></Cell><Cell><Data>Lost</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListDamagedBackupRead</Data></Cell><Cell><Data>Damaged, backup read, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListMissingBackupRead</Data></Cell><Cell><Data>Missing, backup read, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListBackupDamaged</Data></Cell><Cell><Data>Backup damaged.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListLost</Data></Cell><Cell><Data>Not read, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListNamesReadBack</Data></Cell><Cell><Data>Back:</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListUnlistedOne</Data></Cell><Cell><Data>One unnamed.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListUnlistedMany</Data></Cell><Cell><Data>{n} unnamed.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListFilesIn</Data></Cell><Cell><Data>Kept in</Data></Cell></Row>
+            <Row><Cell><Data>ProfileDamaged</Data></Cell><Cell><Data>{name} starts afresh; kept as</Data></Cell></Row>
             </Table></Worksheet></Workbook>)");
         ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
         dir.Write("assets/ui/mbok.xml", R"(<ui><object name='window' type='flywindow' w='300' h='100' time='0' stay='-1'/>
-            <object name='mess' type='imagetext' w='200' h='60'/></ui>)");
+            <object name='caption' type='imagetext' w='200' h='20'/><object name='mess' type='imagetext' w='200' h='60'/></ui>)");
         ResetSaveFailures();
     }
     void TearDown() override {
@@ -107,20 +120,67 @@ TEST_F(SaveFailureNoticeTest, FirstDamagedFileShowsWhereItWasKeptOnce) {
     for (const char* f : {"/user7.damaged", "/user8.damaged"}) std::remove((UserFolder() + f).c_str());
 }
 
-// Settings read from their last good copy: the notice says the last change may be missing.
-TEST_F(SaveFailureNoticeTest, DamagedSettingsReadFromTheirCopySaySo) {
+// What reading the player list met is told in one box: what happened and what may be
+// missing, the players read back, the count of players whose progress has no name, and the
+// folder where all of it lies.
+TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
+    using Source = TPlayerListReport::Source;
+    struct Case {
+        Source from;
+        bool ownMissing;
+        std::vector<std::string> kept, back, unlisted;
+        const char* title;
+        std::string text;
+    };
+    const std::string folder = UserFolder();
+    const std::vector<Case> cases = {
+        {Source::kOwnFile, false, {"k"}, {}, {}, "Damaged", "Backup damaged. Kept in " + folder},
+        {Source::kLastGoodCopy, false, {"k"}, {}, {}, "Restored", "Damaged, backup read, may lack. Kept in " + folder},
+        {Source::kLastGoodCopy, true, {}, {}, {}, "Restored", "Missing, backup read, may lack."},
+        {Source::kLastGoodCopy, true, {}, {"Dan"}, {"user5"}, "Restored",
+         "Missing, backup read, may lack. Back: Dan. One unnamed. Kept in " + folder},
+        {Source::kNone, false, {"k", "k2"}, {}, {"user1", "user2"}, "Lost",
+         "Not read, may lack. 2 unnamed. Kept in " + folder},
+        {Source::kNone, true, {"k"}, {"Anna", "Ben"}, {}, "Restored",
+         "Not read, may lack. Back: Anna, Ben. Kept in " + folder},
+    };
+    InstallDamagedFileNotice();
+    TMyWindowManager* manager = GetWindowManager();
+    for (const Case& c : cases) {
+        TPlayerListReport report;
+        report.listFrom = c.from;
+        report.ownFileMissing = c.ownMissing;
+        report.kept = c.kept;
+        report.namesReadBack = c.back;
+        report.unlistedProfiles = c.unlisted;
+        report.folder = folder;
+        ReportPlayerList(report);
+        manager->Update(0.016f);
+        ASSERT_EQ(Notices(kDamagedFileNoticeId), 1) << c.text;
+        auto* box = static_cast<TMessageBoxOkWindow*>(manager->Popups().back());
+        ASSERT_NE(box->GetMessageLabel(), nullptr);
+        EXPECT_EQ(WideToUtf8(box->GetMessageLabel()->mText), c.text);
+        EXPECT_EQ(WideToUtf8(box->GetCaptionLabel()->mText), c.title) << c.text;
+        delete manager->Remove(box);
+    }
+}
+
+// A damaged profile met through the player list names its player, in the box of its own.
+TEST_F(SaveFailureNoticeTest, ADamagedProfileIsToldWithItsPlayersName) {
     InstallDamagedFileNotice();
     ResetDamagedFiles();
     TMyWindowManager* manager = GetWindowManager();
-    ASSERT_TRUE(WriteFile(UserFolder() + "/settings.dat", "damaged"));
-    NoteLastGoodSettingsRead();
-    KeepDamagedFileAside("user:settings.dat", "settings");
+    TMySettings settings;
+    settings.AddProfile("Zoë");
+    const int32_t id = settings.Profiles()[0].mId;
+    const std::string file = UserFolder() + "/user" + std::to_string(id);
+    ASSERT_TRUE(WriteFile(file, "damaged"));
+    EXPECT_FALSE(settings.LoadProfile());
     manager->Update(0.016f);
     ASSERT_EQ(Notices(kDamagedFileNoticeId), 1);
     auto* box = static_cast<TMessageBoxOkWindow*>(manager->Popups().back());
-    ASSERT_NE(box->GetMessageLabel(), nullptr);
-    EXPECT_EQ(WideToUtf8(box->GetMessageLabel()->mText),
-              "A damaged file was kept as " + UserFolder() + "/settings.dat.damaged\nRead from the good copy.");
-    std::remove((UserFolder() + "/settings.dat.damaged").c_str());
-    ResetDamagedFiles();
+    EXPECT_EQ(WideToUtf8(box->GetMessageLabel()->mText), "Zoë starts afresh; kept as " + file + ".damaged");
+    EXPECT_EQ(WideToUtf8(box->GetCaptionLabel()->mText), "Damaged");
+    std::remove((file + ".damaged").c_str());
+    EmptyUserFolder();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/BufferBin.h"
@@ -38,6 +39,36 @@ TEST(Checksum, GivesTheCheckValues) {
         for (char ch : c.text) buffer.PutByte(static_cast<uint8_t>(ch));
         EXPECT_EQ(buffer.Checksum(c.seed), c.expected) << c.text;
     }
+}
+
+// Any one byte changed to any value is put back by the checksum it fails, whatever the
+// seed; two changed bytes, or a block past the size limit, are left as they are.
+TEST(Checksum, PutsBackOneChangedByteAndNothingElse) {
+    std::vector<uint8_t> saved;
+    for (int i = 0; i < 61; ++i) saved.push_back(static_cast<uint8_t>(i * 37 + 11));
+    for (uint32_t seed : {0u, 0x1234567u}) {
+        const uint32_t stored = Crc32(saved.data(), saved.size(), seed);
+        for (size_t at = 0; at < saved.size(); ++at)
+            for (int change = 1; change < 256; change += 7) {
+                std::vector<uint8_t> damaged = saved;
+                damaged[at] ^= static_cast<uint8_t>(change);
+                ASSERT_TRUE(MendOneChangedByte(damaged, stored, seed)) << at << " " << change;
+                ASSERT_EQ(damaged, saved) << at << " " << change;
+            }
+        std::vector<uint8_t> twoChanged = saved;
+        twoChanged[3] ^= 0x40;
+        twoChanged[40] ^= 0x01;
+        const std::vector<uint8_t> asDamaged = twoChanged;
+        EXPECT_FALSE(MendOneChangedByte(twoChanged, stored, seed));
+        EXPECT_EQ(twoChanged, asDamaged);
+        std::vector<uint8_t> whole = saved;
+        EXPECT_FALSE(MendOneChangedByte(whole, stored, seed));
+    }
+    std::vector<uint8_t> large(kMaxMendedSize + 1, 7);
+    const uint32_t stored = Crc32(large.data(), large.size(), 0);
+    large[5] = 8;
+    EXPECT_FALSE(MendOneChangedByte(large, stored, 0));
+    EXPECT_EQ(large[5], 8);
 }
 
 TEST(BaseBuffer, EncodesValuesLittleEndian) {

@@ -15,6 +15,8 @@
 #include "core/DamagedFiles.h"
 #include "core/DisplayControl.h"
 #include "core/Platform.h"
+#include "core/SaveFailures.h"
+#include "core/SettingsFile.h"
 #include "core/Settings.h"
 #include "core/sound/SoundManager.h"
 
@@ -72,7 +74,9 @@ protected:
 
 struct CountingDamageListener : TDamagedFileListener {
     void OnFirstDamagedFile(const std::string& keptPath) override { kept.push_back(keptPath); }
+    void OnPlayerListReport(const TPlayerListReport& report) override { lists.push_back(report); }
     std::vector<std::string> kept;
+    std::vector<TPlayerListReport> lists;
 };
 
 const std::string kDefaultFile = std::string("\xBB\x52\x70\xDD" "\xE8\x03\x00\x00" "\x00\x00\x01\x00\x01" "\xFF\xFF" "\x00\x00" "\x00\x00", 19);
@@ -131,12 +135,17 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsAsDefaults) {
     for (const auto& c : cases) {
         std::remove(UserFile("settings.dat.good").c_str());
         WriteFile(UserFile("settings.dat"), c.second);
+        listener.lists.clear();
         TMySettings settings;
         EXPECT_FALSE(settings.LoadSettings()) << c.first;
         EXPECT_TRUE(settings.IsFullscreen()) << c.first;
         EXPECT_TRUE(settings.IsCustomCursor()) << c.first;
-        EXPECT_EQ(settings.GetProfileCount(), 0) << c.first;
-        EXPECT_EQ(settings.GetCurrentProfile(), -1) << c.first;
+        // One changed byte is put back, so Anna (whose file is there) comes back as the
+        // current player; from a file cut, zeroed or of another kind no name is read.
+        const bool flipped = c.first.find("flipped") != std::string::npos;
+        EXPECT_EQ(settings.GetProfileCount(), flipped ? 1 : 0) << c.first;
+        EXPECT_EQ(settings.GetProfileName(), flipped ? "Anna" : "") << c.first;
+        EXPECT_EQ(settings.GetCurrentProfile(), flipped ? 0 : -1) << c.first;
         // Kept aside before anything is saved: the defaults saved now take the old name.
         EXPECT_FALSE(PathExists(UserFile("settings.dat"))) << c.first;
         EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), c.second) << c.first;
@@ -144,10 +153,18 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsAsDefaults) {
         EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), c.second) << c.first;
         EXPECT_EQ(ReadFile(UserFile("user1")), profileFile) << c.first;
         std::remove(UserFile("settings.dat.damaged").c_str());
+        // Told, each start, where the file lies and whose progress the list lacks.
+        ASSERT_EQ(listener.lists.size(), 1u) << c.first;
+        const TPlayerListReport& report = listener.lists[0];
+        EXPECT_EQ(report.listFrom, TPlayerListReport::Source::kNone) << c.first;
+        EXPECT_EQ(report.kept, std::vector<std::string>{UserFile("settings.dat.damaged")}) << c.first;
+        EXPECT_EQ(report.namesReadBack, flipped ? std::vector<std::string>{"Anna"} : std::vector<std::string>{})
+            << c.first;
+        EXPECT_EQ(report.unlistedProfiles, flipped ? std::vector<std::string>{} : std::vector<std::string>{"user1"})
+            << c.first;
     }
-    // Told once for the run, with where the first damaged file now lies.
-    ASSERT_EQ(listener.kept.size(), 1u);
-    EXPECT_EQ(listener.kept[0], UserFile("settings.dat.damaged"));
+    // The list's own report is the only word: no file is told of on its own.
+    EXPECT_TRUE(listener.kept.empty());
     EXPECT_NE(ReadFile(UserFile("log.txt")).find("damaged settings file " + UserFile("settings.dat") +
                                                   " kept aside as " + UserFile("settings.dat.damaged")),
               std::string::npos);
@@ -193,6 +210,105 @@ TEST_F(SettingsTest, ANewPlayerNeverTakesTheIdOfAFileStillThere) {
     EXPECT_EQ(ReadFile(UserFile("user4")), "a third one");
     EXPECT_EQ(settings.GetIdCounter(), 5);
     for (const char* f : {"user1", "user2", "user3", "user4", "user5"}) std::remove(UserFile(f).c_str());
+}
+
+// Ids are stored in 16 signed bits. The player added when the counter is at the limit takes
+// the lowest free id, so every id saved reads back as the file its player's progress is in;
+// a list written by a game that let the counter pass the limit (0x8000 for "user32768")
+// still finds its player's file.
+TEST_F(SettingsTest, PlayerIdsStayWithinWhatTheFileHolds) {
+    TSettingsFileContent content;
+    content.mIdCounter = kMaxProfileId - 1;
+    content.mProfiles = {{1, "Anna"}, {kMaxProfileId - 1, "Ben"}};
+    {
+        TBufferBin buffer;
+        WriteSettingsFile(content, buffer);
+        ASSERT_TRUE(buffer.SaveToFile("user:settings.dat", true, 0));
+    }
+    WriteFile(UserFile("user1"), "Anna's progress");
+    WriteFile(UserFile("user" + std::to_string(kMaxProfileId - 1)), "Ben's progress");
+    TMySettings settings;
+    ASSERT_TRUE(settings.LoadSettings());
+    for (const char* name : {"Cleo", "Dan", "Eve"}) settings.AddProfile(name);
+    TMySettings reloaded;
+    ASSERT_TRUE(reloaded.LoadSettings());
+    std::vector<int32_t> ids;
+    for (const ProfileRecord& record : reloaded.Profiles()) {
+        ids.push_back(record.mId);
+        EXPECT_TRUE(PathExists(UserFile("user" + std::to_string(record.mId)))) << record.mName;
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, kMaxProfileId - 1, kMaxProfileId, 2, 3}));
+    EXPECT_FALSE(PathExists(UserFile("user32768")));
+    provider.profile.loads.clear();
+    reloaded.SelectProfile(2);
+    EXPECT_EQ(provider.profile.loads, std::vector<std::string>{"user:user32767"});
+
+    // The list an earlier game wrote past the limit.
+    EmptyUserFolder();
+    std::string old = std::string("\xE8\x03\x00\x00" "\x00\x00\x01\x00\x01" "\x00\x00" "\x00\x80" "\x01\x00", 15) +
+                      std::string("\x00\x80\x03\x00" "Zoe", 7);
+    TBufferBin oldList;
+    for (char c : old) oldList.PutByte(static_cast<uint8_t>(c));
+    ASSERT_TRUE(oldList.SaveToFile("user:settings.dat", true, 0));
+    WriteFile(UserFile("user32768"), "Zoe's progress");
+    TMySettings earlier;
+    ASSERT_TRUE(earlier.LoadSettings());
+    provider.profile.loads.clear();
+    earlier.LoadProfile();
+    EXPECT_EQ(provider.profile.loads, std::vector<std::string>{"user:user32768"});
+    earlier.AddProfile("Yan");
+    EXPECT_EQ(earlier.Profiles().back().mId, 1);
+    EXPECT_EQ(ReadFile(UserFile("user32768")), "Zoe's progress");
+}
+
+// With every id taken by a file in the folder no player is added, and the player hears that
+// progress cannot be kept.
+TEST_F(SettingsTest, WithNoIdFreeNoPlayerIsAdded) {
+    for (int32_t id = 1; id <= kMaxProfileId; ++id) {
+        std::FILE* file = std::fopen(UserFile("user" + std::to_string(id)).c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    struct Listener : TSaveFailureListener {
+        void OnFirstSaveFailure(const std::string& folder) override { folders.push_back(folder); }
+        std::vector<std::string> folders;
+    } listener;
+    ResetSaveFailures();
+    SetSaveFailureListener(&listener);
+    TMySettings settings;
+    settings.AddProfile("Anna");
+    EXPECT_EQ(settings.GetProfileCount(), 0);
+    EXPECT_EQ(settings.GetCurrentProfile(), -1);
+    EXPECT_TRUE(provider.profile.saves.empty());
+    EXPECT_EQ(listener.folders, std::vector<std::string>{UserFolder()});
+    SetSaveFailureListener(nullptr);
+    ResetSaveFailures();
+    EmptyUserFolder();
+}
+
+// The folder's files are replaced, never written through: a settings file that is a link is
+// read through it, and the next save puts a plain file in its place, leaving the file it
+// pointed to as it was.
+TEST_F(SettingsTest, ASavedFileReplacesALinkInItsPlace) {
+    {
+        TMySettings settings;
+        settings.AddProfile("Anna");
+    }
+    TempDir elsewhere;
+    const std::string target = elsewhere / "settings.dat";
+    const std::string bytes = SettingsBytes();
+    ASSERT_TRUE(WriteFile(target, bytes));
+    std::remove(UserFile("settings.dat").c_str());
+    std::filesystem::create_symlink(target, UserFile("settings.dat"));
+    TMySettings settings;
+    ASSERT_TRUE(settings.LoadSettings());
+    EXPECT_EQ(settings.GetProfileName(), "Anna");
+    settings.RenameProfile("Anne");
+    EXPECT_FALSE(std::filesystem::is_symlink(UserFile("settings.dat")));
+    EXPECT_EQ(ReadFile(target), bytes);
+    TMySettings reloaded;
+    ASSERT_TRUE(reloaded.LoadSettings());
+    EXPECT_EQ(reloaded.GetProfileName(), "Anne");
 }
 
 TEST_F(SettingsTest, ProfilesGetGrowingIdsAndTheirFiles) {

@@ -89,11 +89,13 @@ start_window_manager() {
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; }
 
 # write_settings FULLSCREEN CUSTOM_CURSOR: "user:settings.dat" as the game saves it (a
-# CRC-32 in front, then 1.0, the five options, no current profile, no profiles).
+# CRC-32 in front, then 1.0, the five options, no current profile, no profiles), and its
+# last good copy beside it (a start that finds the copy missing writes it).
 write_settings() {
     local body
     body=$(printf 'e80300000000%02x00%02xffff00000000' "$1" "$2")
     hex_to_file "$(crc32_le "$body")$body" "$user/settings.dat"
+    cp "$user/settings.dat" "$user/settings.dat.good"
 }
 hex_to_file() { printf '%b' "$(sed 's/../\\x&/g' <<< "$1")" > "$2"; }
 # The game's checksum: CRC-32, polynomial 0x04C11DB7, most significant bit first, seed 0,

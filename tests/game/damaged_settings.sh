@@ -4,8 +4,10 @@
 # and the player's notice name it, the game starts with the defaults, leaves the other
 # files of the folder alone and writes a fresh settings file at shutdown. With the last good
 # copy "settings.dat.good" beside it, the players and options come from that copy instead,
-# and the settings written at shutdown are the good ones again. An intact file is kept as it
-# is (and the profile file it names, which here holds no profile, is kept aside).
+# and the settings written at shutdown are the good ones again; so they are when the
+# settings file is missing beside its copy, and the player is told so. A flipped byte is put
+# back by the checksum: the player comes back from the damaged file. An intact file is kept
+# as it is (and the profile file it names, which here holds no profile, is kept aside).
 set -u
 game="$1"
 source "$(dirname "$0")/common.bash"
@@ -13,7 +15,7 @@ export KM_RUN_SECONDS="${KM_RUN_SECONDS:-1.5}"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 user="$data/Orvane Games/KelvaraMahjong"
-for damage in intact flipped truncated empty zeroed copied; do
+for damage in intact flipped truncated empty zeroed copied missing; do
     rm -rf "$user"; mkdir -p "$user"
     # A settings file listing one profile "Anna" (id 1, current), then damaged.
     printf '\x7d\x25\xcc\xc1\xe8\x03\x00\x00\x00\x00\x01\x00\x01\x00\x00\x01\x00\x01\x00\x01\x00\x04\x00Anna' > "$user/settings.dat"
@@ -28,12 +30,13 @@ for damage in intact flipped truncated empty zeroed copied; do
             mv "$user/settings.dat.new" "$user/settings.dat" ;;
         copied) cp "$user/settings.dat" "$user/settings.dat.good"
             printf '\x05' | dd of="$user/settings.dat" bs=1 seek=12 conv=notrunc status=none ;;
+        missing) mv "$user/settings.dat" "$user/settings.dat.good" ;;
     esac
-    damaged=$(hex_of "$user/settings.dat")
+    damaged=$(hex_of "$user/settings.dat" 2>/dev/null)
     run_game "$game" "$data" || { echo "damage: $damage"; exit 1; }
     want=$DEFAULT_SETTINGS_HEX
-    # The sound file (or its good copy) is read and written back unchanged.
-    [ "$damage" = intact ] || [ "$damage" = copied ] && want=$intact
+    # The settings file (its good copy, or its player put back) is read and written back unchanged.
+    case $damage in intact|copied|missing|flipped) want=$intact ;; esac
     got=$(hex_of "$user/settings.dat")
     if [ "$got" != "$want" ]; then echo "$damage: settings.dat is $got, expected $want"; exit 1; fi
     log="$user/log.txt"
@@ -46,10 +49,16 @@ for damage in intact flipped truncated empty zeroed copied; do
             { echo "intact: the log does not name the damaged profile"; exit 1; }
         continue
     fi
-    if [ "$damage" = copied ]; then
-        # The copy lists Anna, whose file is read (and, holding no profile, kept aside).
+    if [ "$damage" = missing ]; then
+        grep -qF "settings read from their last good copy $user/settings.dat.good" "$log" ||
+            { echo "missing: the log does not name the good copy"; exit 1; }
+        grep -qF "player list notice: " "$log" || { echo "missing: the player was not told"; exit 1; }
+        continue
+    fi
+    if [ "$damage" = copied ] || [ "$damage" = flipped ]; then
+        # The list names Anna, whose file is read (and, holding no profile, kept aside).
         [ "$(cat "$user/user1.damaged" 2>/dev/null)" = "profile bytes" ] ||
-            { echo "copied: Anna's profile was not read"; ls -A "$user"; exit 1; }
+            { echo "$damage: Anna's profile was not read"; ls -A "$user"; exit 1; }
     else
         [ "$(cat "$user/user1")" = "profile bytes" ] || { echo "$damage: the profile file changed"; exit 1; }
     fi

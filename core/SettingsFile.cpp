@@ -1,0 +1,99 @@
+#include "core/SettingsFile.h"
+
+#include "core/BufferBin.h"
+#include "core/File.h"
+#include "core/Log.h"
+
+namespace {
+// The bytes every settings file opens with (the real number 1.0).
+constexpr int32_t kSettingsFileHeader = 1000;
+
+int32_t ReadUnsigned16(TBaseBuffer& buffer) { return static_cast<uint16_t>(buffer.ReadShort()); }
+
+// Everything after the opening bytes; false when a field or the list runs past the end.
+bool ReadFields(TBaseBuffer& buffer, TSettingsFileContent& content) {
+    content.mOptionA = buffer.ReadBool();
+    content.mOptionB = buffer.ReadBool();
+    content.mFullscreen = buffer.ReadBool();
+    content.mWindowResetPending = buffer.ReadBool();
+    content.mCustomCursor = buffer.ReadBool();
+    content.mCurrent = buffer.ReadShort();
+    content.mIdCounter = ReadUnsigned16(buffer);
+    const int32_t count = buffer.ReadShort();
+    for (int32_t i = 0; i < count && !buffer.ReadFailed(); ++i) {
+        ProfileRecord record;
+        record.mId = ReadUnsigned16(buffer);
+        record.mName = buffer.ReadString();
+        if (!buffer.ReadFailed()) content.mProfiles.push_back(record);
+    }
+    return !buffer.ReadFailed();
+}
+}  // namespace
+
+SettingsFileRead ReadSettingsFile(const std::string& path, TSettingsFileContent& content, std::vector<uint8_t>* data) {
+    TBufferBin buffer;
+    if (!buffer.LoadFromFile(path, true, 0))
+        return buffer.HasError() ? SettingsFileRead::kDamaged : SettingsFileRead::kMissing;
+    // A file without the bytes every save opens with is damaged although its checksum
+    // matches: a zero-filled one (what a power cut can leave) or an empty one.
+    if (buffer.ReadInt() != kSettingsFileHeader) {
+        GetLog()->Write("damaged settings file %s: it does not open with the settings header", path.c_str());
+        return SettingsFileRead::kDamaged;
+    }
+    TSettingsFileContent read;
+    // A file that ends early is damaged even when its checksum matches.
+    if (!ReadFields(buffer, read)) {
+        GetLog()->Write("damaged settings file %s: its player list ends early", path.c_str());
+        return SettingsFileRead::kDamaged;
+    }
+    content = read;
+    if (data) *data = buffer.Bytes();
+    return SettingsFileRead::kRead;
+}
+
+void WriteSettingsFile(const TSettingsFileContent& content, TBaseBuffer& buffer) {
+    buffer.WriteFixed(1.0f);
+    buffer.WriteBool(content.mOptionA);
+    buffer.WriteBool(content.mOptionB);
+    buffer.WriteBool(content.mFullscreen);
+    buffer.WriteBool(content.mWindowResetPending);
+    buffer.WriteBool(content.mCustomCursor);
+    buffer.WriteShort(content.mCurrent);
+    buffer.WriteShort(content.mIdCounter);
+    buffer.WriteShort(static_cast<int32_t>(content.mProfiles.size()));
+    for (const ProfileRecord& record : content.mProfiles) {
+        buffer.WriteShort(record.mId);
+        buffer.WriteString(record.mName);
+    }
+}
+
+TSettingsLeftovers ReadSettingsLeftovers(const std::string& path) {
+    TSettingsLeftovers leftovers;
+    TBufferBin file;
+    if (!file.LoadFromFile(path, false, 0) || file.Size() < 4) return leftovers;
+    const uint32_t stored = static_cast<uint32_t>(file.ReadInt());
+    std::vector<uint8_t> data(file.Bytes().begin() + 4, file.Bytes().end());
+    // The bytes are what was saved when the checksum matches, when only the checksum's own
+    // bytes differ (one of them changed), or once the one changed byte it points to is put
+    // back.
+    const uint32_t difference = Crc32(data.data(), data.size(), 0) ^ stored;
+    bool asSaved = difference == 0;
+    for (int shift = 0; shift < 32 && !asSaved; shift += 8) asSaved = (difference & (0xFFu << shift)) == difference;
+    if (!asSaved && MendOneChangedByte(data, stored, 0)) {
+        asSaved = leftovers.mMended = true;
+        GetLog()->Write("damaged settings file %s: one changed byte put back", ResolvePath(path).c_str());
+    }
+    // Otherwise only a file cut short, or zero-filled from some point on (a name never ends
+    // in a zero byte), tells where its damage is: the whole records before it are as saved.
+    if (!asSaved)
+        while (!data.empty() && data.back() == 0) data.pop_back();
+    TBaseBuffer buffer;
+    for (uint8_t byte : data) buffer.PutByte(byte);
+    if (buffer.ReadInt() != kSettingsFileHeader) return leftovers;
+    TSettingsFileContent content;
+    // A list that reads to its end although bytes changed: any name may be a changed one.
+    if (ReadFields(buffer, content) && !asSaved) return leftovers;
+    leftovers.mCurrent = content.mCurrent;
+    leftovers.mProfiles = content.mProfiles;
+    return leftovers;
+}

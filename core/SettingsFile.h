@@ -1,0 +1,53 @@
+// The bytes of "user:settings.dat" and of its last good copy: the real number 1.0 every
+// such file opens with, five option bytes, the current player's index, the id counter and
+// the player count in 16 bits each, then per player its id (16 bits) and its name. Reads a
+// whole file, writes one, and reads back the players a damaged one still holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TBaseBuffer;
+
+struct ProfileRecord {
+    int32_t mId = 0;
+    std::string mName;
+};
+
+struct TSettingsFileContent {
+    bool mOptionA = false;
+    bool mOptionB = false;
+    bool mFullscreen = true;
+    bool mWindowResetPending = false;
+    bool mCustomCursor = true;
+    int32_t mCurrent = -1;
+    int32_t mIdCounter = 0;
+    std::vector<ProfileRecord> mProfiles;
+};
+
+// New ids stay within the signed 16 bits the file gives them. Ids and the counter are read
+// as unsigned 16 bits all the same: a counter an earlier game let pass this limit wrote the
+// next id's player as "user32768" and its record as 0x8000.
+constexpr int32_t kMaxProfileId = 0x7FFF;
+
+enum class SettingsFileRead { kRead, kMissing, kDamaged };
+
+// The file at the logical path into content, which changes only when the file reads whole
+// (checksum, the opening bytes, a list that does not end early); data then gets the bytes
+// the checksum covers.
+SettingsFileRead ReadSettingsFile(const std::string& path, TSettingsFileContent& content,
+                                  std::vector<uint8_t>* data = nullptr);
+void WriteSettingsFile(const TSettingsFileContent& content, TBaseBuffer& buffer);
+
+// What a damaged settings file still holds of its player list, as it was saved: every whole
+// record of a file whose one changed byte the checksum points to (put back: mended), or
+// whose checksum bytes alone changed; of a file cut short or zero-filled to its end, the
+// whole records before the damage. A file changed anywhere else gives none: a name read
+// from it may be a changed one.
+struct TSettingsLeftovers {
+    std::vector<ProfileRecord> mProfiles;
+    int32_t mCurrent = -1;
+    bool mMended = false;
+};
+TSettingsLeftovers ReadSettingsLeftovers(const std::string& path);

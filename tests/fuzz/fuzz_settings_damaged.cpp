@@ -1,0 +1,45 @@
+// A damaged "user:settings.dat" and its copy: what the players are read back from. The first
+// byte picks the form: its low bit writes the rest of the input with a valid checksum and
+// then changes the byte the next two bytes name (so that the checksum points to it and it is
+// put back), else the input goes to the file as it is, checksum and all; its next bit writes
+// the same bytes as the copy too. Four players' profile files lie in the folder, so names
+// read back are put on the list; the list is then walked as the profile screen does.
+// fuzz-dict: binary.dict
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "core/BufferBin.h"
+#include "core/DamagedFiles.h"
+#include "core/Settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Input input(data, size);
+    fuzzsupport::ByteReader reader(data, size);
+    const uint8_t form = reader.Byte();
+    std::vector<uint8_t> file;
+    if (form & 1) {
+        const size_t at = reader.Byte();
+        const uint8_t change = reader.Byte();
+        const std::string rest = reader.Rest();
+        const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(rest.data()), rest.size(), 0);
+        file = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)};
+        file.insert(file.end(), rest.begin(), rest.end());
+        if (4 + at < file.size()) file[4 + at] ^= change;
+    } else {
+        const std::string rest = reader.Rest();
+        file.assign(rest.begin(), rest.end());
+    }
+    input.Write("user:settings.dat", file.data(), file.size());
+    if (form & 2) input.Write("user:settings.dat.good", file.data(), file.size());
+    for (const char* profile : {"user:user1", "user:user2", "user:user3", "user:user4"}) input.Write(profile, "p", 1);
+    ResetDamagedFiles();
+    {
+        TMySettings settings;
+        settings.LoadSettings();
+        for (int i = -1; i <= settings.GetProfileCount(); ++i) settings.GetProfileNameAt(i);
+        settings.GetProfileName();
+        if (settings.GetProfileCount() > kMaxPlayers) __builtin_trap();  // the list never grows past its screen
+    }
+    ResetDamagedFiles();
+    return 0;
+}
