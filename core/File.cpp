@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-
 #include "core/Platform.h"
 
 namespace {
@@ -68,9 +66,9 @@ FILE* TFile::OpenLocalized(const std::string& r) {
 
 int32_t TFile::GetSize() const {
     if (!mFile) return -1;
-    std::ifstream in(mPath, std::ios::binary | std::ios::ate);
-    if (!in) return -1;
-    return static_cast<int32_t>(in.tellg());
+    struct stat info;
+    if (fstat(fileno(mFile), &info) != 0) return -1;
+    return info.st_size >= kLargestSize ? kLargestSize : static_cast<int32_t>(info.st_size);
 }
 
 int32_t TFile::Read(void* buffer, int32_t size) {

@@ -27,7 +27,10 @@ public:
     // Tries the language folder variant of a resolved path; null when absent.
     FILE* OpenLocalized(const std::string& resolvedPath);
     bool IsOpen() const { return mFile != nullptr; }
+    // The file's size in bytes, -1 when closed. A file of kLargestSize bytes or more gives kLargestSize:
+    // no reader takes one whole, and its size cut to 32 bits could pass for a small one.
     int32_t GetSize() const;
+    static constexpr int32_t kLargestSize = INT32_MAX;
     // 1 when the whole block was read, 0 otherwise, -1 when closed.
     int32_t Read(void* buffer, int32_t size);
     // Bytes written, -1 when closed.

@@ -137,22 +137,23 @@ TiXmlElement* LoadXmlDocument(const std::string& path, TiXmlDocument*& doc) {
         doc->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
     }
     if (loaded) return doc->RootElement();
-    if (tooLarge > 0)
-        GetLog()->Write("File not found %s error=%s line = %d", path.c_str(),
-                        FormatString("File of %d bytes, larger than any description (%d bytes)", tooLarge,
-                                     kLargestXmlFile)
-                            .c_str(),
-                        1);
-    else if (tooDeepLine > 0)
-        GetLog()->Write("File not found %s error=%s line = %d", path.c_str(),
-                        FormatString("Elements nested deeper than %d levels", kDeepestXmlNesting).c_str(),
-                        tooDeepLine);
-    else
-        GetLog()->Write("File not found %s error=%s line = %d", path.c_str(), doc->ErrorDesc(),
-                        doc->ErrorRow() + 1);
+    // A file refused for its size or nesting is there and may even be well formed: its one
+    // line says why it was refused. A file missing or malformed gets the two lines every
+    // reader's failure has always had.
+    if (tooLarge > 0) {
+        const std::string size = tooLarge == TFile::kLargestSize ? FormatString("%d bytes or more", tooLarge)
+                                                                 : FormatString("%d bytes", tooLarge);
+        GetLog()->Write("description %s refused: it is %s, larger than any description (%d bytes)", path.c_str(),
+                        size.c_str(), kLargestXmlFile);
+    } else if (tooDeepLine > 0) {
+        GetLog()->Write("description %s refused: its elements nest deeper than %d levels, from line %d",
+                        path.c_str(), kDeepestXmlNesting, tooDeepLine);
+    } else {
+        GetLog()->Write("File not found %s error=%s line = %d", path.c_str(), doc->ErrorDesc(), doc->ErrorRow() + 1);
+        GetLog()->Write("File not found %s ", path.c_str());
+    }
     delete doc;
     doc = nullptr;
-    GetLog()->Write("File not found %s ", path.c_str());
     return nullptr;
 }
 

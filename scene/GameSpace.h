@@ -180,6 +180,12 @@ public:
     // each effector to the objects that name it.
     virtual void LoadEffectors(const TiXmlElement* element);
     virtual void BindEffectors();
+    // LoadEffectors of each element in order (null ones add nothing), the objects' effector
+    // names indexed once for all of them.
+    void LoadEffectorsOf(const std::vector<const TiXmlElement*>& elements);
+    // The object names and effectors that making and binding the effectors has looked at so
+    // far: it grows with the objects, effectors and copies, never with their product.
+    uint64_t GetEffectorWork() const { return mEffectorWork; }
     virtual bool HintAvailable() { return false; }
     // A collected item's picture flies from (x, y) to its collection; the effect posts the
     // message when it arrives. Both are empty here: an embedding game gives them a look.
@@ -280,6 +286,7 @@ public:
     std::string mNeighbourNames[3];
     std::vector<TEffector*> mEffectors;         // owned, in load order
     std::vector<std::string*> mEffectorRefs;    // each loaded object's mEffectorName
+    uint64_t mEffectorWork = 0;                 // see GetEffectorWork
     TEffector* mPocketEffect = nullptr;         // owned
     std::string mRoomStrings[2];
     SpaceListener* mSpaceListener = nullptr;    // not owned

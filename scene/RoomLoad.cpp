@@ -170,9 +170,7 @@ bool TRoom::LoadFromFile(const std::string& fileName) {
     LoadSounds(root);
     LoadEffectors(root);
     LoadItemsToFind(root);
-    for (const TiXmlElement* animRoot : animRoots) {
-        if (animRoot) LoadEffectors(animRoot);
-    }
+    LoadEffectorsOf(std::vector<const TiXmlElement*>(animRoots.begin(), animRoots.end()));
     BindEffectors();
     if (mSetToolsToOpenPocketAuto) CheckToolsToOpenPockets();
     OnLoadFinished();

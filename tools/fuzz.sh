@@ -2,25 +2,31 @@
 # Fuzzes the readers of outside data with libFuzzer: builds the harnesses of tests/fuzz with
 # clang, AddressSanitizer and UBSan in build-fuzz/, then runs one, several or all of them
 # for a number of seconds each. New inputs go to build-fuzz/fuzz-corpus/<harness>/, crashes,
-# hangs and leaks to build-fuzz/fuzz-artifacts/<harness>/.
+# hangs and leaks to build-fuzz/fuzz-artifacts/<harness>/. Each harness ends with a line of
+# its figures (inputs run, inputs a second, new inputs kept, slowest input, peak memory), and
+# the run with a table of them all: a harness that ran no input fails the run like a crash.
 #
-#   tools/fuzz.sh [-t SECONDS] [-j JOBS] [-l] [HARNESS...]
+#   tools/fuzz.sh [-t SECONDS] [-j JOBS] [-n] [-l] [HARNESS...]
 #     -t  seconds per harness (default 60)
 #     -j  harnesses fuzzed at the same time (default 1)
+#     -n  no build: fuzz with the harnesses already built in build-fuzz/
 #     -l  list the harnesses and exit
-#   HARNESS is a name such as "cursors" (tests/fuzz/fuzz_cursors.cpp); none means all.
+#   HARNESS is a name such as "cursors" (tests/fuzz/fuzz_cursors.cpp); none means all, and
+#   every tests/fuzz/fuzz_<name>.cpp is one, with nothing to list anywhere.
 #   FUZZ_BUILD_JOBS limits the build's parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=60
 jobs=1
 list=0
-while getopts "t:j:lh" opt; do
+build_first=1
+while getopts "t:j:nlh" opt; do
     case $opt in
         t) seconds=$OPTARG ;;
         j) jobs=$OPTARG ;;
+        n) build_first=0 ;;
         l) list=1 ;;
-        *) sed -n '2,13p' "$0"; exit 2 ;;
+        *) sed -n '2,17p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -41,14 +47,19 @@ for name in "${harnesses[@]}"; do
 done
 
 build=build-fuzz
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DKM_FUZZ=ON -DKM_SANITIZE=ON "${launcher[@]}" >/dev/null
-targets=()
-for name in "${harnesses[@]}"; do targets+=("fuzz_$name"); done
-cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}" video_seeds
+if [ "$build_first" = 1 ]; then
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DKM_FUZZ=ON -DKM_SANITIZE=ON "${launcher[@]}" >/dev/null
+    targets=()
+    for name in "${harnesses[@]}"; do targets+=("fuzz_$name"); done
+    cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}" video_seeds
+fi
+for name in "${harnesses[@]}"; do
+    [ -x "$build/tests/fuzz/fuzz_$name" ] || { echo "no harness $build/tests/fuzz/fuzz_$name built" >&2; exit 2; }
+done
 
 # Leaks are checked per input; UBSan findings stop the run like crashes.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
@@ -73,10 +84,43 @@ fuzz_one() {
     "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=65536 -use_value_profile=1 -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" \
         "$corpus" "${generated[@]}" >"$build/fuzz-$name.log" 2>&1 || status=$?
-    tail -n 12 "$build/fuzz-$name.log" | grep -E "stat::number_of_executed_runs|cov:|SUMMARY|ERROR|Test unit written" || true
+    summarise "$name" "$status" "$build/fuzz-$name.log" "$artifacts" | tee "$build/fuzz-$name.result"
+    grep -q '^ok ' "$build/fuzz-$name.result"
+}
+
+# The value of libFuzzer's final statistic (its name has changed between versions: any of
+# the names given), or nothing.
+stat_of() {
+    local log=$1 value=""
+    shift
+    for key in "$@"; do
+        value=$(sed -n "s/^stat::$key:[[:space:]]*\([0-9][0-9]*\).*/\1/p" "$log" | tail -n 1)
+        [ -n "$value" ] && break
+    done
+    echo "$value"
+}
+
+# One line for a harness's run from its log: "ok" with its figures, or "!!" with what went
+# wrong (then the sanitizer's and libFuzzer's own lines about it).
+summarise() {
+    local name=$1 status=$2 log=$3 artifacts=$4
+    local runs seconds speed added slowest memory
+    runs=$(sed -n 's/^Done \([0-9][0-9]*\) runs in \([0-9][0-9]*\) second.*/\1/p' "$log" | tail -n 1)
+    seconds=$(sed -n 's/^Done \([0-9][0-9]*\) runs in \([0-9][0-9]*\) second.*/\2/p' "$log" | tail -n 1)
+    [ -n "$runs" ] || runs=$(stat_of "$log" number_of_executed_units number_of_executed_runs)
+    speed=$(stat_of "$log" average_exec_per_sec)
+    added=$(stat_of "$log" new_units_added)
+    slowest=$(stat_of "$log" slowest_unit_time_sec)
+    memory=$(stat_of "$log" peak_rss_mb)
+    local figures="${runs:-no} inputs run${seconds:+ in $seconds s}, ${speed:-?} inputs/s"
+    figures+=", ${added:-?} new, slowest ${slowest:-?} s, peak ${memory:-?} MB"
     if [ "$status" -ne 0 ]; then
-        echo "!! $name stopped with status $status; reproducer in $artifacts/"
-        return 1
+        echo "!! $name stopped with status $status ($figures); reproducer in $artifacts/"
+        grep -E "^SUMMARY|ERROR|Test unit written|Slow unit|slow-unit|out-of-memory|timeout after" "$log" | head -n 8 || true
+    elif [ -z "$runs" ] || [ "$runs" -eq 0 ]; then
+        echo "!! $name ran no input ($figures): see $log"
+    else
+        echo "ok $name: $figures"
     fi
 }
 
@@ -98,4 +142,10 @@ while [ "$running" -gt 0 ]; do
     wait -n || failed=1
     running=$((running - 1))
 done
+
+# Every harness's line again, in order (harnesses run side by side print theirs mixed).
+if [ "${#harnesses[@]}" -gt 1 ]; then
+    echo "== all harnesses, $seconds s each:"
+    for name in "${harnesses[@]}"; do head -n 1 "$build/fuzz-$name.result"; done
+fi
 exit $failed

@@ -372,11 +372,15 @@ void IniParticleEmitter::Update(float dt) {
     }
 }
 
-void IniParticleEmitter::Draw(float offsetX, float offsetY) {
+int32_t IniParticleEmitter::Draw(float offsetX, float offsetY) {
     TTexture* texture = mInfo.mTexture.Get();
-    if (!texture) return;
+    if (!texture) return 0;
     const int64_t width = texture->GetWidth(), height = texture->GetHeight();
-    for (int32_t i = 0; i < mAlive; ++i) {
+    // Like ParticlesFX, the particles of one frame cover at most kMostDrawnArea pixels; the
+    // rest are not drawn that frame.
+    double area = 0.0;
+    int32_t drawn = 0;
+    for (int32_t i = 0; i < mAlive && area < ParticlesFX::kMostDrawnArea; ++i) {
         const IniParticle& p = mParticles[i];
         if (static_cast<int64_t>(p.rect.x) + p.rect.w > width || static_cast<int64_t>(p.rect.y) + p.rect.h > height)
             continue;
@@ -405,5 +409,8 @@ void IniParticleEmitter::Draw(float offsetX, float offsetY) {
         d.colorA = p.a;
         d.alpha = p.a;
         texture->Draw(d);
+        area += std::fabs(static_cast<double>(size) * p.rect.w * size * p.rect.h);
+        ++drawn;
     }
+    return drawn;
 }

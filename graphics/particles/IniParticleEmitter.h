@@ -91,7 +91,9 @@ public:
     void Spawn(float dt);
     // Moves and changes the live particles.
     void Update(float dt);
-    void Draw(float offsetX, float offsetY);
+    // Draws the live particles until they have covered ParticlesFX::kMostDrawnArea pixels;
+    // returns how many were drawn.
+    int32_t Draw(float offsetX, float offsetY);
 
     bool PointInPolygon(int32_t x, int32_t y) const;
     int32_t GetAlive() const { return mAlive; }

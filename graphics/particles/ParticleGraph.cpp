@@ -1,5 +1,7 @@
 #include "graphics/particles/ParticleGraph.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/TextUtils.h"
@@ -20,9 +22,43 @@ bool ReadPair(const std::string& part, float& x, float& y) {
 
 }  // namespace
 
+void GraphPieces::Clear() {
+    mWidths.clear();
+    mSumBefore.clear();
+    mHighestAtEnd.clear();
+    mLost = false;
+}
+
+void GraphPieces::Add(float width) {
+    const double before = mSumBefore.empty() ? 0.0 : mSumBefore.back() + mWidths.back();
+    const double end = before + width;
+    double highest = mHighestAtEnd.empty() ? -HUGE_VAL : mHighestAtEnd.back();
+    mLost = mLost || std::isnan(end);
+    if (!mLost && end > highest) highest = end;
+    mWidths.push_back(width);
+    mSumBefore.push_back(before);
+    mHighestAtEnd.push_back(highest);
+}
+
+GraphPieces::Landing GraphPieces::Find(float x) const {
+    if (mWidths.size() <= kWalkedWidths) {
+        for (size_t i = 0; i < mWidths.size(); ++i) {
+            x -= mWidths[i];
+            if (x < 0.0f) return {i, x + mWidths[i]};
+        }
+        return {mWidths.size(), x};
+    }
+    // The first piece whose end reaches past x (a NaN x reaches none).
+    const double at = x;
+    const auto reached = std::upper_bound(mHighestAtEnd.begin(), mHighestAtEnd.end(), at);
+    const size_t piece = static_cast<size_t>(reached - mHighestAtEnd.begin());
+    if (piece == mWidths.size()) return {piece, x};
+    return {piece, static_cast<float>(at - mSumBefore[piece])};
+}
+
 void ValueGraph::Parse(const std::string& text) {
     mPoints.clear();
-    mWidths.clear();
+    mWidths.Clear();
     mRises.clear();
     std::vector<std::string> parts;
     SplitString(text.c_str(), ';', parts);
@@ -31,7 +67,7 @@ void ValueGraph::Parse(const std::string& text) {
         if (ReadPair(part, p.x, p.y)) mPoints.push_back(p);
     }
     for (size_t i = 0; i + 1 < mPoints.size(); ++i) {
-        mWidths.push_back(mPoints[i + 1].x - mPoints[i].x);
+        mWidths.Add(mPoints[i + 1].x - mPoints[i].x);
         mRises.push_back(mPoints[i + 1].y - mPoints[i].y);
     }
 }
@@ -40,21 +76,17 @@ float ValueGraph::Lookup(float x) const {
     if (x > 1.0f) x = 1.0f;
     if (mPoints.empty()) return 0.0f;
     if (mPoints.size() == 1) return mPoints[0].y;
-    for (size_t i = 0; i < mWidths.size(); ++i) {
-        x -= mWidths[i];
-        if (x < 0.0f) {
-            x += mWidths[i];
-            // Only a lookup below the graph's start can land in a piece of width 0.
-            if (mWidths[i] == 0.0f) return mPoints[i].y;
-            return mPoints[i].y + (x / mWidths[i]) * mRises[i];
-        }
-    }
-    return mPoints.back().y;
+    const GraphPieces::Landing landing = mWidths.Find(x);
+    const size_t i = landing.piece;
+    if (i == mWidths.Count()) return mPoints.back().y;
+    // Only a lookup below the graph's start can land in a piece of width 0.
+    if (mWidths.Width(i) == 0.0f) return mPoints[i].y;
+    return mPoints[i].y + (landing.offset / mWidths.Width(i)) * mRises[i];
 }
 
 void ColorGraph::Parse(const std::string& text) {
     mPoints.clear();
-    mWidths.clear();
+    mWidths.Clear();
     std::vector<std::string> parts;
     SplitString(text.c_str(), ';', parts);
     for (const std::string& part : parts) {
@@ -67,28 +99,25 @@ void ColorGraph::Parse(const std::string& text) {
         p.colour = static_cast<uint32_t>(colour);
         mPoints.push_back(p);
     }
-    for (size_t i = 0; i + 1 < mPoints.size(); ++i) mWidths.push_back(mPoints[i + 1].time - mPoints[i].time);
+    for (size_t i = 0; i + 1 < mPoints.size(); ++i) mWidths.Add(mPoints[i + 1].time - mPoints[i].time);
 }
 
 uint32_t ColorGraph::Lookup(float x) const {
     if (mPoints.empty()) return 0;
     if (mPoints.size() == 1) return mPoints[0].colour;
-    for (size_t i = 0; i < mWidths.size(); ++i) {
-        x -= mWidths[i];
-        if (x < 0.0f) {
-            x += mWidths[i];
-            const float f = mWidths[i] == 0.0f ? 0.0f : x / mWidths[i];
-            const uint32_t a = mPoints[i].colour;
-            const uint32_t b = mPoints[i + 1].colour;
-            uint32_t out = a & 0xFF000000u;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                const int ca = static_cast<int>((a >> shift) & 0xFF);
-                const int cb = static_cast<int>((b >> shift) & 0xFF);
-                const int c = ca + TruncToInt32(static_cast<float>(cb - ca) * f);
-                out |= (static_cast<uint32_t>(c) & 0xFFu) << shift;
-            }
-            return out;
-        }
+    const GraphPieces::Landing landing = mWidths.Find(x);
+    const size_t i = landing.piece;
+    if (i == mWidths.Count()) return mPoints.back().colour;
+    const float width = mWidths.Width(i);
+    const float f = width == 0.0f ? 0.0f : landing.offset / width;
+    const uint32_t a = mPoints[i].colour;
+    const uint32_t b = mPoints[i + 1].colour;
+    uint32_t out = a & 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int ca = static_cast<int>((a >> shift) & 0xFFu);
+        const int cb = static_cast<int>((b >> shift) & 0xFFu);
+        const int c = ca + TruncToInt32(static_cast<float>(cb - ca) * f);
+        out |= (static_cast<uint32_t>(c) & 0xFFu) << shift;
     }
-    return mPoints.back().colour;
+    return out;
 }

@@ -1,5 +1,7 @@
 #include "graphics/particles/ParticleSystem.h"
 
+#include <algorithm>
+
 #include "core/IniFile.h"
 #include "graphics/particles/LineBase.h"
 #include "graphics/particles/ParticlesFX.h"
@@ -104,8 +106,15 @@ void ParticleSystem::SetPosition(float x, float y) {
 
 bool ParticleSystem::Update(float dt) {
     bool finished = true;
+    // The emitters share one bound of live particles: each may emit into what the others
+    // leave of it.
+    int64_t live = 0;
+    for (const ParticlesFX* fx : mEmitters) live += static_cast<int64_t>(fx->mParticles.size());
     for (ParticlesFX* fx : mEmitters) {
+        const int64_t others = live - static_cast<int64_t>(fx->mParticles.size());
+        fx->mRoom = static_cast<int32_t>(std::max<int64_t>(0, ParticlesFX::kMaxParticles - others));
         fx->Update(dt);
+        live = others + static_cast<int64_t>(fx->mParticles.size());
         finished = finished && fx->mFinished;
     }
     Move(1.0f);

@@ -171,6 +171,7 @@ void ParticlesFX::Update(float dt) {
                          TruncToInt32(RandomRange(-v / 2.0f, v / 2.0f));
         if (target < 1) target = 0;
         if (target > n) target = n;
+        if (target > mRoom) target = mRoom;
         const int32_t live = static_cast<int32_t>(mParticles.size());
         if (n < live && !mDesc.neverEnding) {
             // The population limit fell: the oldest go first.
@@ -325,16 +326,27 @@ void ParticlesFX::Motion(float step) {
     }
 }
 
-void ParticlesFX::Draw() {
-    if (!mDesc.texture) return;
+int32_t ParticlesFX::Draw() {
+    if (!mDesc.texture) return 0;
+    double area = 0.0;
+    int32_t drawn = 0;
+    const auto drawInTurn = [&](const FxParticle& p) {
+        if (area < kMostDrawnArea) {
+            area += DrawParticle(p);
+            ++drawn;
+        } else if (mDesc.intense) {
+            Rand();  // the intense pass's draw, so that the sequence goes on as if it had drawn
+        }
+    };
     if (mDesc.drawReverse) {
-        for (size_t i = mParticles.size(); i-- > 0;) DrawParticle(mParticles[i]);
+        for (size_t i = mParticles.size(); i-- > 0;) drawInTurn(mParticles[i]);
     } else {
-        for (const FxParticle& p : mParticles) DrawParticle(p);
+        for (const FxParticle& p : mParticles) drawInTurn(p);
     }
+    return drawn;
 }
 
-void ParticlesFX::DrawParticle(const FxParticle& p) {
+double ParticlesFX::DrawParticle(const FxParticle& p) {
     const float side = static_cast<float>(std::max(mDesc.rectW, mDesc.rectH));
     const float size = side > 0.0f && p.size * side > kMaxDrawnSide ? kMaxDrawnSide / side : p.size;
     DrawParams params;
@@ -371,6 +383,7 @@ void ParticlesFX::DrawParticle(const FxParticle& p) {
     params.blend = mDesc.drawAdditive ? kBlendAdd : kBlendAlpha;
     if (size * side > kQuadFromSide) params.flags |= kDrawAsQuad;
     mDesc.texture->Draw(params);
+    double area = std::fabs(static_cast<double>(size) * mDesc.rectW * size * mDesc.rectH);
 
     if (mDesc.intense) {
         // A smaller additive pass in white brightens the core of the particle.
@@ -382,5 +395,7 @@ void ParticlesFX::DrawParticle(const FxParticle& p) {
         params.colorR = params.colorG = params.colorB = 1.0f;
         params.blend = kBlendAdd;
         mDesc.texture->Draw(params);
+        area *= 1.0 + 0.4 * 0.4;
     }
+    return area;
 }

@@ -68,7 +68,9 @@ public:
     static constexpr uint32_t kSeed = 548485;
     static constexpr int kSeedDraws = 1023;
     // The most live particles an emitter keeps: a population limit ("NUMBER") above it is
-    // bad data, and every particle is an allocation.
+    // bad data, and every particle is an allocation. The particle system holds all its
+    // emitters together to the same number (mRoom): each particle costs a dozen graph
+    // lookups every update, and a file of hundreds of emitters asked for millions.
     static constexpr int32_t kMaxParticles = 10000;
     // What one particle may cost to draw: it is drawn at most kMaxDrawnSide pixels across,
     // and from kQuadFromSide on as a textured quad (the renderer's turned or stretched copy
@@ -76,6 +78,12 @@ public:
     // pixels wide take minutes a frame). The shipped effects stay below both.
     static constexpr float kMaxDrawnSide = 512.0f;
     static constexpr float kQuadFromSide = 128.0f;
+    // What all the particles of one emitter may cost to draw in one frame: the pixels they
+    // cover, about eight full canvases. Ten thousand particles at the largest side cover
+    // three thousand canvases, seconds a frame on the software renderer; the particles
+    // past the bound are not drawn that frame. The shipped effects cover a few per cent of
+    // one canvas.
+    static constexpr double kMostDrawnArea = 8.0 * 1024 * 1024;
 
     ParticlesFX();
     virtual ~ParticlesFX() = default;
@@ -86,7 +94,9 @@ public:
     virtual void Update(float dt);
     // One update's displacement of every particle; the step is not used.
     virtual void Motion(float step);
-    virtual void Draw();
+    // Draws the particles in their order until they have covered kMostDrawnArea; returns
+    // how many were drawn.
+    virtual int32_t Draw();
 
     // Reseeds the shared generator, which restarts every later random sequence.
     static void SeedRandom();
@@ -109,10 +119,14 @@ public:
     float mAngleStep = 0.0f;
     LineBase* mPath = nullptr;  // owned by the particle system
     bool mMovesParticles = false;
+    // The most live particles this emitter may have after its next update's emission: what
+    // its effect's other emitters leave of kMaxParticles (all of it when alone).
+    int32_t mRoom = kMaxParticles;
 
 private:
     void SpawnParticle(FxParticle& p);
-    void DrawParticle(const FxParticle& p);
+    // The pixels the particle covered (its intense pass included).
+    double DrawParticle(const FxParticle& p);
 
     ParticleSystemListener* mListener = nullptr;
     int32_t mListenerId = 0;

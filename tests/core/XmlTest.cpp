@@ -2,11 +2,14 @@
 
 #include <tinyxml.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
 #include "TestSupport.h"
 #include "XmlFixture.h"
+#include "core/File.h"
 #include "core/Log.h"
 #include "core/Xml.h"
 
@@ -229,7 +232,7 @@ TEST(XmlGetters, ListsPointsPairsTextAndChildren) {
 }
 
 // The parser descends one stack level per level of nesting: a document nested deeper than
-// the bound is refused before it is parsed, as a broken file, with the usual two lines.
+// the bound is refused before it is parsed, as a broken file, with one line saying so.
 // Comments, character data and quoted attribute values holding tags nest nothing; empty
 // elements and closed ones give their level back.
 TEST(XmlLoad, DocumentsNestedPastTheBoundAreRefusedBeforeParsing) {
@@ -274,10 +277,12 @@ TEST(XmlLoad, DocumentsNestedPastTheBoundAreRefusedBeforeParsing) {
         if (c.loads) {
             EXPECT_EQ(log, "") << c.what;
         } else {
-            EXPECT_NE(log.find("File not found deep.xml error=Elements nested deeper than " + bound + " levels line = "),
-                      std::string::npos)
+            EXPECT_EQ(log.rfind("description deep.xml refused: its elements nest deeper than " + bound +
+                                    " levels, from line ",
+                                0),
+                      0u)
                 << c.what << ": " << log.substr(0, 300);
-            EXPECT_NE(log.find("File not found deep.xml \n"), std::string::npos) << c.what;
+            EXPECT_EQ(log.find("File not found"), std::string::npos) << c.what << ": the file is there";
         }
     }
     // The line named is the one of the first element past the bound.
@@ -285,7 +290,7 @@ TEST(XmlLoad, DocumentsNestedPastTheBoundAreRefusedBeforeParsing) {
     DestroyLog();
     EXPECT_EQ(LoadXml("deep.xml"), nullptr);
     DestroyLog();
-    EXPECT_NE(ReadFile(UserFolder() + "/log.txt").find(" levels line = 3\n"), std::string::npos);
+    EXPECT_NE(ReadFile(UserFolder() + "/log.txt").find(" levels, from line 3\n"), std::string::npos);
 }
 
 // A description file far larger than any description is refused unread, as a broken file:
@@ -303,7 +308,25 @@ TEST(XmlLoad, FilesPastTheLargestDescriptionAreRefusedUnread) {
     EXPECT_EQ(LoadXml("bigger.xml"), nullptr);
     EXPECT_EQ(gSharedXmlDocument, nullptr);
     DestroyLog();
+    EXPECT_EQ(ReadFile(UserFolder() + "/log.txt"), "description bigger.xml refused: it is " +
+                                                       std::to_string(big.size() + 64) +
+                                                       " bytes, larger than any description (8388608 bytes)\n");
+}
+
+// A file of 4 GiB and a few bytes (sparse: it takes no room on the disk) is refused for its
+// size, not taken for the few bytes its size cut to 32 bits would give.
+TEST(XmlLoad, AFileOfGigabytesIsRefusedForItsSize) {
+    UseGameIdentity();
+    ScopedWorkDir work;
+    work.Write("assets/huge.xml", "<root/>");
+    ASSERT_EQ(truncate("assets/huge.xml", (int64_t{4} << 30) + 7), 0);
+    DestroyLog();
+    std::remove((UserFolder() + "/log.txt").c_str());
+    EXPECT_EQ(LoadXml("huge.xml"), nullptr);
+    TFile file("huge.xml", "rb");
+    EXPECT_EQ(file.GetSize(), TFile::kLargestSize);
+    DestroyLog();
     EXPECT_EQ(ReadFile(UserFolder() + "/log.txt"),
-              "File not found bigger.xml error=File of " + std::to_string(big.size() + 64) +
-                  " bytes, larger than any description (8388608 bytes) line = 1\nFile not found bigger.xml \n");
+              "description huge.xml refused: it is 2147483647 bytes or more, larger than any description "
+              "(8388608 bytes)\n");
 }

@@ -133,6 +133,71 @@ TEST(GameSpaceEffectors, AMatchingParentKeepsItsChildrenFromTheSameEffector) {
     EXPECT_EQ(shared.BoundTo("kid"), nullptr);
 }
 
+// Copying and binding look at each object, effector and copy a few times: four times the
+// room is about four times the work, where comparing every object with every effector (or
+// looking for every copy's object from the first) grows it sixteenfold.
+TEST(GameSpaceEffectors, CopyingAndBindingGrowLinearlyWithTheRoom) {
+    struct Shape {
+        const char* what;
+        std::string (*make)(int n);
+    } shapes[] = {
+        {"every object names one effector",
+         [](int n) {
+             std::string objects;
+             for (int i = 0; i < n; ++i) objects += R"(<object effector="wave"/>)";
+             return Room(objects, R"(<effector name="wave"/>)");
+         }},
+        {"every object names an effector of its own",
+         [](int n) {
+             std::string objects, effectors;
+             for (int i = 0; i < n; ++i) {
+                 objects += "<object effector=\"e" + std::to_string(i) + "\"/>";
+                 effectors += "<effector name=\"e" + std::to_string(i) + "\"/>";
+             }
+             return Room(objects, effectors);
+         }},
+        {"trees of four, each object naming its own",
+         [](int n) {
+             std::string objects, effectors;
+             for (int i = 0; i < n; i += 4) {
+                 for (int k = 0; k < 4; ++k) objects += "<object effector=\"e" + std::to_string(i + k) + "\">";
+                 objects += "</object></object></object></object>";
+             }
+             for (int i = 0; i < n; ++i) effectors += "<effector name=\"e" + std::to_string(i) + "\"/>";
+             return Room(objects, effectors);
+         }},
+        {"as many elements of one name as objects naming it",
+         [](int n) {
+             std::string objects, effectors;
+             for (int i = 0; i < n; ++i) {
+                 objects += R"(<object effector="w"/>)";
+                 effectors += R"(<effector name="w"/>)";
+             }
+             return Room(objects, effectors);
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        uint64_t work[2] = {0, 0};
+        const int sizes[2] = {300, 1200};
+        for (int k = 0; k < 2; ++k) {
+            Space space;
+            space.LoadText(shape.make(sizes[k]).c_str());
+            work[k] = space.GetEffectorWork();
+            // Every object runs an effector of which it is the target.
+            int bound = 0;
+            std::vector<TObject*> objects(space.GetObjects().begin(), space.GetObjects().end());
+            for (size_t i = 0; i < objects.size(); ++i) {
+                TObject* o = objects[i];
+                objects.insert(objects.end(), o->mChildren.begin(), o->mChildren.end());
+                if (o->mEffector && o->mEffector->GetTarget() == o) ++bound;
+            }
+            EXPECT_EQ(bound, sizes[k]) << shape.what;
+        }
+        EXPECT_GE(work[0], 300u) << shape.what;
+        EXPECT_LE(work[1], work[0] * 9 / 2) << shape.what << ": " << work[0] << " then " << work[1];
+    }
+}
+
 TEST(GameSpaceEffectors, EffectorStateRoundTripsThroughTheSpaceRecord) {
     const std::string xml = Room(R"(<object id="a" effector="slide" moveable="1"/><object id="b" effector="slide"/>)",
                                  std::string(R"(<effector name="slide">)") + kSlide + "</effector>");

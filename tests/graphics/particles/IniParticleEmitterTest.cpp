@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "core/Random.h"
 #include "graphics/particles/IniParticleEmitter.h"
+#include "graphics/particles/ParticlesFX.h"
 
 using testsupport::Rgba;
 
@@ -447,4 +448,15 @@ TEST_F(IniParticleEmitterTest, ParticlesAreDrawnAtMostTheBoundAcross) {
         EXPECT_NEAR(r - l + 1, c.side, 1);
         EXPECT_NEAR(b - t + 1, c.side, 1);
     }
+    // Like the particle system's emitters, a frame draws particles until they have covered
+    // about eight canvases: 32 of the largest side, not all 500.
+    IniParticleEmitter emitter(WriteEmitter({"nEmission=100000", "fParticleLifeMin=5", "fParticleLifeMax=5",
+                                             "fSpeedMin=0", "fSpeedMax=0", "SrcAreaType=9", "fSizeStart=200",
+                                             "fSizeEnd=200", "colColorStartA=1", "colColorEndA=1", "bUseRandomRect=0",
+                                             "TextureRect0=0,0,8,8"}),
+                               RefPtr<TTexture>());
+    emitter.Start(100, 100);
+    emitter.Spawn(0.01f);
+    ASSERT_EQ(emitter.GetAlive(), IniParticleEmitter::kMaxParticles);
+    EXPECT_EQ(emitter.Draw(0, 0), static_cast<int32_t>(ParticlesFX::kMostDrawnArea / (512.0 * 512.0)));
 }

@@ -297,3 +297,79 @@ TEST(ParticleEffects, DrawOrderAndIntensePass) {
         EXPECT_EQ(canvas.At(115, 115), c.edge) << testsupport::ToString(canvas.At(115, 115));
     }
 }
+
+// Ten thousand particles at the largest side cover thousands of canvases a frame, seconds on
+// the software renderer: an emitter draws its particles in their order until they have
+// covered about eight canvases of pixels, and the rest not that frame. 64 sprites drawn 512
+// pixels across, each 8 pixels right of the last, reach the bound with the 32nd.
+TEST(ParticleEffects, AFrameDrawsParticlesUntilTheyCoverTheBoundOfPixels) {
+    testsupport::SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Ok());
+    // The shipped effects stay far below it: every particle of every frame is drawn.
+    for (const char* file : {"particles/sparkle.ini", "particles/halo.ini", "particles/flashfxred.ini"}) {
+        ParticleSystem effect;
+        ASSERT_TRUE(effect.Load(file)) << file;
+        effect.SetPosition(680.0f, 384.0f);
+        for (int i = 0; i < 200 && !effect.Update(kStep); ++i) {
+            for (ParticlesFX* fx : effect.GetEmitters())
+                ASSERT_EQ(fx->Draw(), static_cast<int32_t>(fx->mParticles.size())) << file << " frame " << i;
+        }
+    }
+    testsupport::ScopedWorkDir dir;
+    ASSERT_TRUE(testsupport::WriteSolidImage(dir.Path() + "/assets/particles/dot.png", 32, 32, Rgba{255, 255, 255, 255}));
+    const Rgba black{0, 0, 0, 255};
+    const int fit = static_cast<int>(ParticlesFX::kMostDrawnArea / (512.0 * 512.0));
+    ASSERT_EQ(fit, 32);
+    for (bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "newest first" : "oldest first");
+        ParticlesFX fx;
+        fx.mDesc.texture = LoadTexture("particles/dot");
+        ASSERT_TRUE(fx.mDesc.texture.IsValid());
+        fx.mDesc.rectW = fx.mDesc.rectH = 32;
+        fx.mDesc.intense = false;
+        fx.mDesc.drawReverse = reverse;
+        for (int i = 0; i < 2 * fit; ++i) {
+            FxParticle p;
+            p.x = static_cast<float>(8 * i);
+            p.y = 100.0f;
+            p.size = 16.0f;
+            p.colour = 0xFFFFFFFFu;
+            fx.mParticles.push_back(p);
+        }
+        canvas.Clear(black);
+        EXPECT_EQ(fx.Draw(), fit);
+        int l, t, r, b;
+        ASSERT_TRUE(canvas.Capture().Bounds(black, l, t, r, b));
+        // Oldest first the sprites from x 0 to 8 * 31 show; newest first those from 8 * 32 on.
+        EXPECT_EQ(l, reverse ? 8 * fit : 0);
+        EXPECT_EQ(r, reverse ? 8 * (2 * fit - 1) + 511 : 8 * (fit - 1) + 511);
+    }
+}
+
+// Every particle costs a dozen graph lookups an update: the emitters of one effect keep at
+// most kMaxParticles live particles together, each emitting into what the emitters before
+// it left (a file of hundreds of emitters asked for millions).
+TEST_F(ParticleSystemTest, TheEmittersShareOneBoundOfLiveParticles) {
+    const int32_t most = ParticlesFX::kMaxParticles;
+    LoadEffect({"[Item1]", "NUMBER=0,6000", "EMISSION_RANGE=0,1", "LIFE=0,5", "[Item2]", "NUMBER=0,6000",
+                "EMISSION_RANGE=0,1", "LIFE=0,5", "[Item3]", "NUMBER=0,6000", "EMISSION_RANGE=0,1", "LIFE=0,5"});
+    system.SetPosition(100.0f, 100.0f);
+    for (int i = 0; i < 3; ++i) {
+        system.Update(kStep);
+        const auto& emitters = system.GetEmitters();
+        ASSERT_EQ(emitters.size(), 3u);
+        EXPECT_EQ(emitters[0]->mParticles.size(), 6000u);
+        EXPECT_EQ(emitters[1]->mParticles.size(), static_cast<size_t>(most - 6000));
+        EXPECT_EQ(emitters[2]->mParticles.size(), 0u);
+    }
+    // Room made by the first emitter's dying particles goes to whoever emits next.
+    LoadEffect({"[Item1]", "NUMBER=0,6000", "EMISSION_RANGE=0,1", "LIFE=0,0.02", "[Item2]", "NUMBER=0,6000",
+                "EMISSION_RANGE=0,1", "LIFE=0,5"});
+    system.SetPosition(100.0f, 100.0f);
+    system.Update(kStep);
+    EXPECT_EQ(system.GetEmitters()[0]->mParticles.size(), 6000u);
+    EXPECT_EQ(system.GetEmitters()[1]->mParticles.size(), static_cast<size_t>(most - 6000));
+    system.Update(kStep);  // the first emitter's particles have lived out and are replaced
+    EXPECT_EQ(system.GetEmitters()[0]->mParticles.size(), 6000u);
+    EXPECT_EQ(system.GetEmitters()[1]->mParticles.size(), static_cast<size_t>(most - 6000));
+}
