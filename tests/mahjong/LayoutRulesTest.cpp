@@ -79,6 +79,18 @@ TEST_F(LayoutTest, FreeTileRule) {
         {"half a row off on the left only", {{0, 3, 2, 0}, {0, 4, 4, 0}}, 1, 1, true},
         {"a whole row lower touches no side cell", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 6, 6, 0}}, 1, 1, true},
         {"a whole row higher touches no side cell", {{0, 2, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1, true},
+        // A neighbour half a tile across leaves the column next to the tile empty: that side
+        // is open, whatever lies on the other side (the great wall's layouts have such tiles).
+        {"right neighbour half a tile across", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 4, 7, 0}}, 1, 1, true},
+        {"right neighbour half a tile across, half a row up", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 3, 7, 0}}, 1, 1,
+         true},
+        {"right neighbour half a tile across, half a row down", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 5, 7, 0}}, 1, 1,
+         true},
+        {"left neighbour half a tile across", {{0, 4, 1, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1, true},
+        {"left neighbour half a tile across, half a row up", {{0, 3, 1, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1, true},
+        {"left neighbour half a tile across, half a row down", {{0, 5, 1, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1,
+         true},
+        {"neighbours half a tile across on both sides", {{0, 4, 1, 0}, {0, 4, 4, 0}, {0, 4, 7, 0}}, 1, 1, true},
         {"covered by a tile above", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2, 0, false},
         {"a quarter covered above", {{0, 4, 4, 0}, {1, 5, 5, 0}}, 2, 0, false},
         {"the tile on top", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2, 1, true},
