@@ -340,6 +340,23 @@ TEST_F(DemoLayoutsTest, ARuleToldThroughTheDealHooksIsDealtClearablyFirstAndOnSh
     }
 }
 
+// The deal's quick searches try a few steps from each position, each time in a new random
+// order after a failed one; they find the plan of nearly every deal, and the full search
+// after them (for proofs) is far slower. The deals of these seeds find theirs only in the
+// last of the quick searches.
+TEST_F(DemoLayoutsTest, DealsThatNeedEveryQuickSearchAreStillPlannedByThem) {
+    ASSERT_TRUE(gTilesetCatalog.SelectByName("classic"));
+    TilesOfOneRow layout;
+    for (uint32_t seed : {89850u, 207823u, 496718u}) {
+        ASSERT_TRUE(layout.LoadXml("layouts/usual1.xml"));
+        SRand(seed);
+        layout.Deal(true);
+        EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kPlanned) << seed;
+        EXPECT_TRUE(layout.mLastDealPlan.mQuick) << seed;
+        EXPECT_EQ(SolveExactly(layout, 10.0), Solved::kClearable) << seed;
+    }
+}
+
 // When the rule leaves a tile without any partner (a row with an odd number of tiles), no
 // deal clears the board, and the layout says so rather than offer a shuffle.
 TEST_F(DemoLayoutsTest, ATileTheRuleLeavesWithoutAPartnerIsBeyondShuffle) {
