@@ -371,7 +371,8 @@ void DealPlanner::LearnPairs() {
 
 bool DealPlanner::IsDead() {
     const size_t k = mFaced.size();
-    std::vector<uint64_t> lone(mWords, 0);
+    std::vector<uint64_t>& lone = mLoneBits;
+    lone.assign(mWords, 0);
     int32_t left = 0, lonely = 0;
     for (size_t i = 0; i < k; ++i) {
         if (!HasBit(mPresentBits.data(), i)) continue;
@@ -386,7 +387,8 @@ bool DealPlanner::IsDead() {
     // Tiles the steps still wanted leave over: taken alone, or left for the fallback.
     const int32_t spare = left - 2 * mPairsLeft;
     if (lonely > spare) return true;
-    std::vector<uint64_t> partners(mWords);
+    std::vector<uint64_t>& partners = mReachBits;
+    partners.resize(mWords);
     for (size_t c = 0; c + mWords <= mChainBits.size(); c += mWords) {
         int32_t members = 0;
         std::fill(partners.begin(), partners.end(), 0);
@@ -407,18 +409,14 @@ bool DealPlanner::IsDead() {
 
 void DealPlanner::OrderUnplanned() {
     if (mUnplanned.size() < 2) return;
-    const bool learnt = mPairsLearnt;
-    if (!learnt) SetOpenBoard(true);
-    auto couldPair = [&](int32_t a, int32_t b) {
-        if (learnt) return HasBit(&mPartnerBits[static_cast<size_t>(mFacedPlace[a]) * mWords], static_cast<size_t>(mFacedPlace[b]));
-        return CouldPairOnOpenBoard(a, b);
-    };
+    LearnPairs();
     std::vector<int32_t> ordered, alone;
     std::vector<uint8_t> used(mUnplanned.size(), 0);
     for (size_t i = 0; i < mUnplanned.size(); ++i) {
         if (used[i]) continue;
+        const uint64_t* partners = &mPartnerBits[static_cast<size_t>(mFacedPlace[mUnplanned[i]]) * mWords];
         for (size_t j = i + 1; j < mUnplanned.size(); ++j)
-            if (!used[j] && couldPair(mUnplanned[i], mUnplanned[j])) {
+            if (!used[j] && HasBit(partners, static_cast<size_t>(mFacedPlace[mUnplanned[j]]))) {
                 used[i] = used[j] = 1;
                 ordered.push_back(mUnplanned[i]);
                 ordered.push_back(mUnplanned[j]);
@@ -426,7 +424,6 @@ void DealPlanner::OrderUnplanned() {
             }
         if (!used[i]) alone.push_back(mUnplanned[i]);
     }
-    if (!learnt) SetOpenBoard(false);
     ordered.insert(ordered.end(), alone.begin(), alone.end());
     mUnplanned = ordered;
 }

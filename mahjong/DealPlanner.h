@@ -87,7 +87,8 @@ private:
     bool Seen(uint64_t key) const;
     // The dealt tiles' bit sets the dead-position test reads: which tiles lie over which
     // (through any tiles between), which two could ever pair, and chains of tiles each
-    // lying over the next. Made once, at the first search that needs them.
+    // lying over the next. Made once, when a full search or the pairing of unplanned tiles
+    // first needs them; the grid and the tiles must be as the planner found them.
     void LearnPairs();
     // True when the tiles left cannot give the steps still wanted: more of them must stay
     // without a partner than the steps leave over. A tile with no partner left stays
@@ -100,6 +101,7 @@ private:
     bool CouldPairOnOpenBoard(int32_t a, int32_t b);
     // Takes every tile that can leave off the grid (open) or puts it back.
     void SetOpenBoard(bool open);
+    // Puts mUnplanned in the order its comment gives.
     void OrderUnplanned();
 
     Layout_t& mLayout;
@@ -128,4 +130,5 @@ private:
     std::vector<uint64_t> mPresentBits;  // dealt tiles on the board in the position searched
     std::vector<uint64_t> mPartnerBits;  // per dealt tile: the tiles it could ever pair with
     std::vector<uint64_t> mChainBits;    // per chain: its tiles
+    std::vector<uint64_t> mLoneBits, mReachBits;  // IsDead's scratch
 };
