@@ -20,7 +20,6 @@ uint64_t TileKey(int32_t tile) {
 
 bool HasBit(const uint64_t* bits, size_t place) { return (bits[place / 64] >> (place % 64)) & 1u; }
 void PutBit(uint64_t* bits, size_t place) { bits[place / 64] |= uint64_t{1} << (place % 64); }
-void DropBit(uint64_t* bits, size_t place) { bits[place / 64] &= ~(uint64_t{1} << (place % 64)); }
 int32_t CountBits(uint64_t word) { return __builtin_popcountll(word); }
 
 }  // namespace
@@ -43,10 +42,6 @@ DealPlanner::DealPlanner(Layout_t& layout) : mLayout(layout) {
         if (mRole[t] == kDealSpecial) mOrder[t] = layout.DealOrderOf(t);
         if (mOrder[t] >= 0) mOrdered.push_back(t);
     }
-    mFacedPlace.assign(n, -1);
-    for (size_t i = 0; i < mFaced.size(); ++i) mFacedPlace[static_cast<size_t>(mFaced[i])] = static_cast<int32_t>(i);
-    mWords = (mFaced.size() + 63) / 64;
-    mPresentBits.assign(mWords, 0);
     // A tile decides the freedom of tiles on its own layer beside it and of tiles under it.
     for (int32_t t : onBoard) {
         const TileQuarter& a = layout.First(t);
@@ -65,10 +60,7 @@ void DealPlanner::Take(int32_t tile) {
     mLayout.SetTileOnGrid(tile, false);
     mPresent[tile] = 0;
     mTrail.push_back(tile);
-    if (mRole[tile] == kDealFaced) {
-        mKey ^= TileKey(tile);
-        DropBit(mPresentBits.data(), static_cast<size_t>(mFacedPlace[tile]));
-    }
+    if (mRole[tile] == kDealFaced) mKey ^= TileKey(tile);
     if (mOrder[tile] >= 0) ++mNextOrder;
     Refresh(tile);
 }
@@ -112,10 +104,7 @@ void DealPlanner::Undo(size_t trailMark) {
         mTrail.pop_back();
         mLayout.SetTileOnGrid(tile, true);
         mPresent[tile] = 1;
-        if (mRole[tile] == kDealFaced) {
-            mKey ^= TileKey(tile);
-            PutBit(mPresentBits.data(), static_cast<size_t>(mFacedPlace[tile]));
-        }
+        if (mRole[tile] == kDealFaced) mKey ^= TileKey(tile);
         if (mOrder[tile] >= 0) --mNextOrder;
         for (int32_t u : mNeighbours[tile])
             if (mPresent[u]) mFree[u] = mLayout.IsTileFree(u) ? 1 : 0;
@@ -164,8 +153,6 @@ bool DealPlanner::Plan(int32_t singles, int32_t budget, int32_t branches, int32_
         mTrail.clear();
         mPath.clear();
         mKey = 0;
-        std::fill(mPresentBits.begin(), mPresentBits.end(), 0);
-        for (size_t i = 0; i < mFaced.size(); ++i) PutBit(mPresentBits.data(), i);
         mNextOrder = mLayout.DealOrderNext();
         for (int32_t t = 0; t < mCount; ++t)
             if (mRole[t] == kDealSpecial && mOrder[t] < 0 && mPresent[t] && mFree[t]) Take(t);
@@ -310,6 +297,9 @@ void DealPlanner::LearnPairs() {
     if (mPairsLearnt) return;
     mPairsLearnt = true;
     const size_t k = mFaced.size();
+    mFacedPlace.assign(static_cast<size_t>(mCount), -1);
+    for (size_t i = 0; i < k; ++i) mFacedPlace[static_cast<size_t>(mFaced[i])] = static_cast<int32_t>(i);
+    mWords = (k + 63) / 64;
     // Lying over, among all the tiles on the board: a higher tile over a quarter of a lower
     // one holds it down, and so holds down whatever that one holds down.
     std::vector<int32_t> board, boardPlace(static_cast<size_t>(mCount), -1);
@@ -371,6 +361,9 @@ void DealPlanner::LearnPairs() {
 
 bool DealPlanner::IsDead() {
     const size_t k = mFaced.size();
+    mPresentBits.assign(mWords, 0);
+    for (size_t i = 0; i < k; ++i)
+        if (mPresent[static_cast<size_t>(mFaced[i])]) PutBit(mPresentBits.data(), i);
     std::vector<uint64_t>& lone = mLoneBits;
     lone.assign(mWords, 0);
     int32_t left = 0, lonely = 0;

@@ -127,7 +127,7 @@ private:
     bool mPairsLearnt = false;
     size_t mWords = 0;
     std::vector<int32_t> mFacedPlace;   // a tile's place in mFaced, or -1
-    std::vector<uint64_t> mPresentBits;  // dealt tiles on the board in the position searched
+    std::vector<uint64_t> mPresentBits;  // dealt tiles on the board in the position judged
     std::vector<uint64_t> mPartnerBits;  // per dealt tile: the tiles it could ever pair with
     std::vector<uint64_t> mChainBits;    // per chain: its tiles
     std::vector<uint64_t> mLoneBits, mReachBits;  // IsDead's scratch
