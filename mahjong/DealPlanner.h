@@ -34,11 +34,19 @@ enum class PlanOutcome : int32_t {
     kGaveUp,      // the search stopped at its bound before it knew
 };
 
-// What the deal's searches came to, and whether one of the quick ones (a few steps tried
-// from each position) found the plan rather than a full one.
+// The deal's searches, in the order they run until one ends it (Layout_t::PlanDeal):
+// quick ones try a few steps from each position, full ones try them all.
+enum class DealSearch : int32_t {
+    kQuick,      // the first quick searches
+    kFull,       // a full search within a bound that grows with the board
+    kMoreQuick,  // more quick searches
+    kLastFull,   // a full search within a far larger bound
+};
+
+// What the deal's searches came to, and which of them ended it.
 struct DealPlanRecord {
     PlanOutcome mOutcome = PlanOutcome::kPlanned;
-    bool mQuick = true;
+    DealSearch mSearch = DealSearch::kQuick;
 };
 
 class DealPlanner {

@@ -302,9 +302,9 @@ protected:
     // of the plan gets face f and f + secondOffset; keepPicks leaves the selection and hover
     // alone.
     void DealFromPool(bool retry, std::vector<int32_t> pool, int32_t secondOffset, bool keepPicks);
-    // Plans the order the deal gives faces by (the singles taken alone): quick searches
-    // first, then full ones; planned when the plan takes every dealt tile that can be
-    // taken, else what the search came to.
+    // Plans the order the deal gives faces by (the singles taken alone), by the searches of
+    // DealSearch in their order until one ends it: planned when the plan takes every dealt
+    // tile that can be taken, else what the searches came to.
     DealPlanRecord PlanDeal(DealPlanner& planner, int32_t singles);
     // What every deal does first: no combo or time bonus running, the last pair's time now,
     // no effect left on a tile; the selection and hover go too unless keepPicks.

@@ -10,17 +10,19 @@
 #include "mahjong/Tileset.h"
 
 namespace {
-// The deal's search: steps tried from one position in the quick searches, and how many
-// quick searches in a new random order follow a failed one. A quick search that fails has
-// mostly chosen badly early on (a rule that pairs only some tiles, as the great wall's,
-// leaves fewer ways through), and a fresh order nearly always finds a plan at once; the
-// full searches after them find one too, but only after many more positions. With a
-// one-row rule on the pyramid a few deals in 100,000 need all sixteen restarts; they cost
-// nothing when an early search succeeds.
+// The deal's searches (Layout_t::PlanDeal): steps tried from one position in the quick
+// searches, and how many quick searches in a new random order follow a failed one, first
+// and after a full search that failed. A quick search that fails has mostly chosen badly
+// early on (a rule that pairs only some tiles, as the great wall's, leaves fewer ways
+// through), and a fresh order nearly always finds a plan at once, where a full search can
+// spend its whole bound below one bad early step. With a one-row rule on the pyramid a few
+// deals in 100,000 need all sixteen first restarts, and three in 400,000 need more (up to
+// 21 searches); the full search between the two sets proves the small boards that have no
+// plan. They cost nothing when an early search succeeds.
 constexpr int32_t kDealBranches = 3;
 constexpr int32_t kDealRestarts = 16;
-// Positions the last full search may visit when the quick ones and a first full one found
-// no plan and proved none impossible either. With the positions it gives up early (see
+constexpr int32_t kDealMoreRestarts = 64;
+// Positions the last full search may visit. With the positions it gives up early (see
 // DealPlanner::IsDead) this decides the boards seen in play; one it cannot decide is told
 // to the player as beyond a shuffle, as the shuffle's deal would find no plan for it either.
 constexpr int32_t kPlanProofBudget = 250000;
@@ -136,15 +138,22 @@ void Layout_t::SetTileOnGrid(int32_t tile, bool on) {
 }
 
 DealPlanRecord Layout_t::PlanDeal(DealPlanner& planner, int32_t singles) {
-    // A few quick searches that try only a few steps from each position, then one that may
-    // try them all, within a bound of positions that grows with the board; when that one
-    // stops at its bound, a last one with a far larger bound.
-    DealPlanRecord record;
+    // Each search within a bound of positions that grows with the board, the last full one
+    // within a far larger one.
     const int32_t budget = 8 * static_cast<int32_t>(planner.mFaced.size()) + 256;
-    if (planner.Plan(singles, budget, kDealBranches, kDealRestarts)) return record;
-    record.mQuick = false;
-    for (const int32_t bound : {budget * 8, kPlanProofBudget}) {
-        if (planner.Plan(singles, bound, 0, 0)) return record;
+    const struct {
+        DealSearch search;
+        int32_t bound, branches, restarts;
+    } searches[] = {
+        {DealSearch::kQuick, budget, kDealBranches, kDealRestarts},
+        {DealSearch::kFull, budget * 8, 0, 0},
+        {DealSearch::kMoreQuick, budget, kDealBranches, kDealMoreRestarts},
+        {DealSearch::kLastFull, kPlanProofBudget, 0, 0},
+    };
+    DealPlanRecord record;
+    for (const auto& s : searches) {
+        record.mSearch = s.search;
+        if (planner.Plan(singles, s.bound, s.branches, s.restarts)) return record;
         if (!planner.mBounded) {
             record.mOutcome = PlanOutcome::kImpossible;
             return record;

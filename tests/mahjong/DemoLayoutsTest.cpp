@@ -340,20 +340,27 @@ TEST_F(DemoLayoutsTest, ARuleToldThroughTheDealHooksIsDealtClearablyFirstAndOnSh
     }
 }
 
-// The deal's quick searches try a few steps from each position, each time in a new random
-// order after a failed one; they find the plan of nearly every deal, and the full search
-// after them (for proofs) is far slower. The deals of these seeds find theirs only in the
-// last of the quick searches.
-TEST_F(DemoLayoutsTest, DealsThatNeedEveryQuickSearchAreStillPlannedByThem) {
+// The deal's first quick searches try a few steps from each position, each time in a new
+// random order after a failed one; they find the plan of nearly every deal, and the
+// searches after them are far slower. The deals of the first seeds find theirs only in the
+// last of the first quick searches; those of the others only in a later search.
+TEST_F(DemoLayoutsTest, EachOfTheDealsSearchesFindsPlansTheEarlierOnesMiss) {
     ASSERT_TRUE(gTilesetCatalog.SelectByName("classic"));
+    const struct {
+        uint32_t seed;
+        DealSearch search;
+    } cases[] = {
+        {89850, DealSearch::kQuick}, {207823, DealSearch::kQuick}, {496718, DealSearch::kQuick},
+        {317733, DealSearch::kFull}, {22684, DealSearch::kMoreQuick},
+    };
     TilesOfOneRow layout;
-    for (uint32_t seed : {89850u, 207823u, 496718u}) {
+    for (const auto& c : cases) {
         ASSERT_TRUE(layout.LoadXml("layouts/usual1.xml"));
-        SRand(seed);
+        SRand(c.seed);
         layout.Deal(true);
-        EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kPlanned) << seed;
-        EXPECT_TRUE(layout.mLastDealPlan.mQuick) << seed;
-        EXPECT_EQ(SolveExactly(layout, 10.0), Solved::kClearable) << seed;
+        EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kPlanned) << c.seed;
+        EXPECT_EQ(layout.mLastDealPlan.mSearch, c.search) << c.seed;
+        EXPECT_EQ(SolveExactly(layout, 10.0), Solved::kClearable) << c.seed;
     }
 }
 
