@@ -19,10 +19,10 @@
 #include "graphics/AnimObject2.h"
 #include "graphics/StaticImage.h"
 #include "core/ValueAnimators.h"
+#include "mahjong/DealPlanner.h"
 #include "mahjong/LayoutListener.h"
 #include "scene/Object.h"
 
-class DealPlanner;
 class DrawObject;
 class TBaseBuffer;
 class TileInfo;
@@ -205,8 +205,9 @@ public:
     // leaves whenever it is free; and the place that is next.
     virtual int32_t DealOrderOf(int32_t tile) const { return -1; }
     virtual int32_t DealOrderNext() const { return 0; }
-    // True when no deal of faces to the tiles left lets them all be taken: a shuffle cannot
-    // help, only undo can. False when such a deal exists (or the search had to give up).
+    // True when the shuffle's deal would find no deal of faces to the tiles left that lets
+    // them all be taken: none exists, or (on a board beyond its search's bound) it found
+    // none. A shuffle then does not help, only undo can.
     bool IsBeyondShuffle();
     // Takes a tile off the grid or puts it back, touching nothing else (a deal's trial).
     void SetTileOnGrid(int32_t tile, bool on);
@@ -293,22 +294,26 @@ public:
     std::vector<std::vector<TileQuarter*>> mDrawRows;
     int32_t mExtrasKind = 0;
     std::vector<TileQuarter> mExtraSlots;
+    // How the last deal's plan was found (a plan not found is also logged).
+    DealPlanRecord mLastDealPlan;
 
 protected:
     // The usual deal on a given pool (shuffled here, counter kept across attempts). Each pair
     // of the plan gets face f and f + secondOffset; keepPicks leaves the selection and hover
     // alone.
     void DealFromPool(bool retry, std::vector<int32_t> pool, int32_t secondOffset, bool keepPicks);
-    // Plans the order the deal gives faces by (the singles taken alone); true when the plan
-    // takes every dealt tile that can be taken.
-    bool PlanDeal(DealPlanner& planner, int32_t singles);
+    // Plans the order the deal gives faces by (the singles taken alone), by the searches of
+    // DealSearch in their order until one ends it: planned when the plan takes every dealt
+    // tile that can be taken, else what the searches came to.
+    DealPlanRecord PlanDeal(DealPlanner& planner, int32_t singles);
     // What every deal does first: no combo or time bonus running, the last pair's time now,
     // no effect left on a tile; the selection and hover go too unless keepPicks.
     void BeginDeal(bool keepPicks);
     // The deal's attempts: each plans the order the tiles can be taken in (singles of them
-    // alone), lets giveFaces deal by that plan, then recomputes the moves and the playable
-    // count. They stop at the first attempt that leaves a move, after one when retry is
-    // false, and after the eleventh.
+    // alone; after a plan that was not found, the attempts keep what its full search found),
+    // lets giveFaces deal by that plan, then recomputes the moves and the playable count.
+    // They stop at the first attempt that leaves a move, after one when retry is false, and
+    // after the eleventh. mLastDealPlan says how the plan was found.
     void DealByPlan(bool retry, int32_t singles, const std::function<void(const DealPlanner&)>& giveFaces);
     // Extra slots (collectors, foundations, the rainbow bar): pictures owned by the layout,
     // centred on the given canvas points, all empty.

@@ -3,22 +3,29 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Log.h"
 #include "core/Random.h"
 #include "mahjong/DealPlanner.h"
 #include "mahjong/Layout.h"
 #include "mahjong/Tileset.h"
 
 namespace {
-// The deal's search: steps tried from one position in the quick searches, and how many
-// quick searches in a new random order follow a failed one. A quick search that fails has
-// mostly chosen badly early on (a rule that pairs only some tiles, as the great wall's,
-// leaves fewer ways through), and a fresh order nearly always finds one: with four
-// restarts a few deals in a hundred of such a rule found no plan and could not be
-// cleared; sixteen cost nothing when an early search succeeds.
+// The deal's searches (Layout_t::PlanDeal): steps tried from one position in the quick
+// searches, and how many quick searches in a new random order follow a failed one, first
+// and after a full search that failed. A quick search that fails has mostly chosen badly
+// early on (a rule that pairs only some tiles, as the great wall's, leaves fewer ways
+// through), and a fresh order nearly always finds a plan at once, where a full search can
+// spend its whole bound below one bad early step. With a one-row rule on the pyramid a few
+// deals in 100,000 need all sixteen first restarts, and three in 400,000 need more (up to
+// 21 searches); the full search between the two sets proves the small boards that have no
+// plan. They cost nothing when an early search succeeds.
 constexpr int32_t kDealBranches = 3;
 constexpr int32_t kDealRestarts = 16;
-// Positions the no-moves notice may search to prove that no shuffle can help.
-constexpr int32_t kShuffleProofBudget = 20000;
+constexpr int32_t kDealMoreRestarts = 64;
+// Positions the last full search may visit. With the positions it gives up early (see
+// DealPlanner::IsDead) this decides the boards seen in play; one it cannot decide is told
+// to the player as beyond a shuffle, as the shuffle's deal would find no plan for it either.
+constexpr int32_t kPlanProofBudget = 250000;
 // Attempts of one deal at most when each leaves no move.
 constexpr int32_t kDealAttempts = 11;
 }  // namespace
@@ -130,21 +137,43 @@ void Layout_t::SetTileOnGrid(int32_t tile, bool on) {
     }
 }
 
-bool Layout_t::PlanDeal(DealPlanner& planner, int32_t singles) {
-    // A few quick searches that try only a few steps from each position, then one that may
-    // try them all; each within a bound of positions that grows with the board.
+DealPlanRecord Layout_t::PlanDeal(DealPlanner& planner, int32_t singles) {
+    // Each search within a bound of positions that grows with the board, the last full one
+    // within a far larger one.
     const int32_t budget = 8 * static_cast<int32_t>(planner.mFaced.size()) + 256;
-    if (planner.Plan(singles, budget, kDealBranches, kDealRestarts)) return true;
-    return planner.Plan(singles, budget * 8, 0, 0);
+    const struct {
+        DealSearch search;
+        int32_t bound, branches, restarts;
+    } searches[] = {
+        {DealSearch::kQuick, budget, kDealBranches, kDealRestarts},
+        {DealSearch::kFull, budget * 8, 0, 0},
+        {DealSearch::kMoreQuick, budget, kDealBranches, kDealMoreRestarts},
+        {DealSearch::kLastFull, kPlanProofBudget, 0, 0},
+    };
+    DealPlanRecord record;
+    for (const auto& s : searches) {
+        record.mSearch = s.search;
+        if (planner.Plan(singles, s.bound, s.branches, s.restarts)) return record;
+        if (!planner.mBounded) {
+            record.mOutcome = PlanOutcome::kImpossible;
+            return record;
+        }
+    }
+    GetLog()->Write("layout %s: the deal's search stopped at %d positions without a plan for %d tiles",
+                    mLayoutName.c_str(), kPlanProofBudget, static_cast<int32_t>(planner.mFaced.size()));
+    record.mOutcome = PlanOutcome::kGaveUp;
+    return record;
 }
 
+// Asks the same search the shuffle's deal makes: a board for which it finds no plan, either
+// because none exists or because it gave up, is not offered a shuffle.
 bool Layout_t::IsBeyondShuffle() {
     DealPlanner planner(*this);
     if (planner.mFaced.empty()) return false;
     if (planner.mFaced.size() == 1) return true;
     // The game type's pairing rule leaves some tile without a partner in every deal.
     if (!planner.StepsCanTakeEveryTile(DealSingles())) return true;
-    return !planner.Plan(DealSingles(), kShuffleProofBudget, 0, 0) && !planner.mBounded;
+    return PlanDeal(planner, DealSingles()).mOutcome != PlanOutcome::kPlanned;
 }
 
 void Layout_t::Deal(bool retry) {
@@ -155,8 +184,9 @@ void Layout_t::Deal(bool retry) {
 
 // The faces follow a plan of the order in which the tiles can be taken (DealPlanner): each
 // planned pair gets the next face of the pool, so the board can be cleared by following
-// the plan. Tiles the plan could not take (no order takes them all) are paired in index
-// order; an odd last one gets a face alone.
+// the plan. Tiles the plan could not take (no order takes them all) are paired two by two
+// as DealPlanner::mUnplanned lists them, tiles the rule lets pair first; an odd last one
+// gets a face alone.
 void Layout_t::DealFromPool(bool retry, std::vector<int32_t> pool, int32_t secondOffset, bool keepPicks) {
     BeginDeal(keepPicks);
     RandomShuffle(pool);
@@ -196,8 +226,11 @@ void Layout_t::BeginDeal(bool keepPicks) {
 
 void Layout_t::DealByPlan(bool retry, int32_t singles, const std::function<void(const DealPlanner&)>& giveFaces) {
     DealPlanner planner(*this);
+    mLastDealPlan = DealPlanRecord();
     for (int32_t attempt = 1;; ++attempt) {
-        PlanDeal(planner, singles);
+        // A search that found no plan has already searched in full: later attempts deal
+        // other faces by what it found rather than search again.
+        if (mLastDealPlan.mOutcome == PlanOutcome::kPlanned) mLastDealPlan = PlanDeal(planner, singles);
         giveFaces(planner);
         ComputeMoves();
         mRemainingPlayable = CountPlayable();

@@ -189,6 +189,23 @@ TEST_F(LevelEndTest, AWonLevelIsRatedRecordedAndSaved) {
     EXPECT_EQ(Progress().mScore, 2400);
 }
 
+// The stars rate the whole seconds played, as the popup shows them: 72 tiles at 5 s a pair
+// give 180 s, and a clock just short of the next second stays within the star it shows.
+TEST_F(LevelEndTest, StarsRateTheWholeSecondsPlayed) {
+    const struct {
+        float clock;
+        int seconds, stars;
+    } cases[] = {
+        {55.9f, 55, 3},    // 55 s: 30.5 % floors to 30; 55.9 s would be 31 %
+        {109.99f, 109, 2},  // 109 s: 60.5 % floors to 60; 109.99 s would be 61 %
+    };
+    for (const auto& c : cases) {
+        const LevelEndOutcome out = RunLevelEnd(Level(2, true, c.clock, 500));
+        EXPECT_EQ(out.mInfo.mTime, c.seconds) << c.clock;
+        EXPECT_EQ(out.mInfo.mStars, c.stars) << c.clock;
+    }
+}
+
 TEST_F(LevelEndTest, ThreeStarsAfterTwoCountOnlyAsAThreeStarLevel) {
     RunLevelEnd(Level(0, true, 100.0f, 500));
     EXPECT_EQ(gRewardConnector.mLevelsCompleted, 1);

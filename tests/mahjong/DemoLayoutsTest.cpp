@@ -351,6 +351,30 @@ TEST_F(DemoLayoutsTest, ARuleToldThroughTheDealHooksIsDealtClearablyFirstAndOnSh
     }
 }
 
+// The deal's first quick searches try a few steps from each position, each time in a new
+// random order after a failed one; they find the plan of nearly every deal, and the
+// searches after them are far slower. The deals of the first seeds find theirs only in the
+// last of the first quick searches; those of the others only in a later search.
+TEST_F(DemoLayoutsTest, EachOfTheDealsSearchesFindsPlansTheEarlierOnesMiss) {
+    ASSERT_TRUE(gTilesetCatalog.SelectByName("classic"));
+    const struct {
+        uint32_t seed;
+        DealSearch search;
+    } cases[] = {
+        {89850, DealSearch::kQuick}, {207823, DealSearch::kQuick}, {496718, DealSearch::kQuick},
+        {317733, DealSearch::kFull}, {22684, DealSearch::kMoreQuick},
+    };
+    TilesOfOneRow layout;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(layout.LoadXml("layouts/usual1.xml"));
+        SRand(c.seed);
+        layout.Deal(true);
+        EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kPlanned) << c.seed;
+        EXPECT_EQ(layout.mLastDealPlan.mSearch, c.search) << c.seed;
+        EXPECT_EQ(SolveExactly(layout, 10.0), Solved::kClearable) << c.seed;
+    }
+}
+
 // When the rule leaves a tile without any partner (a row with an odd number of tiles), no
 // deal clears the board, and the layout says so rather than offer a shuffle.
 TEST_F(DemoLayoutsTest, ATileTheRuleLeavesWithoutAPartnerIsBeyondShuffle) {

@@ -12,8 +12,9 @@
 //   taken now in pairs is taken at once, without trying the other moves: a way through
 //   that takes it later still works after taking it now; a playable card likewise;
 // - a position is given up when a tile's every partner left lies over or under it (each
-//   must go before the other comes free), or when two pairs whose tiles match nothing else
-//   lie each over the other.
+//   must go before the other comes free), when the tiles of a chain, each lying over the
+//   next (so never two of them free together), have fewer partners beside the chain than
+//   they number, or when two pairs whose tiles match nothing else lie each over the other.
 // Freedom is asked of the layout itself, again only for the tiles next to a tile taken or
 // put back. Short searches in shuffled orders look for a way through first; a board none
 // of them clears goes to the full search. It stops after the given time and says so; it
@@ -25,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -117,6 +119,25 @@ public:
                     for (int32_t b = 0; b < mCount; ++b)
                         if (mAbove[k][b]) mAbove[a][b] = 1;
         for (int32_t a = 0; a < mCount; ++a) mHeight[a] = static_cast<int32_t>(std::count(mAbove[a].begin(), mAbove[a].end(), 1));
+        // Chains of pair tiles each over the next: from every pair tile down, each time to
+        // the nearest pair tile under the last one.
+        std::set<std::vector<int32_t>> chains;
+        for (int32_t t = 0; t < mCount; ++t) {
+            if (!mPairTile[t]) continue;
+            std::vector<int32_t> chain{t};
+            for (int32_t at = t;;) {
+                int32_t next = -1;
+                for (int32_t u = 0; u < mCount; ++u)
+                    if (mPairTile[u] && mAbove[at][u] && (next < 0 || layout.First(u).mLayer > layout.First(next).mLayer))
+                        next = u;
+                if (next < 0) break;
+                chain.push_back(next);
+                at = next;
+            }
+            if (chain.size() >= 2) chains.insert(chain);
+        }
+        mChains.assign(chains.begin(), chains.end());
+        mReachStamp.assign(n, 0);
         // The card each foundation takes next: the one below the card it shows (none when it
         // shows none), or any suit's highest card while every foundation is empty.
         if (mCards) {
@@ -233,6 +254,27 @@ private:
                 }
             if (reachable == 0) return true;
             mOnly[t] = partners == 1 ? only : -1;
+        }
+        // No two tiles of a chain are ever free together: each needs a partner of its own
+        // among the tiles beside the chain.
+        for (const std::vector<int32_t>& chain : mChains) {
+            int32_t members = 0, reachable = 0;
+            ++mStamp;
+            for (int32_t t : chain)
+                if (mOn[t]) {
+                    ++members;
+                    mReachStamp[t] = mStamp;
+                }
+            if (members < 2) continue;
+            for (int32_t t : chain) {
+                if (!mOn[t]) continue;
+                for (int32_t u : mPartners[t])
+                    if (mOn[u] && mReachStamp[u] != mStamp && !mAbove[u][t] && !mAbove[t][u]) {
+                        mReachStamp[u] = mStamp;
+                        ++reachable;
+                    }
+            }
+            if (reachable < members) return true;
         }
         for (int32_t t : left)
             if (mOnly[t] > t && mOnly[mOnly[t]] == t) lone.push_back(t);
@@ -387,6 +429,8 @@ private:
     std::vector<uint8_t> mBefore, mRing;
     std::vector<int32_t> mRun, mRunPos;          // row of tiles side by side, place in it
     std::vector<uint32_t> mFreeStamp, mFamilyStamp;  // marks of the current position
+    std::vector<std::vector<int32_t>> mChains;     // pair tiles each lying over the next
+    std::vector<uint32_t> mReachStamp;             // marks of a chain and its partners
     uint32_t mStamp = 0;
     int32_t mLeft = 0;                           // tiles left that must go
     int32_t mNextCard[kSolitaireSuits] = {};     // the card each foundation takes next

@@ -86,6 +86,32 @@ TEST_F(LayoutTest, WallDealPairsAcrossSidesAndPairsExtraTilesOfTheLongerSide) {
     }
 }
 
+// Sides of five and three tiles: the rule makes three pairs at most (MaxDealPairs), so the
+// deal plans a pair across for each tile of the shorter side, and the board is beyond a
+// shuffle, as no deal clears the longer side's two extra tiles.
+TEST_F(LayoutTest, WallWithUnequalSidesPlansAPairForEveryTileOfTheShorterSide) {
+    LayoutGreatWall_t layout;
+    Load(layout,
+         {{0, 0, 0, 0, 1}, {0, 0, 4, 0, 1}, {0, 0, 8, 0, 1}, {0, 0, 12, 0, 1}, {0, 0, 16, 0, 1}, {0, 4, 0, 0, 2},
+          {0, 4, 4, 0, 2}, {0, 4, 8, 0, 2}},
+         1);
+    EXPECT_EQ(layout.MaxDealPairs({0, 1, 2, 3, 4, 5, 6, 7}, 0), 3);
+    EXPECT_EQ(layout.MaxDealPairs({0, 5}, 0), 1);
+    EXPECT_EQ(layout.MaxDealPairs({0, 1}, 0), 0);
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        SRand(seed);
+        layout.Deal(true);
+        EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kPlanned) << seed;
+        // Every tile of the shorter side has a partner across.
+        for (int t = 5; t < 8; ++t) {
+            int partners = 0;
+            for (int u = 0; u < 5; ++u) partners += layout.FacesMatch(t, u, false);
+            EXPECT_GE(partners, 1) << "seed " << seed << ", tile " << t;
+        }
+        EXPECT_TRUE(layout.IsBeyondShuffle()) << seed;
+    }
+}
+
 TEST_F(LayoutTest, WallShippedLayoutsAreClearedFromTheirDeal) {
     for (const char* name : {"wall1.xml", "wall2.xml"}) {
         LayoutGreatWall_t layout;

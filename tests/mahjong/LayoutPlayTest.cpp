@@ -194,6 +194,35 @@ TEST_F(LayoutPlayTest, RemoverListsEveryMatchingOrdinaryTileFreeOrNot) {
     EXPECT_TRUE(layout.mRemoverTargets.empty());
 }
 
+// Flowers match any flower and seasons any season: the remover takes the picked tile's
+// whole group, else the group's other faces would stay on the board without partners.
+TEST_F(LayoutPlayTest, RemoverTakesTheWholeGroupOfThePickedFace) {
+    const struct {
+        const char* what;
+        int picked;
+        std::vector<int32_t> targets;
+    } cases[] = {
+        {"a flower", 0, {0, 1, 4}},
+        {"a season", 2, {2, 5}},
+        {"a face of no group", 3, {3}},
+    };
+    for (const auto& c : cases) {
+        Layout_t l;
+        Recorder seen;
+        Load(l, kBoard, 1);
+        // Three flowers (28, 29, 31), two seasons (36, 39), one other face.
+        Faces(l, {28, 29, 36, 7, 31, 39});
+        l.mLayoutListener = &seen;
+        Click(l, 8);
+        ASSERT_EQ(l.mBonusMode, kBonusRemover) << c.what;
+        Click(l, c.picked);
+        EXPECT_EQ(l.mRemoverTargets, c.targets) << c.what;
+        for (int t : std::vector<int32_t>(l.mRemoverTargets)) l.RemoveTile(t, kUndoFace, true, true);
+        l.FinishRemover();
+        for (int t : c.targets) EXPECT_FALSE(l.IsOnBoard(t)) << c.what << ", tile " << t;
+    }
+}
+
 TEST_F(LayoutPlayTest, UndoRestoresEveryKindOfStep) {
     const struct {
         const char* what;

@@ -1,11 +1,13 @@
 // The rules of the usual game: the grid tables, free tiles, matching faces, moves, the
 // deal and the shuffle (every board they leave can be cleared whenever any could, decided
-// by an exact search), kind chains and the cleared test.
+// by an exact search, for the usual rule and for rules told to the deal through its
+// hooks), kind chains and the cleared test.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "ExactSolver.h"
-#include "LayoutFixture.h"
+#include "GameTypesFixture.h"
 #include "core/Random.h"
 #include "mahjong/LayoutRivers.h"
 
@@ -79,6 +81,18 @@ TEST_F(LayoutTest, FreeTileRule) {
         {"half a row off on the left only", {{0, 3, 2, 0}, {0, 4, 4, 0}}, 1, 1, true},
         {"a whole row lower touches no side cell", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 6, 6, 0}}, 1, 1, true},
         {"a whole row higher touches no side cell", {{0, 2, 2, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1, true},
+        // A neighbour half a tile across leaves the column next to the tile empty: that side
+        // is open, whatever lies on the other side (the great wall's layouts have such tiles).
+        {"right neighbour half a tile across", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 4, 7, 0}}, 1, 1, true},
+        {"right neighbour half a tile across, half a row up", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 3, 7, 0}}, 1, 1,
+         true},
+        {"right neighbour half a tile across, half a row down", {{0, 4, 2, 0}, {0, 4, 4, 0}, {0, 5, 7, 0}}, 1, 1,
+         true},
+        {"left neighbour half a tile across", {{0, 4, 1, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1, true},
+        {"left neighbour half a tile across, half a row up", {{0, 3, 1, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1, true},
+        {"left neighbour half a tile across, half a row down", {{0, 5, 1, 0}, {0, 4, 4, 0}, {0, 4, 6, 0}}, 1, 1,
+         true},
+        {"neighbours half a tile across on both sides", {{0, 4, 1, 0}, {0, 4, 4, 0}, {0, 4, 7, 0}}, 1, 1, true},
         {"covered by a tile above", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2, 0, false},
         {"a quarter covered above", {{0, 4, 4, 0}, {1, 5, 5, 0}}, 2, 0, false},
         {"the tile on top", {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2, 1, true},
@@ -295,6 +309,164 @@ TEST_F(LayoutTest, ShuffleLeavesABoardThatCanBeClearedWheneverAnyCould) {
             EXPECT_EQ(layout.IsBeyondShuffle(), !c.clearable) << c.what << ", seed " << seed;
             for (int tile : c.gone) EXPECT_FALSE(layout.IsOnBoard(tile)) << c.what;
         }
+    }
+}
+
+namespace {
+
+// A pairing rule stated to the deal only through its hooks, as a new game type states it:
+// two tiles pair only when they lie in the same column of the layout.
+class TilesOfOneColumn : public Layout_t {
+public:
+    bool FacesMatch(int32_t a, int32_t b, bool facesGiven) const override {
+        if (!facesGiven && (a < 0 || b < 0 || a >= kLayoutSlots || b >= kLayoutSlots || First(a).mCol != First(b).mCol))
+            return false;
+        return Layout_t::FacesMatch(a, b, facesGiven);
+    }
+    bool CanDealPair(int32_t a, int32_t b) const override { return First(a).mCol == First(b).mCol; }
+    int32_t MaxDealPairs(const std::vector<int32_t>& faced, int32_t) const override {
+        std::map<int32_t, int32_t> columns;
+        for (int32_t tile : faced) ++columns[First(tile).mCol];
+        int32_t pairs = 0;
+        for (const auto& column : columns) pairs += column.second / 2;
+        return pairs;
+    }
+};
+
+// A pyramid of four layers of 12 x 8, 10 x 6, 8 x 4 and 6 x 2 tiles, each layer standing
+// straight on the one below: every column holds an even number of tiles, in stacks, and
+// random play leaves many boards where the tiles of a stack have too few partners beside
+// it for any deal to clear them.
+std::vector<Entry> StraightPyramid() {
+    std::vector<Entry> tiles;
+    for (int layer = 0; layer < 4; ++layer)
+        for (int r = layer; r < 8 - layer; ++r)
+            for (int c = layer; c < 12 - layer; ++c) tiles.push_back({layer, 1 + 2 * r, 6 + 2 * c, 0});
+    return tiles;
+}
+
+// The exact search on the tiles left with one face for every dealt tile: whether any deal
+// of faces could clear them. The faces are put back.
+Solved SolveAnyDeal(Layout_t& layout) {
+    std::vector<int32_t> faces;
+    for (int32_t t = 0; t < layout.mTileCount; ++t) {
+        faces.push_back(layout.First(t).mFace);
+        if (layout.DealRoleOf(t) == kDealFaced) layout.SetTileFace(t, 1);
+    }
+    const Solved solved = SolveExactly(layout, 20.0);
+    for (int32_t t = 0; t < layout.mTileCount; ++t) layout.SetTileFace(t, faces[static_cast<size_t>(t)]);
+    return solved;
+}
+
+}  // namespace
+
+// Every first deal of a rule told through the deal hooks can be cleared. After random play
+// the shuffle deals the tiles left so that they can be cleared whenever any deal of them
+// could; when none could, the layout says that no shuffle helps. The exact search judges
+// each deal, and whether any deal could clear the tiles.
+TEST_F(LayoutTest, AColumnRuleIsDealtClearablyFirstAndOnEveryShuffleThatCouldBeCleared) {
+    work.Write("assets/layouts/t.xml", LayoutXml(StraightPyramid(), 4));
+    TilesOfOneColumn layout;
+    int beyond = 0;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        ASSERT_TRUE(layout.LoadXml("layouts/t.xml"));
+        SRand(seed);
+        layout.Deal(true);
+        EXPECT_EQ(SolveExactly(layout, 20.0), Solved::kClearable) << "first deal, seed " << seed;
+        // Random pairs taken, as many as half the tiles at most, then the shuffle.
+        const int pairs = RandomInt(0, layout.mTileCount / 2);
+        for (int k = 0; k < pairs && !layout.mMoves.empty(); ++k) {
+            TakeMove(layout, layout.mMoves[static_cast<size_t>(RandomInt(0, static_cast<int>(layout.mMoves.size()) - 1))]);
+            layout.ComputeMoves();
+        }
+        if (layout.IsCleared()) continue;
+        layout.Deal(true);
+        const Solved dealt = SolveExactly(layout, 20.0);
+        if (dealt == Solved::kClearable) {
+            EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kPlanned) << "shuffle, seed " << seed;
+            EXPECT_FALSE(layout.IsBeyondShuffle()) << "shuffle, seed " << seed;
+            continue;
+        }
+        ++beyond;
+        EXPECT_EQ(SolveAnyDeal(layout), Solved::kStuck)
+            << "shuffle, seed " << seed << ": the deal is " << ToString(dealt) << ", yet some deal could clear the tiles";
+        // The search decided it: no plan exists (it did not just stop at its bound).
+        EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kImpossible) << "shuffle, seed " << seed;
+        EXPECT_TRUE(layout.IsBeyondShuffle()) << "shuffle, seed " << seed << ": no deal clears the tiles";
+    }
+    // Random play left some boards that no shuffle could clear: both answers were judged.
+    EXPECT_GT(beyond, 0);
+}
+
+namespace {
+
+// A rule whose pairs the search cannot count out: each tile pairs only with its two
+// neighbours around its ring, on two rings of the same odd length lying apart (the first
+// ring the lower tile indices). Each ring leaves a tile over, so no deal clears the board;
+// the search proves it only by going through the pairs the rings can make.
+class TilesOfTwoRings : public Layout_t {
+public:
+    explicit TilesOfTwoRings(int32_t length) : mLength(length) {}
+    bool CanDealPair(int32_t a, int32_t b) const override {
+        const int32_t apart = std::abs(a - b);
+        return a / mLength == b / mLength && (apart == 1 || apart == mLength - 1);
+    }
+    int32_t mLength;
+};
+
+}  // namespace
+
+// Two rings of thirteen take the search's last, largest bound to decide: the deal finds no
+// plan, and knows none exists. Two rings of fifteen outgrow that bound: the layout does not
+// offer a shuffle it could not vouch for, and the log says why.
+TEST_F(LayoutTest, ABoardTheDealsSearchCannotDecideIsNotOfferedAShuffle) {
+    auto rings = [](int length) {
+        std::vector<Entry> tiles;
+        for (int t = 0; t < 2 * length; ++t) tiles.push_back({0, (t / 10) * 4, (t % 10) * 4, 0});
+        return tiles;
+    };
+    TilesOfTwoRings thirteen(13);
+    Load(thirteen, rings(13), 1);
+    thirteen.Deal(false);
+    EXPECT_EQ(thirteen.mLastDealPlan.mOutcome, PlanOutcome::kImpossible);
+    for (int t = 0; t < 26; ++t) EXPECT_GE(thirteen.First(t).mFace, 1) << t;
+    EXPECT_EQ(Log().find("the deal's search stopped at"), std::string::npos);
+
+    TilesOfTwoRings fifteen(15);
+    Load(fifteen, rings(15), 1);
+    EXPECT_TRUE(fifteen.IsBeyondShuffle());
+    EXPECT_NE(Log().find("layout test: the deal's search stopped at 250000 positions without a plan for 30 tiles"),
+              std::string::npos);
+}
+
+// A chain of three tiles in one column, each over the next, with one more tile in that
+// column beside them: no two of the chain are ever free together, and one partner cannot
+// serve three. The search knows it from the start, however many other pairs the board
+// offers (six columns of six tiles here).
+TEST_F(LayoutTest, AStackWithTooFewPartnersBesideItIsBeyondShuffleAtOnce) {
+    std::vector<Entry> tiles = {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 2, 0, 0}, {0, 8, 0, 0}};
+    for (int column = 1; column <= 6; ++column)
+        for (int row = 0; row < 6; ++row) tiles.push_back({0, row * 4, column * 4, 0});
+    TilesOfOneColumn layout;
+    Load(layout, tiles, 3);
+    layout.Deal(true);
+    EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kImpossible);
+    EXPECT_TRUE(layout.IsBeyondShuffle());
+}
+
+// When no plan takes every tile, the tiles the plan leaves are paired with tiles the rule
+// lets them pair with wherever they can be: here two columns of two tiles each, beside a
+// stack of two that no deal clears. In index order they would pair across the columns.
+TEST_F(LayoutTest, TilesNoPlanTakesArePairedAsTheRuleAllows) {
+    TilesOfOneColumn layout;
+    Load(layout, {{0, 0, 0, 0}, {0, 0, 4, 0}, {0, 4, 0, 0}, {0, 4, 4, 0}, {0, 0, 10, 0}, {1, 0, 10, 0}}, 2);
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        SRand(seed);
+        layout.Deal(false);
+        EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kImpossible) << seed;
+        EXPECT_TRUE(layout.FacesMatch(0, 2, false)) << seed;
+        EXPECT_TRUE(layout.FacesMatch(1, 3, false)) << seed;
+        EXPECT_TRUE(layout.IsBeyondShuffle()) << seed;
     }
 }
 
