@@ -1,5 +1,10 @@
 // One frame of the game: drain and route input, advance time, draw.
 #include <SDL.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "app/FramePacer.h"
 #include "app/GameApp.h"
@@ -37,6 +42,24 @@ TFramePacer& GetFramePacer(SDL_Window* window) {
 
 bool WindowIsShown(SDL_Window* window) {
     return !window || !(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+// For the start-up measurements (tools/start-up.sh): with KM_REPORT_FIRST_PRESENT set, the
+// first present prints the wall clock and the processor time used so far, which a screen
+// grab can only estimate from outside. Read once; nothing else changes.
+void ReportFirstPresent() {
+    static bool reported = !std::getenv("KM_REPORT_FIRST_PRESENT");
+    if (reported) return;
+    reported = true;
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto microseconds = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
+    const long long user = microseconds(usage.ru_utime), system = microseconds(usage.ru_stime);
+    std::printf("first present: clock_ns %lld processor_us %lld user_us %lld system_us %lld\n",
+                static_cast<long long>(clock.tv_sec) * 1000000000LL + clock.tv_nsec, user + system, user, system);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -91,11 +114,12 @@ void RunFrame() {
         DrawFrame();
         // A frame the same as the last one shown is neither drawn nor presented; the pacer
         // still keeps the loop to the display's rate.
-        canvas.Present(canvas.Finish());
+        if (canvas.Present(canvas.Finish())) ReportFirstPresent();
     } else {
         SDL_RenderClear(renderer);
         DrawFrame();
         SDL_RenderPresent(renderer);
+        ReportFirstPresent();
     }
     GetFramePacer(window).EndFrame();
 }
