@@ -31,8 +31,8 @@ constexpr int kHiddenWaitMs = 100;
 // Paced to the refresh of the display the window is on, read when the first frame is drawn
 // and again whenever the window changes size (a new mode may bring a new refresh rate).
 TFramePacer& GetFramePacer(SDL_Window* window) {
-    static TFramePacer pacer;
     static bool periodRead = false;
+    TFramePacer& pacer = ::GetFramePacer();
     if (!periodRead && window) {
         pacer.SetPeriod(RefreshPeriodOf(window));
         periodRead = true;
@@ -85,6 +85,8 @@ void RunFrame() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // Whatever came (input, a window event) is drawn in this frame.
+        GetFramePacer(window).DrawNow();
         if (event.type == SDL_QUIT) gAppState.mQuit = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             FitCanvasToWindow(window);
@@ -109,19 +111,26 @@ void RunFrame() {
     gAppState.mLastTicks = now;
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
     if (!renderer || !WindowIsShown(window)) return;
+    TFramePacer& pacer = GetFramePacer(window);
+    if (!pacer.DrawsNextFrame()) {
+        pacer.EndUndrawnFrame();
+        return;
+    }
     TCanvasTarget& canvas = GetCanvasTarget();
     if (canvas.Begin(renderer)) {
         DrawFrame();
         // A frame the same as the last one shown is neither drawn nor presented; the pacer
-        // still keeps the loop to the display's rate.
-        if (canvas.Present(canvas.Finish())) ReportFirstPresent();
+        // chooses from what the frames showed which frames to come draw (FramePacer.h).
+        const bool presented = canvas.Present(canvas.Finish());
+        if (presented) ReportFirstPresent();
+        pacer.EndFrame(presented, GetFrameRecorder().LastChange());
     } else {
         SDL_RenderClear(renderer);
         DrawFrame();
         SDL_RenderPresent(renderer);
         ReportFirstPresent();
+        pacer.EndFrame();
     }
-    GetFramePacer(window).EndFrame();
 }
 
 bool InputEvent::Dispatch() const {
