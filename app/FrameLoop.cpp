@@ -1,5 +1,10 @@
 // One frame of the game: drain and route input, advance time, draw.
 #include <SDL.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "app/FramePacer.h"
 #include "app/GameApp.h"
@@ -26,8 +31,8 @@ constexpr int kHiddenWaitMs = 100;
 // Paced to the refresh of the display the window is on, read when the first frame is drawn
 // and again whenever the window changes size (a new mode may bring a new refresh rate).
 TFramePacer& GetFramePacer(SDL_Window* window) {
-    static TFramePacer pacer;
     static bool periodRead = false;
+    TFramePacer& pacer = ::GetFramePacer();
     if (!periodRead && window) {
         pacer.SetPeriod(RefreshPeriodOf(window));
         periodRead = true;
@@ -37,6 +42,24 @@ TFramePacer& GetFramePacer(SDL_Window* window) {
 
 bool WindowIsShown(SDL_Window* window) {
     return !window || !(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+// For the start-up measurements (tools/start-up.sh): with KM_REPORT_FIRST_PRESENT set, the
+// first present prints the wall clock and the processor time used so far, which a screen
+// grab can only estimate from outside. Read once; nothing else changes.
+void ReportFirstPresent() {
+    static bool reported = !std::getenv("KM_REPORT_FIRST_PRESENT");
+    if (reported) return;
+    reported = true;
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto microseconds = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
+    const long long user = microseconds(usage.ru_utime), system = microseconds(usage.ru_stime);
+    std::printf("first present: clock_ns %lld processor_us %lld user_us %lld system_us %lld\n",
+                static_cast<long long>(clock.tv_sec) * 1000000000LL + clock.tv_nsec, user + system, user, system);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -62,6 +85,8 @@ void RunFrame() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // Whatever came (input, a window event) is drawn in this frame.
+        GetFramePacer(window).DrawNow();
         if (event.type == SDL_QUIT) gAppState.mQuit = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             FitCanvasToWindow(window);
@@ -86,18 +111,26 @@ void RunFrame() {
     gAppState.mLastTicks = now;
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
     if (!renderer || !WindowIsShown(window)) return;
+    TFramePacer& pacer = GetFramePacer(window);
+    if (!pacer.DrawsNextFrame()) {
+        pacer.EndUndrawnFrame();
+        return;
+    }
     TCanvasTarget& canvas = GetCanvasTarget();
     if (canvas.Begin(renderer)) {
         DrawFrame();
         // A frame the same as the last one shown is neither drawn nor presented; the pacer
-        // still keeps the loop to the display's rate.
-        canvas.Present(canvas.Finish());
+        // chooses from what the frames showed which frames to come draw (FramePacer.h).
+        const bool presented = canvas.Present(canvas.Finish());
+        if (presented) ReportFirstPresent();
+        pacer.EndFrame(presented, GetFrameRecorder().LastChange());
     } else {
         SDL_RenderClear(renderer);
         DrawFrame();
         SDL_RenderPresent(renderer);
+        ReportFirstPresent();
+        pacer.EndFrame();
     }
-    GetFramePacer(window).EndFrame();
 }
 
 bool InputEvent::Dispatch() const {

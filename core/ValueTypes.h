@@ -43,6 +43,11 @@ struct RectI {
     int32_t y = 0;
     int32_t w = 0;
     int32_t h = 0;
+
+    // Every point of the other rectangle lies within this one (worked out in 64 bits).
+    bool Holds(const RectI& o) const {
+        return o.x >= x && o.y >= y && int64_t{o.x} + o.w <= int64_t{x} + w && int64_t{o.y} + o.h <= int64_t{y} + h;
+    }
 };
 
 // The drawing code's name for a float point.

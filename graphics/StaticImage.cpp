@@ -1,5 +1,8 @@
 #include "graphics/StaticImage.h"
 
+#include <SDL.h>
+
+#include <cctype>
 #include <cmath>
 
 #include "render/Display.h"
@@ -89,6 +92,80 @@ bool StaticImage::HitTest(int32_t x, int32_t y) const {
     }
     if (px < left || px >= left + w || py < top || py >= top + h) return false;
     return IsOpaqueAt(static_cast<int32_t>(px - left), static_cast<int32_t>(py - top), 63);
+}
+
+namespace {
+
+// Places beyond this many pixels are not worked out: nothing is drawn there anyway.
+constexpr float kFarthestPlace = 1e9f;
+
+bool Whole(float v) { return std::fabs(v) < kFarthestPlace && v == std::floor(v); }
+
+bool EndsWith(const std::string& text, const char* end) {
+    const size_t n = std::char_traits<char>::length(end);
+    if (text.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != end[i]) return false;
+    return true;
+}
+
+// Every pixel the picture draws is opaque: its texture has no alpha channel, or, not decoded
+// yet, it is a single JPEG file (which never has one). A picture that failed to decode, a
+// picture of one colour drawn as fills, and a colour picture with a mask are not counted.
+bool HasNoAlpha(const TTexture& texture) {
+    if (!texture.GetMaskPath().empty()) return false;
+    if (!texture.IsDecoded()) return EndsWith(texture.GetPath(), ".jpg") || EndsWith(texture.GetPath(), ".jpeg");
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_Texture* sdl = texture.GetSdlTexture();
+    return sdl && SDL_QueryTexture(sdl, &format, nullptr, nullptr, nullptr) == 0 && format != SDL_PIXELFORMAT_UNKNOWN &&
+           !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_ISPIXELFORMAT_INDEXED(format);
+}
+
+}  // namespace
+
+bool StaticImage::DrawnBounds(RectI& bounds) {
+    if (!mTexture.IsValid() || mTexture->GetWidth() == 0 || !mImageVisible) return false;
+    UpdateDrawParams();
+    const DrawParams& p = mDrawParams;
+    if (p.angle != 0.0f) return false;
+    const float w = (p.flags & kDrawSourceRect) ? p.srcW : static_cast<float>(mTexture->GetWidth());
+    const float h = (p.flags & kDrawSourceRect) ? p.srcH : static_cast<float>(mTexture->GetHeight());
+    const float left = p.transform.m[2][0], top = p.transform.m[2][1];
+    const float right = left + w * std::fabs(mImageScaleX), bottom = top + h * std::fabs(mImageScaleY);
+    for (float v : {left, top, right, bottom})
+        if (!(std::fabs(v) < kFarthestPlace)) return false;
+    // Outward to whole pixels: every pixel a fractional edge reaches into.
+    const int x0 = static_cast<int>(std::floor(left)), y0 = static_cast<int>(std::floor(top));
+    const int x1 = static_cast<int>(std::ceil(right)), y1 = static_cast<int>(std::ceil(bottom));
+    bounds = RectI{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool StaticImage::PaintsOver(const RectI& area) {
+    if (!mTexture.IsValid() || mTexture->GetWidth() == 0 || !mImageVisible || !(mImageAlpha >= 1.0f)) return false;
+    UpdateDrawParams();
+    const DrawParams& p = mDrawParams;
+    if ((p.blend != kBlendAlpha && p.blend != kBlendNone) || p.angle != 0.0f || mImageScaleX != 1.0f ||
+        mImageScaleY != 1.0f || (p.flags & (kDrawFlipX | kDrawFlipY | kDrawAsQuad)))
+        return false;
+    const float pictureW = static_cast<float>(mTexture->GetWidth()), pictureH = static_cast<float>(mTexture->GetHeight());
+    float srcX = 0.0f, srcY = 0.0f, srcW = pictureW, srcH = pictureH;
+    if (p.flags & kDrawSourceRect) {
+        srcX = p.srcX;
+        srcY = p.srcY;
+        srcW = p.srcW;
+        srcH = p.srcH;
+    }
+    // A source reaching past the picture is cut, and its place with it.
+    if (!Whole(srcX) || !Whole(srcY) || !Whole(srcW) || !Whole(srcH) || srcX < 0.0f || srcY < 0.0f || srcW <= 0.0f ||
+        srcH <= 0.0f || srcX + srcW > pictureW || srcY + srcH > pictureH)
+        return false;
+    const float x = p.transform.m[2][0], y = p.transform.m[2][1];
+    if (!Whole(x) || !Whole(y) || !HasNoAlpha(*mTexture)) return false;
+    const double left = x, top = y, right = left + srcW, bottom = top + srcH;
+    const double areaX = area.x, areaY = area.y;
+    return area.w > 0 && area.h > 0 && left <= areaX && top <= areaY && right >= areaX + area.w &&
+           bottom >= areaY + area.h;
 }
 
 void StaticImage::UpdateDrawParams() {

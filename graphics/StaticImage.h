@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/RefPtr.h"
+#include "core/ValueTypes.h"
 #include "graphics/DrawObject.h"
 #include "graphics/Texture.h"
 #include "core/ValueAnimators.h"
@@ -44,6 +45,15 @@ public:
     float GetWidth() const;
     float GetHeight() const;
     bool IsOpaqueAt(int32_t px, int32_t py, int32_t threshold) const;
+    // The canvas pixels the picture can touch when drawn now; false when it draws nothing or
+    // is turned (its place is then not worked out here).
+    bool DrawnBounds(RectI& bounds);
+    // Whether the picture, drawn now at alpha factor 1, paints every pixel of the area
+    // (canvas pixels) over whatever lies below, so that nothing drawn there before it can
+    // show: a picture without an alpha channel (as far as can be told without decoding it:
+    // a JPEG), copied or blended at full alpha, neither turned, stretched nor mirrored, at
+    // whole pixels, over all of the area. False whenever that cannot be told for sure.
+    bool PaintsOver(const RectI& area);
     // Canvas pixel test against the alpha map (alpha 63 and up hits).
     bool HitTest(int32_t x, int32_t y) const;
     void UpdateDrawParams();

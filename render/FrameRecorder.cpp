@@ -74,6 +74,7 @@ bool TFrameRecorder::End(bool force) {
     bool drew = false;
     mDrawnWhole = false;
     mDrawnAreas.clear();
+    mLastChange = Change{};
     if (mFlushed) {
         // Drawn in part before its end and the rest as it came: it cannot be compared.
         mLastValid = false;
@@ -81,6 +82,7 @@ bool TFrameRecorder::End(bool force) {
     } else if (force || Changed()) {
         PrepareSnapshot();
         if (!force && !mTextureChanged && mLastValid && FindDamage(mDrawnAreas)) {
+            mLastChange = CompareCalls();
             const size_t snapshot = SnapshotCalls();
             for (const SDL_Rect& area : mDrawnAreas) ReplayWithin(area, snapshot);
             ++mPartialFrames;
@@ -400,6 +402,58 @@ bool TFrameRecorder::FindDamage(std::vector<SDL_Rect>& areas) const {
     target.x = target.y = 0;
     return LineUpFrames(target, areas) && !areas.empty() && GrowOverUncut(target, areas) &&
            WorthDrawingInPart(target, areas);
+}
+
+TFrameRecorder::Change TFrameRecorder::CompareCalls() const {
+    Change change;
+    change.measured = true;
+    // Call by call; frames of different lengths (a draw come or gone) are not told apart
+    // further.
+    if (mFrame.size() != mLast.size()) {
+        change.otherwise = true;
+        return change;
+    }
+    for (size_t i = 0; i < mFrame.size(); ++i)
+        if (std::memcmp(&mFrame[i], &mLast[i], sizeof(Command)) != 0) NoteChange(mFrame[i], mLast[i], change);
+    return change;
+}
+
+void TFrameRecorder::NoteChange(const Command& now, const Command& before, Change& change) {
+    const auto atOwnSize = [](const Command& c) {
+        return c.kind == kCopy && c.dst.w == static_cast<float>(c.rect.w) && c.dst.h == static_cast<float>(c.rect.h);
+    };
+    if (atOwnSize(now) && atOwnSize(before) && std::memcmp(&now.dst, &before.dst, sizeof(now.dst)) == 0 &&
+        (now.texture != before.texture || now.rect.x != before.rect.x || now.rect.y != before.rect.y)) {
+        // Another picture, or another cell of a sheet, in the same place.
+        return;
+    }
+    if (atOwnSize(now) && atOwnSize(before) && now.texture != before.texture) {
+        change.otherwise = true;
+        return;
+    }
+    // A picture's corner is its place less its source's corner, also where the canvas edge
+    // cuts the source; a fill's is its rectangle's.
+    double across = 0.0, down = 0.0;
+    Command same = before;
+    if (atOwnSize(now) && atOwnSize(before)) {
+        same.rect = now.rect;
+        same.dst = now.dst;
+        across = (double{now.dst.x} - now.rect.x) - (double{before.dst.x} - before.rect.x);
+        down = (double{now.dst.y} - now.rect.y) - (double{before.dst.y} - before.rect.y);
+    } else if (now.kind == kFill && before.kind == kFill && now.rect.w == before.rect.w && now.rect.h == before.rect.h) {
+        same.rect = now.rect;
+        across = static_cast<double>(now.rect.x) - before.rect.x;
+        down = static_cast<double>(now.rect.y) - before.rect.y;
+    }
+    same.a = now.a;
+    const double move = std::ceil(std::max(std::fabs(across), std::fabs(down)));
+    // Everything else must be the same: texture, colour, blending, source size.
+    if (std::memcmp(&same, &now, sizeof(Command)) != 0 || !(move < 1e6)) {
+        change.otherwise = true;
+        return;
+    }
+    change.largestMove = std::max(change.largestMove, static_cast<int>(move));
+    change.largestFade = std::max(change.largestFade, std::abs(int{now.a} - int{before.a}));
 }
 
 bool TFrameRecorder::LineUpFrames(const SDL_Rect& target, std::vector<SDL_Rect>& areas) const {

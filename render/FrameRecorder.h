@@ -31,6 +31,18 @@ public:
     // (whole is false and the list empty when it drew nothing).
     bool LastDrawnWhole() const { return mDrawnWhole; }
     const std::vector<SDL_Rect>& LastDrawnAreas() const { return mDrawnAreas; }
+    // How the last frame drawn differed from the one drawn before it, for pacing the frames
+    // (app/FramePacer.h): by how much its pictures and fills moved and faded at most, and
+    // whether anything changed in another way (turned, stretched, recoloured, come or gone).
+    // A picture swapped for another at the same place (a frame animation's step) changes
+    // the look without moving.
+    struct Change {
+        bool measured = false;   // compared draw by draw; false for a frame drawn whole or not drawn
+        bool otherwise = false;  // something changed that is neither a move, a fade nor a swap
+        int largestMove = 0;     // whole pixels, across or down
+        int largestFade = 0;     // steps of alpha (of 255)
+    };
+    const Change& LastChange() const { return mLastChange; }
     // Draws what has been recorded of this frame and makes the rest of its calls at once.
     void Flush();
     // The next frame draws whatever it holds (the target's pixels were lost or replaced).
@@ -107,6 +119,12 @@ private:
     // after it line up again (Realign); a state change the two do not share, or one that
     // moves or scales the drawing, gives false.
     bool LineUpFrames(const SDL_Rect& target, std::vector<SDL_Rect>& areas) const;
+    // The change from the last frame drawn to this one (drawn in part), call by call.
+    Change CompareCalls() const;
+    // Adds two calls at the same place in the two frames that differ to the change: a
+    // picture at its own size or a fill that moved or faded, or a picture swapped in place;
+    // anything else is told as otherwise.
+    static void NoteChange(const Command& now, const Command& before, Change& change);
     // How many calls of this frame (added) or of the last one (dropped) to step over so that
     // calls i and j line up again; false when none within the look-ahead does.
     bool Realign(size_t i, size_t j, size_t& added, size_t& dropped) const;
@@ -160,6 +178,7 @@ private:
     bool mWarned = false;
     bool mDrawnWhole = false;
     std::vector<SDL_Rect> mDrawnAreas;
+    Change mLastChange;
     bool mSnapshotAllowed = false;
     SDL_Texture* mSnapshot = nullptr;
     SDL_Renderer* mSnapshotRenderer = nullptr;

@@ -184,6 +184,10 @@ public:
     void PlaySoundThroughSpace(const std::string& name) const;
     // Pushes the object's transform, blend and frame to its image.
     void SyncImage();
+    // Whether DrawTree, drawn now, paints every pixel of the area (canvas pixels) over
+    // whatever lies below (StaticImage::PaintsOver). Only a plain object is judged: a
+    // subclass may draw otherwise, and answers false.
+    bool PaintsOver(const RectI& area) const;
     bool ContainsDescendant(const TObject* object) const;
     TObject* FindParentOf(const TObject* object);
     TObject* FindChildById(const std::string& id);

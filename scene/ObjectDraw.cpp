@@ -2,6 +2,8 @@
 // of scene objects.
 #include <SDL.h>
 
+#include <typeinfo>
+
 #include "render/Display.h"
 #include "graphics/StaticImage.h"
 #include "graphics/Texture.h"
@@ -198,6 +200,14 @@ void TObject::DrawSelf() {
     if (mShowDebugRect) DrawDebugRect();
     if (mXoHint) mXoHint->Draw(1.0f);
     if (clip) gRenderer->SetCanvasClip(nullptr);
+}
+
+bool TObject::PaintsOver(const RectI& area) const {
+    if (typeid(*this) != typeid(TObject)) return false;
+    if (!mVisible || mDummy || !mImage || (mAnimMode != kAnimNone && !CurrentFrameRect())) return false;
+    // Clipped, it paints no more than its clip.
+    if (mClipRect.w > 0 && !mClipRect.Holds(area)) return false;
+    return mImage->PaintsOver(area);
 }
 
 void TObject::DrawDebugRect() {

@@ -54,6 +54,11 @@ public:
     void ApplyScripts() override;
     bool Update(float dt) override;
     void DrawLayer0() override;
+    // Whether TRoom's DrawLayer0, drawn now, paints every pixel of the area (canvas pixels)
+    // over whatever was drawn there before it: one of its plain first-layer objects does
+    // (TObject::PaintsOver), within the room's clip, the room drawn in place (not zoomed).
+    // Lets a screen leave out a picture its room hides, and so never decode it.
+    bool FirstLayerPaintsOver(const RectI& area) const;
     void DrawLayer1() override;
     void DrawTopImage() override;
     bool OnMouseDown(const SceneMouseEvent& event) override;

@@ -65,6 +65,13 @@ void TRoom::DrawLayer0() {
     if (mOpenPocket) mOpenPocket->DrawLayer0();
 }
 
+bool TRoom::FirstLayerPaintsOver(const RectI& area) const {
+    if (IsZoomPlaced() || (mClipRect.w > 0 && !mClipRect.Holds(area))) return false;
+    for (const TObject* object : mObjects)
+        if (object->mDrawZ == 0 && object->PaintsOver(area)) return true;
+    return false;
+}
+
 void TRoom::DrawLayer1() {
     DrawObjectsOfLayer(1);
     if (mOpenPocket) mOpenPocket->DrawLayer1();

@@ -14,3 +14,9 @@ void TBackgroundRoom::Show() {
 void TBackgroundRoom::Update(float dt) { mRoom.Update(dt); }
 
 void TBackgroundRoom::Draw() { mRoom.DrawLayer0(); }
+
+void TBackgroundRoom::DrawBehind(StaticImage& picture, float alpha) {
+    RectI place;
+    if (picture.DrawnBounds(place) && mRoom.FirstLayerPaintsOver(place)) return;
+    picture.Draw(alpha);
+}

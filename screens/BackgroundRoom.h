@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "graphics/StaticImage.h"
 #include "scene/Room.h"
 
 class TBackgroundRoom {
@@ -15,6 +16,10 @@ public:
     void Update(float dt);
     // The room's first layer.
     void Draw();
+    // Draws a picture that lies behind the room this frame (the screen's background), unless
+    // the room's first layer paints over every pixel of it: a picture that cannot show is
+    // neither drawn nor, where it is loaded to be decoded when first drawn, decoded.
+    void DrawBehind(StaticImage& picture, float alpha);
 
     TRoom& Room() { return mRoom; }
 

@@ -135,7 +135,7 @@ bool TMainMenu::Update(float dt) {
 }
 
 void TMainMenu::DrawSelf() {
-    mBackground.Draw(mAlpha);
+    mRoom.DrawBehind(mBackground, mAlpha);
     mRoom.Draw();
     mButtonsAnim1.Draw(1.0f);
     mButtonsAnim2.Draw(1.0f);

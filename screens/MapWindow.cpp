@@ -273,7 +273,7 @@ bool TMapWindow::Update(float dt) {
 }
 
 void TMapWindow::DrawSelf() {
-    mBackground.Draw(mAlpha);
+    mRoom.DrawBehind(mBackground, mAlpha);
     for (MapLevelButton* button : mLevelButtons) button->Draw();
     mEffects.Draw();
 }

@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "graphics/Texture.h"
+#include "video/TheoraLibrary.h"
 
 namespace {
 
@@ -29,13 +30,17 @@ uint32_t VideoYCbCrToArgb(int y, int cb, int cr) {
 
 int32_t VideoAlphaFromYCr(int y, int cr) { return Clamp255((LumaTerm(y) + (cr - 128) * 13074) >> 13); }
 
-TVideoWindow::TVideoWindow() {
+TVideoWindow::TVideoWindow() : mTheora(Theora()) {
     ogg_sync_init(&mSync);
     std::memset(&mStream, 0, sizeof(mStream));
     std::memset(&mPage, 0, sizeof(mPage));
     std::memset(&mPacket, 0, sizeof(mPacket));
-    th_info_init(&mInfo);
-    th_comment_init(&mComment);
+    std::memset(&mInfo, 0, sizeof(mInfo));
+    std::memset(&mComment, 0, sizeof(mComment));
+    if (mTheora) {
+        mTheora->info_init(&mInfo);
+        mTheora->comment_init(&mComment);
+    }
     Reset();
 }
 
@@ -51,9 +56,9 @@ void TVideoWindow::Reset() {
     mReadPos = 0;
     mOutOfPages = false;
     mHeaderCount = 0;
-    if (mDecoder) th_decode_free(mDecoder);
+    if (mDecoder) mTheora->decode_free(mDecoder);
     mDecoder = nullptr;
-    if (mSetup) th_setup_free(mSetup);
+    if (mSetup) mTheora->setup_free(mSetup);
     mSetup = nullptr;
     mFrameDuration = 0.0f;
     mFrameTime = 0.0f;
@@ -66,11 +71,13 @@ void TVideoWindow::Reset() {
 }
 
 void TVideoWindow::Close() {
-    th_info_clear(&mInfo);
-    th_comment_clear(&mComment);
-    if (mDecoder) th_decode_free(mDecoder);
+    if (mTheora) {
+        mTheora->info_clear(&mInfo);
+        mTheora->comment_clear(&mComment);
+    }
+    if (mDecoder) mTheora->decode_free(mDecoder);
     mDecoder = nullptr;
-    if (mSetup) th_setup_free(mSetup);
+    if (mSetup) mTheora->setup_free(mSetup);
     mSetup = nullptr;
     ogg_stream_clear(&mStream);
     mStreamFound = false;
@@ -85,9 +92,16 @@ float TVideoWindow::Open(const std::string& fileName) {
     if (mStreamFound || mDecoder || !mData.empty()) {
         Close();
         ogg_sync_init(&mSync);
-        th_info_init(&mInfo);
-        th_comment_init(&mComment);
+        if (mTheora) {
+            mTheora->info_init(&mInfo);
+            mTheora->comment_init(&mComment);
+        }
         Reset();
+    }
+    if (!mTheora) {
+        GetLog()->Write("Video %s cannot be played without the Theora decoder", fileName.c_str());
+        mReady = false;
+        return 0.0f;
     }
     // The name comes from a room file: it goes through the engine's path rule.
     if (!mFile.Open(fileName, false)) {
@@ -156,7 +170,7 @@ bool TVideoWindow::ReadHeaders() {
         ogg_stream_pagein(&probe, &mPage);
         ogg_packet packet;
         if (!mStreamFound && ogg_stream_packetout(&probe, &packet) == 1 &&
-            th_decode_headerin(&mInfo, &mComment, &mSetup, &packet) >= 0) {
+            mTheora->decode_headerin(&mInfo, &mComment, &mSetup, &packet) >= 0) {
             mStream = probe;  // the stream takes over the probe's buffers
             mStreamFound = true;
             mHeaderCount = 1;
@@ -179,7 +193,7 @@ bool TVideoWindow::ReadHeaders() {
         if (got > 0) {
             // 0 is a video packet where a header was expected; a negative result is a
             // damaged header, which would leave the decoder without its setup.
-            if (th_decode_headerin(&mInfo, &mComment, &mSetup, &mPacket) <= 0) {
+            if (mTheora->decode_headerin(&mInfo, &mComment, &mSetup, &mPacket) <= 0) {
                 mReady = false;
                 return false;
             }
@@ -199,13 +213,13 @@ bool TVideoWindow::ReadHeaders() {
         GetLog()->Write("Video %s has a frame of %ux%u, larger than %ux%u", mFileName.c_str(),
                         static_cast<unsigned>(mInfo.frame_width), static_cast<unsigned>(mInfo.frame_height),
                         static_cast<unsigned>(kMaxVideoFrameSide), static_cast<unsigned>(kMaxVideoFrameSide));
-        th_setup_free(mSetup);
+        mTheora->setup_free(mSetup);
         mSetup = nullptr;
         mReady = false;
         return false;
     }
-    mDecoder = th_decode_alloc(&mInfo, mSetup);
-    th_setup_free(mSetup);
+    mDecoder = mTheora->decode_alloc(&mInfo, mSetup);
+    mTheora->setup_free(mSetup);
     mSetup = nullptr;
     if (!mDecoder || mInfo.fps_numerator == 0) {
         mReady = false;
@@ -213,10 +227,10 @@ bool TVideoWindow::ReadHeaders() {
     }
     mFrameDuration = static_cast<float>(static_cast<double>(mInfo.fps_denominator) / mInfo.fps_numerator);
     int maxLevel = 0;
-    th_decode_ctl(mDecoder, TH_DECCTL_GET_PPLEVEL_MAX, &maxLevel, sizeof(maxLevel));
+    mTheora->decode_ctl(mDecoder, TH_DECCTL_GET_PPLEVEL_MAX, &maxLevel, sizeof(maxLevel));
     mPpLevelMax = maxLevel;
     mPpLevel = maxLevel;
-    th_decode_ctl(mDecoder, TH_DECCTL_SET_PPLEVEL, &mPpLevel, sizeof(mPpLevel));
+    mTheora->decode_ctl(mDecoder, TH_DECCTL_SET_PPLEVEL, &mPpLevel, sizeof(mPpLevel));
     return mReady;
 }
 
@@ -272,13 +286,13 @@ void TVideoWindow::ApplyPendingLevel() {
     if (mPpChange == 0) return;
     mPpLevel += mPpChange;
     if (mPpLevel >= 0 && mPpLevel <= mPpLevelMax)
-        th_decode_ctl(mDecoder, TH_DECCTL_SET_PPLEVEL, &mPpLevel, sizeof(mPpLevel));
+        mTheora->decode_ctl(mDecoder, TH_DECCTL_SET_PPLEVEL, &mPpLevel, sizeof(mPpLevel));
     mPpChange = 0;
 }
 
 float TVideoWindow::FrameEndTime(ogg_int64_t granulePos) const {
     if (granulePos < 0) return -1.0f;
-    const double frame = static_cast<double>(th_granule_frame(mDecoder, granulePos)) + 1.0;
+    const double frame = static_cast<double>(mTheora->granule_frame(mDecoder, granulePos)) + 1.0;
     return static_cast<float>(frame * mInfo.fps_denominator / mInfo.fps_numerator);
 }
 
@@ -288,9 +302,9 @@ bool TVideoWindow::DecodeTo(float t) {
     while (NextPacketLooped()) {
         ApplyPendingLevel();
         if (mPacket.granulepos >= 0)
-            th_decode_ctl(mDecoder, TH_DECCTL_SET_GRANPOS, &mPacket.granulepos, sizeof(mPacket.granulepos));
+            mTheora->decode_ctl(mDecoder, TH_DECCTL_SET_GRANPOS, &mPacket.granulepos, sizeof(mPacket.granulepos));
         ogg_int64_t granulePos = -1;
-        const int result = th_decode_packetin(mDecoder, &mPacket, &granulePos);
+        const int result = mTheora->decode_packetin(mDecoder, &mPacket, &granulePos);
         // An unchanged frame comes as an empty packet: no new picture, but its time counts.
         if (result != 0 && result != TH_DUPFRAME) continue;
         if (result == 0) mHasPicture = true;
@@ -314,7 +328,7 @@ bool TVideoWindow::BeginCopy(TTexture* texture, th_ycbcr_buffer planes, uint32_t
     // Before its first picture the decoder has no planes to give: a clip cut short after
     // its headers must not be read from them.
     if (!texture || !mDecoder || !mHasPicture) return false;
-    if (th_decode_ycbcr_out(mDecoder, planes) != 0 || !planes[0].data) return false;
+    if (mTheora->decode_ycbcr_out(mDecoder, planes) != 0 || !planes[0].data) return false;
     return texture->Lock(pixels, pitch);
 }
 

@@ -17,6 +17,7 @@
 #include "core/RefPtr.h"
 
 class TTexture;
+struct TTheoraLibrary;
 
 // Clips are read whole into memory; anything larger than this is refused.
 constexpr int64_t kMaxVideoClipBytes = int64_t{256} << 20;
@@ -115,5 +116,6 @@ private:
     bool mNoPictureTold = false;  // a pass without any picture was logged
     std::string mFileName;
     TFile mFile;
+    const TTheoraLibrary* mTheora;  // null without the library: nothing plays
     std::vector<std::vector<int32_t>> mAlphaTable;
 };

@@ -2,10 +2,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ImageFixtures.h"
+#include "app/FramePacer.h"
+#include "render/CanvasTarget.h"
+#include "render/FrameRecorder.h"
+#include "scene/Factories.h"
+#include "scene/ToolList.h"
+#include "screens/BackgroundRoom.h"
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
 #include "app/GameApp.h"
@@ -28,6 +37,22 @@ uint32_t gNow = 0;
 
 struct CountingWindow : TMyWindow {
     void Draw() override { ++draws; }
+    int draws = 0;
+};
+
+// A screen that shows a room: its update moves the room, its draw draws it.
+struct RoomScreen : TMyWindow {
+    bool Update(float dt) override {
+        room.Update(dt);
+        ++updates;
+        return false;
+    }
+    void Draw() override {
+        room.Draw();
+        ++draws;
+    }
+    TBackgroundRoom room;
+    int updates = 0;
     int draws = 0;
 };
 
@@ -57,22 +82,27 @@ protected:
         DestroyLog();
         SDL_Quit();
     }
-    // A hidden window on the software renderer, the game's globals pointing at it, a
-    // counting screen on the window manager and the application object.
-    CountingWindow* OpenHiddenWindowWithAScreen(const char* title, int width, int height) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    // A hidden window on the software renderer, the game's globals pointing at it.
+    bool OpenHiddenWindow(const char* title, int width, int height) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         mWindow = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_HIDDEN);
-        if (mWindow == nullptr) return nullptr;
+        if (mWindow == nullptr) return false;
         mRenderer = std::make_unique<TRenderer>(SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE));
-        if (mRenderer->GetRenderer() == nullptr) return nullptr;
+        if (mRenderer->GetRenderer() == nullptr) return false;
         gRenderer = mRenderer.get();
         gAppState.mWindow = mWindow;
+        return true;
+    }
+    // That window, a counting screen on the window manager and the application object.
+    CountingWindow* OpenHiddenWindowWithAScreen(const char* title, int width, int height) {
+        if (!OpenHiddenWindow(title, width, height)) return nullptr;
         auto* screen = new CountingWindow();
         GetWindowManager()->PushWindow(screen, false, 0);
         gGameApp = new TGameApp();
         return screen;
     }
     void CloseWindow() {
+        GetCanvasTarget().Release();
         gRenderer = nullptr;
         mRenderer.reset();
         gAppState.mWindow = nullptr;
@@ -298,4 +328,114 @@ TEST_F(FrameLoopTest, AResizedWindowGetsTheScalesOfItsNewSize) {
     EXPECT_EQ(gCanvasOffsetX, 0);
     gAppState.mWindow = nullptr;
     SDL_DestroyWindow(window);
+}
+
+
+namespace {
+
+// The loop's clock in microseconds for the pacer, in milliseconds for the game's ticks; the
+// pacer's sleeps and waits move it on.
+uint64_t gMicros = 0;
+
+// The canvas's pixels as the last frame left them.
+std::vector<uint32_t> ReadCanvas() {
+    SDL_Renderer* renderer = gRenderer->GetRenderer();
+    SDL_Texture* texture = GetCanvasTarget().GetTexture();
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_SetRenderTarget(renderer, texture);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return pixels;
+}
+
+}  // namespace
+
+// Frames of a room whose pictures move slowly are drawn every other frame, the frames
+// between still updating, so each frame drawn shows exactly the picture it shows when every
+// frame is drawn; a room whose picture moves quickly is drawn every frame.
+TEST_F(FrameLoopTest, SlowMotionIsDrawnEveryOtherFrameAndEachFrameDrawnIsAsWhenAllAre) {
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    ASSERT_TRUE(OpenHiddenWindow("motion", 680, 384));
+    SDL_ShowWindow(mWindow);
+    gWindowAwaitsFirstPicture = false;
+    ScopedWorkDir dir;
+    ASSERT_TRUE(WriteSolidImage(dir.Path() + "/assets/textures/sky.png", 1360, 768, Rgba{20, 30, 90, 255}));
+    ASSERT_TRUE(WriteSolidImage(dir.Path() + "/assets/textures/cloud.png", 40, 20, Rgba{240, 240, 250, 200}));
+    CreateFactories();
+    SetTickSource([] { return static_cast<uint32_t>(gMicros / 1000); });
+    struct Run {
+        std::vector<uint64_t> times;  // when each frame began
+        std::vector<bool> drawn;
+        std::vector<std::vector<uint32_t>> frames;
+        int updates = 0;
+    };
+    // A cloud crossing a sky at that many pixels a second; the effector's x channel lags an
+    // update behind, so an update left out would show. Paced as the game paces, or, given
+    // the times of another run, at those times with every frame drawn.
+    const auto run = [&](int pixelsPerSecond, const Run* timesOf) {
+        dir.Write("assets/moving.xml",
+                  "<room><Common name='moving'/><Objects><object id='sky' name='sky' x='0' y='0'/>"
+                  "<object id='cloud' name='cloud' x='0' y='100' effector='drift'/></Objects>"
+                  "<effector name='drift' play='1' loop='-1'><key id='x' time='0' value='0'/><key id='x' "
+                  "time='40' value='" + std::to_string(pixelsPerSecond * 40) + "'/></effector></room>");
+        gMicros = 1000000;
+        gAppState.mLastTicks = static_cast<uint32_t>(gMicros / 1000);
+        delete gGameApp;
+        gGameApp = new TGameApp();
+        auto* screen = new RoomScreen();
+        screen->room.Load("moving.xml");
+        screen->room.Show();
+        GetWindowManager()->PushWindow(screen, false, 0);
+        if (timesOf)
+            GetFramePacer() = TFramePacer([] { return gMicros; }, [](uint64_t) {}, [](uint64_t) { return false; });
+        else
+            GetFramePacer() = TFramePacer([] { return gMicros; }, [](uint64_t us) { gMicros += us; },
+                                          [](uint64_t us) {
+                                              gMicros += us;
+                                              return false;
+                                          });
+        GetFramePacer().SetPeriod(RefreshPeriodOf(mWindow));
+        GetFrameRecorder().Invalidate();
+        Run result;
+        for (size_t frame = 0; frame < 60; ++frame) {
+            if (timesOf) {
+                gMicros = timesOf->times[frame];
+                GetFramePacer().DrawNow();
+            }
+            result.times.push_back(gMicros);
+            const int before = screen->draws;
+            gMicros += 2000;  // the frame's own work
+            RunFrame();
+            result.drawn.push_back(screen->draws > before);
+            result.frames.push_back(ReadCanvas());
+        }
+        result.updates = screen->updates;
+        DestroyWindowManagerAndTestWindows();
+        DestroyToolLists();
+        return result;
+    };
+    const auto count = [](const std::vector<bool>& drawn) { return std::count(drawn.begin(), drawn.end(), true); };
+
+    const Run slow = run(27, nullptr);  // 0.45 pixels a frame, the menu's slow cloud
+    const Run every = run(27, &slow);
+    EXPECT_EQ(count(every.drawn), 60);
+    EXPECT_EQ(slow.updates, every.updates);  // the frames not drawn update all the same
+    EXPECT_GE(slow.updates, 55);
+    EXPECT_LE(count(slow.drawn), 36);
+    for (size_t i = 0; i < slow.drawn.size(); ++i) {
+        if (slow.drawn[i]) {
+            EXPECT_TRUE(slow.frames[i] == every.frames[i]) << "frame " << i;
+        }
+    }
+    EXPECT_FALSE(slow.frames.front() == slow.frames.back());  // the cloud did move
+
+    const Run quick = run(180, nullptr);  // 3 pixels a frame
+    EXPECT_EQ(count(quick.drawn), 60);
+
+    GetFramePacer() = TFramePacer();
+    DestroyFactories();
+    CloseWindow();
 }

@@ -456,3 +456,73 @@ TEST_F(FrameRecorderTest, PlacesThatAreNoNumbersOrFarAwayDrawAsSdlDoes) {
 }
 
 }  // namespace
+
+// What a frame drawn in part tells of its change, for pacing: how far its pictures and
+// fills moved and faded, and whether anything changed in another way.
+TEST_F(FrameRecorderTest, AFrameDrawnInPartTellsHowFarItsPicturesMovedAndFaded) {
+    SDL_Texture* blue = Solid(0, 0, 255);
+    SDL_Renderer* renderer = canvas.Renderer();
+    const auto frame = [&](const std::function<void()>& moving) {
+        return Frame([&] {
+            SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            recorder.FillRect(renderer, SDL_Rect{0, 0, 64, 32});
+            moving();
+            Copy(blue, 40, 4);
+        });
+    };
+    const auto fill = [&](int x, Uint8 a) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, a);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        recorder.FillRect(renderer, SDL_Rect{x, 20, 6, 6});
+    };
+    const auto faded = [&](SDL_Texture* t, Uint8 a, float x) {
+        SDL_SetTextureAlphaMod(t, a);
+        Copy(t, x, 10);
+        SDL_SetTextureAlphaMod(t, 255);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before, now;
+        bool otherwise;
+        int move, fade;
+    } cases[] = {
+        {"moved a pixel", [&] { Copy(red, 10, 10); }, [&] { Copy(red, 11, 10); }, false, 1, 0},
+        {"moved three pixels down", [&] { Copy(red, 10, 10); }, [&] { Copy(red, 10, 13); }, false, 3, 0},
+        {"faded two steps", [&] { faded(red, 200, 10); }, [&] { faded(red, 202, 10); }, false, 0, 2},
+        // The canvas edge cuts the source: the picture's corner moved one pixel.
+        {"cut by the edge, moved a pixel",
+         [&] { recorder.Copy(renderer, red, SDL_Rect{2, 0, 6, 8}, SDL_FRect{0, 10, 6, 8}); },
+         [&] { recorder.Copy(renderer, red, SDL_Rect{3, 0, 5, 8}, SDL_FRect{0, 10, 5, 8}); }, false, 1, 0},
+        {"another picture in its place", [&] { Copy(red, 10, 10); }, [&] { Copy(blue, 10, 10); }, false, 0, 0},
+        {"another cell of its sheet in its place",
+         [&] { recorder.Copy(renderer, red, SDL_Rect{0, 0, 4, 8}, SDL_FRect{10, 10, 4, 8}); },
+         [&] { recorder.Copy(renderer, red, SDL_Rect{4, 0, 4, 8}, SDL_FRect{10, 10, 4, 8}); }, false, 0, 0},
+        {"a caret come", [] {}, [&] { Copy(red, 10, 10); }, true, 0, 0},
+        {"a fill moved and faded", [&] { fill(10, 100); }, [&] { fill(11, 103); }, false, 1, 3},
+        {"stretched", [&] { Copy(red, 10, 10); },
+         [&] { recorder.Copy(renderer, red, SDL_Rect{0, 0, 8, 8}, SDL_FRect{10, 10, 9, 8}); }, true, 0, 0},
+        {"recoloured", [&] { Copy(red, 10, 10); },
+         [&] { SDL_SetTextureColorMod(red, 0, 255, 0); Copy(red, 10, 10); SDL_SetTextureColorMod(red, 255, 255, 255); },
+         true, 0, 0},
+        {"another picture elsewhere", [&] { Copy(red, 10, 10); }, [&] { Copy(blue, 14, 10); }, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.Invalidate();
+        ASSERT_TRUE(frame(c.before));
+        EXPECT_FALSE(recorder.LastChange().measured);  // drawn whole
+        ASSERT_TRUE(frame(c.now));
+        ASSERT_FALSE(recorder.LastDrawnWhole());
+        const TFrameRecorder::Change& change = recorder.LastChange();
+        EXPECT_TRUE(change.measured);
+        EXPECT_EQ(change.otherwise, c.otherwise);
+        if (!c.otherwise) {
+            EXPECT_EQ(change.largestMove, c.move);
+            EXPECT_EQ(change.largestFade, c.fade);
+        }
+    }
+    // A frame left undrawn has no change to tell.
+    ASSERT_FALSE(frame([&] { Copy(blue, 14, 10); }));
+    EXPECT_FALSE(recorder.LastChange().measured);
+}

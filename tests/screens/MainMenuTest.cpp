@@ -12,6 +12,8 @@
 #include "screens/ProfileWindows.h"
 #include "progress/UserInfo.h"
 #include "graphics/FaderShadow.h"
+#include "graphics/StaticImage.h"
+#include "graphics/Texture.h"
 #include "ui/FlyWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/SimpleTextImage.h"
@@ -271,6 +273,25 @@ TEST_F(MainMenuTest, NoPlayerLeftAsksForANameOnceTheProfilesWindowHasClosed) {
     EXPECT_EQ(FindPopup(kNamingWindowId), nullptr);
     ClickWindow(profiles->mOkButton);
     EXPECT_NE(WaitPopup<TUserNameWindow>(kNamingWindowId), nullptr);
+}
+
+// The room's night lake covers the menu's whole background picture: the picture is never
+// drawn, so never decoded, and the menu looks exactly as with the picture drawn under it.
+TEST_F(MainMenuTest, TheBackgroundItsRoomCoversIsNeverDecodedAndTheMenuLooksTheSame) {
+    AddPlayers({"Anna"});
+    TMainMenu* menu = OpenMenu();
+    for (int i = 0; i < 10; ++i) Step(0.05f);
+    StaticImage& background = menu->GetBackground();
+    ASSERT_TRUE(background.GetTexture().IsValid());
+    canvas.Clear(Rgba{0, 0, 0, 255});
+    GetWindowManager()->Draw();
+    const CanvasImage drawn = canvas.Capture();
+    EXPECT_FALSE(background.GetTexture()->IsDecoded());
+    canvas.Clear(Rgba{0, 0, 0, 255});
+    background.Draw(menu->mAlpha);
+    GetWindowManager()->Draw();
+    EXPECT_TRUE(background.GetTexture()->IsDecoded());
+    EXPECT_TRUE(drawn == canvas.Capture());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "WayInFixture.h"
 #include "core/TextUtils.h"
 #include "graphics/DrawObject.h"
+#include "graphics/StaticImage.h"
+#include "graphics/Texture.h"
 #include "mahjong/GameTypes.h"
 #include "mahjong/StageCatalog.h"
 #include "core/InputEvent.h"
@@ -331,4 +333,25 @@ TEST_F(MapWindowTest, ALockedStageIsNeverShown) {
     TMapWindow* map = OpenMap();
     EXPECT_EQ(map->mShownStage, 0);
     EXPECT_EQ(map->mLevelButtons.size(), static_cast<size_t>(gStageCatalog.LevelCount(0)));
+}
+
+// The map's room (a frame round the edges) leaves the middle of the background picture to
+// be seen: the picture is drawn, and the map looks exactly as with it drawn under the room.
+TEST_F(MapWindowTest, TheBackgroundShowsThroughARoomThatDoesNotCoverIt) {
+    TMapWindow* map = OpenMap();
+    for (int i = 0; i < 20; ++i) Step(0.05f);
+    StaticImage& background = map->GetBackground();
+    ASSERT_TRUE(background.GetTexture().IsValid());
+    canvas.Clear(Rgba{0, 0, 0, 255});
+    GetWindowManager()->Draw();
+    const CanvasImage drawn = canvas.Capture();
+    EXPECT_TRUE(background.GetTexture()->IsDecoded());
+    canvas.Clear(Rgba{0, 0, 0, 255});
+    background.Draw(map->mAlpha);
+    GetWindowManager()->Draw();
+    EXPECT_TRUE(drawn == canvas.Capture());
+    // Its middle is the background's: drawn without it, the middle changes.
+    canvas.Clear(Rgba{0, 0, 0, 255});
+    map->mRoom.Draw();
+    EXPECT_NE(drawn.At(680, 600), canvas.At(680, 600));
 }
