@@ -113,7 +113,8 @@ void TBoardMahjong::ShowScoreText(int32_t value, int32_t x, int32_t y, int32_t k
 
 bool TBoardMahjong::GiveHint() {
     Layout_t* layout = GetCurrentLayout();
-    if (!layout->NextHint()) return false;
+    // A decided level is over: no hint, and no cost taken from the score it was rated by.
+    if (IsLevelDecided() || !layout->NextHint()) return false;
     gRewardConnector.mLevelsWithoutHint = 1;
     if (!mDeveloperKeys) {
         if (mHintButton)
@@ -150,7 +151,7 @@ bool TBoardMahjong::GiveHint() {
 
 void TBoardMahjong::UndoMove() {
     Layout_t* layout = GetCurrentLayout();
-    if (!layout->IsVisible()) return;
+    if (!layout->IsVisible() || IsLevelDecided()) return;
     GetSoundManager()->PlaySound("undo");
     // A swap or remover still flying has not closed its undo step yet: the undo waits for
     // it (the frame update runs it) and then takes back that bonus as a whole.
@@ -160,24 +161,31 @@ void TBoardMahjong::UndoMove() {
         layout->Undo();
 }
 
-void TBoardMahjong::Shuffle() {
+void TBoardMahjong::Shuffle(bool charged) {
     Layout_t* layout = GetCurrentLayout();
     if (!layout->IsVisible()) return;
+    // The shuffle the player asks for is play: a decided level takes none.
+    if (charged && IsLevelDecided()) return;
     // The faces a swap or remover flies to are chosen: a new deal before it lands would let
     // it take or swap faces dealt since. The shuffle waits for it (the frame update runs it).
     if (layout->mBonusInFlight) {
         mShufflePending = true;
+        mShufflePendingCharged = charged;
         return;
     }
-    if (mShuffleButton)
-        mMessageEffects.Add(new TBonusText(-50, mShuffleButton->GetX() + mShuffleButton->GetWidth() / 2,
-                                           mShuffleButton->GetY() - kScoreTextAboveButton));
-    AddScore(-50, false);
+    if (charged) {
+        if (mShuffleButton)
+            mMessageEffects.Add(new TBonusText(-50, mShuffleButton->GetX() + mShuffleButton->GetWidth() / 2,
+                                               mShuffleButton->GetY() - kScoreTextAboveButton));
+        AddScore(-50, false);
+    }
     GetSoundManager()->PlaySound("shuffle");
     mHintMarks.Clear();
     layout->StartShuffle();
-    if (mShuffleButton) mShuffleButton->StartRecharge();
-    mNoShuffleUsed = false;
+    if (charged) {
+        if (mShuffleButton) mShuffleButton->StartRecharge();
+        mNoShuffleUsed = false;
+    }
 }
 
 void TBoardMahjong::OnButtonClick(int, TMyWindow*, int, TMyButton* button) {
