@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/StaticImage.h"
 #include "core/ValueAnimators.h"
@@ -64,6 +65,9 @@ public:
     const TUIRect& GetCell(int state) const { return mCells[state < 0 || state > 3 ? 0 : state]; }
     StaticImage& GetImage() { return mImage; }
     TSimpleTextImage* GetCaption() const { return mCaption; }
+    // The caption's lines where the button draws them (a hint caption as while the pointer
+    // is on the button), in canvas pixels; none without a caption.
+    std::vector<TMyWindow::Rect> GetCaptionLineBoxes();
 
     StaticImage mImage;
     bool mPressed = false;
@@ -93,4 +97,6 @@ public:
 private:
     int ParentId() const;
     void DrawCaption();
+    // Puts the caption where it is drawn for the button's top-left corner at (x, y).
+    void PlaceCaption(int x, int y);
 };

@@ -153,13 +153,13 @@ void PlayerViewTest::ExpectNoticeReadsWhole(int windowId) {
     for (const int offset : {0, -168}) {
         SCOPED_TRACE(offset == 0 ? "full screen" : "window mode");
         const CanvasImage shown = DrawAt(offset);
-        const std::u16string text = message->mText, title = caption->mText;
-        message->mText.clear();
+        // Drawn clear rather than taken away: the box keeps the room its texts ask for.
+        message->mAlpha = 0.0f;
         const CanvasImage noText = DrawAt(offset);
-        message->mText = text;
-        caption->mText.clear();
+        message->mAlpha = 1.0f;
+        caption->mAlpha = 0.0f;
         const CanvasImage noTitle = DrawAt(offset);
-        caption->mText = title;
+        caption->mAlpha = 1.0f;
         const int width = offset == 0 ? 1360 : 1024;
         // Where the text is drawn, in canvas columns.
         Box words = Changed(shown, noText, 0, 0, width - 1, 767);

@@ -21,8 +21,8 @@ namespace testsupport {
 void ShippedGameTest::SetUp() {
     ASSERT_TRUE(canvas.Ok());
     UseGameIdentity();
-    for (const char* file : {"settings.dat", "user1", "user2", "user3", "user4", "user5", "user6", "user7"})
-        std::remove((UserFolder() + "/" + file).c_str());
+    // A fresh user folder: no settings, no good copy of them, no profile left by a test before.
+    EmptyUserFolder();
     ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
     InstallProfileProvider();
     CreateSettings("mysettings");
