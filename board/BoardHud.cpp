@@ -117,9 +117,11 @@ bool TBoardMahjong::GiveHint() {
     if (IsLevelDecided() || !layout->NextHint()) return false;
     gRewardConnector.mLevelsWithoutHint = 1;
     if (!mDeveloperKeys) {
-        if (mHintButton)
+        if (mHintButton) {
             ShowScoreText(-30, mHintButton->GetX() + mHintButton->GetWidth() / 2,
                           mHintButton->GetY() - kScoreTextAboveButton, 1);
+            mHintCostShowing = TBonusText::LifeSeconds();
+        }
         AddScore(-30, false);
     }
     GetSoundManager()->PlaySound("hint");
@@ -174,9 +176,11 @@ void TBoardMahjong::Shuffle(bool charged) {
         return;
     }
     if (charged) {
-        if (mShuffleButton)
+        if (mShuffleButton) {
             mMessageEffects.Add(new TBonusText(-50, mShuffleButton->GetX() + mShuffleButton->GetWidth() / 2,
                                                mShuffleButton->GetY() - kScoreTextAboveButton));
+            mShuffleCostShowing = TBonusText::LifeSeconds();
+        }
         AddScore(-50, false);
     }
     GetSoundManager()->PlaySound("shuffle");
@@ -256,6 +260,9 @@ void TBoardMahjong::RefreshAidButtons() {
     // its own update, which runs after the board's, would otherwise enable it again.
     if (mHintButton) mHintButton->SetSwitchedOff(preset.mHintRecharge < 1);
     if (mShuffleButton) mShuffleButton->SetSwitchedOff(preset.mShuffleRecharge < 1);
+    // A cost rising where the name shows takes the name's place until it has gone.
+    if (mHintButton) mHintButton->mCaptionHidden = mHintCostShowing > 0.0f;
+    if (mShuffleButton) mShuffleButton->mCaptionHidden = mShuffleCostShowing > 0.0f;
 }
 
 void TBoardMahjong::SetAidButtonsCharged() {

@@ -342,6 +342,8 @@ void TBoardMahjong::Update(float dt) {
     if (mArmedBonusEffect && mArmedBonusEffect->Update(dt)) DeleteArmedBonusEffect();
 
     mMessageEffects.Update(dt);
+    mHintCostShowing = std::max(0.0f, mHintCostShowing - dt);
+    mShuffleCostShowing = std::max(0.0f, mShuffleCostShowing - dt);
     mBoardEffects.Update(dt);
     mHintMarks.Update(dt);
     mCollectorMarks.Update(dt);
@@ -581,6 +583,8 @@ void TBoardMahjong::ClearQueues() {
     mHintMarks.Clear();
     mCollectorMarks.Clear();
     mClearingQueues = false;
+    // The costs went with the message queue: the names show again.
+    mHintCostShowing = mShuffleCostShowing = 0.0f;
 }
 
 void TBoardMahjong::DeleteArmedBonusEffect() {

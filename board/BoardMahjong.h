@@ -297,6 +297,10 @@ public:
     bool mNoShuffleUsed = true, mNoHintUsed = true;
     // An undo or a shuffle pressed while a bonus was in flight, run once that bonus has
     // finished.
+    // Seconds the hint's and the shuffle's cost still show where the button's name would:
+    // the name gives way meanwhile, so the two are never drawn over each other.
+    float mHintCostShowing = 0.0f;
+    float mShuffleCostShowing = 0.0f;
     bool mUndoPending = false;
     bool mShufflePending = false;
     bool mShufflePendingCharged = true;

@@ -128,7 +128,7 @@ void TMyButton::DrawSelf() {
 
 void TMyButton::DrawCaption() {
     // A hint caption shows only while the pointer is over the button.
-    if (mTextAsHint && !mHovered) return;
+    if (mCaptionHidden || (mTextAsHint && !mHovered)) return;
     PlaceCaption(GetX() + mDrawOffsetX, GetY() + mDrawOffsetY);
     mCaption->mAlpha = GetInheritedAlpha() * mAlpha;
     mCaption->DrawSelf();

@@ -84,6 +84,9 @@ public:
     int32_t mHomeX = 0;
     int32_t mHomeY = 0;
     bool mTextAsHint = false;
+    // The caption is not drawn while set: its place is lent to another text (an aid's cost
+    // shows where the aid's name would).
+    bool mCaptionHidden = false;
     int32_t mHintX = 0;
     int32_t mHintY = 0;
     int32_t mCaptionX = 0;

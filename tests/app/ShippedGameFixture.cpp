@@ -1,7 +1,5 @@
 #include "ShippedGameFixture.h"
 
-#include <cstdio>
-
 #include "TestSupport.h"
 #include "app/GameApp.h"
 #include "app/UserFolderNotices.h"
