@@ -4,12 +4,14 @@
 // tiles are dealt and have appeared, puts a level-name popup over the dealt board and
 // prints "shown board" when it rests; then it takes the popup away ("shown tiles") and
 // presses the hint ("shown hint X,Y X,Y" with the canvas centres of the two hinted
-// tiles). After each it waits for the script to ask for the next step (a file named by
-// BOARD_NEXT_FILE), and prints "done" at the end.
+// tiles); then it charges the hint again and, once the script has pressed the hint button,
+// prints "shown cost" while the cost holds over it. After each it waits for the script to
+// ask for the next step (a file named by BOARD_NEXT_FILE), and prints "done" at the end.
 #include <string>
 
 #include "DriverStart.h"
 #include "screens/LevelNameWindow.h"
+#include "ui/BonusText.h"
 #include "tools/drive/StepScript.h"
 
 namespace {
@@ -37,6 +39,14 @@ std::string HintedCentres(TBoardMahjong* board) {
     return centres;
 }
 
+// An aid's cost has faded in and holds over its button.
+bool CostHolds(TBoardMahjong* board) {
+    for (size_t i = 0; i < board->mMessageEffects.GetCount(); ++i)
+        if (auto* cost = dynamic_cast<TBonusText*>(board->mMessageEffects.GetAt(i)))
+            if (cost->mPhase == TBonusText::kHolding) return true;
+    return false;
+}
+
 }  // namespace
 
 int main() {
@@ -61,7 +71,11 @@ int main() {
               [] { delete GetWindowManager()->CloseWindow(kLevelNameWindowId); })
         // The bare board for a moment, then the hint over it while its marks spin.
         .Shot("tiles", [] { return true; }, 300, [board] { board->GiveHint(); })
-        .Shot([board] { return "hint" + HintedCentres(board); }, [] { return true; }, 500);
+        .Shot([board] { return "hint" + HintedCentres(board); }, [] { return true; }, 500,
+              // The hint charged again, for the player's press on the button.
+              [board] { board->SetAidButtonsCharged(); })
+        // The script presses the hint button and leaves the pointer on it: its cost rises.
+        .Shot("cost", [board] { return CostHolds(board); }, 100);
     script.Run();
     ShutdownApplication();
     return 0;
