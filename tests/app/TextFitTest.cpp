@@ -5,7 +5,8 @@
 // - the message boxes with every term of the term table as their message, followed by the
 //   longest path a notice names (a data folder under a home folder named by 32 of the
 //   widest letters a user name may have), under every title the code opens them with
-//   (found in the sources); a term's gaps ("%s", "%d") carry the longest values;
+//   (found in the sources) and every term the table names a title; a term's gaps ("%s",
+//   "%d") carry the longest values;
 // - the notices about the user folder as their own code composes and opens them, with such
 //   a data folder, and the longest of them followed by any further sentence of the table;
 // - the popups the code writes texts into (the tips and the reward hints, the level's name,
@@ -300,11 +301,14 @@ TEST_F(TextFitTest, EveryTermFitsTheMessageBoxesWithTheLongestValues) {
     ASSERT_EQ(letter, 'm');
     const char nameLetter = WidestOf("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", font);
 
-    const std::set<std::string> titles = MessageBoxTitles();
+    std::set<std::string> titles = MessageBoxTitles();
     for (const char* known : {"quit", "CannotSaveTitle", "DamagedFileTitle", "NoMorePlayersTitle"})
         ASSERT_EQ(titles.count(known), 1u) << known << " was not found among the message boxes' titles";
     const std::vector<std::string> keys = GetTermins()->Keys();
     ASSERT_GT(keys.size(), 100u);
+    // And every term the table names a title, however the code comes to give it.
+    for (const std::string& key : keys)
+        if (key.size() > 5 && key.compare(key.size() - 5, 5, "title") == 0) titles.insert(key);
 
     // The notices composed by their own code, with the longest path; the longest of them.
     std::vector<std::string> notices = {SaveFailureText(LongDataFolder(letter)), DamagedFileText(LongKeptFile(letter))};
