@@ -54,8 +54,10 @@ done
 next_step
 # The player presses the hint button and leaves the pointer on it: the cost ("-30 points",
 # cyan) rises over the button where its name showed, and the name gives way meanwhile.
+wait_until "the hint charged again" driver_said "shown charged"
 hx=$((X + (295 + 60 - 168) * WIDTH / 1024)) hy=$((Y + (703 + 30) * HEIGHT / 768))
 xdotool mousemove --sync "$hx" "$hy" click 1
+next_step
 wait_until "the cost shot" driver_said "shown cost"
 screenshot
 save_window "$shots/board_cost.png"
