@@ -21,6 +21,7 @@ void ShippedGameTest::SetUp() {
     UseGameIdentity();
     // A fresh user folder: no settings, no good copy of them, no profile left by a test before.
     EmptyUserFolder();
+    PrepareUserFolder();
     ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
     InstallProfileProvider();
     CreateSettings("mysettings");

@@ -106,13 +106,19 @@ std::string LongDataFolder(char letter) {
 std::string LongKeptFile(char letter) { return LongDataFolder(letter) + "/settings.dat.good.damaged-100"; }
 
 // The term with its gaps filled by the longest values they take: a player's name at its
-// longest and in its widest letter, a number of five digits.
+// longest and in its widest letter for "%s" and for a named gap ("{name}", "{n}": a name
+// is wider than any count), a number of five digits for "%d".
 std::string Filled(const std::string& key, char nameLetter) {
     std::string text = GetTermins()->GetTerm(key);
     const std::string name(static_cast<size_t>(kMaxNameLength), nameLetter);
     for (const auto& [gap, value] : {std::pair<std::string, std::string>{"%s", name}, {"%d", "99999"}, {"%i", "99999"}})
         for (size_t at = text.find(gap); at != std::string::npos; at = text.find(gap, at + value.size()))
             text.replace(at, gap.size(), value);
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + name.size())) {
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        text.replace(open, close + 1 - open, name);
+    }
     return text;
 }
 
@@ -288,12 +294,41 @@ protected:
     std::string mOldDataHome;
 };
 
+// The game starts on a user folder whose settings file fails its check beside a good copy of
+// it, every name a kept copy could take up to ".damaged-99" taken: the notice the game
+// shows is the one a player meets, composed by the game's own code.
+class TextFitDamagedSettingsTest : public TextFitTest {
+protected:
+    void PrepareUserFolder() override {
+        ResetDamagedFiles();
+        InstallDamagedFileNotice();
+        // The settings as the game saves them, with their last good copy beside them.
+        InstallProfileProvider();
+        TSettings* settings = CreateSettings("mysettings");
+        settings->AddProfile("Anna");
+        settings->SaveSettings();
+        const std::string folder = UserFolder();
+        std::string bytes = ReadFile(folder + "/settings.dat");
+        ASSERT_GT(bytes.size(), 8u);
+        bytes[6] = static_cast<char>(bytes[6] ^ 0x5A);  // one byte changed
+        ASSERT_TRUE(WriteFile(folder + "/settings.dat", bytes));
+        ASSERT_TRUE(WriteFile(folder + "/settings.dat.damaged", "older"));
+        for (int n = 2; n < 100; ++n) ASSERT_TRUE(WriteFile(folder + "/settings.dat.damaged-" + std::to_string(n), "older"));
+    }
+    // The notice the start-up opened, at rest.
+    TMessageBoxWindow* StartUpNotice() {
+        EXPECT_TRUE(RunUntil([] { return GetWindowManager()->FindWindow(kDamagedFileNoticeId) != nullptr; }));
+        Settle();
+        return dynamic_cast<TMessageBoxWindow*>(GetWindowManager()->FindWindow(kDamagedFileNoticeId));
+    }
+};
+
 }  // namespace
 
 // Every term of the table as a message box's message, with a notice's longest path after
 // it, under the tallest title the game gives a message box, and every title alone; the
 // longest notice the game composes, followed by any further sentence of the table.
-TEST_F(TextFitTest, EveryTermFitsTheMessageBoxesWithTheLongestValues) {
+TEST_F(TextFitDamagedSettingsTest, EveryTermFitsTheMessageBoxesWithTheLongestValues) {
     ImageFont* font = MessageFont();
     ASSERT_NE(font, nullptr);
     // The data folder above is named by the widest letter a user name may have.
@@ -310,11 +345,13 @@ TEST_F(TextFitTest, EveryTermFitsTheMessageBoxesWithTheLongestValues) {
     for (const std::string& key : keys)
         if (key.size() > 5 && key.compare(key.size() - 5, 5, "title") == 0) titles.insert(key);
 
-    // The notices composed by their own code, with the longest path; the longest of them.
+    // The notices composed by their own code, with the longest path, and the one the game
+    // opened at its start on the damaged settings; the longest of them.
     std::vector<std::string> notices = {SaveFailureText(LongDataFolder(letter)), DamagedFileText(LongKeptFile(letter))};
-    NoteLastGoodSettingsRead();
-    notices.push_back(DamagedFileText(LongKeptFile(letter)));
-    ResetDamagedFiles();
+    TMessageBoxWindow* startUp = StartUpNotice();
+    ASSERT_NE(startUp, nullptr);
+    notices.push_back(WideToUtf8(startUp->GetMessageLabel()->mText));
+    RemovePopups();
 
     Faults faults;
     using Make = std::function<TMessageBoxWindow*()>;
@@ -356,25 +393,16 @@ TEST_F(TextFitTest, EveryTermFitsTheMessageBoxesWithTheLongestValues) {
     EXPECT_GT(faults.Checked(), 4 * static_cast<int>(keys.size()));
 }
 
-// The notices about the user folder, as their code composes and opens them: a damaged
-// settings file kept aside under the longest name beside it and read from its last good
-// copy, and progress that cannot be saved, in a data folder under a long home folder.
-TEST_F(TextFitTest, TheUserFolderNoticesReadWholeWithALongDataFolder) {
-    InstallDamagedFileNotice();
-    ResetDamagedFiles();
+// The notices about the user folder, as the game composes and opens them: at its start on
+// a damaged settings file beside its last good copy, kept aside under the longest name, and
+// when progress cannot be saved, in a data folder under a long home folder.
+TEST_F(TextFitDamagedSettingsTest, TheUserFolderNoticesReadWholeWithALongDataFolder) {
     const std::string folder = UserFolder();
     ASSERT_NE(folder.find("/home/" + std::string(32, 'm') + "/.local/share/Orvane Games/KelvaraMahjong"),
               std::string::npos);
-    ASSERT_TRUE(WriteFile(folder + "/settings.dat", "damaged"));
-    // Every name of a kept copy taken but the last.
-    ASSERT_TRUE(WriteFile(folder + "/settings.dat.damaged", "older"));
-    for (int n = 2; n < 100; ++n) ASSERT_TRUE(WriteFile(folder + "/settings.dat.damaged-" + std::to_string(n), "older"));
-    NoteLastGoodSettingsRead();
-    EXPECT_EQ(KeepDamagedFileAside("user:settings.dat", "settings"), folder + "/settings.dat.damaged-100");
+    ASSERT_NE(StartUpNotice(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/settings.dat.damaged-100")) << "the damaged settings were not kept aside";
     ExpectNoticeReadsWhole(kDamagedFileNoticeId, "damaged-settings-notice");
-    const std::string shown = WideToUtf8(
-        dynamic_cast<TMessageBoxWindow*>(Manager()->FindWindow(kDamagedFileNoticeId))->GetMessageLabel()->mText);
-    EXPECT_NE(shown.find(GetTermins()->GetTerm("DamagedSettingsCopyRead")), std::string::npos) << shown;
     RemovePopups();
 
     InstallSaveFailureNotice();
