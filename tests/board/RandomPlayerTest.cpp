@@ -267,6 +267,9 @@ public:
         return mFaults;
     }
 
+    // Level ends whose shown result was checked against the level score.
+    long LevelEnds() const { return mLevelEnds; }
+
 private:
     int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(mRng() % static_cast<uint32_t>(n)); }
     Layout_t* L() { return mBoard->GetCurrentLayout(); }
@@ -326,6 +329,7 @@ private:
     // stands at the end (a lost level shows the least score), and the profile keeps that
     // score, time and rating for the level.
     void OnTraceLevelEnded(const LevelCompleteInfo& info) override {
+        ++mLevelEnds;
         const bool won = mBoard->GetState() == kBoardComplete;
         const int32_t levelScore = GetUserInfo()->GetCurrentProgress().mLevelScore;
         const int32_t shown = won ? std::min(std::max(levelScore, 100), 99999) : 100;
@@ -848,6 +852,7 @@ private:
     int mMenuFrames = 0, mMenuChoice = 0, mPauseFrames = 0;
     long mActions = 0;
     long mFrames = 0;
+    long mLevelEnds = 0;
     const bool mTracing = std::getenv("KM_RANDOM_PLAYER_TRACE") != nullptr;
     std::vector<std::string> mSteps;
     std::vector<std::string> mFaults;
@@ -928,10 +933,13 @@ protected:
 
     // Plays the seeds; every fault found is reported with its seed.
     void PlaySeeds(const std::vector<uint32_t>& seeds) {
+        long levelEnds = 0;
         for (uint32_t seed : seeds) {
             RandomPlayer player(GetParam(), mLevels, seed);
             for (const std::string& fault : player.Play()) ADD_FAILURE() << fault;
+            levelEnds += player.LevelEnds();
         }
+        std::printf("%s: %zu seeds, %ld level ends shown as recorded\n", GetParam().name, seeds.size(), levelEnds);
     }
 
     testsupport::ScopedWorkDir work;
