@@ -33,6 +33,21 @@ std::string SaveFailureText(const std::string& folder) {
 }
 
 namespace {
+
+// "<what> ready, box X Y W H, ok at X Y": where a notice came to rest and where its button
+// is, in canvas pixels, for the desktop tests.
+void LogNoticeReady(const char* what, TMyWindow* window) {
+    int bx = 0, by = 0, x = 0, y = 0;
+    window->GetAbsolutePosition(bx, by);
+    if (TMyWindow* ok = window->FindChildByName("ok")) {
+        ok->GetAbsolutePosition(x, y);
+        x += ok->GetWidth() / 2;
+        y += ok->GetHeight() / 2;
+    }
+    GetLog()->Write("%s ready, box %d %d %d %d, ok at %d %d", what, bx, by, window->GetWidth(), window->GetHeight(), x,
+                    y);
+}
+
 class TSaveFailureNotice : public TSaveFailureListener, public TFlyWindowListener {
 public:
     void OnFirstSaveFailure(const std::string& folder) override {
@@ -46,18 +61,7 @@ public:
         manager->ShowPopup(box);
         GetLog()->Write("save notice: progress cannot be kept in %s", folder.c_str());
     }
-    // Where the box came to rest and where its button is, in canvas pixels.
-    void OnFlyInEnd(TMyWindow* window, int) override {
-        int bx = 0, by = 0, x = 0, y = 0;
-        window->GetAbsolutePosition(bx, by);
-        if (TMyWindow* ok = window->FindChildByName("ok")) {
-            ok->GetAbsolutePosition(x, y);
-            x += ok->GetWidth() / 2;
-            y += ok->GetHeight() / 2;
-        }
-        GetLog()->Write("save notice ready, box %d %d %d %d, ok at %d %d", bx, by, window->GetWidth(),
-                        window->GetHeight(), x, y);
-    }
+    void OnFlyInEnd(TMyWindow* window, int) override { LogNoticeReady("save notice", window); }
     void OnFlyWindowClosed(TMyWindow*, int, int) override { GetLog()->Write("save notice closed"); }
 };
 
@@ -140,6 +144,7 @@ public:
         if (Show("DamagedFileTitle", DamagedProfileText(player, keptPath)))
             GetLog()->Write("damaged file notice: kept as %s, %s starts afresh", keptPath.c_str(), player.c_str());
     }
+    void OnFlyInEnd(TMyWindow* window, int) override { LogNoticeReady("damaged file notice", window); }
     void OnFlyWindowClosed(TMyWindow*, int, int) override { GetLog()->Write("damaged file notice closed"); }
 
 private:

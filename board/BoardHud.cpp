@@ -113,12 +113,15 @@ void TBoardMahjong::ShowScoreText(int32_t value, int32_t x, int32_t y, int32_t k
 
 bool TBoardMahjong::GiveHint() {
     Layout_t* layout = GetCurrentLayout();
-    if (!layout->NextHint()) return false;
+    // A decided level is over: no hint, and no cost taken from the score it was rated by.
+    if (IsLevelDecided() || !layout->NextHint()) return false;
     gRewardConnector.mLevelsWithoutHint = 1;
     if (!mDeveloperKeys) {
-        if (mHintButton)
+        if (mHintButton) {
             ShowScoreText(-30, mHintButton->GetX() + mHintButton->GetWidth() / 2,
                           mHintButton->GetY() - kScoreTextAboveButton, 1);
+            mHintCostShowing = TBonusText::LifeSeconds();
+        }
         AddScore(-30, false);
     }
     GetSoundManager()->PlaySound("hint");
@@ -150,7 +153,7 @@ bool TBoardMahjong::GiveHint() {
 
 void TBoardMahjong::UndoMove() {
     Layout_t* layout = GetCurrentLayout();
-    if (!layout->IsVisible()) return;
+    if (!layout->IsVisible() || IsLevelDecided()) return;
     GetSoundManager()->PlaySound("undo");
     // A swap or remover still flying has not closed its undo step yet: the undo waits for
     // it (the frame update runs it) and then takes back that bonus as a whole.
@@ -160,24 +163,33 @@ void TBoardMahjong::UndoMove() {
         layout->Undo();
 }
 
-void TBoardMahjong::Shuffle() {
+void TBoardMahjong::Shuffle(bool charged) {
     Layout_t* layout = GetCurrentLayout();
     if (!layout->IsVisible()) return;
+    // The shuffle the player asks for is play: a decided level takes none.
+    if (charged && IsLevelDecided()) return;
     // The faces a swap or remover flies to are chosen: a new deal before it lands would let
     // it take or swap faces dealt since. The shuffle waits for it (the frame update runs it).
     if (layout->mBonusInFlight) {
         mShufflePending = true;
+        mShufflePendingCharged = charged;
         return;
     }
-    if (mShuffleButton)
-        mMessageEffects.Add(new TBonusText(-50, mShuffleButton->GetX() + mShuffleButton->GetWidth() / 2,
-                                           mShuffleButton->GetY() - kScoreTextAboveButton));
-    AddScore(-50, false);
+    if (charged) {
+        if (mShuffleButton) {
+            mMessageEffects.Add(new TBonusText(-50, mShuffleButton->GetX() + mShuffleButton->GetWidth() / 2,
+                                               mShuffleButton->GetY() - kScoreTextAboveButton));
+            mShuffleCostShowing = TBonusText::LifeSeconds();
+        }
+        AddScore(-50, false);
+    }
     GetSoundManager()->PlaySound("shuffle");
     mHintMarks.Clear();
     layout->StartShuffle();
-    if (mShuffleButton) mShuffleButton->StartRecharge();
-    mNoShuffleUsed = false;
+    if (charged) {
+        if (mShuffleButton) mShuffleButton->StartRecharge();
+        mNoShuffleUsed = false;
+    }
 }
 
 void TBoardMahjong::OnButtonClick(int, TMyWindow*, int, TMyButton* button) {
@@ -248,6 +260,9 @@ void TBoardMahjong::RefreshAidButtons() {
     // its own update, which runs after the board's, would otherwise enable it again.
     if (mHintButton) mHintButton->SetSwitchedOff(preset.mHintRecharge < 1);
     if (mShuffleButton) mShuffleButton->SetSwitchedOff(preset.mShuffleRecharge < 1);
+    // A cost rising where the name shows takes the name's place until it has gone.
+    if (mHintButton) mHintButton->mCaptionHidden = mHintCostShowing > 0.0f;
+    if (mShuffleButton) mShuffleButton->mCaptionHidden = mShuffleCostShowing > 0.0f;
 }
 
 void TBoardMahjong::SetAidButtonsCharged() {

@@ -47,6 +47,9 @@ LevelEndInput TBoardMahjong::MakeLevelEndInput(bool won) {
 }
 
 void TBoardMahjong::OnLevelComplete(Layout_t* layout) {
+    // A level whose clock ran out or that was lost is decided already: a completion then
+    // (a developer key, Finish) would advance the profile past a level rated otherwise.
+    if (IsLevelDecided() && !mLevelDone) return;
     if (layout) layout->OnLevelComplete();
     // Counted once per level: a second report (a developer key, Finish) changes nothing.
     // The completion's save holds the whole outcome before its caption shows.

@@ -342,16 +342,18 @@ void TBoardMahjong::Update(float dt) {
     if (mArmedBonusEffect && mArmedBonusEffect->Update(dt)) DeleteArmedBonusEffect();
 
     mMessageEffects.Update(dt);
+    mHintCostShowing = std::max(0.0f, mHintCostShowing - dt);
+    mShuffleCostShowing = std::max(0.0f, mShuffleCostShowing - dt);
     mBoardEffects.Update(dt);
     mHintMarks.Update(dt);
     mCollectorMarks.Update(dt);
     if (mUndoPending && !layout->mBonusInFlight) {
         mUndoPending = false;
-        if (mState == kBoardPlaying && !mLevelDone) layout->Undo();
+        if (mState == kBoardPlaying && !IsLevelDecided()) layout->Undo();
     }
     if (mShufflePending && !layout->mBonusInFlight) {
         mShufflePending = false;
-        if (mState == kBoardPlaying && !mLevelDone) Shuffle();
+        if (mState == kBoardPlaying) Shuffle(mShufflePendingCharged);
     }
 
     RefreshAidButtons();
@@ -415,7 +417,9 @@ void TBoardMahjong::OnMouseMove(const MouseInfo& info) {
 }
 
 void TBoardMahjong::OnMouseUp(const MouseInfo& info) {
-    if (mState != kBoardPlaying) return;
+    // Once the level is decided its caption stands over tiles that are no longer played:
+    // a pair taken then would show points the recorded outcome never had.
+    if (mState != kBoardPlaying || IsLevelDecided()) return;
     Layout_t* layout = GetCurrentLayout();
     // A swap or remover that flies already runs to its end as one undo step: a click
     // meanwhile would take tiles into that step, and a right click gives up only a bonus
@@ -435,6 +439,9 @@ void TBoardMahjong::OnMouseUp(const MouseInfo& info) {
 // The ends of play.
 
 void TBoardMahjong::EndPlay(const char* texture, int32_t captionId, const char* sound, bool zeroTimer) {
+    // A level ends once: a loss after the clock ran out (or the other way round) would add
+    // a second caption whose state the recorded outcome does not match.
+    if (IsLevelDecided()) return;
     DeleteBonusTimeEffect();
     if (zeroTimer) mGameTimer.mValue = 0.0f;
     GetGameCursors()->SetDefault();
@@ -450,6 +457,7 @@ void TBoardMahjong::EndPlay(const char* texture, int32_t captionId, const char* 
 void TBoardMahjong::ForceTimeUp() { EndPlay("textures/loc/timeisover", kCaptionTimeUp, "timeup", true); }
 
 void TBoardMahjong::ForceLoss() {
+    if (IsLevelDecided()) return;
     if (TMyWindowManager* manager = FindWindowManager()) {
         // A help page up paused the board when it showed; taken away here it never hides,
         // so its pause ends with it (else the board stood paused for good).
@@ -575,6 +583,8 @@ void TBoardMahjong::ClearQueues() {
     mHintMarks.Clear();
     mCollectorMarks.Clear();
     mClearingQueues = false;
+    // The costs went with the message queue: the names show again.
+    mHintCostShowing = mShuffleCostShowing = 0.0f;
 }
 
 void TBoardMahjong::DeleteArmedBonusEffect() {

@@ -152,7 +152,8 @@ public:
     bool GiveHint();
     // The undo button's press.
     void UndoMove();
-    void Shuffle();
+    // The shuffle button's press; a tile-set change asks for the deal uncharged.
+    void Shuffle(bool charged = true);
     void ForceTimeUp();
     void ForceLoss();
     // The level's countdown for a preset: the pair time of the game type per pair.
@@ -196,7 +197,8 @@ public:
     void OnAppearFinished() override;
     void OnBonusTime(int32_t units) override;
     int GetMenuGameType() const override { return mGameType; }
-    void ShuffleForNewTileset() override { Shuffle(); }
+    // Once the level is decided the new tiles are dealt without cost: the score is kept.
+    void ShuffleForNewTileset() override { Shuffle(!IsLevelDecided()); }
     void RetextureForNewTileset() override;
     void OnBonusTimeTarget(EffectBonusTime* effect) override;
 
@@ -232,6 +234,10 @@ public:
     void CloseTips();
 
     int32_t GetState() const { return mState; }
+    // The level's end is decided (completed, out of time or lost) and its outcome recorded:
+    // from then on the board takes no tile and no point, so what its caption and the
+    // level-complete popup show is what was recorded.
+    bool IsLevelDecided() const { return mLevelEndRecord.mRecorded; }
     int32_t GetStageIndex() const { return mStageIndex; }
     int32_t GetLevelIndex() const { return mLevelIndex; }
     int32_t GetGameType() const { return mGameType; }
@@ -291,8 +297,13 @@ public:
     bool mNoShuffleUsed = true, mNoHintUsed = true;
     // An undo or a shuffle pressed while a bonus was in flight, run once that bonus has
     // finished.
+    // Seconds the hint's and the shuffle's cost still show where the button's name would:
+    // the name gives way meanwhile, so the two are never drawn over each other.
+    float mHintCostShowing = 0.0f;
+    float mShuffleCostShowing = 0.0f;
     bool mUndoPending = false;
     bool mShufflePending = false;
+    bool mShufflePendingCharged = true;
     int32_t mPanelPosX = 554, mPanelPosY = 678;
     int32_t mPanelPosRainbowX = 529, mPanelPosRainbowY = 678;
     GameTimer mGameTimer;

@@ -96,3 +96,10 @@ std::u16string TTermins::GetTermW(const std::string& key) const {
 std::u16string TTermins::ToWide(const std::string& text) const { return WidenBytes(text); }
 
 std::string TTermins::ToNarrow(const std::u16string& text) const { return WideToNarrow(text); }
+
+std::vector<std::string> TTermins::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(mTerms.size());
+    for (const auto& entry : mTerms) keys.push_back(entry.first);
+    return keys;
+}

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class TTermins {
 public:
@@ -27,6 +28,8 @@ public:
     std::string ToNarrow(const std::u16string& text) const;
 
     size_t Count() const { return mTerms.size(); }
+    // Every key of the table (lower case), in order.
+    std::vector<std::string> Keys() const;
 
 private:
     const std::u16string* Find(const std::string& key) const;

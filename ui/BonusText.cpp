@@ -12,6 +12,8 @@ constexpr float kFadeOutSeconds = 0.3f;
 constexpr float kRiseSpeed = 50.0f;  // canvas pixels per second
 }  // namespace
 
+float TBonusText::LifeSeconds() { return kFadeInSeconds + kHoldSeconds + kFadeOutSeconds; }
+
 TBonusText::TBonusText(int value, int x, int y) : mTextY(float(y)), mTextX(float(x)) {
     mFade.Start(0.0f, mPeakAlpha, kFadeInSeconds);
     mText.mText = WidenBytes(FormatString("%d ", value)) + GetTermins()->GetTermW("points");

@@ -21,6 +21,8 @@ public:
     bool Update(float dt) override;
 
     enum Phase : int32_t { kAppearing = 0, kHolding = 1, kRising = 2 };
+    // From the text's start to its end: fading in, holding, rising as it fades out.
+    static float LifeSeconds();
 
     float mTextY;
     float mTextX;

@@ -127,10 +127,15 @@ void TMyButton::DrawSelf() {
 }
 
 void TMyButton::DrawCaption() {
-    int x = GetX(), y = GetY();
+    // A hint caption shows only while the pointer is over the button.
+    if (mCaptionHidden || (mTextAsHint && !mHovered)) return;
+    PlaceCaption(GetX() + mDrawOffsetX, GetY() + mDrawOffsetY);
+    mCaption->mAlpha = GetInheritedAlpha() * mAlpha;
+    mCaption->DrawSelf();
+}
+
+void TMyButton::PlaceCaption(int x, int y) {
     if (mTextAsHint) {
-        // A hint caption shows only while the pointer is over the button.
-        if (!mHovered) return;
         x += mHintX;
         y += mHintY;
     } else {
@@ -146,9 +151,15 @@ void TMyButton::DrawCaption() {
             y += mCaptionY;
         }
     }
-    mCaption->SetPosition(x + mDrawOffsetX, y + mDrawOffsetY);
-    mCaption->mAlpha = GetInheritedAlpha() * mAlpha;
-    mCaption->DrawSelf();
+    mCaption->SetPosition(x, y);
+}
+
+std::vector<TMyWindow::Rect> TMyButton::GetCaptionLineBoxes() {
+    if (!mCaption) return {};
+    int x = 0, y = 0;
+    GetAbsolutePosition(x, y);
+    PlaceCaption(x, y);
+    return mCaption->GetLineBoxes();
 }
 
 bool TMyButton::Update(float dt) {

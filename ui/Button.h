@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/StaticImage.h"
 #include "core/ValueAnimators.h"
@@ -64,6 +65,9 @@ public:
     const TUIRect& GetCell(int state) const { return mCells[state < 0 || state > 3 ? 0 : state]; }
     StaticImage& GetImage() { return mImage; }
     TSimpleTextImage* GetCaption() const { return mCaption; }
+    // The caption's lines where the button draws them (a hint caption as while the pointer
+    // is on the button), in canvas pixels; none without a caption.
+    std::vector<TMyWindow::Rect> GetCaptionLineBoxes();
 
     StaticImage mImage;
     bool mPressed = false;
@@ -80,6 +84,9 @@ public:
     int32_t mHomeX = 0;
     int32_t mHomeY = 0;
     bool mTextAsHint = false;
+    // The caption is not drawn while set: its place is lent to another text (an aid's cost
+    // shows where the aid's name would).
+    bool mCaptionHidden = false;
     int32_t mHintX = 0;
     int32_t mHintY = 0;
     int32_t mCaptionX = 0;
@@ -93,4 +100,6 @@ public:
 private:
     int ParentId() const;
     void DrawCaption();
+    // Puts the caption where it is drawn for the button's top-left corner at (x, y).
+    void PlaceCaption(int x, int y);
 };

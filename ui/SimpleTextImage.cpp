@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "core/Termins.h"
 #include "core/TextUtils.h"
 #include "render/Display.h"
@@ -65,12 +67,25 @@ uint32_t TSimpleTextImage::PackedColor() const {
 
 void TSimpleTextImage::DrawSelf() {
     if (mText.empty() || !mFont || !mVisible) return;
-    const uint32_t color = PackedColor();
-    const int x = mX + mDrawOffsetX, y = mY + mDrawOffsetY;
+    LayOut(mX + mDrawOffsetX, mY + mDrawOffsetY, PackedColor(), nullptr);
+}
+
+std::vector<TMyWindow::Rect> TSimpleTextImage::GetLineBoxes() {
+    std::vector<Rect> lines;
+    if (mText.empty() || !mFont) return lines;
+    int x = 0, y = 0;
+    GetAbsolutePosition(x, y);
+    LayOut(x, y, 0, &lines);
+    return lines;
+}
+
+int TSimpleTextImage::GetTextWidth() const { return mFont ? mFont->StringWidthW(mText) : 0; }
+
+void TSimpleTextImage::LayOut(int x, int y, uint32_t color, std::vector<Rect>* lines) {
     if (mWrapped) {
         // Each line is aligned by DrawWrapped; the block is centred vertically.
         const int dy = (mH - MeasureWrappedHeight(mW, mText)) / 2 - 1;
-        DrawWrapped(Rect{x, y + dy, mW, mH}, mText, color, mAlignment);
+        LayoutWrapped(Rect{x, y + dy, mW, mH}, mText, color, mAlignment, lines == nullptr, lines);
         return;
     }
     const int textWidth = mFont->StringWidthW(mText);
@@ -79,8 +94,28 @@ void TSimpleTextImage::DrawSelf() {
         dx = (mW - textWidth) / 2;
     else if (mAlignment == 1)
         dx = mW - textWidth;
-    const int dy = (mH + mFont->GetAscent()) / 2 - 1;
-    mFont->DrawStringShort2(x + dx, y + dy, mText, &color, nullptr, true);
+    const int baseline = y + (mH + mFont->GetAscent()) / 2 - 1;
+    if (lines) {
+        AddInkBox(mText, x + dx, baseline, *lines);
+        return;
+    }
+    mFont->DrawStringShort2(x + dx, baseline, mText, &color, nullptr, true);
+}
+
+void TSimpleTextImage::AddInkBox(const std::u16string& run, int x, int baseline, std::vector<Rect>& boxes) {
+    std::vector<GlyphRect> glyphs;
+    mFont->DrawStringEx2(x, baseline, run, nullptr, nullptr, &glyphs, nullptr, false);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (const GlyphRect& g : glyphs) {
+        if (g.w <= 0 || g.h <= 0) continue;
+        left = any ? std::min(left, g.x) : g.x;
+        top = any ? std::min(top, g.y) : g.y;
+        right = any ? std::max(right, g.x + g.w) : g.x + g.w;
+        bottom = any ? std::max(bottom, g.y + g.h) : g.y + g.h;
+        any = true;
+    }
+    if (any) boxes.push_back(Rect{left, top, right - left, bottom - top});
 }
 
 int TSimpleTextImage::DrawWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment) {
@@ -92,7 +127,7 @@ int TSimpleTextImage::MeasureWrappedHeight(int width, const std::u16string& text
 }
 
 int TSimpleTextImage::LayoutWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment,
-                                    bool draw) {
+                                    bool draw, std::vector<Rect>* boxes) {
     if (!mFont) return 0;
     const int step = mFont->GetLineSpacing();
     int y = mFont->GetAscent() - mFont->GetAscentPadding();
@@ -101,6 +136,16 @@ int TSimpleTextImage::LayoutWrapped(const Rect& rect, const std::u16string& text
     auto emit = [&](size_t from, size_t to) {
         ++lines;
         if (draw) DrawLine(text, rect.x, rect.y + y, color, rect.w, alignment, true, int(from), int(to - from), true);
+        if (boxes) {
+            const std::u16string run = text.substr(from, to - from);
+            const int width = mFont->StringWidthW(run);
+            int x = rect.x;
+            if (alignment == 0)
+                x += (rect.w - width) / 2;
+            else if (alignment == 1)
+                x += rect.w - width;
+            AddInkBox(run, x, rect.y + y, *boxes);
+        }
         y += step;
     };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/ValueTypes.h"
 #include "ui/Window.h"
@@ -49,6 +50,13 @@ public:
                  int first, int count, bool fontDraw);
     // The height DrawWrapped gives for that width, drawing nothing.
     int MeasureWrappedHeight(int width, const std::u16string& text);
+    // The lines of the text as DrawSelf lays them out, in canvas pixels (the label at its
+    // absolute position): each line the rectangle its glyphs' pictures cover (every layer
+    // of the font, the halo too). A line without a visible glyph has none; an empty text
+    // or a label without font none at all.
+    std::vector<Rect> GetLineBoxes();
+    // The width of the text on one line, unwrapped; 0 without font.
+    int GetTextWidth() const;
     // 0xAARRGGBB of the colour in use (the over colour while hovered) with the alpha of the
     // window chain.
     uint32_t PackedColor() const;
@@ -63,7 +71,13 @@ public:
     uint8_t mWrapped = 0;
 
 private:
-    int LayoutWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment, bool draw);
+    // Lays the label's text out at (x, y) as DrawSelf does: draws it, or only collects the
+    // line boxes when lines is given.
+    void LayOut(int x, int y, uint32_t color, std::vector<Rect>* lines);
+    // Adds the rectangle the run's glyphs cover when drawn from x on the baseline, if any.
+    void AddInkBox(const std::u16string& run, int x, int baseline, std::vector<Rect>& boxes);
+    int LayoutWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment, bool draw,
+                      std::vector<Rect>* lines = nullptr);
 };
 
 // One selectable line of the profile list. Its owner marks the current line and copies the

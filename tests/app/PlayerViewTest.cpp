@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ShippedGameFixture.h"
@@ -24,6 +25,7 @@
 #include "screens/MapWindow.h"
 #include "screens/RoomWindow.h"
 #include "screens/TipWindow.h"
+#include "ui/BonusText.h"
 #include "ui/MessageBox.h"
 #include "ui/SimpleTextImage.h"
 #include "ui/WindowManager.h"
@@ -133,6 +135,67 @@ TEST_F(PlayerViewTest, TheAidButtonsBlackNamesStandOnALightGround) {
     }
 }
 
+// Pressing the hint or the shuffle button leaves the pointer on it: the button's name shows
+// above it while the pointer is there, and the cost rises at the same place. Nothing of the
+// name may be drawn where the cost is (the name read from the pixels the pointer brings,
+// the cost from those its text brings), in both modes and inside the 4:3 crop; once the
+// cost has gone the name shows again.
+TEST_F(PlayerViewTest, AnAidsCostIsNeverDrawnOverTheButtonsName) {
+    PlayLevel(0, 0);
+    TBoardMahjong* board = GetBoardMahjong();
+    for (TRegenerateButtonGT2* button : {board->mHintButton, board->mShuffleButton}) {
+        ASSERT_NE(button, nullptr);
+        int x = 0, y = 0, bx = 0, by = 0;
+        Centre(button, x, y);
+        button->GetAbsolutePosition(bx, by);
+        // What the pointer brings above the button (its picture changes too, below).
+        auto nameShown = [&](int offset) {
+            MoveTo(x, y);
+            const CanvasImage over = DrawAt(offset);
+            MoveTo(700, 400);
+            const CanvasImage away = DrawAt(offset);
+            MoveTo(x, y);
+            Box name = Changed(over, away, std::max(0, bx - 120 + offset), by - 120, bx + 240 + offset, by - 1);
+            name.left -= offset;
+            name.right -= offset;
+            return name;
+        };
+        const Box before = nameShown(0);
+        ASSERT_FALSE(before.Empty()) << button->mName << ": no name shown";
+        EXPECT_TRUE(before.Inside(168, 0, 1191, 767)) << button->mName << ": the name leaves the 4:3 crop";
+        Click(button);
+        Run(0.4f);  // the cost has faded in and holds
+        TBonusText* cost = nullptr;
+        for (size_t i = 0; i < board->mMessageEffects.GetCount() && !cost; ++i)
+            cost = dynamic_cast<TBonusText*>(board->mMessageEffects.GetAt(i));
+        ASSERT_NE(cost, nullptr) << button->mName << ": no cost shown";
+        const float costAlpha = cost->mFade.GetValue();
+        for (const int offset : {0, -168}) {
+            SCOPED_TRACE(offset == 0 ? "full screen" : "window mode");
+            const CanvasImage withCost = DrawAt(offset);
+            cost->mFade.Set(0.0f);
+            const CanvasImage withoutCost = DrawAt(offset);
+            const Box name = nameShown(offset);
+            cost->mFade.Set(costAlpha);
+            Box shown = Changed(withCost, withoutCost, std::max(0, bx - 120 + offset), by - 120, bx + 240 + offset,
+                                by + button->GetHeight());
+            ASSERT_FALSE(shown.Empty()) << button->mName << ": no cost drawn";
+            shown.left -= offset;
+            shown.right -= offset;
+            const bool apart = name.Empty() || shown.right < name.left || name.right < shown.left ||
+                               shown.bottom < name.top || name.bottom < shown.top;
+            EXPECT_TRUE(apart) << button->mName << ": the cost at " << shown.Text() << " is drawn over the name at "
+                               << name.Text();
+            EXPECT_TRUE(shown.Inside(168, 0, 1191, 767)) << button->mName << ": the cost leaves the 4:3 crop";
+            if (const char* out = std::getenv("KM_SAVE_SHOTS"))
+                withCost.SavePng(std::string(out) + "/" + button->mName + "-cost" + (offset == 0 ? "-full.png" : "-window.png"));
+        }
+        Run(2.0f);
+        EXPECT_FALSE(nameShown(0).Empty()) << button->mName << ": the name does not come back after the cost";
+        MoveTo(700, 400);
+    }
+}
+
 // The notices about the user folder name a folder or a file, whose path may be long: a
 // notice's text wraps inside the box's message area and its title shows, full screen and in
 // the 4:3 crop.
@@ -153,13 +216,13 @@ void PlayerViewTest::ExpectNoticeReadsWhole(int windowId) {
     for (const int offset : {0, -168}) {
         SCOPED_TRACE(offset == 0 ? "full screen" : "window mode");
         const CanvasImage shown = DrawAt(offset);
-        const std::u16string text = message->mText, title = caption->mText;
-        message->mText.clear();
+        // Drawn clear rather than taken away: the box keeps the room its texts ask for.
+        message->mAlpha = 0.0f;
         const CanvasImage noText = DrawAt(offset);
-        message->mText = text;
-        caption->mText.clear();
+        message->mAlpha = 1.0f;
+        caption->mAlpha = 0.0f;
         const CanvasImage noTitle = DrawAt(offset);
-        caption->mText = title;
+        caption->mAlpha = 1.0f;
         const int width = offset == 0 ? 1360 : 1024;
         // Where the text is drawn, in canvas columns.
         Box words = Changed(shown, noText, 0, 0, width - 1, 767);

@@ -1,7 +1,5 @@
 #include "ShippedGameFixture.h"
 
-#include <cstdio>
-
 #include "TestSupport.h"
 #include "app/GameApp.h"
 #include "app/UserFolderNotices.h"
@@ -21,8 +19,9 @@ namespace testsupport {
 void ShippedGameTest::SetUp() {
     ASSERT_TRUE(canvas.Ok());
     UseGameIdentity();
-    for (const char* file : {"settings.dat", "user1", "user2", "user3", "user4", "user5", "user6", "user7"})
-        std::remove((UserFolder() + "/" + file).c_str());
+    // A fresh user folder: no settings, no good copy of them, no profile left by a test before.
+    EmptyUserFolder();
+    PrepareUserFolder();
     ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
     InstallProfileProvider();
     CreateSettings("mysettings");

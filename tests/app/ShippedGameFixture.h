@@ -21,6 +21,8 @@ class ShippedGameTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What a test puts into the emptied user folder before the game starts on it.
+    virtual void PrepareUserFolder() {}
 
     static TMyWindowManager* Manager();
     static void Step(float dt = kStep);

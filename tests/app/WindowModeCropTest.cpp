@@ -1,6 +1,8 @@
 // Every screen and popup a player meets, drawn on the shipped demo assets once full screen
 // and once in window mode (the 4:3 crop, canvas offset -168): the window-mode canvas must be
-// the full-screen canvas's columns 168 to 1191, pixel for pixel, before the window's scale.
+// the full-screen canvas's columns 168 to 1191, pixel for pixel, before the window's scale,
+// and every text on it must read whole where it stands (TextFit.h: in its window and the
+// crop, clear of the buttons and of the other texts).
 // A widget that draws past the offset, or leaves it out, shows up here whatever screen it
 // is on. The game is started as the application starts it, on a software canvas, and led
 // from the first start's questions through the map and a board to its popups.
@@ -16,6 +18,7 @@
 #include "ShippedGameFixture.h"
 #include "ShippedScreens.h"
 #include "TestSupport.h"
+#include "TextFit.h"
 #include "app/UserFolderNotices.h"
 #include "board/BoardMahjong.h"
 #include "board/BoardWindows.h"
@@ -49,6 +52,7 @@ protected:
     // build folder's "screenshots/crop/" when they differ.
     void ExpectCropMatches(const std::string& screen) {
         NoteShownDescriptions();
+        ExpectTextsFit(screen);
         const CanvasImage full = DrawAt(0);
         const CanvasImage window = DrawAt(-kCropLeft);
         int wrong = 0, left = kCropWidth, top = full.Height(), right = -1, bottom = -1;
@@ -71,6 +75,17 @@ protected:
         }
     }
     static std::string Shots() { return BuildDir() + "/screenshots/crop"; }
+
+    // Every text of every screen and popup up now reads whole where it stands (TextFit.h).
+    void ExpectTextsFit(const std::string& screen) {
+        std::vector<TMyWindow*> windows(Manager()->Stack().begin(), Manager()->Stack().end());
+        windows.insert(windows.end(), Manager()->Popups().begin(), Manager()->Popups().end());
+        for (TMyWindow* window : windows) {
+            if (!window->mVisible) continue;
+            const std::string fault = FirstTextFault(window);
+            EXPECT_TRUE(fault.empty()) << screen << ", window " << window->mId << ": " << fault;
+        }
+    }
 
     // The description files of the screens and popups up now. The board's heads-up display
     // is made of objects of the global description, "ui/interface.xml".

@@ -549,23 +549,64 @@ TEST_F(BoardTest, UndoTakesBackAShuffleAndThenTheStepsBeforeIt) {
         }
 }
 
-// Once the clock has run out play is over: the last pair taken while "time is over" stands
-// does not complete the level, neither then nor when the tiles' copies have faded.
-TEST_F(BoardTest, APairTakenAfterTheClockRanOutCompletesNothing) {
-    Faces(*layout, {1, 1, 2, 2, 3, 3});
-    for (int tile : {6, 7, 8, 9}) layout->RemoveTile(tile, kUndoFace, false, true);
-    layout->ComputeMoves();
-    TakePair(0, 1);
-    TakePair(2, 3);
-    Settle();
-    board->ForceTimeUp();
-    TakePair(4, 5);
-    ASSERT_TRUE(layout->IsCleared());
-    for (int i = 0; i < 400 && board->GetState() == kBoardPlaying; ++i) board->Update(0.016f);
-    Settle();
-    EXPECT_EQ(board->GetState(), kBoardComplete);
-    EXPECT_FALSE(board->mLevelDone);
-    EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, 0);
+// Once a level's end is decided (its layout cleared, its clock run out, or lost) the board
+// takes no tile and no point, and no second end: a pair, the hint, the shuffle and undo
+// change nothing while the caption stands, a later time up or loss is not taken, and the
+// level end shows the level score the board ends with, rated by the state it ends in.
+TEST_F(BoardTest, OnceTheLevelIsDecidedNothingIsTakenAndItsEndShowsWhatWasRecorded) {
+    enum End { kCleared, kTimeUp, kLost };
+    for (const End end : {kCleared, kTimeUp, kLost}) {
+        SCOPED_TRACE(end == kCleared ? "cleared" : end == kTimeUp ? "time up" : "lost");
+        TearDown();
+        SetUp();
+        Faces(*layout, {1, 1, 2, 2, 3, 3});
+        for (int tile : {6, 7, 8, 9}) layout->RemoveTile(tile, kUndoFace, false, true);
+        layout->ComputeMoves();
+        TakePair(0, 1);
+        if (end == kCleared) {
+            TakePair(2, 3);
+            TakePair(4, 5);
+        }
+        Settle();
+        if (end == kTimeUp) board->ForceTimeUp();
+        if (end == kLost) board->ForceLoss();
+        ASSERT_TRUE(board->IsLevelDecided());
+        const int32_t score = Progress().mLevelScore;
+        ASSERT_GT(score, 0);
+        const size_t steps = layout->mUndoSteps.size();
+
+        if (end != kCleared) {
+            TakePair(2, 3);
+            EXPECT_TRUE(layout->IsOnBoard(2) && layout->IsOnBoard(3)) << "a pair was taken";
+        }
+        EXPECT_FALSE(board->GiveHint());
+        board->Shuffle();
+        board->UndoMove();
+        for (int i = 0; i < 5; ++i) board->Update(0.016f);
+        EXPECT_EQ(layout->mUndoSteps.size(), steps) << "a move was undone";
+        EXPECT_EQ(layout->mShuffleMode, 0) << "a shuffle started";
+        EXPECT_EQ(Progress().mLevelScore, score);
+        // A second end is not taken: the first decides the caption and the state.
+        if (end == kLost)
+            board->ForceTimeUp();
+        else
+            board->ForceLoss();
+
+        for (int i = 0; i < 400 && board->GetState() == kBoardPlaying; ++i) board->Update(0.016f);
+        Settle();
+        board->Update(0.016f);
+        const bool won = end != kLost;
+        EXPECT_EQ(board->GetState(), won ? kBoardComplete : kBoardLost);
+        EXPECT_EQ(board->mLevelDone, end == kCleared);
+        EXPECT_EQ(gRewardConnector.mLevelsCompletedThisRun, end == kCleared ? 1 : 0);
+        const LevelCompleteInfo& shown = board->GetLevelOutcome();
+        EXPECT_EQ(shown.mWon, won);
+        EXPECT_EQ(shown.mScore, won ? std::max(Progress().mLevelScore, 100) : 100);
+        EXPECT_EQ(Progress().mLevelScore, score);
+        if (!won) {
+            EXPECT_EQ(shown.mStars, 0);
+        }
+    }
 }
 
 // The remover's bolts set off 20 pixels above the remover tile's picture.

@@ -267,6 +267,9 @@ public:
         return mFaults;
     }
 
+    // Level ends whose shown result was checked against the level score.
+    long LevelEnds() const { return mLevelEnds; }
+
 private:
     int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(mRng() % static_cast<uint32_t>(n)); }
     Layout_t* L() { return mBoard->GetCurrentLayout(); }
@@ -319,6 +322,35 @@ private:
         else if (mBoard->GetState() != kBoardPlaying || layout->mTileCount == 0 || !layout->IsCleared())
             Fault("the level completed in state " + std::to_string(mBoard->GetState()) + " with " +
                   std::to_string(layout->mRemainingTiles) + " of " + std::to_string(layout->mTileCount) + " tiles left");
+    }
+
+    // The level end shows what the level ended with and what was recorded: won exactly
+    // when it ended completed (or out of time), no stars when lost, the level score as it
+    // stands at the end (a lost level shows the least score), and the profile keeps that
+    // score, time and rating for the level.
+    void OnTraceLevelEnded(const LevelCompleteInfo& info) override {
+        ++mLevelEnds;
+        const bool won = mBoard->GetState() == kBoardComplete;
+        const int32_t levelScore = GetUserInfo()->GetCurrentProgress().mLevelScore;
+        const int32_t shown = won ? std::min(std::max(levelScore, 100), 99999) : 100;
+        Note("level ended: won " + std::to_string(info.mWon) + ", score " + std::to_string(info.mScore) + ", stars " +
+             std::to_string(info.mStars) + "; level score " + std::to_string(levelScore));
+        if (info.mWon != won)
+            Fault(std::string("the level ended in state ") + std::to_string(mBoard->GetState()) + " but was rated as " +
+                  (info.mWon ? "won" : "lost") + " with " + std::to_string(info.mStars) + " stars");
+        if (!won && info.mStars != 0) Fault("a lost level earned " + std::to_string(info.mStars) + " stars");
+        if (info.mScore != shown)
+            Fault("the level end shows the score " + std::to_string(info.mScore) + ", the level score at the end is " +
+                  std::to_string(levelScore));
+        const LevelResult* kept = GetUserInfo()->GetLevelResult(
+            GetGlobalLevelIndex(mBoard->GetStageIndex(), mBoard->GetLevelIndex(), gStageCatalog.mStages));
+        if (!kept)
+            Fault("the profile keeps no result for the level");
+        else if (kept->mTime != info.mTime || kept->mBestScore < info.mScore || kept->mBestStars < info.mStars)
+            Fault("the profile keeps time " + std::to_string(kept->mTime) + ", best " + std::to_string(kept->mBestScore) +
+                  " with " + std::to_string(kept->mBestStars) + " stars for a level shown with time " +
+                  std::to_string(info.mTime) + ", score " + std::to_string(info.mScore) + ", " +
+                  std::to_string(info.mStars) + " stars");
     }
 
     void TakeDeal() {
@@ -820,6 +852,7 @@ private:
     int mMenuFrames = 0, mMenuChoice = 0, mPauseFrames = 0;
     long mActions = 0;
     long mFrames = 0;
+    long mLevelEnds = 0;
     const bool mTracing = std::getenv("KM_RANDOM_PLAYER_TRACE") != nullptr;
     std::vector<std::string> mSteps;
     std::vector<std::string> mFaults;
@@ -900,10 +933,13 @@ protected:
 
     // Plays the seeds; every fault found is reported with its seed.
     void PlaySeeds(const std::vector<uint32_t>& seeds) {
+        long levelEnds = 0;
         for (uint32_t seed : seeds) {
             RandomPlayer player(GetParam(), mLevels, seed);
             for (const std::string& fault : player.Play()) ADD_FAILURE() << fault;
+            levelEnds += player.LevelEnds();
         }
+        std::printf("%s: %zu seeds, %ld level ends shown as recorded\n", GetParam().name, seeds.size(), levelEnds);
     }
 
     testsupport::ScopedWorkDir work;

@@ -5,7 +5,8 @@
 # board screen before the deal, and with the dealt tiles under a level-name popup. The
 # popup must show its gold-rimmed panel with text, the dealt board its ivory tiles around
 # the popup, and the stacked layers their darker edges. Then the popup goes and the hint is
-# pressed: both tiles of the hinted pair must show its marks.
+# given: both tiles of the hinted pair must show its marks; last the player presses the hint
+# button, whose cost must rise over it.
 source "$(dirname "$0")/common.bash"
 game=$1
 shots_folder "${BOARD_SHOTS:-}"
@@ -50,6 +51,21 @@ for centre in "${centres[@]}"; do
     echo "hint: $changed pixels changed on the tile at $centre"
     [ "$changed" -gt 100 ] || fail "the hinted tile at $centre is not marked"
 done
+next_step
+# The player presses the hint button and leaves the pointer on it: the cost ("-30 points",
+# cyan) rises over the button where its name showed, and the name gives way meanwhile.
+wait_until "the hint charged again" driver_said "shown charged"
+hx=$((X + (295 + 60 - 168) * WIDTH / 1024)) hy=$((Y + (703 + 30) * HEIGHT / 768))
+xdotool mousemove --sync "$hx" "$hy" click 1
+next_step
+wait_until "the cost shot" driver_said "shown cost"
+screenshot
+save_window "$shots/board_cost.png"
+band_w=$((240 * WIDTH / 1024)) band_h=$((60 * HEIGHT / 768))
+cyan=$(count_in "$band_w" "$band_h" $((hx - band_w / 2)) $((hy - 30 * HEIGHT / 768 - band_h)) \
+    'g > 0.43 && b > 0.39 && r < 0.27 && g - r > 0.23')
+echo "cost: $cyan cyan pixels over the hint button"
+[ "$cyan" -gt 80 ] || fail "no cost over the hint button"
 next_step
 finish_driver
 echo "board screen photographed in $shots: ok"

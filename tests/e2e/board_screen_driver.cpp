@@ -4,12 +4,17 @@
 // tiles are dealt and have appeared, puts a level-name popup over the dealt board and
 // prints "shown board" when it rests; then it takes the popup away ("shown tiles") and
 // presses the hint ("shown hint X,Y X,Y" with the canvas centres of the two hinted
-// tiles). After each it waits for the script to ask for the next step (a file named by
-// BOARD_NEXT_FILE), and prints "done" at the end.
+// tiles); then it charges the hint again ("shown charged") and, once the script has
+// pressed the hint button and left the pointer there, prints "shown cost" while the cost
+// holds over it. After each it waits for the script to
+// ask for the next step (a file named by BOARD_NEXT_FILE), and prints "done" at the end.
+#include <algorithm>
 #include <string>
 
 #include "DriverStart.h"
+#include "board/RechargeButton.h"
 #include "screens/LevelNameWindow.h"
+#include "ui/BonusText.h"
 #include "tools/drive/StepScript.h"
 
 namespace {
@@ -37,6 +42,16 @@ std::string HintedCentres(TBoardMahjong* board) {
     return centres;
 }
 
+// An aid's cost has faded in and holds over its button.
+bool CostHolds(TBoardMahjong* board) {
+    for (size_t i = 0; i < board->mMessageEffects.GetCount(); ++i)
+        if (auto* cost = dynamic_cast<TBonusText*>(board->mMessageEffects.GetAt(i)))
+            if (cost->mPhase == TBonusText::kHolding) return true;
+    return false;
+}
+
+bool PointerOnHint(TBoardMahjong* board) { return board->mHintButton && board->mHintButton->mHovered; }
+
 }  // namespace
 
 int main() {
@@ -61,8 +76,27 @@ int main() {
               [] { delete GetWindowManager()->CloseWindow(kLevelNameWindowId); })
         // The bare board for a moment, then the hint over it while its marks spin.
         .Shot("tiles", [] { return true; }, 300, [board] { board->GiveHint(); })
-        .Shot([board] { return "hint" + HintedCentres(board); }, [] { return true; }, 500);
-    script.Run();
+        .Shot([board] { return "hint" + HintedCentres(board); }, [] { return true; }, 500,
+              // The hint charged again, for the player's press on the button; the cost of the
+              // hint just given goes.
+              [board] {
+                  board->mMessageEffects.Clear();
+                  board->SetAidButtonsCharged();
+              })
+        .Shot("charged", [] { return true; }, 100)
+        // The script has pressed the hint button and left the pointer on it: its cost rises.
+        .Shot("cost", [board] { return CostHolds(board) && PointerOnHint(board); }, 100);
+    // The cost, once it holds under the pointer, holds (and its button's name keeps giving
+    // way) until the photograph is taken, however slowly the script comes to take it.
+    script.Run([board] {
+        if (!PointerOnHint(board)) return;
+        for (size_t i = 0; i < board->mMessageEffects.GetCount(); ++i)
+            if (auto* cost = dynamic_cast<TBonusText*>(board->mMessageEffects.GetAt(i)))
+                if (cost->mPhase == TBonusText::kHolding) {
+                    cost->mHold.Start(1.0f, 0.0f, 0.7f);
+                    board->mHintCostShowing = std::max(board->mHintCostShowing, 1.0f);
+                }
+    });
     ShutdownApplication();
     return 0;
 }

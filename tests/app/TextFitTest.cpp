@@ -1,0 +1,509 @@
+// Every text a box can show lies inside it, clear of its title and of its buttons, full
+// screen and in the 4:3 crop of the 800 x 600 window (TextFit.h says how that is judged).
+// The boxes and the texts come from what the game ships and does, not from a list kept
+// here:
+// - the message boxes with every term of the term table as their message, followed by the
+//   longest path a notice names (a data folder under a home folder named by 32 of the
+//   widest letters a user name may have), under every title the code opens them with
+//   (found in the sources) and every term the table names a title; a term's gaps ("%s",
+//   "%d") carry the longest values;
+// - the notices about the user folder as their own code composes and opens them, with such
+//   a data folder, and the longest of them followed by any further sentence of the table;
+// - the popups the code writes texts into (the tips and the reward hints, the level's name,
+//   the level's end, the difficulty, the players, the no-moves notice), fed from the tables
+//   they read.
+// Every screen and popup description with its own texts is judged where the player meets
+// it, by WindowModeCropTest's walk through the game. The notices are also read back from
+// their pixels.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ShippedGameFixture.h"
+#include "TestSupport.h"
+#include "TextFit.h"
+#include "app/UserFolderNotices.h"
+#include "board/BoardMahjong.h"
+#include "core/AppState.h"
+#include "core/BufferBin.h"
+#include "core/DamagedFiles.h"
+#include "core/SaveFailures.h"
+#include "core/Settings.h"
+#include "core/Termins.h"
+#include "core/TextUtils.h"
+#include "graphics/fonts/ImageFont.h"
+#include "mahjong/GameTypes.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
+#include "screens/DifficultyWindow.h"
+#include "screens/LevelCompleteWindow.h"
+#include "screens/LevelNameWindow.h"
+#include "screens/ProfileWindows.h"
+#include "screens/TipWindow.h"
+#include "ui/Button.h"
+#include "ui/FlyWindow.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTextImage.h"
+#include "ui/WindowManager.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Faults of many boxes: every one is counted, the first few are told.
+class Faults {
+public:
+    void Check(TMyWindow* window, const std::string& what) {
+        ++mChecked;
+        const std::string fault = FirstTextFault(window);
+        if (fault.empty()) return;
+        if (++mCount <= 12) ADD_FAILURE() << what << ": " << fault;
+    }
+    ~Faults() {
+        if (mCount > 12) ADD_FAILURE() << mCount << " boxes in all do not hold their texts";
+    }
+    int Checked() const { return mChecked; }
+
+private:
+    int mCount = 0, mChecked = 0;
+};
+
+// A fly window flown in to its place; other windows stand where they are.
+void BringToRest(TMyWindow* window) {
+    auto* fly = dynamic_cast<TFlyWindow*>(window);
+    for (int i = 0; fly && i < 400 && fly->GetState() != TFlyWindow::kShown; ++i) fly->Update(0.02f);
+    window->Update(0.0f);
+}
+
+// The characters a Linux user name may hold.
+const std::string kUserNameLetters = "abcdefghijklmnopqrstuvwxyz0123456789_-";
+
+char WidestOf(const std::string& letters, ImageFont* font) {
+    char widest = letters.front();
+    for (char c : letters)
+        if (font->StringWidthW(std::u16string(1, char16_t(c))) > font->StringWidthW(std::u16string(1, char16_t(widest))))
+            widest = c;
+    return widest;
+}
+
+// The data folder of a player whose user name is 32 of the given letter, as the game finds
+// it by default.
+std::string LongDataFolder(char letter) {
+    return "/home/" + std::string(32, letter) + "/.local/share/Orvane Games/KelvaraMahjong";
+}
+// The longest name a notice gives a file of that folder: a damaged copy of the settings
+// kept aside when a hundred names are taken.
+std::string LongKeptFile(char letter) { return LongDataFolder(letter) + "/settings.dat.good.damaged-100"; }
+
+// The term with its gaps filled by the longest values they take: a player's name at its
+// longest and in its widest letter for "%s" and for a named gap ("{name}", "{n}": a name
+// is wider than any count), a number of five digits for "%d".
+std::string Filled(const std::string& key, char nameLetter) {
+    std::string text = GetTermins()->GetTerm(key);
+    const std::string name(static_cast<size_t>(kMaxNameLength), nameLetter);
+    for (const auto& [gap, value] : {std::pair<std::string, std::string>{"%s", name}, {"%d", "99999"}, {"%i", "99999"}})
+        for (size_t at = text.find(gap); at != std::string::npos; at = text.find(gap, at + value.size()))
+            text.replace(at, gap.size(), value);
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + name.size())) {
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        text.replace(open, close + 1 - open, name);
+    }
+    return text;
+}
+
+// The arguments of the call whose parenthesis opens at text[open], split at the commas
+// outside brackets and quotes, trimmed.
+std::vector<std::string> CallArguments(const std::string& text, size_t open) {
+    std::vector<std::string> args;
+    std::string current;
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            current += c;
+            if (c == '\\' && i + 1 < text.size()) current += text[++i];
+            else if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') quoted = true;
+        if (c == '(' || c == '{' || c == '[') ++depth;
+        if ((c == ')' || c == '}' || c == ']') && depth-- == 0) break;
+        if (c == ',' && depth == 0) {
+            args.push_back(current);
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    args.push_back(current);
+    for (std::string& arg : args) {
+        arg.erase(0, arg.find_first_not_of(" \t\r\n"));
+        arg.erase(arg.find_last_not_of(" \t\r\n") + 1);
+    }
+    return args;
+}
+
+bool IsLiteral(const std::string& arg) { return arg.size() >= 2 && arg.front() == '"' && arg.back() == '"'; }
+bool IsName(const std::string& arg) { return std::regex_match(arg, std::regex("[A-Za-z_]\\w*")); }
+
+// The titles the game opens message boxes with: the caption argument of every message box
+// made in the game's sources, a literal, or the parameter of the function that makes the
+// box, given as a literal where that function is called.
+std::set<std::string> MessageBoxTitles() {
+    std::set<std::string> titles;
+    const std::regex made("TMessageBoxOk(?:Cancel)?Window\\s*\\(");
+    const std::regex function("(\\w+)\\s*\\(([^()]*)\\)\\s*(?:const\\s*)?\\{");
+    for (const char* floor : {"app", "board", "screens", "ui", "progress", "mahjong", "scene", "core"}) {
+        const std::string folder = SourceDir() + "/" + floor;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.path().extension() != ".cpp") continue;
+            const std::string text = ReadFile(entry.path().string());
+            for (auto m = std::sregex_iterator(text.begin(), text.end(), made); m != std::sregex_iterator(); ++m) {
+                const size_t open = static_cast<size_t>(m->position() + m->length() - 1);
+                const std::vector<std::string> args = CallArguments(text, open);
+                if (args.size() < 3) continue;
+                if (IsLiteral(args[1])) {
+                    titles.insert(args[1].substr(1, args[1].size() - 2));
+                    continue;
+                }
+                if (!IsName(args[1])) continue;  // the constructors' own definitions
+                // Forwarded: the enclosing function's parameter, then its callers' literals.
+                std::smatch enclosing;
+                std::string before = text.substr(0, static_cast<size_t>(m->position()));
+                std::string name;
+                int index = -1;
+                for (auto f = std::sregex_iterator(before.begin(), before.end(), function); f != std::sregex_iterator();
+                     ++f) {
+                    std::vector<std::string> params = CallArguments("(" + (*f)[2].str() + ")", 0);
+                    for (size_t p = 0; p < params.size(); ++p) {
+                        std::smatch last;
+                        if (std::regex_search(params[p], last, std::regex("(\\w+)$")) && last[1] == args[1]) {
+                            name = (*f)[1];
+                            index = static_cast<int>(p);
+                        }
+                    }
+                }
+                if (index < 0) continue;
+                const std::regex call("\\b" + name + "\\s*\\(");
+                for (auto c = std::sregex_iterator(text.begin(), text.end(), call); c != std::sregex_iterator(); ++c) {
+                    const std::vector<std::string> given =
+                        CallArguments(text, static_cast<size_t>(c->position() + c->length() - 1));
+                    if (static_cast<int>(given.size()) > index && IsLiteral(given[static_cast<size_t>(index)]))
+                        titles.insert(given[static_cast<size_t>(index)].substr(1, given[static_cast<size_t>(index)].size() - 2));
+                }
+            }
+        }
+    }
+    return titles;
+}
+
+class TextFitTest : public ShippedGameTest {
+protected:
+    // The player's data folder lies under a home folder named by 32 of the widest letters a
+    // user name may have ('m' in the demo font, checked below), so that the notices that
+    // name it name a path as long as a real one (and the test's own folder before it).
+    void SetUp() override {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        mOldDataHome = xdg ? xdg : "";
+        const std::string home = mOldDataHome + "/home/" + std::string(32, 'm') + "/.local/share";
+        std::filesystem::create_directories(home);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        ShippedGameTest::SetUp();
+    }
+    void TearDown() override {
+        RemoveDamagedFileNotice();
+        ResetDamagedFiles();
+        ShippedGameTest::TearDown();
+        setenv("XDG_DATA_HOME", mOldDataHome.c_str(), 1);
+    }
+
+    // The message label's font: the letters of the long values are its widest.
+    static ImageFont* MessageFont() {
+        TMessageBoxOkWindow box(nullptr, "", "", -1);
+        return box.GetMessageLabel() ? box.GetMessageLabel()->mFont : nullptr;
+    }
+
+    // Where the text of a label is drawn, read from the pixels: the place that changes when
+    // its text is taken away, with the canvas at the offset (0 full screen, -168 the crop),
+    // in canvas columns of the full screen.
+    Area Ink(TSimpleTextImage* label, int offset) {
+        const CanvasImage shown = DrawAt(offset);
+        // Drawn clear rather than taken away: the box keeps the room its text asks for.
+        const float alpha = label->mAlpha;
+        label->mAlpha = 0.0f;
+        const CanvasImage without = DrawAt(offset);
+        label->mAlpha = alpha;
+        Area ink{1 << 20, 1 << 20, -1, -1};
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x)
+                if (shown.At(x, y) != without.At(x, y)) {
+                    ink.l = std::min(ink.l, x - offset);
+                    ink.t = std::min(ink.t, y);
+                    ink.r = std::max(ink.r, x - offset + 1);
+                    ink.b = std::max(ink.b, y + 1);
+                }
+        return ink;
+    }
+
+    // A notice of the window manager at rest: its lines, and its pixels in both modes: the
+    // message drawn in the rows of its label, in the box and above the buttons, the title
+    // in the box and above the message, the box inside the crop.
+    void ExpectNoticeReadsWhole(int windowId, const char* shot) {
+        ASSERT_TRUE(RunUntil([windowId] { return GetWindowManager()->FindWindow(windowId) != nullptr; }));
+        Settle();
+        auto* box = dynamic_cast<TMessageBoxWindow*>(GetWindowManager()->FindWindow(windowId));
+        ASSERT_NE(box, nullptr);
+        const std::string fault = FirstTextFault(box);
+        EXPECT_TRUE(fault.empty()) << fault;
+        TSimpleTextImage* message = box->GetMessageLabel();
+        TSimpleTextImage* caption = box->GetCaptionLabel();
+        ASSERT_TRUE(message && caption);
+        int buttonsTop = 1 << 20;
+        for (TMyWindow* child : box->mChildren)
+            if (dynamic_cast<TMyButton*>(child)) buttonsTop = std::min(buttonsTop, Area::Of(child).t);
+        for (const int offset : {0, -168}) {
+            SCOPED_TRACE(offset == 0 ? "full screen" : "window mode");
+            const Area words = Ink(message, offset), title = Ink(caption, offset);
+            ASSERT_LT(words.l, words.r) << "no message drawn";
+            ASSERT_LT(title.l, title.r) << "no title drawn";
+            // Across, a line's shadow may pass the label's edge; it stays in the box.
+            const Area label = Area::Of(message), inBox{Area::Of(box).l, label.t, Area::Of(box).r, label.b};
+            EXPECT_TRUE(inBox.Holds(words)) << "the message at " << words.Text() << " leaves its label "
+                                            << label.Text() << " or the box " << Area::Of(box).Text();
+            EXPECT_LT(words.b, buttonsTop) << "the message at " << words.Text() << " runs into the buttons";
+            EXPECT_TRUE(Area::Of(box).Holds(title)) << "the title at " << title.Text() << " leaves the box";
+            EXPECT_LT(title.b, words.t) << "the title at " << title.Text() << " runs into the message";
+            EXPECT_TRUE(kWindowCropArea.Holds(Area::Of(box))) << "the box leaves the 4:3 crop";
+            if (const char* out = std::getenv("KM_SAVE_SHOTS"))
+                DrawAt(offset).SavePng(std::string(out) + "/" + shot + (offset == 0 ? "-full.png" : "-window.png"));
+        }
+    }
+
+    std::string mOldDataHome;
+};
+
+// The game starts on a user folder whose settings file fails its check beside a good copy of
+// it, every name a kept copy could take up to ".damaged-99" taken: the notice the game
+// shows is the one a player meets, composed by the game's own code.
+class TextFitDamagedSettingsTest : public TextFitTest {
+protected:
+    void PrepareUserFolder() override {
+        ResetDamagedFiles();
+        InstallDamagedFileNotice();
+        // The settings as the game saves them, with their last good copy beside them.
+        InstallProfileProvider();
+        TSettings* settings = CreateSettings("mysettings");
+        settings->AddProfile("Anna");
+        settings->SaveSettings();
+        const std::string folder = UserFolder();
+        std::string bytes = ReadFile(folder + "/settings.dat");
+        ASSERT_GT(bytes.size(), 8u);
+        bytes[6] = static_cast<char>(bytes[6] ^ 0x5A);  // one byte changed
+        ASSERT_TRUE(WriteFile(folder + "/settings.dat", bytes));
+        ASSERT_TRUE(WriteFile(folder + "/settings.dat.damaged", "older"));
+        for (int n = 2; n < 100; ++n) ASSERT_TRUE(WriteFile(folder + "/settings.dat.damaged-" + std::to_string(n), "older"));
+    }
+    // The notice the start-up opened, at rest.
+    TMessageBoxWindow* StartUpNotice() {
+        EXPECT_TRUE(RunUntil([] { return GetWindowManager()->FindWindow(kDamagedFileNoticeId) != nullptr; }));
+        Settle();
+        return dynamic_cast<TMessageBoxWindow*>(GetWindowManager()->FindWindow(kDamagedFileNoticeId));
+    }
+};
+
+}  // namespace
+
+// Every term of the table as a message box's message, with a notice's longest path after
+// it, under the tallest title the game gives a message box, and every title alone; the
+// longest notice the game composes, followed by any further sentence of the table.
+TEST_F(TextFitDamagedSettingsTest, EveryTermFitsTheMessageBoxesWithTheLongestValues) {
+    ImageFont* font = MessageFont();
+    ASSERT_NE(font, nullptr);
+    // The data folder above is named by the widest letter a user name may have.
+    const char letter = WidestOf(kUserNameLetters, font);
+    ASSERT_EQ(letter, 'm');
+    const char nameLetter = WidestOf("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", font);
+
+    std::set<std::string> titles = MessageBoxTitles();
+    for (const char* known : {"quit", "CannotSaveTitle", "DamagedFileTitle", "NoMorePlayersTitle"})
+        ASSERT_EQ(titles.count(known), 1u) << known << " was not found among the message boxes' titles";
+    const std::vector<std::string> keys = GetTermins()->Keys();
+    ASSERT_GT(keys.size(), 100u);
+    // And every term the table names a title, however the code comes to give it.
+    for (const std::string& key : keys)
+        if (key.size() > 5 && key.compare(key.size() - 5, 5, "title") == 0) titles.insert(key);
+
+    // The notices composed by their own code, with the longest path, and the one the game
+    // opened at its start on the damaged settings; the longest of them.
+    std::vector<std::string> notices = {SaveFailureText(LongDataFolder(letter)), DamagedFileText(LongKeptFile(letter))};
+    TMessageBoxWindow* startUp = StartUpNotice();
+    ASSERT_NE(startUp, nullptr);
+    notices.push_back(WideToUtf8(startUp->GetMessageLabel()->mText));
+    RemovePopups();
+
+    Faults faults;
+    using Make = std::function<TMessageBoxWindow*()>;
+    const std::pair<const char*, Make> kinds[] = {
+        {"mbok", [] { return new TMessageBoxOkWindow(nullptr, "", "", -1); }},
+        {"mbokcancel", [] { return new TMessageBoxOkCancelWindow(nullptr, "", "", -1); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        // Laid out at rest with the title and message given, checked, taken away.
+        auto check = [&](const std::string& title, const std::string& message, const std::string& what) {
+            TMessageBoxWindow* box = make();
+            box->GetCaptionLabel()->SetText(title);
+            box->GetMessageLabel()->SetText(message);
+            BringToRest(box);
+            faults.Check(box, std::string(kind) + ", " + what);
+            delete box;
+        };
+        auto heightOf = [&](const std::string& title, bool asTitle) {
+            std::unique_ptr<TMessageBoxWindow> box(make());
+            TSimpleTextImage* label = asTitle ? box->GetCaptionLabel() : box->GetMessageLabel();
+            label->SetText(title);
+            box->FitToTexts();
+            return label->GetHeight();
+        };
+        std::string tallestTitle, longestNotice;
+        for (const std::string& key : titles) {
+            const std::string title = key.empty() ? "" : Filled(key, nameLetter);
+            if (tallestTitle.empty() || heightOf(title, true) > heightOf(tallestTitle, true)) tallestTitle = title;
+            check(title, "", "the title " + key);
+        }
+        for (const std::string& notice : notices)
+            if (longestNotice.empty() || heightOf(notice, false) > heightOf(longestNotice, false)) longestNotice = notice;
+        for (const std::string& key : keys) {
+            const std::string text = Filled(key, nameLetter);
+            check(tallestTitle, text + " " + LongKeptFile(letter), "the term " + key + " and a path");
+            check(tallestTitle, longestNotice + "\n" + text, "the longest notice and the term " + key);
+        }
+    }
+    EXPECT_GT(faults.Checked(), 4 * static_cast<int>(keys.size()));
+}
+
+// The notices about the user folder, as the game composes and opens them: at its start on
+// a damaged settings file beside its last good copy, kept aside under the longest name, and
+// when progress cannot be saved, in a data folder under a long home folder.
+TEST_F(TextFitDamagedSettingsTest, TheUserFolderNoticesReadWholeWithALongDataFolder) {
+    const std::string folder = UserFolder();
+    ASSERT_NE(folder.find("/home/" + std::string(32, 'm') + "/.local/share/Orvane Games/KelvaraMahjong"),
+              std::string::npos);
+    ASSERT_NE(StartUpNotice(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/settings.dat.damaged-100")) << "the damaged settings were not kept aside";
+    ExpectNoticeReadsWhole(kDamagedFileNoticeId, "damaged-settings-notice");
+    RemovePopups();
+
+    InstallSaveFailureNotice();
+    ResetSaveFailures();
+    TBufferBin buffer;
+    buffer.WriteInt(1);
+    ASSERT_FALSE(buffer.SaveToFile("user:a-folder-that-is-not-there/user1", true, 0));
+    ExpectNoticeReadsWhole(kSaveFailureNoticeId, "progress-notice");
+}
+
+// The popups whose texts the code writes: each text from the table it is read from.
+TEST_F(TextFitTest, TheTextsThePopupsAreGivenFitTheirBoxes) {
+    Faults faults;
+    auto check = [&](TMyWindow* window, const std::string& what) {
+        BringToRest(window);
+        faults.Check(window, what);
+        delete window;
+    };
+    // The tips by their ids, the rewards' hints on the map.
+    for (int id = 0; id < kTipCount; ++id) {
+        if (TipTermName(id).empty()) continue;
+        auto* tip = new TipWindow(TipTermName(id));
+        tip->PlaceNear(680, 384);
+        check(tip, "tip " + TipTermName(id));
+    }
+    ASSERT_FALSE(gRewardList.empty());
+    for (const TReward* reward : gRewardList)
+        for (const std::string& text : {reward->mHint, reward->mHintComplete}) {
+            auto* tip = new TipWindow(text, TipWindow::kHoverTipLayout);
+            tip->mWithArrow = false;
+            tip->PlaceNear(680, 384);
+            check(tip, "reward hint " + text);
+        }
+    // The level's name, for every game type, with two-digit numbers.
+    for (const GameTypeRow& row : AllGameTypes()) {
+        auto* name = new TLevelNameWindow(nullptr);
+        name->SetLevelInfo(99, 99, GetGameTypeName(row.mCode));
+        check(name, std::string("level name of ") + row.mNameTerm);
+    }
+    // The level's end, won and lost, with the largest numbers it shows.
+    gRewardConnector.mTotalScore = 99999999;
+    gRewardConnector.m3StarLevels = 999;
+    gRewardConnector.mLevelsCompleted = 999;
+    gRewardConnector.mRemovedColls = 999999;
+    gRewardConnector.mLevelsWithoutHint = 999;
+    gRewardConnector.mLevelsWithoutShuffle = 999;
+    for (const bool won : {true, false}) {
+        LevelCompleteInfo info;
+        info.mWon = won;
+        info.mScore = 99999;
+        info.mStars = won ? 3 : 0;
+        auto* end = new TLevelCompleteWindow(info, nullptr);
+        BringToRest(end);
+        for (int i = 0; i < 200; ++i) end->Update(0.02f);
+        check(end, won ? "level complete" : "level lost");
+    }
+    // The difficulty in each of its modes.
+    for (int mode = TSelectDifficultyModeWindow::kCasual; mode <= TSelectDifficultyModeWindow::kCustom; ++mode) {
+        auto* difficulty = new TSelectDifficultyModeWindow(nullptr);
+        difficulty->ShowMode(mode);
+        check(difficulty, "difficulty mode " + std::to_string(mode));
+    }
+    // Six players with the longest names in the widest letter a name may have.
+    ImageFont* font = MessageFont();
+    ASSERT_NE(font, nullptr);
+    const char nameLetter = WidestOf("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", font);
+    auto* settings = static_cast<TMySettings*>(gAppState.mSettings);
+    for (int i = 0; i < kMaxProfiles; ++i)
+        settings->AddProfile(std::string(static_cast<size_t>(kMaxNameLength - 1), nameLetter) + std::to_string(i));
+    auto* players = new TSelectUserWindow(nullptr);
+    players->Refresh();
+    check(players, "players");
+
+    // The no-moves notice, as the board opens it: on a board a shuffle can help and on one
+    // where only undo can (two tiles left, one on the other).
+    PlayLevel(0, 0);
+    TBoardMahjong* board = GetBoardMahjong();
+    Layout_t* layout = board->GetCurrentLayout();
+    std::set<std::string> noticeTexts;
+    for (const bool beyondShuffle : {false, true}) {
+        if (beyondShuffle) {
+            int32_t low = -1, high = -1;
+            for (int32_t a = 0; a < layout->mTileCount && high < 0; ++a)
+                for (int32_t b = 0; b < layout->mTileCount && high < 0; ++b)
+                    if (layout->First(b).mLayer == layout->First(a).mLayer + 1 &&
+                        layout->First(b).mRow == layout->First(a).mRow && layout->First(b).mCol == layout->First(a).mCol) {
+                        low = a;
+                        high = b;
+                    }
+            ASSERT_GE(high, 0) << "no tile of the first level lies on another";
+            for (int32_t t = 0; t < layout->mTileCount; ++t)
+                if (t != low && t != high && layout->IsOnBoard(t)) layout->RemoveTile(t, kUndoFace, false, true);
+            layout->ComputeMoves();
+        }
+        RemovePopups();
+        board->OpenNoMovesNotice();
+        TMyWindow* notice = Manager()->FindWindow(kNoMovesWindowId);
+        ASSERT_NE(notice, nullptr);
+        Settle();
+        if (auto* mess = dynamic_cast<TSimpleTextImage*>(notice->FindChildByName("mess"))) noticeTexts.insert(mess->mTermKey);
+        faults.Check(notice, beyondShuffle ? "no-moves notice, only undo helps" : "no-moves notice");
+    }
+    EXPECT_EQ(noticeTexts.size(), 2u) << "the notice did not show both of its texts";
+}
