@@ -23,7 +23,6 @@
 #include "render/WindowDisplay.h"
 #include "graphics/FaderShadow.h"
 #include "graphics/GameCursors.h"
-#include "graphics/PictureMemory.h"
 #include "graphics/fonts/FontManager.h"
 #include "graphics/particles/IniParticleEmitter.h"
 #include "board/BoardMahjong.h"
@@ -71,8 +70,6 @@ bool gTurnedAway = false;
 bool TurnedAwayByAnotherCopy() { return gTurnedAway; }
 
 bool StartApplication(void* instance) {
-    // Before SDL holds any memory: pictures' passing blocks are then kept for the next one.
-    KeepFreedPictureMemory();
     gAppState.mInstance = instance;
     GetPlatform();
     SetCurrentDirToExe();

@@ -117,6 +117,49 @@ Uint32 TextureFormatFor(SDL_Renderer* renderer, SDL_Surface* surface) {
     return format;
 }
 
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
+
+// The texture SDL_CreateTextureFromSurface makes of a decoded picture: the same format,
+// blend mode and modulation, the same pixels. A texture of the software renderer is a
+// surface in memory, which SDL fills by converting the picture into a fresh copy of its
+// own (unless the formats agree) and then copying that in; here the picture is converted
+// straight into the texture's own pixels instead, so that no third block of the picture's
+// size is made and each page is written once. Pictures with a colour key or a palette, and
+// the other renderers (which upload the picture into memory of their own), go through SDL.
+SDL_Texture* TextureFromPicture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    const SDL_PixelFormat* from = surface->format;
+    const Uint32 format = IsSoftwareRenderer(renderer) && !SDL_HasColorKey(surface) && !from->palette &&
+                                  !SDL_ISPIXELFORMAT_INDEXED(from->format) && !SDL_MUSTLOCK(surface)
+                              ? TextureFormatFor(renderer, surface)
+                              : 0;
+    if (format == 0) return SDL_CreateTextureFromSurface(renderer, surface);
+    // Streaming, to be written in place: the software renderer draws its textures of every
+    // kind the same way.
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool written = texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0 &&
+                         SDL_ConvertPixels(surface->w, surface->h, from->format, surface->pixels, surface->pitch,
+                                           format, pixels, pitch) == 0;
+    if (texture && pixels) SDL_UnlockTexture(texture);
+    if (!written) {
+        if (texture) SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_GetSurfaceAlphaMod(surface, &a);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_GetSurfaceBlendMode(surface, &mode);
+    SDL_SetTextureBlendMode(texture, mode);
+    return texture;
+}
+
 void FreeSurfaces(SDL_Surface* a, SDL_Surface* b) {
     if (a) SDL_FreeSurface(a);
     if (b) SDL_FreeSurface(b);
@@ -258,7 +301,7 @@ bool TTexture::TakeDecoded(SDL_Surface* surface, const std::string& path, const 
             return true;
         }
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* texture = TextureFromPicture(renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) return false;
     mPath = path;
@@ -317,7 +360,7 @@ bool TTexture::MakeDeferredTexture() {
     SDL_Renderer* renderer = CurrentRenderer();
     SDL_Surface* surface = renderer ? DecodePictureFile(renderer, mName, mPath) : nullptr;
     SDL_Texture* texture = surface && surface->w == mWidth && surface->h == mHeight
-                               ? SDL_CreateTextureFromSurface(renderer, surface)
+                               ? TextureFromPicture(renderer, surface)
                                : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
@@ -579,10 +622,7 @@ bool TTexture::DrawAsFill(const DrawParams& params, const SDL_FRect& source, flo
 
 namespace {
 
-bool CutsPlacesToWholePixels(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
-}
+bool CutsPlacesToWholePixels(SDL_Renderer* renderer) { return IsSoftwareRenderer(renderer); }
 
 // One side (x or y) of a plain copy: `from`/`size` the source span in picture pixels,
 // `at`/`length` its place on the target.
