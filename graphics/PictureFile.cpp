@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <tuple>
 
@@ -52,13 +54,56 @@ std::set<FileIdentity>& FailedFiles() {
 
 uint64_t gReads = 0;
 
+// SDL_image's stream over an open file (which stays open). Its PNG loader does not tell
+// libpng when a read comes up short, and libpng goes on with whatever its buffer held: past
+// the end of a damaged file, a chunk header read again and again, for ever. Past the end
+// this stream gives zeros, which no PNG reads as a chunk, and the decoder stops.
+Sint64 StreamSize(SDL_RWops* stream) {
+    struct stat info {};
+    return fstat(fileno(static_cast<std::FILE*>(stream->hidden.unknown.data1)), &info) == 0 ? info.st_size : -1;
+}
+Sint64 StreamSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+    auto* file = static_cast<std::FILE*>(stream->hidden.unknown.data1);
+    const int from = whence == RW_SEEK_SET ? SEEK_SET : whence == RW_SEEK_CUR ? SEEK_CUR : SEEK_END;
+    if (fseeko(file, static_cast<off_t>(offset), from) != 0) return SDL_SetError("cannot seek in the picture file");
+    return static_cast<Sint64>(ftello(file));
+}
+size_t StreamRead(SDL_RWops* stream, void* out, size_t size, size_t count) {
+    if (size == 0 || count == 0) return 0;
+    if (count > SIZE_MAX / size) count = SIZE_MAX / size;
+    const size_t wanted = size * count;
+    const size_t got = std::fread(out, 1, wanted, static_cast<std::FILE*>(stream->hidden.unknown.data1));
+    if (got < wanted) std::memset(static_cast<uint8_t*>(out) + got, 0, wanted - got);
+    return got / size;
+}
+size_t StreamWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+int StreamClose(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+SDL_RWops* OpenStream(std::FILE* file) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->size = StreamSize;
+    stream->seek = StreamSeek;
+    stream->read = StreamRead;
+    stream->write = StreamWrite;
+    stream->close = StreamClose;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = file;
+    return stream;
+}
+
 // An open picture file, its identity and what its header says, once it passed the checks
 // every picture is held to before it is decoded.
 class CheckedFile {
 public:
     // Opens and checks the file; Ok() is false, with the fault logged and the file
     // remembered, when it is refused, and false silently when it failed before.
-    CheckedFile(SDL_Renderer* renderer, const std::string& name, const std::string& path) : mName(name), mPath(path) {
+    // To be decoded, a PNG's chunks are followed to its end: a file cut short would have
+    // the decoder read past its end.
+    CheckedFile(SDL_Renderer* renderer, const std::string& name, const std::string& path, bool toDecode)
+        : mName(name), mPath(path) {
         mFile = std::fopen(path.c_str(), "rb");
         struct stat info {};
         if (!mFile || fstat(fileno(mFile), &info) != 0) {
@@ -72,7 +117,7 @@ public:
             return;
         }
         ++gReads;
-        mOk = Check(renderer, ReadPictureHeader(mFile, mFacts));
+        mOk = Check(renderer, ReadPictureHeader(mFile, mFacts, toDecode));
     }
     ~CheckedFile() { Close(); }
     CheckedFile(const CheckedFile&) = delete;
@@ -85,7 +130,7 @@ public:
     // when they do not decode to the size the header declared.
     SDL_Surface* Decode() {
         if (!mOk) return nullptr;
-        SDL_RWops* stream = std::fseek(mFile, 0, SEEK_SET) == 0 ? SDL_RWFromFP(mFile, SDL_FALSE) : nullptr;
+        SDL_RWops* stream = std::fseek(mFile, 0, SEEK_SET) == 0 ? OpenStream(mFile) : nullptr;
         SDL_Surface* surface = nullptr;
         if (stream) {
             surface = mFacts.format == PictureFormat::kPng ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
@@ -124,6 +169,7 @@ private:
                                      w, h, static_cast<long long>(kMostPicturePixels)));
         if (mFacts.scans > kMostJpegScans)
             return Fail(FormatString("%s is a progressive JPEG of more than %d scans", mPath.c_str(), kMostJpegScans));
+        if (mFacts.cutShort) return Fail(mPath + " is cut short: a chunk runs past its end");
         return true;
     }
 
@@ -152,7 +198,7 @@ private:
 
 bool ReadPictureFileSize(SDL_Renderer* renderer, const std::string& name, const std::string& path, int32_t& width,
                          int32_t& height) {
-    CheckedFile file(renderer, name, path);
+    CheckedFile file(renderer, name, path, false);
     if (!file.Ok()) return false;
     width = static_cast<int32_t>(file.Facts().width);
     height = static_cast<int32_t>(file.Facts().height);
@@ -160,7 +206,7 @@ bool ReadPictureFileSize(SDL_Renderer* renderer, const std::string& name, const 
 }
 
 SDL_Surface* DecodePictureFile(SDL_Renderer* renderer, const std::string& name, const std::string& path) {
-    CheckedFile file(renderer, name, path);
+    CheckedFile file(renderer, name, path, true);
     return file.Decode();
 }
 

@@ -93,14 +93,30 @@ uint32_t BigEndian16(const uint8_t* b) { return uint32_t(b[0]) << 8 | uint32_t(b
 
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// After the signature: the first chunk must be the 13-byte image header.
-PictureHeader ReadPng(ByteStream& source, PictureFacts& facts) {
+// After the signature: the first chunk must be the 13-byte image header. The chunks after
+// it, up to the image's end, must each lie within the file: only their lengths are read.
+PictureHeader ReadPng(ByteStream& source, PictureFacts& facts, bool followChunks) {
     uint8_t chunk[16];
     if (!source.Read(chunk, sizeof(chunk))) return PictureHeader::kDamaged;
     if (BigEndian32(chunk) != 13 || std::memcmp(chunk + 4, "IHDR", 4) != 0) return PictureHeader::kDamaged;
     facts.width = BigEndian32(chunk + 8);
     facts.height = BigEndian32(chunk + 12);
     facts.scans = 1;
+    // The header's last 5 bytes and its check value, then length, type, data and check
+    // value of each chunk; the file may end after any whole chunk.
+    if (!followChunks) return PictureHeader::kSize;
+    facts.cutShort = !source.Skip(5 + 4);
+    while (!facts.cutShort) {
+        const uint8_t* head = nullptr;
+        const size_t got = source.Peek(head, 8);
+        if (got == 0) break;
+        if (got < 8) {
+            facts.cutShort = true;
+            break;
+        }
+        if (std::memcmp(head + 4, "IEND", 4) == 0) break;
+        facts.cutShort = !source.Skip(8 + size_t{BigEndian32(head)} + 4);
+    }
     return PictureHeader::kSize;
 }
 
@@ -220,7 +236,7 @@ const char* DescribeOther(const uint8_t* b, size_t size) {
 // How many of the first bytes the description of another file looks at.
 constexpr size_t kDescribedBytes = 1024;
 
-PictureHeader ReadFrom(ByteStream& source, PictureFacts& facts) {
+PictureHeader ReadFrom(ByteStream& source, PictureFacts& facts, bool followChunks) {
     facts = PictureFacts();
     const uint8_t* head = nullptr;
     const size_t size = source.Peek(head, kDescribedBytes);
@@ -233,7 +249,7 @@ PictureHeader ReadFrom(ByteStream& source, PictureFacts& facts) {
     if (size >= sizeof(kPngSignature) && std::memcmp(head, kPngSignature, sizeof(kPngSignature)) == 0) {
         facts.format = PictureFormat::kPng;
         source.Skip(sizeof(kPngSignature));
-        return ReadPng(source, facts);
+        return ReadPng(source, facts, followChunks);
     }
     facts.kind = DescribeOther(head, size);
     return PictureHeader::kUnknownFormat;
@@ -241,22 +257,22 @@ PictureHeader ReadFrom(ByteStream& source, PictureFacts& facts) {
 
 }  // namespace
 
-PictureHeader ReadPictureHeader(std::FILE* file, PictureFacts& facts) {
+PictureHeader ReadPictureHeader(std::FILE* file, PictureFacts& facts, bool followChunks) {
     ByteStream source(file);
-    const PictureHeader result = ReadFrom(source, facts);
+    const PictureHeader result = ReadFrom(source, facts, followChunks);
     return source.ReadFailed() ? PictureHeader::kUnreadable : result;
 }
 
-PictureHeader ReadPictureHeader(const std::string& path, PictureFacts& facts) {
+PictureHeader ReadPictureHeader(const std::string& path, PictureFacts& facts, bool followChunks) {
     facts = PictureFacts();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return PictureHeader::kUnreadable;
-    const PictureHeader result = ReadPictureHeader(file, facts);
+    const PictureHeader result = ReadPictureHeader(file, facts, followChunks);
     std::fclose(file);
     return result;
 }
 
-PictureHeader ReadPictureHeader(const uint8_t* bytes, size_t size, PictureFacts& facts) {
+PictureHeader ReadPictureHeader(const uint8_t* bytes, size_t size, PictureFacts& facts, bool followChunks) {
     ByteStream source(bytes, size);
-    return ReadFrom(source, facts);
+    return ReadFrom(source, facts, followChunks);
 }

@@ -1,7 +1,7 @@
 // What a picture file's first bytes say, read before anything decodes it: whether it is a
 // PNG or a JPEG (by their signatures, whatever the file's name), the width and height its
-// header declares and, for a progressive JPEG, how many scans it holds; for any other file,
-// what it looks like, for the log. A decoder allocates all of a picture's pixels before it
+// header declares, whether a PNG's chunks all lie within the file and, for a progressive
+// JPEG, how many scans it holds; for any other file, what it looks like, for the log. A decoder allocates all of a picture's pixels before it
 // reads them, and a progressive JPEG costs a pass over all of them for every scan, so both
 // are known here from a few bytes before a decoder is given the file.
 #pragma once
@@ -23,9 +23,13 @@ struct PictureFacts {
     PictureFormat format = PictureFormat::kNone;
     int64_t width = 0;
     int64_t height = 0;
-    // The scans of a progressive JPEG seen in the file (at most kMostJpegScans + 1); 1 for
-    // any other PNG or JPEG.
+    // The scans of a progressive JPEG seen in the file (at most kMostJpegScans + 1; none
+    // when it is cut before its first); 1 for any other PNG or JPEG.
     int scans = 0;
+    // A PNG chunk after the header runs past the end of the file: the file was cut short
+    // (a decoder told of no short read would read on past its end). Known only when the
+    // chunks were followed.
+    bool cutShort = false;
     // For a file that is no PNG or JPEG: what it is, as the end of a sentence about it
     // ("is an SVG drawing", "is a GIF picture", "is empty", "holds text").
     const char* kind = "";
@@ -34,9 +38,10 @@ struct PictureFacts {
 // Reads the file at a path as it lies on disk (no path rule): kSize with the facts for a
 // PNG or a JPEG whose header gives a size; kUnknownFormat for any other kind of file (the
 // facts say which); kDamaged for a PNG or JPEG whose header is cut short or broken;
-// kUnreadable when the file cannot be opened or read.
-PictureHeader ReadPictureHeader(const std::string& path, PictureFacts& facts);
+// kUnreadable when the file cannot be opened or read. A PNG's chunks after its header are
+// followed to its end only when asked (`followChunks`): that reads through the whole file.
+PictureHeader ReadPictureHeader(const std::string& path, PictureFacts& facts, bool followChunks = false);
 // The same from an open file's read position on (the position is left anywhere).
-PictureHeader ReadPictureHeader(std::FILE* file, PictureFacts& facts);
+PictureHeader ReadPictureHeader(std::FILE* file, PictureFacts& facts, bool followChunks = false);
 // The same over bytes in memory.
-PictureHeader ReadPictureHeader(const uint8_t* bytes, size_t size, PictureFacts& facts);
+PictureHeader ReadPictureHeader(const uint8_t* bytes, size_t size, PictureFacts& facts, bool followChunks = false);

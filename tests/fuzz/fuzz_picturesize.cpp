@@ -9,15 +9,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Input input(data, size);
-    PictureFacts memory, file;
-    const PictureHeader fromMemory = ReadPictureHeader(data, size, memory);
-    const PictureHeader fromFile = ReadPictureHeader(ResolvePath(input.Write("fuzz/picture.png")), file);
-    if (fromMemory != fromFile || memory.format != file.format || memory.width != file.width ||
-        memory.height != file.height || memory.scans != file.scans || std::string(memory.kind) != file.kind)
-        __builtin_trap();
-    if (fromMemory == PictureHeader::kSize &&
-        (memory.width < 0 || memory.height < 0 || memory.width > 0xFFFFFFFFll || memory.height > 0xFFFFFFFFll ||
-         memory.scans < 1 || memory.scans > kMostJpegScans + 1))
-        __builtin_trap();
+    const std::string path = ResolvePath(input.Write("fuzz/picture.png"));
+    // A PNG's chunks followed to its end or not, as the loader and the decoder read it.
+    for (bool follow : {false, true}) {
+        PictureFacts memory, file;
+        const PictureHeader fromMemory = ReadPictureHeader(data, size, memory, follow);
+        const PictureHeader fromFile = ReadPictureHeader(path, file, follow);
+        if (fromMemory != fromFile || memory.format != file.format || memory.width != file.width ||
+            memory.height != file.height || memory.scans != file.scans || memory.cutShort != file.cutShort ||
+            std::string(memory.kind) != file.kind)
+            __builtin_trap();
+        if (fromMemory == PictureHeader::kSize &&
+            (memory.width < 0 || memory.height < 0 || memory.width > 0xFFFFFFFFll || memory.height > 0xFFFFFFFFll ||
+             memory.scans < 0 || memory.scans > kMostJpegScans + 1 || (memory.cutShort && !follow)))
+            __builtin_trap();
+    }
     return 0;
 }

@@ -21,10 +21,31 @@ inline std::string LittleEndian32(uint32_t v) {
     return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)});
 }
 
-// A PNG signature and image header chunk declaring the size; no pixels follow.
+// The check value of a PNG chunk (CRC-32 over its type and data).
+inline uint32_t ChunkCrc(const std::string& typeAndData) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : typeAndData) {
+        crc ^= c;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// One PNG chunk: length, type, data, check value.
+inline std::string Chunk(const std::string& type, const std::string& data) {
+    return BigEndian32(static_cast<uint32_t>(data.size())) + type + data + BigEndian32(ChunkCrc(type + data));
+}
+
+// A PNG signature and image header chunk declaring the size (8-bit RGBA); no pixels follow.
 inline std::string PngHeader(uint32_t width, uint32_t height) {
-    return Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'}) + BigEndian32(width) +
-           BigEndian32(height) + Bytes({8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}) +
+           Chunk("IHDR", BigEndian32(width) + BigEndian32(height) + Bytes({8, 6, 0, 0, 0}));
+}
+
+// A PNG header, a pixel data chunk of bytes that are no compressed pixels, and the end: a
+// sound structure whose pixels cannot be decoded.
+inline std::string DamagedPng(uint32_t width, uint32_t height) {
+    return PngHeader(width, height) + Chunk("IDAT", "not the pixels!!") + Chunk("IEND", "");
 }
 
 // A PNG header, then a pixel data chunk that claims 64 KiB and stops after `bytes`.

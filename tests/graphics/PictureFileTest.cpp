@@ -166,8 +166,8 @@ TEST_F(PictureFileTest, PicturesThatCannotBeShownAreNamedInTheLogOnce) {
 // One bad file costs one attempt and one log line for the run, under any name, through any
 // number of objects; the same path holding a new file is read again.
 TEST_F(PictureFileTest, AFileThatFailedIsTriedOnce) {
-    // A sound header before pixels that are not there: found out only when decoded.
-    ASSERT_TRUE(WriteFile(Asset("broken.png"), PngHeader(4, 4) + "not a chunk of pixels"));
+    // A sound header before pixels that are not pixels: found out only when decoded.
+    ASSERT_TRUE(WriteFile(Asset("broken.png"), DamagedPng(4, 4)));
     ASSERT_TRUE(WriteFile(Asset("drawing.png"), Svg()));
     const uint64_t before = PictureFileReads();
     {
@@ -203,7 +203,7 @@ TEST_F(PictureFileTest, AFileThatFailedIsTriedOnce) {
 TEST_F(PictureFileTest, EveryPictureIsDecodedWhenFirstDrawn) {
     ASSERT_TRUE(WriteImage(Asset("halves.png"), 8, 4, [](int x, int) { return x < 4 ? kRed : kBlue; }));
     Solid("sheet.png", 6, 6, kBlue);
-    ASSERT_TRUE(WriteFile(Asset("nopixels.png"), PngHeader(4, 4) + "not a chunk of pixels"));
+    ASSERT_TRUE(WriteFile(Asset("nopixels.png"), DamagedPng(4, 4)));
     ASSERT_TRUE(WriteFile(Asset("cut.png"), PngHeader(4, 4).substr(0, 18)));
     // A pair: green, shown where the mask's red channel is (its left half), its own alpha
     // channel (the top half opaque) what hit tests read.
@@ -249,6 +249,34 @@ TEST_F(PictureFileTest, EveryPictureIsDecodedWhenFirstDrawn) {
     for (int again = 0; again < 3; ++again) DrawAt(broken, 70, 10);
     ExpectNothingDrawn();
     EXPECT_EQ(Count(LogText(), "picture nopixels cannot be loaded: assets/nopixels.png: "), 1u) << LogText();
+}
+
+// Pixels that cannot be decoded, whatever is wrong with them, are found out at the first
+// draw, named in the log once, and draw nothing; no decoder reads past the end of the file
+// (libpng, told by SDL_image of no short read, would go on for ever with the last chunk
+// it read).
+TEST_F(PictureFileTest, DamagedPixelsAreFoundOutAtTheFirstDraw) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    } cases[] = {
+        {"garbled", DamagedPng(4, 4), "assets/garbled.png: "},
+        {"cutdata", TruncatedPng(4, 4, 60), "assets/cutdata.png is cut short: a chunk runs past its end"},
+        {"cutchunk", PngHeader(4, 4) + "IDA", "assets/cutchunk.png is cut short: a chunk runs past its end"},
+        {"noimage", PngHeader(4, 4) + Chunk("tEXt", std::string("Title\0moon", 10)), "assets/noimage.png: "},
+        {"cutjpeg", TinyJpeg(8, 8).substr(0, 90), "assets/cutjpeg.png: "},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFile(Asset(std::string(c.name) + ".png"), c.bytes));
+        RefPtr<TTexture> t = LoadTexture(c.name);
+        ASSERT_TRUE(t.IsValid()) << c.name;
+        EXPECT_EQ(Count(LogText(), std::string("picture ") + c.name), 0u) << c.name;
+        for (int again = 0; again < 3; ++again) DrawAt(t, 10, 10);
+        EXPECT_EQ(Count(LogText(), std::string("picture ") + c.name + " cannot be loaded: " + c.logged), 1u)
+            << c.name << "\n" << LogText();
+    }
+    ExpectNothingDrawn();
 }
 
 TEST_F(PictureFileTest, APairWithoutTheColourPictureItRequiresReadsNoPicture) {

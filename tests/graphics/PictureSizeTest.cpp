@@ -86,6 +86,37 @@ TEST(PictureSize, ProgressiveJpegsCountTheirScans) {
     });
 }
 
+// Followed to its end, a PNG tells whether one of its chunks runs past the end of the file.
+TEST(PictureSize, PngChunksAreFollowedToTheirEndWhenAsked) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool cutShort;
+    } cases[] = {
+        {"header alone", PngHeader(4, 4), false},
+        {"whole", DamagedPng(4, 4), false},
+        {"chunks after the end", DamagedPng(4, 4) + Chunk("tEXt", "after"), false},
+        {"no end", PngHeader(4, 4) + Chunk("tEXt", "text"), false},
+        {"cut in its pixel data", TruncatedPng(4, 4, 60), true},
+        {"cut in a chunk's length", PngHeader(4, 4) + "IDA", true},
+        {"a chunk of 4 GiB", PngHeader(4, 4) + BigEndian32(0xFFFFFFFFu) + "IDAT" + std::string(30000, 'x'), true},
+    };
+    ScopedWorkDir dir;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFile(dir.Path() + "/p", c.bytes));
+        for (bool follow : {false, true}) {
+            PictureFacts memory, file;
+            EXPECT_EQ(ReadPictureHeader(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), memory, follow),
+                      PictureHeader::kSize)
+                << c.name;
+            EXPECT_EQ(ReadPictureHeader(dir.Path() + "/p", file, follow), PictureHeader::kSize) << c.name;
+            EXPECT_EQ(memory.cutShort, follow && c.cutShort) << c.name << (follow ? " followed" : "");
+            EXPECT_EQ(file.cutShort, follow && c.cutShort) << c.name << (follow ? " followed" : "");
+            EXPECT_EQ(memory.width, 4) << c.name;
+        }
+    }
+}
+
 TEST(PictureSize, OtherFilesAreToldForWhatTheyAre) {
     const auto other = PictureHeader::kUnknownFormat;
     const auto none = PictureFormat::kNone;
