@@ -203,16 +203,16 @@ TEST_F(PictureFileTest, AFileThatFailedIsTriedOnce) {
 TEST_F(PictureFileTest, EveryPictureIsDecodedWhenFirstDrawn) {
     ASSERT_TRUE(WriteImage(Asset("halves.png"), 8, 4, [](int x, int) { return x < 4 ? kRed : kBlue; }));
     Solid("sheet.png", 6, 6, kBlue);
-    ASSERT_TRUE(WriteFile(Asset("nopixels.png"), DamagedPng(4, 4)));
-    ASSERT_TRUE(WriteFile(Asset("cut.png"), PngHeader(4, 4).substr(0, 18)));
+    ASSERT_TRUE(WriteFile(Asset("badpixels.png"), DamagedPng(4, 4)));
+    ASSERT_TRUE(WriteFile(Asset("cutheader.png"), PngHeader(4, 4).substr(0, 18)));
     // A pair: green, shown where the mask's red channel is (its left half), its own alpha
     // channel (the top half opaque) what hit tests read.
     ASSERT_TRUE(WriteImage(Asset("duo.jpg"), 4, 4, [](int, int) { return kGreen; }));
     ASSERT_TRUE(WriteImage(Asset("duo.png"), 4, 4, [](int x, int y) {
         return Rgba{uint8_t(x < 2 ? 255 : 0), 0, 0, uint8_t(y < 2 ? 255 : 0)};
     }));
-    RefPtr<TTexture> halves = LoadTexture("halves"), sheet = LoadTexture("sheet"), broken = LoadTexture("nopixels");
-    RefPtr<TTexture> cut = LoadTexture("cut"), duo = LoadTextureWithMask("duo", "duo", true);
+    RefPtr<TTexture> halves = LoadTexture("halves"), sheet = LoadTexture("sheet"), broken = LoadTexture("badpixels");
+    RefPtr<TTexture> cut = LoadTexture("cutheader"), duo = LoadTextureWithMask("duo", "duo", true);
     for (const RefPtr<TTexture>& t : {halves, sheet, broken, duo}) {
         ASSERT_TRUE(t.IsValid());
         EXPECT_FALSE(t->IsDecoded()) << t->GetName();
@@ -224,8 +224,8 @@ TEST_F(PictureFileTest, EveryPictureIsDecodedWhenFirstDrawn) {
     EXPECT_EQ(duo->GetWidth(), 4);
     // A header that cannot be read is refused at its load, as ever.
     EXPECT_FALSE(cut.IsValid());
-    EXPECT_EQ(Count(LogText(), "picture cut cannot be loaded: assets/cut.png has a broken header"), 1u);
-    EXPECT_EQ(Count(LogText(), "picture nopixels"), 0u);
+    EXPECT_EQ(Count(LogText(), "picture cutheader cannot be loaded: assets/cutheader.png has a broken header"), 1u);
+    EXPECT_EQ(Count(LogText(), "picture badpixels"), 0u);
     // The pair's hit map is its mask's alpha, read without decoding the pair for drawing.
     EXPECT_EQ(duo->GetAlphaAt(3, 0), 255);
     EXPECT_EQ(duo->GetAlphaAt(0, 3), 0);
@@ -248,7 +248,7 @@ TEST_F(PictureFileTest, EveryPictureIsDecodedWhenFirstDrawn) {
     canvas.Clear(Rgba{});
     for (int again = 0; again < 3; ++again) DrawAt(broken, 70, 10);
     ExpectNothingDrawn();
-    EXPECT_EQ(Count(LogText(), "picture nopixels cannot be loaded: assets/nopixels.png: "), 1u) << LogText();
+    EXPECT_EQ(Count(LogText(), "picture badpixels cannot be loaded: assets/badpixels.png: "), 1u) << LogText();
 }
 
 // Pixels that cannot be decoded, whatever is wrong with them, are found out at the first
