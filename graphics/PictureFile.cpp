@@ -32,18 +32,18 @@ void LargestTexture(SDL_Renderer* renderer, int& width, int& height) {
 }
 
 // One file as it lay on disk when it was read: the same path holding a new file (another
-// inode, size or time of change) is another file.
+// inode, size or modification time) is another file.
 struct FileIdentity {
     std::string path;
     dev_t device;
     ino_t inode;
     off_t size;
-    long long changedSeconds;
-    long changedNanoseconds;
+    long long modifiedSeconds;
+    long modifiedNanoseconds;
 
     bool operator<(const FileIdentity& o) const {
-        return std::tie(device, inode, size, changedSeconds, changedNanoseconds, path) <
-               std::tie(o.device, o.inode, o.size, o.changedSeconds, o.changedNanoseconds, o.path);
+        return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds, path) <
+               std::tie(o.device, o.inode, o.size, o.modifiedSeconds, o.modifiedNanoseconds, o.path);
     }
 };
 

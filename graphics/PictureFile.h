@@ -27,9 +27,10 @@ constexpr int64_t kMostPicturePixels = int64_t{8} * 1360 * 768;
 // file remembered as failed); false without a word for a file that failed before.
 bool ReadPictureFileSize(SDL_Renderer* renderer, const std::string& name, const std::string& path, int32_t& width,
                          int32_t& height);
-// Decodes the picture file at `path` after the same checks: null, with a log line once and
-// the file remembered, when it is refused or its pixels cannot be decoded; null without a
-// word for a file that failed before. The caller frees the surface.
+// Decodes the picture file at `path` after the same checks and one more, a PNG followed to
+// its end (one cut short is refused: a decoder would read past its end): null, with a log
+// line once and the file remembered, when it is refused or its pixels cannot be decoded;
+// null without a word for a file that failed before. The caller frees the surface.
 SDL_Surface* DecodePictureFile(SDL_Renderer* renderer, const std::string& name, const std::string& path);
 // Forgets the files that failed, for a tool that writes different contents under one name
 // (a fuzz harness); the game never needs to.
