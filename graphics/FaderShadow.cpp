@@ -5,13 +5,8 @@
 namespace {
 
 // The sheet is drawn only while a fade or a shadow shows, and then as a fill of its one
-// colour: it is decoded at its first draw, not when the fader is made at start-up.
-void LoadSheet(StaticImage& image) {
-    const bool whenDrawn = DecodeWhenFirstDrawn;
-    DecodeWhenFirstDrawn = true;
-    image.Load(kShadowImageName);
-    DecodeWhenFirstDrawn = whenDrawn;
-}
+// colour: like every picture, it is decoded at its first draw, not when the fader is made.
+void LoadSheet(StaticImage& image) { image.Load(kShadowImageName); }
 
 }  // namespace
 

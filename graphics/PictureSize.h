@@ -1,18 +1,47 @@
-// The width and height a PNG or JPEG file declares, read from its header alone, so that a
-// picture too large for the renderer is refused before it is decoded (a decoder would first
-// allocate all of its pixels).
+// What a picture file's first bytes say, read before anything decodes it: whether it is a
+// PNG or a JPEG (by their signatures, whatever the file's name), the width and height its
+// header declares, whether a PNG's chunks all lie within the file and, for a progressive
+// JPEG, how many scans it holds; for any other file, what it looks like, for the log. A decoder allocates all of a picture's pixels before it
+// reads them, and a progressive JPEG costs a pass over all of them for every scan, so both
+// are known here from a few bytes before a decoder is given the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
-enum class PictureHeader { kSize, kUnknownFormat, kDamaged };
+enum class PictureHeader { kSize, kUnknownFormat, kDamaged, kUnreadable };
 
-// Reads the header of the file at a path as it lies on disk (no path rule): kSize with the
-// declared size for a PNG or a JPEG whose header gives one, kUnknownFormat for any other
-// kind of file (and for one that cannot be opened), kDamaged for a PNG or JPEG whose header
-// is cut short or broken.
-PictureHeader ReadPictureSize(const std::string& path, int64_t& width, int64_t& height);
+enum class PictureFormat { kNone, kPng, kJpeg };
+
+// A progressive JPEG's scans are counted up to one past this many; a file with more is
+// not worth decoding (encoders write ten for a colour picture, rarely past twenty).
+constexpr int kMostJpegScans = 64;
+
+struct PictureFacts {
+    PictureFormat format = PictureFormat::kNone;
+    int64_t width = 0;
+    int64_t height = 0;
+    // The scans of a progressive JPEG seen in the file (at most kMostJpegScans + 1; none
+    // when it is cut before its first); 1 for any other PNG or JPEG.
+    int scans = 0;
+    // A PNG chunk after the header runs past the end of the file: the file was cut short
+    // (a decoder told of no short read would read on past its end). Known only when the
+    // chunks were followed.
+    bool cutShort = false;
+    // For a file that is no PNG or JPEG: what it is, as the end of a sentence about it
+    // ("is an SVG drawing", "is a GIF picture", "is empty", "holds text").
+    const char* kind = "";
+};
+
+// Reads the file at a path as it lies on disk (no path rule): kSize with the facts for a
+// PNG or a JPEG whose header gives a size; kUnknownFormat for any other kind of file (the
+// facts say which); kDamaged for a PNG or JPEG whose header is cut short or broken;
+// kUnreadable when the file cannot be opened or read. A PNG's chunks after its header are
+// followed to its end only when asked (`followChunks`): that reads through the whole file.
+PictureHeader ReadPictureHeader(const std::string& path, PictureFacts& facts, bool followChunks = false);
+// The same from an open file's read position on (the position is left anywhere).
+PictureHeader ReadPictureHeader(std::FILE* file, PictureFacts& facts, bool followChunks = false);
 // The same over bytes in memory.
-PictureHeader ReadPictureSize(const uint8_t* bytes, size_t size, int64_t& width, int64_t& height);
+PictureHeader ReadPictureHeader(const uint8_t* bytes, size_t size, PictureFacts& facts, bool followChunks = false);

@@ -15,13 +15,12 @@
 #include "core/Log.h"
 #include "core/Platform.h"
 #include "core/TextUtils.h"
-#include "graphics/PictureSize.h"
+#include "graphics/PictureFile.h"
 #include "render/Display.h"
 #include "render/FrameRecorder.h"
 
 bool BuildAlphaMaps = true;
 bool BuildRgbMaps = false;
-bool DecodeWhenFirstDrawn = false;
 
 namespace {
 
@@ -118,77 +117,57 @@ Uint32 TextureFormatFor(SDL_Renderer* renderer, SDL_Surface* surface) {
     return format;
 }
 
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
+
+// The texture SDL_CreateTextureFromSurface makes of a decoded picture: the same format,
+// blend mode and modulation, the same pixels. A texture of the software renderer is a
+// surface in memory, which SDL fills by converting the picture into a fresh copy of its
+// own (unless the formats agree) and then copying that in; here the picture is converted
+// straight into the texture's own pixels instead, so that no third block of the picture's
+// size is made and each page is written once. Pictures with a colour key or a palette, and
+// the other renderers (which upload the picture into memory of their own), go through SDL.
+SDL_Texture* TextureFromPicture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    const SDL_PixelFormat* from = surface->format;
+    const Uint32 format = IsSoftwareRenderer(renderer) && !SDL_HasColorKey(surface) && !from->palette &&
+                                  !SDL_ISPIXELFORMAT_INDEXED(from->format) && !SDL_MUSTLOCK(surface)
+                              ? TextureFormatFor(renderer, surface)
+                              : 0;
+    if (format == 0) return SDL_CreateTextureFromSurface(renderer, surface);
+    // Streaming, to be written in place: the software renderer draws its textures of every
+    // kind the same way.
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool written = texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0 &&
+                         SDL_ConvertPixels(surface->w, surface->h, from->format, surface->pixels, surface->pitch,
+                                           format, pixels, pitch) == 0;
+    if (texture && pixels) SDL_UnlockTexture(texture);
+    if (!written) {
+        if (texture) SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_GetSurfaceAlphaMod(surface, &a);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_GetSurfaceBlendMode(surface, &mode);
+    SDL_SetTextureBlendMode(texture, mode);
+    return texture;
+}
+
 void FreeSurfaces(SDL_Surface* a, SDL_Surface* b) {
     if (a) SDL_FreeSurface(a);
     if (b) SDL_FreeSurface(b);
 }
 
-// A picture the descriptions name but that cannot be shown is named in the log once a run,
-// however often it is asked for. Nameless pictures (an attribute left out) are not faults.
-void LogPictureFault(const std::string& name, const std::string& why) {
-    static std::set<std::string> named;
-    if (name.empty() || !named.insert(name).second) return;
-    GetLog()->Write("picture %s cannot be loaded: %s", name.c_str(), why.c_str());
-}
-
-// The software renderer names no largest texture: it gets the size GPUs commonly allow.
-constexpr int kLargestTextureWithoutLimit = 16384;
-
-void LargestTexture(SDL_Renderer* renderer, int& width, int& height) {
-    SDL_RendererInfo info;
-    width = height = 0;
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-        width = info.max_texture_width;
-        height = info.max_texture_height;
-    }
-    if (width <= 0) width = kLargestTextureWithoutLimit;
-    if (height <= 0) height = kLargestTextureWithoutLimit;
-}
-
-// False, with a log line, for a picture of no pixels or one larger than the renderer's
-// largest texture.
-bool SizeFits(SDL_Renderer* renderer, const std::string& name, const std::string& path, int64_t width, int64_t height) {
-    if (width <= 0 || height <= 0) {
-        LogPictureFault(name, FormatString("%s is %lld x %lld, it holds no pixels", path.c_str(),
-                                           static_cast<long long>(width), static_cast<long long>(height)));
-        return false;
-    }
-    int maxWidth = 0, maxHeight = 0;
-    LargestTexture(renderer, maxWidth, maxHeight);
-    if (width <= maxWidth && height <= maxHeight) return true;
-    LogPictureFault(name, FormatString("%s is %lld x %lld, larger than the renderer's largest texture (%d x %d)",
-                                       path.c_str(), static_cast<long long>(width), static_cast<long long>(height),
-                                       maxWidth, maxHeight));
-    return false;
-}
-
 bool IsFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Decodes the picture file at the path; null, with a log line, when it is broken, holds no
-// pixels or is too large. Its header is read first, so that a picture too large is refused
-// before any pixel is decoded.
-SDL_Surface* LoadPictureFile(SDL_Renderer* renderer, const std::string& name, const std::string& path) {
-    int64_t width = 0, height = 0;
-    const PictureHeader header = ReadPictureSize(path, width, height);
-    if (header == PictureHeader::kDamaged) {
-        LogPictureFault(name, path + " has a broken header");
-        return nullptr;
-    }
-    if (header == PictureHeader::kSize && !SizeFits(renderer, name, path, width, height)) return nullptr;
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        LogPictureFault(name, path + ": " + IMG_GetError());
-        return nullptr;
-    }
-    // Formats whose header is not read beforehand are held to the same bounds.
-    if (!SizeFits(renderer, name, path, surface->w, surface->h)) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    return surface;
 }
 
 }  // namespace
@@ -278,19 +257,26 @@ bool TTexture::DecodeNow() {
     if (!mUndecoded) return true;
     mUndecoded = false;
     SDL_Renderer* renderer = CurrentRenderer();
-    SDL_Surface* surface = renderer ? LoadPictureFile(renderer, mName, mPath) : nullptr;
-    if (surface && (surface->w != mWidth || surface->h != mHeight)) {
-        LogPictureFault(mName, FormatString("%s is %d x %d, its header said %d x %d", mPath.c_str(), surface->w,
-                                            surface->h, mWidth, mHeight));
+    const bool decoded = renderer && (mMaskPath.empty() ? DecodePicture(renderer) : DecodePair(renderer));
+    // Drawn as nothing from now on, as a picture that failed at its load is.
+    if (!decoded) mDeferredFailed = true;
+    return decoded;
+}
+
+bool TTexture::HasLoadedSize(const SDL_Surface* surface, const std::string& path) const {
+    if (surface->w == mWidth && surface->h == mHeight) return true;
+    LogPictureFault(mName, FormatString("%s is %d x %d, its header said %d x %d", path.c_str(), surface->w, surface->h,
+                                        mWidth, mHeight));
+    return false;
+}
+
+bool TTexture::DecodePicture(SDL_Renderer* renderer) {
+    SDL_Surface* surface = DecodePictureFile(renderer, mName, mPath);
+    if (surface && !HasLoadedSize(surface, mPath)) {
         SDL_FreeSurface(surface);
         surface = nullptr;
     }
-    if (!surface || !TakeDecoded(surface, mPath, mName)) {
-        // Drawn as nothing from now on, as a picture that failed at its load is.
-        mDeferredFailed = true;
-        return false;
-    }
-    return true;
+    return surface && TakeDecoded(surface, mPath, mName);
 }
 
 bool TTexture::TakeDecoded(SDL_Surface* surface, const std::string& path, const std::string& name) {
@@ -315,11 +301,54 @@ bool TTexture::TakeDecoded(SDL_Surface* surface, const std::string& path, const 
             return true;
         }
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* texture = TextureFromPicture(renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) return false;
     mPath = path;
     mName = name;
+    mDeferred = false;
+    return FinishLoad(texture);
+}
+
+bool TTexture::DecodePair(SDL_Renderer* renderer) {
+    SDL_Surface* color = mColorFile.empty() ? nullptr : DecodePictureFile(renderer, mName, mColorFile);
+    SDL_Surface* mask = DecodePictureFile(renderer, mName, mMaskFile);
+    // As at the load: the mask is required, the colour picture only when asked to be.
+    bool ok = mask && HasLoadedSize(mask, mMaskFile) && (color || !mRequireBoth) &&
+              (!color || HasLoadedSize(color, mColorFile));
+    SDL_Surface* colorRgba = ok ? TakeAsRgba32(color) : color;
+    SDL_Surface* maskRgba = ok ? TakeAsRgba32(mask) : mask;
+    ok = ok && maskRgba && (colorRgba || !color);
+    SDL_Texture* texture = nullptr;
+    uint32_t* pixels = nullptr;
+    int pitchBytes = 0;
+    if (ok) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, maskRgba->w,
+                                    maskRgba->h);
+        ok = texture && SDL_LockTexture(texture, nullptr, reinterpret_cast<void**>(&pixels), &pitchBytes) == 0 &&
+             pixels;
+    }
+    if (ok) {
+        const int w = maskRgba->w, h = maskRgba->h;
+        const size_t rowPixels = static_cast<size_t>(pitchBytes) / 4;
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(y) * rowPixels;
+            for (int x = 0; x < w; ++x) {
+                // The mask's red channel is what the picture shows as alpha (its own alpha
+                // channel is what hit tests use); white where there is no colour picture.
+                const uint8_t* mp = PixelAt(maskRgba, x, y);
+                const uint8_t* cp = colorRgba ? PixelAt(colorRgba, x, y) : nullptr;
+                const uint32_t r = cp ? cp[0] : 255, g = cp ? cp[1] : 255, b = cp ? cp[2] : 255;
+                row[x] = static_cast<uint32_t>(mp[0]) << 24 | r << 16 | g << 8 | b;
+            }
+        }
+        SDL_UnlockTexture(texture);
+    } else if (texture) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    FreeSurfaces(colorRgba, maskRgba);
+    if (!texture) return false;
     mDeferred = false;
     return FinishLoad(texture);
 }
@@ -329,9 +358,9 @@ bool TTexture::MakeDeferredTexture() {
     if (!mDeferred || mDeferredFailed) return false;
     if (mUndecoded) return DecodeNow() && MakeDeferredTexture();
     SDL_Renderer* renderer = CurrentRenderer();
-    SDL_Surface* surface = renderer ? LoadPictureFile(renderer, mName, mPath) : nullptr;
+    SDL_Surface* surface = renderer ? DecodePictureFile(renderer, mName, mPath) : nullptr;
     SDL_Texture* texture = surface && surface->w == mWidth && surface->h == mHeight
-                               ? SDL_CreateTextureFromSurface(renderer, surface)
+                               ? TextureFromPicture(renderer, surface)
                                : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
@@ -363,9 +392,11 @@ void TTexture::BuildWantedMaps() const {
     if ((!alpha || mAlphaTried) && (!rgb || mRgbTried)) return;
     mAlphaTried = mAlphaTried || alpha;
     mRgbTried = mRgbTried || rgb;
-    // The picture is decoded again from the file the texture was made from: the texture's
-    // own pixels cannot be read back from every renderer, and most pictures are never hit.
-    SDL_Surface* rgba = mPath.empty() ? nullptr : TakeAsRgba32(IMG_Load(mPath.c_str()));
+    // The picture (a pair's mask) is decoded again from its file: the texture's own pixels
+    // cannot be read back from every renderer, and most pictures are never hit.
+    const std::string& path = mMaskPath.empty() ? mPath : mMaskFile;
+    SDL_Renderer* renderer = CurrentRenderer();
+    SDL_Surface* rgba = path.empty() || !renderer ? nullptr : TakeAsRgba32(DecodePictureFile(renderer, mName, path));
     if (rgba && rgba->w == mWidth && rgba->h == mHeight) {
         // Filled pixel by pixel in index order: no zero-fill first.
         const size_t count = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h);
@@ -392,50 +423,30 @@ bool TTexture::LoadImage(const std::string& name) {
     const std::string p = absolute ? name : "assets/" + name;
     const bool hasExtension = l.find('.') != std::string::npos;
 
-    std::string candidate = hasExtension ? l : l + ".png";
-    if (!IsFile(candidate)) candidate = hasExtension ? p : p + ".png";
-    if (DecodeWhenFirstDrawn && LoadHeaderOnly(renderer, name, candidate)) return true;
-    if (!hasExtension && !IsFile(candidate)) {
-        std::string jpg = l + ".jpg";
-        if (!IsFile(jpg)) jpg = p + ".jpg";
-        if (DecodeWhenFirstDrawn && LoadHeaderOnly(renderer, name, jpg)) return true;
+    std::string png = hasExtension ? l : l + ".png";
+    if (!IsFile(png)) png = hasExtension ? p : p + ".png";
+    if (IsFile(png) && LoadHeader(renderer, name, png)) return true;
+    if (hasExtension) {
+        if (!IsFile(png)) LogPictureFault(name, "no file " + png);
+        return false;
     }
-    SDL_Surface* surface = IsFile(candidate) ? LoadPictureFile(renderer, name, candidate) : nullptr;
-    if (!surface) {
-        if (hasExtension) {
-            if (!IsFile(candidate)) LogPictureFault(name, "no file " + candidate);
-            return false;
-        }
-        const std::string png = candidate;
-        candidate = l + ".jpg";
-        if (!IsFile(candidate)) candidate = p + ".jpg";
-        surface = IsFile(candidate) ? LoadPictureFile(renderer, name, candidate) : nullptr;
-        if (!surface) {
-            if (!IsFile(png) && !IsFile(candidate)) LogPictureFault(name, "no file " + png + " nor " + candidate);
-            return false;
-        }
-    }
-    if (!TakeDecoded(surface, candidate, name)) return false;
-    // The maps this load asks for are made from the file when they are first read.
-    AskForMaps(BuildAlphaMaps, BuildRgbMaps);
-    return true;
+    std::string jpg = l + ".jpg";
+    if (!IsFile(jpg)) jpg = p + ".jpg";
+    if (IsFile(jpg) && LoadHeader(renderer, name, jpg)) return true;
+    if (!IsFile(png) && !IsFile(jpg)) LogPictureFault(name, "no file " + png + " nor " + jpg);
+    return false;
 }
 
-bool TTexture::LoadHeaderOnly(SDL_Renderer* renderer, const std::string& name, const std::string& path) {
-    if (!IsFile(path)) return false;
-    int64_t width = 0, height = 0;
-    // Any header that does not give a size that fits is left to the decoding load, which
-    // logs it as before.
-    if (ReadPictureSize(path, width, height) != PictureHeader::kSize || width <= 0 || height <= 0) return false;
-    int maxWidth = 0, maxHeight = 0;
-    LargestTexture(renderer, maxWidth, maxHeight);
-    if (width > maxWidth || height > maxHeight) return false;
+bool TTexture::LoadHeader(SDL_Renderer* renderer, const std::string& name, const std::string& path) {
+    int32_t width = 0, height = 0;
+    if (!ReadPictureFileSize(renderer, name, path, width, height)) return false;
     mDeferred = true;
     mUndecoded = true;
-    mWidth = static_cast<int32_t>(width);
-    mHeight = static_cast<int32_t>(height);
+    mWidth = width;
+    mHeight = height;
     mPath = path;
     mName = name;
+    // The maps this load asks for are made from the file when they are first read.
     AskForMaps(BuildAlphaMaps, BuildRgbMaps);
     return true;
 }
@@ -451,82 +462,45 @@ bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string&
     const std::string m0 = WithDefaultExtension("assets/" + maskName, ".png");
     if (c == m || c0 == m0) return false;
 
-    SDL_Surface* color = nullptr;
-    SDL_Surface* mask = nullptr;
-    // Callers try a pair first and a single picture after it: a missing file is no fault
-    // here, only a broken or oversized one is.
-    auto load = [&](const std::string& path) -> SDL_Surface* {
-        return IsFile(path) ? LoadPictureFile(renderer, colorName, path) : nullptr;
-    };
+    std::string colorFile, maskFile;
     if (FileExists(c) && FileExists(m)) {
-        color = load(c);
-        mask = load(m);
+        colorFile = c;
+        maskFile = m;
     } else if (!requireBoth && FileExists(m)) {
-        mask = load(m);
+        maskFile = m;
     } else if (IsFile(m0) && (!requireBoth || IsFile(c0))) {
-        color = load(c0);
-        mask = load(m0);
+        colorFile = c0;
+        maskFile = m0;
     } else {
         // Without its mask, or without the colour picture it requires, no pair can come of
-        // it: nothing is decoded (a single picture of the name is tried next, decoded once).
+        // it: nothing is read (a single picture of the name is tried next).
         return false;
     }
-    if (color && mask && (color->w != mask->w || color->h != mask->h))
-        LogPictureFault(colorName, FormatString("its colour picture is %d x %d, its mask %d x %d", color->w, color->h,
-                                                mask->w, mask->h));
-    if (!mask || (requireBoth && !color) || (color && (color->w != mask->w || color->h != mask->h))) {
-        FreeSurfaces(color, mask);
-        return false;
-    }
+    // Callers try a pair first and a single picture after it: a missing file is no fault
+    // here, only a refused one is. Both headers are read now, the pixels at the first draw.
+    int32_t colorW = 0, colorH = 0, maskW = 0, maskH = 0;
+    const bool color = !colorFile.empty() && IsFile(colorFile) &&
+                       ReadPictureFileSize(renderer, colorName, colorFile, colorW, colorH);
+    const bool mask = IsFile(maskFile) && ReadPictureFileSize(renderer, colorName, maskFile, maskW, maskH);
+    const bool sameSize = colorW == maskW && colorH == maskH;
+    if (color && mask && !sameSize)
+        LogPictureFault(colorName,
+                        FormatString("its colour picture is %d x %d, its mask %d x %d", colorW, colorH, maskW, maskH));
+    if (!mask || (requireBoth && !color) || (color && !sameSize)) return false;
 
-    const bool hadColor = color != nullptr;
-    SDL_Surface* colorRgba = TakeAsRgba32(color);
-    SDL_Surface* maskRgba = TakeAsRgba32(mask);
-    SDL_Texture* texture = nullptr;
-    uint32_t* pixels = nullptr;
-    int pitchBytes = 0;
-    bool ok = maskRgba && (colorRgba || !hadColor);
-    if (ok) {
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, maskRgba->w,
-                                    maskRgba->h);
-        ok = texture && SDL_LockTexture(texture, nullptr, reinterpret_cast<void**>(&pixels), &pitchBytes) == 0 &&
-             pixels;
-    }
-    if (ok) {
-        const int w = maskRgba->w, h = maskRgba->h;
-        const size_t rowPixels = static_cast<size_t>(pitchBytes) / 4;
-        mAlphaMap.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* mp = PixelAt(maskRgba, x, y);
-                uint32_t r = 255, g = 255, b = 255;
-                if (colorRgba) {
-                    const uint8_t* cp = PixelAt(colorRgba, x, y);
-                    r = cp[0];
-                    g = cp[1];
-                    b = cp[2];
-                }
-                // The mask's red channel is what the picture shows as alpha; its own alpha
-                // channel is what hit tests use.
-                pixels[static_cast<size_t>(y) * rowPixels + static_cast<size_t>(x)] =
-                    static_cast<uint32_t>(mp[0]) << 24 | r << 16 | g << 8 | b;
-                mAlphaMap.push_back(mp[3]);
-            }
-        }
-        SDL_UnlockTexture(texture);
-    } else if (texture) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
-    }
-    FreeSurfaces(colorRgba, maskRgba);
-    if (!texture) {
-        mAlphaMap.clear();
-        return false;
-    }
+    mColorFile = color ? colorFile : std::string();
+    mMaskFile = maskFile;
+    mRequireBoth = requireBoth;
     mPath = c0;
     mMaskPath = m0;
     mName = colorName;
-    return FinishLoad(texture);
+    mWidth = maskW;
+    mHeight = maskH;
+    mDeferred = true;
+    mUndecoded = true;
+    // The mask's alpha channel, read at the first hit test.
+    mAlphaWanted = true;
+    return true;
 }
 
 bool TTexture::Lock(uint32_t*& pixels, int32_t& pitch) {
@@ -648,10 +622,7 @@ bool TTexture::DrawAsFill(const DrawParams& params, const SDL_FRect& source, flo
 
 namespace {
 
-bool CutsPlacesToWholePixels(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
-}
+bool CutsPlacesToWholePixels(SDL_Renderer* renderer) { return IsSoftwareRenderer(renderer); }
 
 // One side (x or y) of a plain copy: `from`/`size` the source span in picture pixels,
 // `at`/`length` its place on the target.

@@ -2,6 +2,12 @@
 // hit tests; the loaders and the name-keyed cache that shares them; the DrawParams record
 // and TTexture::Draw, the one call every textured draw goes through (canvas pixels, under
 // the renderer's canvas scale).
+// A picture loaded from a file (graphics/PictureFile) has only its header read at its load,
+// which gives its size; its pixels are decoded when it is first drawn or locked, so that a
+// screen that loads pictures it may never show (a font's sheets, a covered background, a
+// fader's sheet) spends neither the time nor the memory until it does. A file whose header
+// is refused fails the load, logged then; one whose pixels turn out broken is logged at that
+// first draw and draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -121,8 +127,8 @@ public:
     SDL_Texture* GetSdlTexture() const { return mTexture; }
     // A picture or texture is held (a picture of one colour may not have its texture yet).
     bool IsLoaded() const { return mTexture != nullptr || mDeferred; }
-    // The picture's pixels were read: false while only its file's header was
-    // (DecodeWhenFirstDrawn), until its first draw.
+    // The picture's pixels were read: false while only its file's header was, until its
+    // first draw.
     bool IsDecoded() const { return !mUndecoded; }
     const std::string& GetPath() const { return mPath; }
     const std::string& GetMaskPath() const { return mMaskPath; }
@@ -138,15 +144,20 @@ private:
     // The texture of a picture of one colour, made from its file when it is first drawn
     // as a picture rather than a fill (or locked); false when that fails.
     bool MakeDeferredTexture();
-    // Decodes a picture whose header alone was read at its load: it becomes a texture, or
-    // a picture of one colour (drawn as fills); false, with a log line once, when the file
-    // no longer decodes to the size its header gave.
+    // Decodes a picture (or pair) whose headers alone were read at its load: it becomes a
+    // texture, or a picture of one colour (drawn as fills); false, with a log line once, when
+    // its pixels do not decode to the size its header gave.
     bool DecodeNow();
+    bool DecodePicture(SDL_Renderer* renderer);
+    bool DecodePair(SDL_Renderer* renderer);
+    // Whether a decoded surface has the size the load read from its file's header; logged
+    // when not (the file changed since).
+    bool HasLoadedSize(const SDL_Surface* surface, const std::string& path) const;
     // Sets what a decoded picture becomes; takes the surface over.
     bool TakeDecoded(SDL_Surface* surface, const std::string& path, const std::string& name);
-    // The load of DecodeWhenFirstDrawn: the size from the file's header; false (nothing
-    // set) when the header gives no size that fits, and the picture is decoded at once.
-    bool LoadHeaderOnly(SDL_Renderer* renderer, const std::string& name, const std::string& path);
+    // A single picture's load: the size from the file's header; false (nothing set, the
+    // fault logged) when the file may not be decoded.
+    bool LoadHeader(SDL_Renderer* renderer, const std::string& name, const std::string& path);
     // Makes the maps asked for and not yet made, from the picture's file; once each.
     void BuildWantedMaps() const;
     // Draws a picture of one colour as the filled rectangle it comes out as, when the
@@ -168,12 +179,17 @@ private:
     bool mUniform = false;
     uint8_t mUniformColour[4] = {0, 0, 0, 0};
     // A picture of one colour keeps no pixels until it must be drawn as a picture: its
-    // size, colour and the format its texture gets are known from the load. A picture
-    // loaded to be decoded when first drawn is deferred too, knowing only its size.
+    // size, colour and the format its texture gets are known from the load. A picture not
+    // decoded yet is deferred too, knowing only its size.
     bool mDeferred = false;
-    // Only the file's header has been read: the pixels are decoded at the first draw, lock
-    // or map read (DecodeWhenFirstDrawn).
+    // Only the file's header has been read: the pixels are decoded at the first draw or
+    // lock (a map read decodes the file for the map alone).
     bool mUndecoded = false;
+    // The files a pair decodes at its first draw (those found at its load, localised or
+    // not; no colour file for a white pair), and whether it needs both.
+    std::string mColorFile;
+    std::string mMaskFile;
+    bool mRequireBoth = false;
     bool mDeferredFailed = false;
     uint32_t mFormat = 0;
     int32_t mWidth = 0;
@@ -184,12 +200,6 @@ private:
 // the picture. Callers flip a switch around one load and restore it.
 extern bool BuildAlphaMaps;  // starts true
 extern bool BuildRgbMaps;    // starts false
-// Whether a single picture loaded now is decoded when it is first drawn (or locked, or its
-// maps read) rather than at once: its size comes from its file's header, so a loader that
-// keeps pictures it may never draw (a font's layers, the fader's sheet) spends neither the
-// time nor the memory until it does. A file without a readable header is decoded at once;
-// one whose pixels turn out broken is logged at that first draw and draws nothing.
-extern bool DecodeWhenFirstDrawn;  // starts false
 
 // Name -> texture, for the textures somebody still holds; dead entries go lazily.
 using TextureCacheMap = std::map<std::string, WeakRefPtr<TTexture>>;

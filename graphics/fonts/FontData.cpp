@@ -391,15 +391,13 @@ bool FontData::LoadLayerImage(FontLayer* layer, const std::u16string& name) {
         layer->mImage = known->second;
         return true;
     }
-    // Glyph sheets are never hit-tested: no alpha map for them. A font's sheets are decoded
-    // when it first draws: many fonts are never drawn on the first screens, some never at
-    // all, and measuring needs only the descriptor and the sheets' sizes.
-    const bool buildAlpha = BuildAlphaMaps, whenDrawn = DecodeWhenFirstDrawn;
+    // Glyph sheets are never hit-tested: no alpha map for them. (Like every picture, a
+    // font's sheets are decoded when the font first draws: measuring needs only the
+    // descriptor and the sheets' sizes.)
+    const bool buildAlpha = BuildAlphaMaps;
     BuildAlphaMaps = false;
-    DecodeWhenFirstDrawn = true;
     RefPtr<TTexture> image = LoadTextureByName(path, false);
     BuildAlphaMaps = buildAlpha;
-    DecodeWhenFirstDrawn = whenDrawn;
     if (!image) return Error(u"Failed to Load Image");
     layer->mImage = image;
     mImages[path] = image;

@@ -1,17 +1,28 @@
-// The size a PNG or JPEG header declares (graphics/PictureSize), read before a picture is
+// What a picture file's header says (graphics/PictureSize), read before a picture is
 // decoded: the input is read from memory and from a file, and both reads must agree.
 // fuzz-dict: picture.dict
+#include <string>
+
 #include "FuzzSupport.h"
 #include "core/File.h"
 #include "graphics/PictureSize.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Input input(data, size);
-    int64_t width = 0, height = 0, fileWidth = 0, fileHeight = 0;
-    const PictureHeader fromMemory = ReadPictureSize(data, size, width, height);
-    const PictureHeader fromFile = ReadPictureSize(ResolvePath(input.Write("fuzz/picture.png")), fileWidth, fileHeight);
-    if (fromMemory != fromFile || width != fileWidth || height != fileHeight) __builtin_trap();
-    if (fromMemory == PictureHeader::kSize && (width < 0 || height < 0 || width > 0xFFFFFFFFll || height > 0xFFFFFFFFll))
-        __builtin_trap();
+    const std::string path = ResolvePath(input.Write("fuzz/picture.png"));
+    // A PNG's chunks followed to its end or not, as the loader and the decoder read it.
+    for (bool follow : {false, true}) {
+        PictureFacts memory, file;
+        const PictureHeader fromMemory = ReadPictureHeader(data, size, memory, follow);
+        const PictureHeader fromFile = ReadPictureHeader(path, file, follow);
+        if (fromMemory != fromFile || memory.format != file.format || memory.width != file.width ||
+            memory.height != file.height || memory.scans != file.scans || memory.cutShort != file.cutShort ||
+            std::string(memory.kind) != file.kind)
+            __builtin_trap();
+        if (fromMemory == PictureHeader::kSize &&
+            (memory.width < 0 || memory.height < 0 || memory.width > 0xFFFFFFFFll || memory.height > 0xFFFFFFFFll ||
+             memory.scans < 0 || memory.scans > kMostJpegScans + 1 || (memory.cutShort && !follow)))
+            __builtin_trap();
+    }
     return 0;
 }

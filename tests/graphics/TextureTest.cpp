@@ -659,11 +659,13 @@ TEST_F(TextureTest, OneColourPictureGetsItsTextureOnlyWhenDrawnAsAPicture) {
     }
     EXPECT_NE(sheet->GetSdlTexture(), nullptr);
 
-    // The file replaced by another picture after the load: the sheet stays the fill it was
-    // loaded as, and drawing it as a picture draws nothing rather than other pixels.
+    // The file replaced by another picture once it was decoded (at its first draw): the
+    // sheet stays the fill it was decoded as, and drawing it as a picture draws nothing
+    // rather than other pixels.
     Solid("gone.png", kSize, kSize, colour);
     RefPtr<TTexture> gone = LoadTexture("gone");
     ASSERT_TRUE(gone.IsValid());
+    draw(*gone, cases[0], false);
     Solid("gone.png", kSize + 2, kSize, kRed);
     EXPECT_TRUE(draw(*gone, cases[0], false) == draw(*odd, cases[0], true));
     const CanvasImage turned = draw(*gone, cases[2], false);

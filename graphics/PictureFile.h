@@ -1,0 +1,43 @@
+// Picture files as textures read them. Only the two formats the game ships are decoded,
+// PNG and JPEG, recognised by their signatures whatever a file is called, each through
+// SDL_image's loader for that format alone (a loader that guesses the format from the
+// content would hand an SVG or a BMP named ".png" to its own decoder). What a picture may
+// cost is settled from its header before a pixel is made, and a file that could not be
+// read is remembered for the run: however many objects name it, it is tried once and
+// named in the log once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+// The most pixels one picture may have. The largest picture the game draws is a canvas of
+// 1360 x 768 (backgrounds and full-canvas sheets); strips of frames and glyph sheets stay
+// within a few canvases. Eight canvases (8,355,840 pixels, 32 MiB at four bytes a pixel)
+// leave room for any of those and bound what one file can make the game hold while it is
+// decoded: its decoded pixels, a converted copy and the texture, about 100 MB at most.
+constexpr int64_t kMostPicturePixels = int64_t{8} * 1360 * 768;
+
+// The size the header of the picture file at `path` declares, for the picture the
+// descriptions call `name`: true when it is a PNG or a JPEG the game may decode; false when
+// it is not, its header is broken, it holds no pixels, it is larger than the renderer's
+// largest texture, or it costs more than any picture may (named in the log once, and the
+// file remembered as failed); false without a word for a file that failed before.
+bool ReadPictureFileSize(SDL_Renderer* renderer, const std::string& name, const std::string& path, int32_t& width,
+                         int32_t& height);
+// Decodes the picture file at `path` after the same checks and one more, a PNG followed to
+// its end (one cut short is refused: a decoder would read past its end): null, with a log
+// line once and the file remembered, when it is refused or its pixels cannot be decoded;
+// null without a word for a file that failed before. The caller frees the surface.
+SDL_Surface* DecodePictureFile(SDL_Renderer* renderer, const std::string& name, const std::string& path);
+// Forgets the files that failed, for a tool that writes different contents under one name
+// (a fuzz harness); the game never needs to.
+void ForgetFailedPictureFiles();
+// How many times a picture file was opened to be read, header or pixels, in this run.
+uint64_t PictureFileReads();
+
+// A picture the descriptions name but that cannot be shown is named in the log once a run,
+// however often it is asked for. Nameless pictures (an attribute left out) are not faults.
+void LogPictureFault(const std::string& name, const std::string& why);

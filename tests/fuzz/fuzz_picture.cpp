@@ -1,0 +1,45 @@
+// Picture files as textures read them (graphics/PictureFile, graphics/Texture): the input is
+// written as a single picture and as both halves of a colour and mask pair, each loaded
+// (its header read and checked), drawn (its pixels decoded through the loader its signature
+// names) and hit-tested (its maps decoded again from the file). Whatever the bytes, the
+// result is a picture of the size its header gave, or nothing, and a log line.
+// fuzz-dict: picture.dict
+#include "FuzzSupport.h"
+#include "graphics/PictureFile.h"
+#include "graphics/Texture.h"
+
+namespace {
+
+void Use(const RefPtr<TTexture>& texture) {
+    if (!texture.IsValid()) return;
+    DrawParams at;
+    at.Init(PointF{10, 10}, 1.0f, 1.0f, 0);
+    texture->Draw(at);
+    RgbEntry colour{};
+    const int32_t w = texture->GetWidth(), h = texture->GetHeight();
+    if (w <= 0 || h <= 0) __builtin_trap();
+    for (int32_t i = 0; i < 4; ++i) {
+        texture->GetAlphaAt(w * i / 4, h * i / 4);
+        texture->GetRgbAt(w - 1 - w * i / 4, h * i / 4, colour);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Input input(data, size);
+    fuzzsupport::UseRenderer();
+    fuzzsupport::SmallDrawing small;
+    // The same path holds another file for every input.
+    ForgetFailedPictureFiles();
+    input.Write("fuzz/picture.png");
+    input.Write("fuzz/pair.jpg");
+    input.Write("fuzz/pair.png");
+    const bool rgb = BuildRgbMaps;
+    BuildRgbMaps = true;
+    Use(LoadTexture("fuzz/picture"));
+    BuildRgbMaps = rgb;
+    Use(LoadTextureWithMask("fuzz/pair", "fuzz/pair", true));
+    ForgetFailedPictureFiles();
+    return 0;
+}

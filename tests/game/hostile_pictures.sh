@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Small hostile files in place of a picture of the main menu, as a broken install, a mod or
+# a damaged disk would leave them: an SVG drawing of 65536 x 65536 (78 bytes), the headers of
+# a BMP of 30000 x 30000 (118 bytes), a GIF of 65535 x 65535, a PNG of 16384 x 16384 cut
+# after 4 KB, a JPEG of 16384 x 16384 in 135 bytes, each as the main menu room's lantern
+# ("lantern.png"). Started headless from a copy of its folder, the game must reach its main
+# menu and draw it, name the file and what is wrong with it in one log line, hold its memory
+# near a clean start's (none of those pictures is decoded: each would take from 800 MB to
+# 4 GB), and quit cleanly. The times to the menu are printed.
+set -u
+game="$1"
+source "$(dirname "$0")/common.bash"
+# A clean start's peak is under 200 MB in the sanitizer build and 50 MB optimised.
+BOUND_KIB=${HOSTILE_PEAK_BOUND_KIB:-409600}
+
+# A folder beside the game's holding the game (a hard link, so that it starts there and
+# finds the assets beside it) and its assets as links, all but the lantern.
+folder=$(mktemp -d "$(dirname "$game")/hostile-pictures.XXXXXX")
+data=$(mktemp -d)
+app=
+cleanup() {
+    [ -n "$app" ] && kill -KILL "$app" 2> /dev/null
+    rm -rf "$folder" "$data"
+}
+trap cleanup EXIT
+ln "$game" "$folder/game" 2> /dev/null || cp "$game" "$folder/game"
+cp -rs "$(cd "$(dirname "$game")" && pwd)/assets" "$folder/assets"
+lantern="$folder/assets/textures/rooms/mainmenu/lantern.png"
+[ -L "$lantern" ] || { echo "no lantern picture among the assets"; exit 1; }
+
+# make_fixture KIND FILE: writes the hostile file.
+make_fixture() {
+    python3 - "$1" "$2" << 'EOF'
+import struct, sys, zlib
+kind, path = sys.argv[1], sys.argv[2]
+if kind == "svg":
+    data = b'<svg width="65536" height="65536"><circle cx="999" cy="999" r="99999"/></svg>\n'
+elif kind == "bmp":
+    info = struct.pack("<IiiHHIIiiII", 40, 30000, 30000, 1, 4, 0, 0, 2835, 2835, 16, 0)
+    data = b"BM" + struct.pack("<IHHI", 118, 0, 0, 118) + info + bytes(64)
+elif kind == "gif":
+    data = (b"GIF89a" + struct.pack("<HHBBB", 65535, 65535, 0xF7, 0, 0) + bytes(768) + b"," +
+            struct.pack("<HHHHB", 0, 0, 65535, 65535, 0) + b"\x08\x02\x4c\x01\x00;")
+elif kind == "png":
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    header = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 16384, 16384, 8, 6, 0, 0, 0))
+    noise, state = bytearray(8192), 1
+    for i in range(len(noise)):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        noise[i] = state >> 16 & 0xFF
+    pixels = zlib.compress(bytes(noise))
+    data = (header + chunk(b"IDAT", pixels))[:4132]
+else:
+    data = (b"\xff\xd8" + b"\xff\xdb\x00\x43\x00" + bytes([1]) * 64 +
+            b"\xff\xc0\x00\x0b\x08\x40\x00\x40\x00\x01\x01\x11\x00" +
+            b"\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00" + bytes(39) + b"\xff\xd9")
+open(path, "wb").write(data)
+EOF
+}
+
+declare -A expected=(
+    [svg]="is an SVG drawing, not a PNG or JPEG picture"
+    [bmp]="is a BMP picture, not a PNG or JPEG picture"
+    [gif]="is a GIF picture, not a PNG or JPEG picture"
+    [png]="is 16384 x 16384, more than the 8355840 pixels a picture may have"
+    [jpeg]="is 16384 x 16384, more than the 8355840 pixels a picture may have"
+)
+log="$data/Orvane Games/KelvaraMahjong/log.txt"
+failed=0
+for kind in svg bmp gif png jpeg; do
+    rm -rf "${data:?}"/* "$lantern"
+    make_fixture "$kind" "$lantern" || { echo "could not write the $kind fixture"; exit 1; }
+    started=$(date +%s%N)
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null XDG_DATA_HOME="$data" \
+        "$folder/game" > "$data/stdout.txt" 2>&1 &
+    app=$!
+    # The first start's name question opens over the main menu once it has drawn frames.
+    for _ in $(seq 1200); do
+        grep -q "popup 101 ready" "$log" 2> /dev/null && break
+        kill -0 "$app" 2> /dev/null || break
+        sleep 0.1
+    done
+    menu_ms=$((($(date +%s%N) - started) / 1000000))
+    if ! kill -0 "$app" 2> /dev/null; then
+        wait "$app"
+        echo "$kind: the game ended (code $?) before its main menu"; tail -n 5 "$data/stdout.txt"
+        app=; failed=1; continue
+    fi
+    peak=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
+    kill -TERM "$app"
+    for _ in $(seq 100); do kill -0 "$app" 2> /dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2> /dev/null && { echo "$kind: the game did not quit"; kill -KILL "$app"; }
+    wait "$app"
+    rc=$?
+    app=
+    echo "$kind ($(stat -c %s "$lantern") bytes): main menu after $menu_ms ms, peak $((peak / 1024)) MiB"
+    [ "$rc" -eq 0 ] || { echo "$kind: exit code $rc"; failed=1; }
+    grep -q "popup 101 ready" "$log" || { echo "$kind: no main menu"; failed=1; }
+    line="picture textures/rooms/mainmenu/lantern cannot be loaded: assets/textures/rooms/mainmenu/lantern.png ${expected[$kind]}"
+    count=$(grep -c -x -F -- "$line" "$log")
+    [ "$count" -eq 1 ] || { echo "$kind: the log holds '$line' $count times"; grep -F lantern "$log"; failed=1; }
+    [ "$peak" -lt "$BOUND_KIB" ] || { echo "$kind: peak memory $peak KiB, bound $BOUND_KIB KiB"; failed=1; }
+done
+[ "$failed" -eq 0 ] && echo "hostile pictures: ok"
+exit "$failed"

@@ -1,0 +1,289 @@
+// How textures read picture files: only PNG and JPEG, known by their signatures whatever
+// their names; a picture's cost bounded from its header before a pixel is made; a file that
+// failed tried once for the run, however many names and objects ask for it; the pixels
+// decoded when a picture is first drawn; what cannot be shown named in the log once.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+#include "DrawingTest.h"
+#include "PictureBytes.h"
+#include "core/Log.h"
+#include "graphics/PictureFile.h"
+#include "graphics/PictureSize.h"
+#include "graphics/Texture.h"
+
+using namespace testsupport;
+using namespace picturebytes;
+
+namespace {
+
+class PictureFileTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        // The log starts afresh in this process's user folder.
+        UseGameIdentity();
+        DestroyLog();
+    }
+    static std::string LogText() { return ReadFile(UserFolder() + "/log.txt"); }
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+    // Draws the picture at (x, y), unscaled.
+    static void DrawAt(const RefPtr<TTexture>& t, float x, float y) {
+        DrawParams at;
+        at.Init(PointF{x, y}, 1.0f, 1.0f, 0);
+        t->Draw(at);
+    }
+    // A whole BMP of 4 x 4 red pixels, as SDL writes it.
+    bool WriteBmp(const std::string& path) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return false;
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        const bool ok = SDL_SaveBMP(s, path.c_str()) == 0;
+        SDL_FreeSurface(s);
+        return ok;
+    }
+};
+
+}  // namespace
+
+// The loader of one format is given only a file with that format's signature: nothing else
+// is decoded, whatever it is called, and one line names the file and what it holds.
+TEST_F(PictureFileTest, OnlyPngAndJpegAreDecodedWhateverTheirNames) {
+    ASSERT_TRUE(WriteFile(Asset("lantern.png"), Svg()));
+    ASSERT_TRUE(WriteBmp(Asset("bitmap.png")));
+    ASSERT_TRUE(WriteFile(Asset("dot.png"), OnePixelGif()));
+    ASSERT_TRUE(WriteFile(Asset("hugebmp.png"), BmpHeader(30000, 30000)));
+    ASSERT_TRUE(WriteFile(Asset("hugegif.jpg"), Gif(65535, 65535)));
+    ASSERT_TRUE(WriteFile(Asset("notes.png"), "a picture of the moon"));
+    ASSERT_TRUE(WriteFile(Asset("blank.png"), ""));
+    const struct {
+        const char* name;
+        const char* logged;
+    } refused[] = {
+        {"lantern", "picture lantern cannot be loaded: assets/lantern.png is an SVG drawing, not a PNG or JPEG picture"},
+        {"bitmap", "picture bitmap cannot be loaded: assets/bitmap.png is a BMP picture, not a PNG or JPEG picture"},
+        {"dot", "picture dot cannot be loaded: assets/dot.png is a GIF picture, not a PNG or JPEG picture"},
+        {"hugebmp", "picture hugebmp cannot be loaded: assets/hugebmp.png is a BMP picture, not a PNG or JPEG picture"},
+        {"hugegif", "picture hugegif cannot be loaded: assets/hugegif.jpg is a GIF picture, not a PNG or JPEG picture"},
+        {"notes", "picture notes cannot be loaded: assets/notes.png holds text, not a PNG or JPEG picture"},
+        {"blank", "picture blank cannot be loaded: assets/blank.png is empty, not a PNG or JPEG picture"},
+    };
+    for (const auto& c : refused) {
+        for (int again = 0; again < 3; ++again) EXPECT_FALSE(LoadTexture(c.name).IsValid()) << c.name;
+        EXPECT_EQ(Count(LogText(), c.logged), 1u) << c.name << "\n" << LogText();
+    }
+    EXPECT_EQ(Count(LogText(), "cannot be loaded"), std::size(refused)) << LogText();
+
+    // A PNG or a JPEG under the other's name is what its bytes say.
+    ASSERT_TRUE(WriteImage(Asset("photo.jpg"), 4, 4, [](int, int) { return kBlue; }));
+    ASSERT_TRUE(WriteImage(Asset("shot.png"), 4, 4, [](int x, int) { return x < 2 ? kRed : kGreen; }));
+    ASSERT_TRUE(std::rename(Asset("photo.jpg").c_str(), Asset("photo.png").c_str()) == 0);
+    ASSERT_TRUE(std::rename(Asset("shot.png").c_str(), Asset("shot.jpg").c_str()) == 0);
+    RefPtr<TTexture> photo = LoadTexture("photo"), shot = LoadTexture("shot.jpg");
+    ASSERT_TRUE(photo.IsValid());
+    ASSERT_TRUE(shot.IsValid());
+    DrawAt(photo, 10, 10);
+    DrawAt(shot, 20, 10);
+    EXPECT_TRUE(canvas.At(11, 11).Near(kBlue, 8));
+    EXPECT_EQ(canvas.At(20, 10), kRed);
+    EXPECT_EQ(canvas.At(23, 10), kGreen);
+}
+
+// A picture may not have more pixels than eight canvases: its header says so before any
+// pixel is decoded, so a few bytes can no longer make the game allocate a gigabyte.
+TEST_F(PictureFileTest, PicturesCostingMoreThanAnyPictureMayAreRefusedFromTheirHeaders) {
+    ASSERT_TRUE(WriteFile(Asset("cutpng.png"), TruncatedPng(16384, 16384, 4132)));
+    ASSERT_TRUE(WriteFile(Asset("tinyjpeg.png"), TinyJpeg(16384, 16384)));
+    ASSERT_TRUE(WriteFile(Asset("strip.png"), PngHeader(16384, 511)));
+    ASSERT_TRUE(WriteFile(Asset("widest.png"), PngHeader(16384, 510)));
+    ASSERT_TRUE(WriteFile(Asset("scans.jpg"), ProgressiveJpeg(16, 16, kMostJpegScans + 1)));
+    ASSERT_TRUE(WriteFile(Asset("fewscans.jpg"), ProgressiveJpeg(16, 16, kMostJpegScans)));
+    ASSERT_EQ(kMostPicturePixels, 16384 * 510);
+    const struct {
+        const char* name;
+        const char* logged;
+    } refused[] = {
+        {"cutpng", "picture cutpng cannot be loaded: assets/cutpng.png is 16384 x 16384, more than the 8355840 "
+                   "pixels a picture may have"},
+        {"tinyjpeg", "picture tinyjpeg cannot be loaded: assets/tinyjpeg.png is 16384 x 16384, more than the 8355840 "
+                     "pixels a picture may have"},
+        {"strip", "picture strip cannot be loaded: assets/strip.png is 16384 x 511, more than the 8355840 pixels a "
+                  "picture may have"},
+        {"scans", "picture scans cannot be loaded: assets/scans.jpg is a progressive JPEG of more than 64 scans"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(LoadTexture(c.name).IsValid()) << c.name;
+        EXPECT_EQ(Count(LogText(), c.logged), 1u) << c.name << "\n" << LogText();
+    }
+    // At the bounds: loaded, their headers read (their pixels would be decoded when drawn).
+    for (const char* name : {"widest", "fewscans"}) {
+        RefPtr<TTexture> t = LoadTexture(name);
+        ASSERT_TRUE(t.IsValid()) << name;
+        EXPECT_FALSE(t->IsDecoded()) << name;
+    }
+    EXPECT_EQ(Count(LogText(), "picture widest"), 0u);
+    EXPECT_EQ(Count(LogText(), "picture fewscans"), 0u);
+}
+
+TEST_F(PictureFileTest, PicturesThatCannotBeShownAreNamedInTheLogOnce) {
+    ASSERT_TRUE(WriteFile(Asset("huge.png"), PngHeader(20000, 20000)));
+    ASSERT_TRUE(WriteFile(Asset("huge2.jpg"), JpegHeader(16385, 10)));
+    ASSERT_TRUE(WriteFile(Asset("nopixels.png"), PngHeader(0, 0)));
+    ASSERT_TRUE(WriteFile(Asset("cut.png"), PngHeader(4, 4).substr(0, 18)));
+    Solid("fine.png", 4, 4, kRed);
+    const struct {
+        const char* name;
+        std::string logged;
+    } cases[] = {
+        {"huge", "picture huge cannot be loaded: assets/huge.png is 20000 x 20000, larger than the renderer's "
+                 "largest texture (16384 x 16384)"},
+        {"huge2.jpg", "picture huge2.jpg cannot be loaded: assets/huge2.jpg is 16385 x 10, larger than the "
+                      "renderer's largest texture (16384 x 16384)"},
+        {"nopixels", "picture nopixels cannot be loaded: assets/nopixels.png is 0 x 0, it holds no pixels"},
+        {"cut", "picture cut cannot be loaded: assets/cut.png has a broken header"},
+        {"nowhere", "picture nowhere cannot be loaded: no file assets/nowhere.png nor assets/nowhere.jpg"},
+        {"nowhere.png", "picture nowhere.png cannot be loaded: no file assets/nowhere.png"},
+    };
+    for (const auto& c : cases) {
+        for (int again = 0; again < 3; ++again) EXPECT_FALSE(LoadTexture(c.name).IsValid()) << c.name;
+        EXPECT_EQ(Count(LogText(), c.logged), 1u) << c.name << "\n" << LogText();
+    }
+    EXPECT_TRUE(LoadTexture("fine").IsValid());
+    EXPECT_FALSE(LoadTexture("").IsValid());
+    EXPECT_EQ(Count(LogText(), "picture fine"), 0u);
+    EXPECT_EQ(Count(LogText(), "picture  cannot"), 0u);
+}
+
+// One bad file costs one attempt and one log line for the run, under any name, through any
+// number of objects; the same path holding a new file is read again.
+TEST_F(PictureFileTest, AFileThatFailedIsTriedOnce) {
+    // A sound header before pixels that are not pixels: found out only when decoded.
+    ASSERT_TRUE(WriteFile(Asset("broken.png"), DamagedPng(4, 4)));
+    ASSERT_TRUE(WriteFile(Asset("drawing.png"), Svg()));
+    const uint64_t before = PictureFileReads();
+    {
+        RefPtr<TTexture> first = LoadTexture("broken");
+        ASSERT_TRUE(first.IsValid());  // its header is sound
+        for (int again = 0; again < 3; ++again) DrawAt(first, 10, 10);
+    }
+    EXPECT_EQ(PictureFileReads() - before, 2u) << "its header at the load, its pixels at the first draw";
+    for (int object = 0; object < 5; ++object) {
+        EXPECT_FALSE(LoadTexture("broken").IsValid());
+        EXPECT_FALSE(LoadTexture("broken.png").IsValid());
+        EXPECT_FALSE(LoadTextureWithMask("broken", "broken", false).IsValid());
+        EXPECT_FALSE(LoadTexture("drawing").IsValid());
+        EXPECT_FALSE(LoadTexture("drawing.png").IsValid());
+    }
+    EXPECT_EQ(PictureFileReads() - before, 3u) << "and the drawing's header once";
+    ExpectNothingDrawn();
+    EXPECT_EQ(Count(LogText(), "assets/broken.png"), 1u) << LogText();
+    EXPECT_EQ(Count(LogText(), "assets/drawing.png"), 1u) << LogText();
+
+    // Mended (a new file where the broken one was): read and drawn.
+    ASSERT_TRUE(std::remove(Asset("broken.png").c_str()) == 0);
+    Solid("broken.png", 4, 4, kGreen);
+    RefPtr<TTexture> mended = LoadTexture("broken");
+    ASSERT_TRUE(mended.IsValid());
+    DrawAt(mended, 30, 30);
+    EXPECT_EQ(canvas.At(31, 31), kGreen);
+}
+
+// Pictures and pairs alike have only their headers read when loaded: their sizes are known
+// before any pixel is, and nothing is decoded until they are drawn. A picture whose header
+// is sound but whose pixels are not is found out, and logged, at its first draw.
+TEST_F(PictureFileTest, EveryPictureIsDecodedWhenFirstDrawn) {
+    ASSERT_TRUE(WriteImage(Asset("halves.png"), 8, 4, [](int x, int) { return x < 4 ? kRed : kBlue; }));
+    Solid("sheet.png", 6, 6, kBlue);
+    ASSERT_TRUE(WriteFile(Asset("badpixels.png"), DamagedPng(4, 4)));
+    ASSERT_TRUE(WriteFile(Asset("cutheader.png"), PngHeader(4, 4).substr(0, 18)));
+    // A pair: green, shown where the mask's red channel is (its left half), its own alpha
+    // channel (the top half opaque) what hit tests read.
+    ASSERT_TRUE(WriteImage(Asset("duo.jpg"), 4, 4, [](int, int) { return kGreen; }));
+    ASSERT_TRUE(WriteImage(Asset("duo.png"), 4, 4, [](int x, int y) {
+        return Rgba{uint8_t(x < 2 ? 255 : 0), 0, 0, uint8_t(y < 2 ? 255 : 0)};
+    }));
+    RefPtr<TTexture> halves = LoadTexture("halves"), sheet = LoadTexture("sheet"), broken = LoadTexture("badpixels");
+    RefPtr<TTexture> cut = LoadTexture("cutheader"), duo = LoadTextureWithMask("duo", "duo", true);
+    for (const RefPtr<TTexture>& t : {halves, sheet, broken, duo}) {
+        ASSERT_TRUE(t.IsValid());
+        EXPECT_FALSE(t->IsDecoded()) << t->GetName();
+        EXPECT_EQ(t->GetSdlTexture(), nullptr) << t->GetName();
+    }
+    EXPECT_EQ(halves->GetWidth(), 8);
+    EXPECT_EQ(halves->GetHeight(), 4);
+    EXPECT_EQ(broken->GetWidth(), 4);
+    EXPECT_EQ(duo->GetWidth(), 4);
+    // A header that cannot be read is refused at its load, as ever.
+    EXPECT_FALSE(cut.IsValid());
+    EXPECT_EQ(Count(LogText(), "picture cutheader cannot be loaded: assets/cutheader.png has a broken header"), 1u);
+    EXPECT_EQ(Count(LogText(), "picture badpixels"), 0u);
+    // The pair's hit map is its mask's alpha, read without decoding the pair for drawing.
+    EXPECT_EQ(duo->GetAlphaAt(3, 0), 255);
+    EXPECT_EQ(duo->GetAlphaAt(0, 3), 0);
+    EXPECT_FALSE(duo->IsDecoded());
+
+    DrawAt(halves, 10, 10);
+    EXPECT_TRUE(halves->IsDecoded());
+    EXPECT_NE(halves->GetSdlTexture(), nullptr);
+    EXPECT_EQ(canvas.At(10, 10), kRed);
+    EXPECT_EQ(canvas.At(17, 13), kBlue);
+    DrawAt(sheet, 30, 10);  // one colour: drawn as a fill, still without a texture
+    EXPECT_TRUE(sheet->IsDecoded());
+    EXPECT_EQ(sheet->GetSdlTexture(), nullptr);
+    EXPECT_EQ(canvas.At(35, 15), kBlue);
+    DrawAt(duo, 50, 10);
+    EXPECT_TRUE(duo->IsDecoded());
+    EXPECT_TRUE(canvas.At(50, 13).Near(kGreen, 8));
+    EXPECT_EQ(canvas.At(53, 13), kClear);
+
+    canvas.Clear(Rgba{});
+    for (int again = 0; again < 3; ++again) DrawAt(broken, 70, 10);
+    ExpectNothingDrawn();
+    EXPECT_EQ(Count(LogText(), "picture badpixels cannot be loaded: assets/badpixels.png: "), 1u) << LogText();
+}
+
+// Pixels that cannot be decoded, whatever is wrong with them, are found out at the first
+// draw, named in the log once, and draw nothing; no decoder reads past the end of the file
+// (libpng, told by SDL_image of no short read, would go on for ever with the last chunk
+// it read).
+TEST_F(PictureFileTest, DamagedPixelsAreFoundOutAtTheFirstDraw) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    } cases[] = {
+        {"garbled", DamagedPng(4, 4), "assets/garbled.png: "},
+        {"cutdata", TruncatedPng(4, 4, 60), "assets/cutdata.png is cut short: a chunk runs past its end"},
+        {"cutchunk", PngHeader(4, 4) + "IDA", "assets/cutchunk.png is cut short: a chunk runs past its end"},
+        {"noimage", PngHeader(4, 4) + Chunk("tEXt", std::string("Title\0moon", 10)), "assets/noimage.png: "},
+        {"cutjpeg", TinyJpeg(8, 8).substr(0, 90), "assets/cutjpeg.png: "},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFile(Asset(std::string(c.name) + ".png"), c.bytes));
+        RefPtr<TTexture> t = LoadTexture(c.name);
+        ASSERT_TRUE(t.IsValid()) << c.name;
+        EXPECT_EQ(Count(LogText(), std::string("picture ") + c.name), 0u) << c.name;
+        for (int again = 0; again < 3; ++again) DrawAt(t, 10, 10);
+        EXPECT_EQ(Count(LogText(), std::string("picture ") + c.name + " cannot be loaded: " + c.logged), 1u)
+            << c.name << "\n" << LogText();
+    }
+    ExpectNothingDrawn();
+}
+
+TEST_F(PictureFileTest, APairWithoutTheColourPictureItRequiresReadsNoPicture) {
+    // Too large to show: any attempt to read it is logged, so the log shows who tried.
+    ASSERT_TRUE(WriteFile(Asset("lone.png"), PngHeader(20000, 20000)));
+    EXPECT_FALSE(LoadTextureWithMask("lone", "lone", true).IsValid());
+    EXPECT_EQ(Count(LogText(), "picture lone"), 0u) << LogText();
+    EXPECT_FALSE(LoadTexture("lone").IsValid());  // as a single picture it is read, and refused
+    EXPECT_EQ(Count(LogText(), "picture lone cannot be loaded"), 1u) << LogText();
+}
