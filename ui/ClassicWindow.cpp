@@ -105,13 +105,10 @@ TUIInfoHolder* TClassicWindow::CreateInfoHolder() {
 
 void TClassicWindow::ApplyWindowInfo(TUIClassicWindow*) {
     if (!mWindowInfo) return;
-    // The background is never hit-tested, so it needs no alpha map. Its pixels are decoded
-    // when it is first drawn: a screen whose room covers it never draws it.
+    // The background is never hit-tested, so it needs no alpha map. Like every picture its
+    // pixels are decoded when it is first drawn: a screen whose room covers it never draws it.
     BuildAlphaMaps = false;
-    const bool whenDrawn = DecodeWhenFirstDrawn;
-    DecodeWhenFirstDrawn = true;
     mBackground.Load(mWindowInfo->mImage);
-    DecodeWhenFirstDrawn = whenDrawn;
     BuildAlphaMaps = true;
     mBackground.SetPosition(0.0f, 0.0f, false);
     if (mWindowInfo->mAlphaTime == 0.0f) mFade.Set(1.0f);

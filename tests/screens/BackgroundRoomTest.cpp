@@ -54,12 +54,8 @@ protected:
                                                "/><object id='cloud' name='cloud' x='400' y='90'/></Objects></room>");
         room.Load("behindroom.xml");
     }
-    // The screen's picture as a screen loads its background: decoded when first drawn.
-    static void LoadBehind(StaticImage& picture) {
-        DecodeWhenFirstDrawn = true;
-        picture.Load("behind");
-        DecodeWhenFirstDrawn = false;
-    }
+    // The screen's picture as a screen loads its background (decoded when first drawn).
+    static void LoadBehind(StaticImage& picture) { picture.Load("behind"); }
     CanvasImage DrawScreen(TBackgroundRoom& room, StaticImage& picture, bool pictureAlways) {
         canvas.Clear(Rgba{0, 0, 0, 255});
         if (pictureAlways)
