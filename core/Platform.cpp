@@ -1,7 +1,6 @@
 #include "core/Platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "core/File.h"
+#include "core/PictureFile.h"
 
 extern char** environ;
 
@@ -87,8 +87,12 @@ void TPlatform::CreateUserFolders() const {
 void TPlatform::SetWindowIcon() {
     // The icon ships with the assets; until the window exists there is nothing to set.
     if (!mWindow) return;
-    std::string path = ResolvePath("app.ico");
-    SDL_Surface* icon = IMG_Load(path.c_str());
+    const std::string path = ResolvePath(kWindowIconFile);
+    // Without the file the window keeps its default icon. A file that is there is read as
+    // every picture is (PNG or JPEG only, bounded from its header, named in the log when
+    // refused); it becomes no texture, so no renderer's limit applies.
+    if (!FileExists(path)) return;
+    SDL_Surface* icon = DecodePictureFile(kNoTextureLimit, kWindowIconFile, path);
     if (!icon) return;
     SDL_SetWindowIcon(mWindow, icon);
     SDL_FreeSurface(icon);
@@ -119,7 +123,10 @@ void TPlatform::SetColorCursor(const std::string& fileName, int hotX, int hotY) 
     std::string path = "assets/" + fileName;
     if (path.find('.') == std::string::npos) path += ".png";
     if (!FileExists(path)) return;
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    // Read as every picture is, under the cursor's file name (the name the software cursor
+    // of the same file loads it by: one log line for both); a refused picture makes no
+    // cursor, and the current one stays.
+    SDL_Surface* surface = DecodePictureFile(kNoTextureLimit, fileName, path);
     if (!surface) return;
     SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
     SDL_FreeSurface(surface);

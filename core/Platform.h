@@ -10,6 +10,10 @@
 struct SDL_Window;
 struct SDL_Cursor;
 
+// The window icon among the assets. Its name is the game's own; it is read by its content,
+// as every picture is, and ships as a PNG.
+constexpr const char* kWindowIconFile = "app.ico";
+
 class TPlatform {
 public:
     TPlatform();
@@ -26,11 +30,16 @@ public:
     // The folder that the "user:" prefix names.
     std::string GetUserFolder() const;
     void CreateUserFolders() const;
+    // The picture kWindowIconFile, when there is one the picture reader takes, becomes the
+    // window's icon.
     void SetWindowIcon();
     std::string GetLocaleName() const;
     std::string GetLanguage() const;
     // Hands the address to the desktop's opener as one argument; no shell is involved.
     void OpenUrl(const std::string& address) const;
+    // Installs the picture "assets/<fileName>" (".png" added to a name without a '.') as the
+    // hardware pointer; a missing or refused picture, or a hot spot outside it, changes
+    // nothing.
     void SetColorCursor(const std::string& fileName, int hotX, int hotY);
 
 private:

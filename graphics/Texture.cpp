@@ -13,9 +13,9 @@
 
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/PictureFile.h"
 #include "core/Platform.h"
 #include "core/TextUtils.h"
-#include "graphics/PictureFile.h"
 #include "render/Display.h"
 #include "render/FrameRecorder.h"
 
@@ -27,6 +27,22 @@ namespace {
 constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
 
 SDL_Renderer* CurrentRenderer() { return gRenderer ? gRenderer->GetRenderer() : nullptr; }
+
+// The software renderer names no largest texture: it gets the size GPUs commonly allow.
+constexpr int kLargestTextureWithoutLimit = 16384;
+
+// What the renderer's largest texture makes of the pictures it is to draw.
+TextureLimit LargestTexture(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    TextureLimit limit;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+        limit.width = info.max_texture_width;
+        limit.height = info.max_texture_height;
+    }
+    if (limit.width <= 0) limit.width = kLargestTextureWithoutLimit;
+    if (limit.height <= 0) limit.height = kLargestTextureWithoutLimit;
+    return limit;
+}
 
 uint8_t ToModByte(float v) {
     if (!(v > 0.0f)) return 0;  // negative and NaN alike
@@ -271,7 +287,7 @@ bool TTexture::HasLoadedSize(const SDL_Surface* surface, const std::string& path
 }
 
 bool TTexture::DecodePicture(SDL_Renderer* renderer) {
-    SDL_Surface* surface = DecodePictureFile(renderer, mName, mPath);
+    SDL_Surface* surface = DecodePictureFile(LargestTexture(renderer), mName, mPath);
     if (surface && !HasLoadedSize(surface, mPath)) {
         SDL_FreeSurface(surface);
         surface = nullptr;
@@ -311,8 +327,9 @@ bool TTexture::TakeDecoded(SDL_Surface* surface, const std::string& path, const 
 }
 
 bool TTexture::DecodePair(SDL_Renderer* renderer) {
-    SDL_Surface* color = mColorFile.empty() ? nullptr : DecodePictureFile(renderer, mName, mColorFile);
-    SDL_Surface* mask = DecodePictureFile(renderer, mName, mMaskFile);
+    const TextureLimit limit = LargestTexture(renderer);
+    SDL_Surface* color = mColorFile.empty() ? nullptr : DecodePictureFile(limit, mName, mColorFile);
+    SDL_Surface* mask = DecodePictureFile(limit, mName, mMaskFile);
     // As at the load: the mask is required, the colour picture only when asked to be.
     bool ok = mask && HasLoadedSize(mask, mMaskFile) && (color || !mRequireBoth) &&
               (!color || HasLoadedSize(color, mColorFile));
@@ -358,7 +375,7 @@ bool TTexture::MakeDeferredTexture() {
     if (!mDeferred || mDeferredFailed) return false;
     if (mUndecoded) return DecodeNow() && MakeDeferredTexture();
     SDL_Renderer* renderer = CurrentRenderer();
-    SDL_Surface* surface = renderer ? DecodePictureFile(renderer, mName, mPath) : nullptr;
+    SDL_Surface* surface = renderer ? DecodePictureFile(LargestTexture(renderer), mName, mPath) : nullptr;
     SDL_Texture* texture = surface && surface->w == mWidth && surface->h == mHeight
                                ? TextureFromPicture(renderer, surface)
                                : nullptr;
@@ -396,7 +413,8 @@ void TTexture::BuildWantedMaps() const {
     // cannot be read back from every renderer, and most pictures are never hit.
     const std::string& path = mMaskPath.empty() ? mPath : mMaskFile;
     SDL_Renderer* renderer = CurrentRenderer();
-    SDL_Surface* rgba = path.empty() || !renderer ? nullptr : TakeAsRgba32(DecodePictureFile(renderer, mName, path));
+    SDL_Surface* rgba =
+        path.empty() || !renderer ? nullptr : TakeAsRgba32(DecodePictureFile(LargestTexture(renderer), mName, path));
     if (rgba && rgba->w == mWidth && rgba->h == mHeight) {
         // Filled pixel by pixel in index order: no zero-fill first.
         const size_t count = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h);
@@ -439,7 +457,7 @@ bool TTexture::LoadImage(const std::string& name) {
 
 bool TTexture::LoadHeader(SDL_Renderer* renderer, const std::string& name, const std::string& path) {
     int32_t width = 0, height = 0;
-    if (!ReadPictureFileSize(renderer, name, path, width, height)) return false;
+    if (!ReadPictureFileSize(LargestTexture(renderer), name, path, width, height)) return false;
     mDeferred = true;
     mUndecoded = true;
     mWidth = width;
@@ -479,9 +497,10 @@ bool TTexture::LoadColorAndMask(const std::string& colorName, const std::string&
     // Callers try a pair first and a single picture after it: a missing file is no fault
     // here, only a refused one is. Both headers are read now, the pixels at the first draw.
     int32_t colorW = 0, colorH = 0, maskW = 0, maskH = 0;
+    const TextureLimit limit = LargestTexture(renderer);
     const bool color = !colorFile.empty() && IsFile(colorFile) &&
-                       ReadPictureFileSize(renderer, colorName, colorFile, colorW, colorH);
-    const bool mask = IsFile(maskFile) && ReadPictureFileSize(renderer, colorName, maskFile, maskW, maskH);
+                       ReadPictureFileSize(limit, colorName, colorFile, colorW, colorH);
+    const bool mask = IsFile(maskFile) && ReadPictureFileSize(limit, colorName, maskFile, maskW, maskH);
     const bool sameSize = colorW == maskW && colorH == maskH;
     if (color && mask && !sameSize)
         LogPictureFault(colorName,

@@ -2,7 +2,7 @@
 // hit tests; the loaders and the name-keyed cache that shares them; the DrawParams record
 // and TTexture::Draw, the one call every textured draw goes through (canvas pixels, under
 // the renderer's canvas scale).
-// A picture loaded from a file (graphics/PictureFile) has only its header read at its load,
+// A picture loaded from a file (core/PictureFile) has only its header read at its load,
 // which gives its size; its pixels are decoded when it is first drawn or locked, so that a
 // screen that loads pictures it may never show (a font's sheets, a covered background, a
 // fader's sheet) spends neither the time nor the memory until it does. A file whose header

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game, its asset generator and its tests need (clang
-# for the syntax pass of tools/test.sh and the fuzzers);
+# for the syntax pass of tools/test.sh and the fuzzers; python3 and libxfixes3 for the
+# desktop tests that read the X server's pointer picture);
 # does nothing when they are all present.
 set -euo pipefail
 packages=(g++ clang cmake ninja-build pkg-config libgtest-dev
           libsdl2-dev libsdl2-image-dev libopenal-dev libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev
           libfreetype-dev fonts-dejavu-core
-          xvfb xauth xdotool x11-apps x11-utils imagemagick openbox libx11-dev)
+          xvfb xauth xdotool x11-apps x11-utils imagemagick openbox libx11-dev libxfixes3 python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

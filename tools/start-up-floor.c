@@ -39,7 +39,13 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("Start-up floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : NULL;
-    SDL_Surface* picture = renderer ? IMG_Load(argv[1]) : NULL;
+    /* Decoded, as the game decodes, by the loader of its format alone: PNG or JPEG. */
+    SDL_RWops* file = renderer ? SDL_RWFromFile(argv[1], "rb") : NULL;
+    SDL_Surface* picture = !file            ? NULL
+                           : IMG_isPNG(file) ? IMG_LoadPNG_RW(file)
+                           : IMG_isJPG(file) ? IMG_LoadJPG_RW(file)
+                                             : NULL;
+    if (file) SDL_RWclose(file);
     SDL_Texture* texture = picture ? SDL_CreateTextureFromSurface(renderer, picture) : NULL;
     if (!texture) {
         fprintf(stderr, "no picture: %s\n", SDL_GetError());

@@ -1,12 +1,17 @@
-// Picture files as textures read them (graphics/PictureFile, graphics/Texture): the input is
-// written as a single picture and as both halves of a colour and mask pair, each loaded
-// (its header read and checked), drawn (its pixels decoded through the loader its signature
-// names) and hit-tested (its maps decoded again from the file). Whatever the bytes, the
-// result is a picture of the size its header gave, or nothing, and a log line.
+// Picture files as the game reads them (core/PictureFile): the input is written as a single
+// picture and as both halves of a colour and mask pair, each loaded as a texture (its header
+// read and checked), drawn (its pixels decoded through the loader its signature names) and
+// hit-tested (its maps decoded again from the file); then as a colour cursor and as the
+// window icon (core/Platform). Whatever the bytes, the result is a picture of the size its
+// header gave, or nothing, and a log line.
 // fuzz-dict: picture.dict
+#include <SDL.h>
+
 #include "FuzzSupport.h"
-#include "graphics/PictureFile.h"
+#include "core/PictureFile.h"
+#include "core/Platform.h"
 #include "graphics/Texture.h"
+#include "render/Display.h"
 
 namespace {
 
@@ -40,6 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Use(LoadTexture("fuzz/picture"));
     BuildRgbMaps = rgb;
     Use(LoadTextureWithMask("fuzz/pair", "fuzz/pair", true));
+
+    // The same file read afresh by the platform, with no renderer's limit.
+    ForgetFailedPictureFiles();
+    TPlatform* platform = GetPlatform();
+    platform->SetColorCursor("fuzz/picture", 0, 0);
+    input.Write(kWindowIconFile);
+    platform->SetWindow(SDL_RenderGetWindow(gRenderer->GetRenderer()));
+    platform->SetWindowIcon();
+    platform->SetWindow(nullptr);
     ForgetFailedPictureFiles();
     return 0;
 }

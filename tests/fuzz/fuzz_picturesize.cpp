@@ -1,11 +1,11 @@
-// What a picture file's header says (graphics/PictureSize), read before a picture is
+// What a picture file's header says (core/PictureSize), read before a picture is
 // decoded: the input is read from memory and from a file, and both reads must agree.
 // fuzz-dict: picture.dict
 #include <string>
 
 #include "FuzzSupport.h"
 #include "core/File.h"
-#include "graphics/PictureSize.h"
+#include "core/PictureSize.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Input input(data, size);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Small hostile files in place of a picture of the main menu, as a broken install, a mod or
-# a damaged disk would leave them: an SVG drawing of 65536 x 65536 (78 bytes), the headers of
-# a BMP of 30000 x 30000 (118 bytes), a GIF of 65535 x 65535, a PNG of 16384 x 16384 cut
-# after 4 KB, a JPEG of 16384 x 16384 in 135 bytes, each as the main menu room's lantern
-# ("lantern.png"). Started headless from a copy of its folder, the game must reach its main
-# menu and draw it, name the file and what is wrong with it in one log line, hold its memory
-# near a clean start's (none of those pictures is decoded: each would take from 800 MB to
-# 4 GB), and quit cleanly. The times to the menu are printed.
+# Small hostile files in place of pictures the game shows at its start, as a broken install,
+# a mod or a damaged disk would leave them: an SVG drawing of 65536 x 65536 (78 bytes), the
+# headers of a BMP of 30000 x 30000 (118 bytes), a GIF of 65535 x 65535, a PNG of 16384 x
+# 16384 cut after 4 KB, a JPEG of 16384 x 16384 in 135 bytes, each at once as the main menu
+# room's lantern ("lantern.png"), as the arrow cursor ("cursors/arrow.png", loaded for the
+# software cursor and, the game's own cursors being off, installed as the system pointer)
+# and as the window icon ("app.ico"). Started headless from a copy of its folder, the game
+# must reach its main menu and draw it, name each file and what is wrong with it in one log
+# line, hold its memory near a clean start's (none of those pictures is decoded: each would
+# take from 800 MB to 4 GB), and quit cleanly. The times to the menu are printed.
 set -u
 game="$1"
 source "$(dirname "$0")/common.bash"
@@ -14,7 +16,7 @@ source "$(dirname "$0")/common.bash"
 BOUND_KIB=${HOSTILE_PEAK_BOUND_KIB:-409600}
 
 # A folder beside the game's holding the game (a hard link, so that it starts there and
-# finds the assets beside it) and its assets as links, all but the lantern.
+# finds the assets beside it) and its assets as links, all but the hostile ones.
 folder=$(mktemp -d "$(dirname "$game")/hostile-pictures.XXXXXX")
 data=$(mktemp -d)
 app=
@@ -25,8 +27,19 @@ cleanup() {
 trap cleanup EXIT
 ln "$game" "$folder/game" 2> /dev/null || cp "$game" "$folder/game"
 cp -rs "$(cd "$(dirname "$game")" && pwd)/assets" "$folder/assets"
-lantern="$folder/assets/textures/rooms/mainmenu/lantern.png"
-[ -L "$lantern" ] || { echo "no lantern picture among the assets"; exit 1; }
+# The pictures replaced, by the names the log gives them.
+declare -A targets=(
+    [textures/rooms/mainmenu/lantern]=assets/textures/rooms/mainmenu/lantern.png
+    [cursors/arrow]=assets/cursors/arrow.png
+    [app.ico]=assets/app.ico
+)
+for name in "${!targets[@]}"; do
+    [ -L "$folder/${targets[$name]}" ] || { echo "no picture ${targets[$name]} among the assets"; exit 1; }
+done
+user="$data/Orvane Games/KelvaraMahjong"
+# "user:settings.dat" of a first start but for the game's own cursors, off: the system
+# cursors are installed (a checksum, 1.0, options 0 0 1 0 0, no profile).
+SYSTEM_CURSORS_HEX=aa3a2792e80300000000010000ffff00000000
 
 # make_fixture KIND FILE: writes the hostile file.
 make_fixture() {
@@ -66,11 +79,17 @@ declare -A expected=(
     [png]="is 16384 x 16384, more than the 8355840 pixels a picture may have"
     [jpeg]="is 16384 x 16384, more than the 8355840 pixels a picture may have"
 )
-log="$data/Orvane Games/KelvaraMahjong/log.txt"
+log="$user/log.txt"
 failed=0
 for kind in svg bmp gif png jpeg; do
-    rm -rf "${data:?}"/* "$lantern"
-    make_fixture "$kind" "$lantern" || { echo "could not write the $kind fixture"; exit 1; }
+    rm -rf "${data:?}"/*
+    for name in "${!targets[@]}"; do
+        rm -f "$folder/${targets[$name]}"
+        make_fixture "$kind" "$folder/${targets[$name]}" || { echo "could not write the $kind fixture"; exit 1; }
+    done
+    mkdir -p "$user"
+    printf '%b' "$(sed 's/../\\x&/g' <<< "$SYSTEM_CURSORS_HEX")" > "$user/settings.dat"
+    cp "$user/settings.dat" "$user/settings.dat.good"
     started=$(date +%s%N)
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null XDG_DATA_HOME="$data" \
         "$folder/game" > "$data/stdout.txt" 2>&1 &
@@ -94,12 +113,18 @@ for kind in svg bmp gif png jpeg; do
     wait "$app"
     rc=$?
     app=
-    echo "$kind ($(stat -c %s "$lantern") bytes): main menu after $menu_ms ms, peak $((peak / 1024)) MiB"
+    echo "$kind ($(stat -c %s "$folder/${targets[app.ico]}") bytes): main menu after $menu_ms ms," \
+        "peak $((peak / 1024)) MiB"
     [ "$rc" -eq 0 ] || { echo "$kind: exit code $rc"; failed=1; }
     grep -q "popup 101 ready" "$log" || { echo "$kind: no main menu"; failed=1; }
-    line="picture textures/rooms/mainmenu/lantern cannot be loaded: assets/textures/rooms/mainmenu/lantern.png ${expected[$kind]}"
-    count=$(grep -c -x -F -- "$line" "$log")
-    [ "$count" -eq 1 ] || { echo "$kind: the log holds '$line' $count times"; grep -F lantern "$log"; failed=1; }
+    # The settings were taken as written: the game saved its own cursors off again.
+    [ "$(od -An -tu1 -j12 -N1 "$user/settings.dat" | tr -d ' ')" = 0 ] ||
+        { echo "$kind: the game did not run with its own cursors off"; failed=1; }
+    for name in "${!targets[@]}"; do
+        line="picture $name cannot be loaded: ${targets[$name]} ${expected[$kind]}"
+        count=$(grep -c -x -F -- "$line" "$log")
+        [ "$count" -eq 1 ] || { echo "$kind: the log holds '$line' $count times"; grep -F "$name" "$log"; failed=1; }
+    done
     [ "$peak" -lt "$BOUND_KIB" ] || { echo "$kind: peak memory $peak KiB, bound $BOUND_KIB KiB"; failed=1; }
 done
 [ "$failed" -eq 0 ] && echo "hostile pictures: ok"

@@ -195,7 +195,7 @@ TEST(FaderShadow, DrawsTheShadowImageAtTheFadersAlpha) {
 }
 
 TEST(FaderShadow, ShippedShadowImageIsAnOpaqueBlackCanvas) {
-    SDL_Surface* loaded = IMG_Load((testsupport::BuildDir() + "/assets/textures/gui/sh1.png").c_str());
+    SDL_Surface* loaded = testsupport::ReadImage(testsupport::BuildDir() + "/assets/textures/gui/sh1.png");
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

@@ -4,8 +4,11 @@
 #include <tinyxml.h>
 
 #include "ImageFixtures.h"
+#include "PeakMemory.h"
+#include "PictureBytes.h"
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
+#include "core/Log.h"
 #include "core/Xml.h"
 #include "graphics/GameCursors.h"
 
@@ -224,4 +227,63 @@ TEST_F(GameCursorsTest, MissingFileLeavesAnEmptySet) {
     EXPECT_EQ(canvas.Capture().CountDifferent(kClear), 0);
     EXPECT_TRUE(cursors->mPointerInside);
     EXPECT_TRUE(cursors->IsCustom());
+}
+
+// Cursor pictures are outside data: an SVG drawing and the headers of a BMP of 30000 x 30000,
+// each under a ".png" name, loaded for the software and the system set alike, decode nothing
+// (the drawing alone crashed the decoder that guessed formats; the BMP would cost a
+// gigabyte). Each file is named in the log once, with what it is. The software cursors
+// draw nothing; the system ones install no pointer, so the one before stays.
+TEST_F(GameCursorsTest, HostileCursorPicturesLoadAsMissing) {
+    testsupport::UseGameIdentity();
+    DestroyLog();
+    ASSERT_TRUE(testsupport::WriteFile(Asset("c/drawing.png"), picturebytes::Svg()));
+    ASSERT_TRUE(testsupport::WriteFile(Asset("c/huge.png"), picturebytes::BmpHeader(30000, 30000)));
+    dir.Write("assets/hostile.xml",
+              "<root><cursors>"
+              "<cursor name=\"default\" filename=\"c/drawing\" hotspot=\"1,1\"/>"
+              "<cursor name=\"hand\" filename=\"c/huge\" hotspot=\"1,1\"/>"
+              "<cursor name=\"default\" filename=\"c/drawing\" hotspot=\"1,1\" system=\"1\"/>"
+              "<cursor name=\"hand\" filename=\"c/huge\" hotspot=\"1,1\" system=\"1\"/>"
+              "</cursors></root>");
+    testsupport::PeakMemoryGrowth memory;
+    ASSERT_TRUE(memory.Ok());
+    SDL_Cursor* pointer = SDL_GetCursor();
+    LoadCursors("hostile.xml");
+    TGameCursors* cursors = GetGameCursors();
+    ASSERT_EQ(cursors->Cursors().size(), 4u);
+    for (const TGameCursor* c : cursors->Cursors()) EXPECT_FALSE(c->mImage.GetTexture().IsValid()) << c->mFilename;
+
+    canvas.Clear(kClear);
+    cursors->mX = 100;
+    cursors->mY = 50;
+    for (bool custom : {true, false, true}) {
+        cursors->SetCustom(custom);
+        for (const char* name : {"default", "hand", "default"}) {
+            cursors->Select(name);
+            ASSERT_TRUE(cursors->HasCurrent());
+            EXPECT_EQ(cursors->GetCurrent()->mSystem, !custom);
+            cursors->UpdateCurrent(0.1f);
+            cursors->DrawCurrent();
+            EXPECT_EQ(SDL_GetCursor(), pointer) << name;
+        }
+    }
+    EXPECT_EQ(canvas.Capture().CountDifferent(kClear), 0);
+    EXPECT_LT(memory.KiB(), 64 * 1024);
+
+    const std::string log = testsupport::ReadFile(testsupport::UserFolder() + "/log.txt");
+    const auto count = [&log](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("picture c/drawing cannot be loaded: assets/c/drawing.png is an SVG drawing, not a PNG or JPEG "
+                    "picture\n"),
+              1u)
+        << log;
+    EXPECT_EQ(count("picture c/huge cannot be loaded: assets/c/huge.png is a BMP picture, not a PNG or JPEG "
+                    "picture\n"),
+              1u)
+        << log;
+    EXPECT_EQ(count("cannot be loaded"), 2u) << log;
 }

@@ -13,8 +13,8 @@
 #include "DrawingTest.h"
 #include "PictureBytes.h"
 #include "core/Log.h"
-#include "graphics/PictureFile.h"
-#include "graphics/PictureSize.h"
+#include "core/PictureFile.h"
+#include "core/PictureSize.h"
 #include "graphics/Texture.h"
 
 using namespace testsupport;

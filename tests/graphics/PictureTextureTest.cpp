@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -46,7 +45,7 @@ class PictureTextureTest : public CountingFirst, public DrawingTest {
 protected:
     // The texture SDL itself makes of the file's picture.
     RefPtr<TTexture> SdlsOwnTexture(const std::string& file) {
-        SDL_Surface* surface = IMG_Load(Asset(file).c_str());
+        SDL_Surface* surface = ReadImage(Asset(file));
         if (!surface) return RefPtr<TTexture>();
         SDL_Texture* sdl = SDL_CreateTextureFromSurface(canvas.Renderer(), surface);
         SDL_FreeSurface(surface);

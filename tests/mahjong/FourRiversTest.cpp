@@ -8,6 +8,7 @@
 #include <set>
 
 #include "GameTypesFixture.h"
+#include "ImageFixtures.h"
 #include "mahjong/LayoutRivers.h"
 #include "tools/assetgen/RiversPicture.h"
 
@@ -132,7 +133,7 @@ TEST_F(LayoutTest, RiversHelpPictureShowsTheLineTheRuleFinds) {
     ASSERT_LE(segments, Layout4Rivers_t::kMaxSegments) << "the pictured pair cannot be taken";
     ASSERT_EQ(layout.mPathPoints.size(), static_cast<size_t>(segments) + 1);
 
-    SDL_Surface* loaded = IMG_Load((testsupport::BuildDir() + "/assets/textures/gui/help/rivers.png").c_str());
+    SDL_Surface* loaded = testsupport::ReadImage(testsupport::BuildDir() + "/assets/textures/gui/help/rivers.png");
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

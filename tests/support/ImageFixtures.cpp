@@ -7,11 +7,19 @@
 
 namespace testsupport {
 
+namespace {
+
+bool HasJpegName(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    return dot != std::string::npos && (path.compare(dot, std::string::npos, ".jpg") == 0 ||
+                                        path.compare(dot, std::string::npos, ".jpeg") == 0);
+}
+
+}  // namespace
+
 bool WriteImage(const std::string& path, int w, int h, const std::function<Rgba(int x, int y)>& pixel,
                 PngKind kind) {
-    const size_t dot = path.rfind('.');
-    const bool jpeg = dot != std::string::npos && (path.compare(dot, std::string::npos, ".jpg") == 0 ||
-                                                   path.compare(dot, std::string::npos, ".jpeg") == 0);
+    const bool jpeg = HasJpegName(path);
     const bool alpha = !jpeg && kind == PngKind::Rgba;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, alpha ? 32 : 24,
                                                     alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
@@ -37,6 +45,14 @@ bool WriteImage(const std::string& path, int w, int h, const std::function<Rgba(
 
 bool WriteSolidImage(const std::string& path, int w, int h, const Rgba& colour, PngKind kind) {
     return WriteImage(path, w, h, [&](int, int) { return colour; }, kind);
+}
+
+SDL_Surface* ReadImage(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return nullptr;
+    SDL_Surface* surface = HasJpegName(path) ? IMG_LoadJPG_RW(file) : IMG_LoadPNG_RW(file);
+    SDL_RWclose(file);
+    return surface;
 }
 
 }  // namespace testsupport

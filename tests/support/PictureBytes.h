@@ -96,6 +96,20 @@ inline std::string BmpHeader(uint32_t width, uint32_t height) {
     return "BM" + LittleEndian32(118) + LittleEndian32(0) + LittleEndian32(118) + info + std::string(64, '\0');
 }
 
+// An icon file of one width x height 32-bit image, as icon editors write it: the directory,
+// a bitmap header of twice the height (colour rows, then the transparency mask), the colour
+// rows bottom up (all opaque grey), then an all-clear mask.
+inline std::string Ico(uint32_t width, uint32_t height) {
+    const uint32_t maskRow = (width + 31) / 32 * 4;
+    const uint32_t imageBytes = 40 + width * height * 4 + maskRow * height;
+    std::string ico = Bytes({0, 0, 1, 0, 1, 0, int(width & 0xFF), int(height & 0xFF), 0, 0, 1, 0, 32, 0}) +
+                      LittleEndian32(imageBytes) + LittleEndian32(6 + 16);
+    ico += LittleEndian32(40) + LittleEndian32(width) + LittleEndian32(height * 2) + Bytes({1, 0, 32, 0}) +
+           LittleEndian32(0) + LittleEndian32(width * height * 4) + std::string(16, '\0');
+    for (uint32_t i = 0; i < width * height; ++i) ico += Bytes({128, 128, 128, 255});
+    return ico + std::string(maskRow * height, '\0');
+}
+
 // A GIF whose screen and one image are width x height, 256 colours, a few bytes of data.
 inline std::string Gif(uint16_t width, uint16_t height) {
     const std::string size = Bytes({width & 0xFF, width >> 8, height & 0xFF, height >> 8});

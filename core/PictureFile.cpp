@@ -1,4 +1,4 @@
-#include "graphics/PictureFile.h"
+#include "core/PictureFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,23 +13,9 @@
 
 #include "core/Log.h"
 #include "core/TextUtils.h"
-#include "graphics/PictureSize.h"
+#include "core/PictureSize.h"
 
 namespace {
-
-// The software renderer names no largest texture: it gets the size GPUs commonly allow.
-constexpr int kLargestTextureWithoutLimit = 16384;
-
-void LargestTexture(SDL_Renderer* renderer, int& width, int& height) {
-    SDL_RendererInfo info;
-    width = height = 0;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
-        width = info.max_texture_width;
-        height = info.max_texture_height;
-    }
-    if (width <= 0) width = kLargestTextureWithoutLimit;
-    if (height <= 0) height = kLargestTextureWithoutLimit;
-}
 
 // One file as it lay on disk when it was read: the same path holding a new file (another
 // inode, size or modification time) is another file.
@@ -102,7 +88,7 @@ public:
     // remembered, when it is refused, and false silently when it failed before.
     // To be decoded, a PNG's chunks are followed to its end: a file cut short would have
     // the decoder read past its end.
-    CheckedFile(SDL_Renderer* renderer, const std::string& name, const std::string& path, bool toDecode)
+    CheckedFile(const TextureLimit& limit, const std::string& name, const std::string& path, bool toDecode)
         : mName(name), mPath(path) {
         mFile = std::fopen(path.c_str(), "rb");
         struct stat info {};
@@ -117,7 +103,7 @@ public:
             return;
         }
         ++gReads;
-        mOk = Check(renderer, ReadPictureHeader(mFile, mFacts, toDecode));
+        mOk = Check(limit, ReadPictureHeader(mFile, mFacts, toDecode));
     }
     ~CheckedFile() { Close(); }
     CheckedFile(const CheckedFile&) = delete;
@@ -150,7 +136,7 @@ public:
     }
 
 private:
-    bool Check(SDL_Renderer* renderer, PictureHeader header) {
+    bool Check(const TextureLimit& limit, PictureHeader header) {
         const long long w = mFacts.width, h = mFacts.height;
         switch (header) {
             case PictureHeader::kUnreadable: return Fail(mPath + " cannot be read");
@@ -159,11 +145,10 @@ private:
             case PictureHeader::kSize: break;
         }
         if (w <= 0 || h <= 0) return Fail(FormatString("%s is %lld x %lld, it holds no pixels", mPath.c_str(), w, h));
-        int maxWidth = 0, maxHeight = 0;
-        LargestTexture(renderer, maxWidth, maxHeight);
-        if (w > maxWidth || h > maxHeight)
+        const bool limited = limit.width > 0 && limit.height > 0;
+        if (limited && (w > limit.width || h > limit.height))
             return Fail(FormatString("%s is %lld x %lld, larger than the renderer's largest texture (%d x %d)",
-                                     mPath.c_str(), w, h, maxWidth, maxHeight));
+                                     mPath.c_str(), w, h, limit.width, limit.height));
         if (w * h > kMostPicturePixels)
             return Fail(FormatString("%s is %lld x %lld, more than the %lld pixels a picture may have", mPath.c_str(),
                                      w, h, static_cast<long long>(kMostPicturePixels)));
@@ -196,17 +181,17 @@ private:
 
 }  // namespace
 
-bool ReadPictureFileSize(SDL_Renderer* renderer, const std::string& name, const std::string& path, int32_t& width,
-                         int32_t& height) {
-    CheckedFile file(renderer, name, path, false);
+bool ReadPictureFileSize(const TextureLimit& limit, const std::string& name, const std::string& path,
+                         int32_t& width, int32_t& height) {
+    CheckedFile file(limit, name, path, false);
     if (!file.Ok()) return false;
     width = static_cast<int32_t>(file.Facts().width);
     height = static_cast<int32_t>(file.Facts().height);
     return true;
 }
 
-SDL_Surface* DecodePictureFile(SDL_Renderer* renderer, const std::string& name, const std::string& path) {
-    CheckedFile file(renderer, name, path, true);
+SDL_Surface* DecodePictureFile(const TextureLimit& limit, const std::string& name, const std::string& path) {
+    CheckedFile file(limit, name, path, true);
     return file.Decode();
 }
 

@@ -7,7 +7,7 @@
 
 #include "DrawingTest.h"
 #include "PictureBytes.h"
-#include "graphics/PictureSize.h"
+#include "core/PictureSize.h"
 
 using namespace testsupport;
 using namespace picturebytes;

@@ -1,4 +1,4 @@
-#include "graphics/PictureSize.h"
+#include "core/PictureSize.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,5 @@
-// Picture files as textures read them. Only the two formats the game ships are decoded,
+// Picture files as the game reads them: textures (graphics/Texture), the window icon and
+// colour cursors (core/Platform) alike. Only the two formats the game ships are decoded,
 // PNG and JPEG, recognised by their signatures whatever a file is called, each through
 // SDL_image's loader for that format alone (a loader that guesses the format from the
 // content would hand an SVG or a BMP named ".png" to its own decoder). What a picture may
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <string>
 
-struct SDL_Renderer;
 struct SDL_Surface;
 
 // The most pixels one picture may have. The largest picture the game draws is a canvas of
@@ -20,18 +20,28 @@ struct SDL_Surface;
 // decoded: its decoded pixels, a converted copy and the texture, about 100 MB at most.
 constexpr int64_t kMostPicturePixels = int64_t{8} * 1360 * 768;
 
+// The largest texture the renderer that will draw a picture can make: a wider or taller
+// picture is refused. A picture that becomes no texture (the
+// window icon, a colour cursor) has no such limit, kNoTextureLimit; the pixel budget bounds
+// it all the same.
+struct TextureLimit {
+    int width = 0;
+    int height = 0;
+};
+constexpr TextureLimit kNoTextureLimit{};
+
 // The size the header of the picture file at `path` declares, for the picture the
 // descriptions call `name`: true when it is a PNG or a JPEG the game may decode; false when
-// it is not, its header is broken, it holds no pixels, it is larger than the renderer's
-// largest texture, or it costs more than any picture may (named in the log once, and the
-// file remembered as failed); false without a word for a file that failed before.
-bool ReadPictureFileSize(SDL_Renderer* renderer, const std::string& name, const std::string& path, int32_t& width,
-                         int32_t& height);
+// it is not, its header is broken, it holds no pixels, it is larger than the texture limit,
+// or it costs more than any picture may (named in the log once, and the file remembered as
+// failed); false without a word for a file that failed before.
+bool ReadPictureFileSize(const TextureLimit& limit, const std::string& name, const std::string& path,
+                         int32_t& width, int32_t& height);
 // Decodes the picture file at `path` after the same checks and one more, a PNG followed to
 // its end (one cut short is refused: a decoder would read past its end): null, with a log
 // line once and the file remembered, when it is refused or its pixels cannot be decoded;
 // null without a word for a file that failed before. The caller frees the surface.
-SDL_Surface* DecodePictureFile(SDL_Renderer* renderer, const std::string& name, const std::string& path);
+SDL_Surface* DecodePictureFile(const TextureLimit& limit, const std::string& name, const std::string& path);
 // Forgets the files that failed, for a tool that writes different contents under one name
 // (a fuzz harness); the game never needs to.
 void ForgetFailedPictureFiles();

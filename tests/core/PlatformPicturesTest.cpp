@@ -1,0 +1,147 @@
+// The platform's own pictures, the window icon and the colour (system) cursors, are read as
+// every picture is: only PNG and JPEG, known by their signatures whatever their names, their
+// cost bounded from their headers before a pixel is made, a failed file tried once and named
+// in the log once; a picture that is refused changes neither the pointer nor the icon.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+#include "DrawingTest.h"
+#include "PeakMemory.h"
+#include "PictureBytes.h"
+#include "core/Log.h"
+#include "core/PictureFile.h"
+#include "core/Platform.h"
+
+using namespace testsupport;
+using namespace picturebytes;
+
+namespace {
+
+// A refused picture decodes nothing: what the process holds may not grow by more than this.
+constexpr long kMostGrowthKiB = 64 * 1024;
+
+class PlatformPicturesTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        // The log starts afresh in this process's user folder.
+        UseGameIdentity();
+        DestroyLog();
+    }
+    void TearDown() override { GetPlatform()->SetWindow(nullptr); }
+    static std::string LogText() { return ReadFile(UserFolder() + "/log.txt"); }
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+    // Writes a new file (another inode) at the asset path.
+    void Replace(const std::string& name, const std::string& bytes) {
+        std::remove(Asset(name).c_str());
+        ASSERT_TRUE(WriteFile(Asset(name), bytes));
+    }
+};
+
+}  // namespace
+
+// A cursor picture that is no PNG or JPEG, or one that would cost more than any picture may,
+// is refused from its first bytes with one line naming the file and what it is, and makes
+// no cursor: the pointer stays as it was. (SDL's dummy video driver makes no cursors at all,
+// so the pointer a good picture makes is seen on a desktop: tests/e2e/system_cursor.sh.)
+TEST_F(PlatformPicturesTest, ARefusedCursorPictureIsNamedOnceAndDecodesNothing) {
+    TPlatform* platform = GetPlatform();
+    SDL_Cursor* before = SDL_GetCursor();
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    } refused[] = {
+        {"c/drawing", Svg(), "assets/c/drawing.png is an SVG drawing, not a PNG or JPEG picture"},
+        {"c/hugebmp", BmpHeader(30000, 30000), "assets/c/hugebmp.png is a BMP picture, not a PNG or JPEG picture"},
+        {"c/hugegif", Gif(65535, 65535), "assets/c/hugegif.png is a GIF picture, not a PNG or JPEG picture"},
+        {"c/icon", Ico(32, 32), "assets/c/icon.png is an ICO icon, not a PNG or JPEG picture"},
+        // No renderer's limit applies to a cursor: the pixel budget refuses these.
+        {"c/cutpng", TruncatedPng(16384, 16384, 4132),
+         "assets/c/cutpng.png is 16384 x 16384, more than the 8355840 pixels a picture may have"},
+        {"c/tiny.jpg", TinyJpeg(16384, 16384),
+         "assets/c/tiny.jpg is 16384 x 16384, more than the 8355840 pixels a picture may have"},
+        {"c/wide", PngHeader(30000, 300),
+         "assets/c/wide.png is 30000 x 300, more than the 8355840 pixels a picture may have"},
+    };
+    for (const auto& c : refused) {
+        const std::string name = c.name;
+        Replace(name.find('.') == std::string::npos ? name + ".png" : name, c.bytes);
+        PeakMemoryGrowth memory;
+        ASSERT_TRUE(memory.Ok());
+        const uint64_t reads = PictureFileReads();
+        for (int again = 0; again < 3; ++again) platform->SetColorCursor(name, 1, 1);
+        EXPECT_EQ(SDL_GetCursor(), before) << name;
+        EXPECT_EQ(PictureFileReads() - reads, 1u) << name << ": a failed file is tried once";
+        EXPECT_LT(memory.KiB(), kMostGrowthKiB) << name;
+        EXPECT_EQ(Count(LogText(), "picture " + name + " cannot be loaded: " + c.logged), 1u)
+            << name << "\n" << LogText();
+    }
+    EXPECT_EQ(Count(LogText(), "cannot be loaded"), std::size(refused)) << LogText();
+
+    // A PNG is read whatever its name, and is no fault.
+    ASSERT_TRUE(WriteImage(Asset("c/other.png"), 4, 4, [](int, int) { return kBlue; }));
+    ASSERT_EQ(std::rename(Asset("c/other.png").c_str(), Asset("c/other.cur").c_str()), 0);
+    const uint64_t reads = PictureFileReads();
+    platform->SetColorCursor("c/other.cur", 0, 0);
+    EXPECT_EQ(PictureFileReads() - reads, 1u);
+    EXPECT_EQ(Count(LogText(), "cannot be loaded"), std::size(refused)) << LogText();
+}
+
+// The window icon is read as every picture is: a PNG under the icon's name is taken, and an
+// icon that is refused (an SVG, a BMP or ICO file, a picture beyond the budget) is named in
+// the log, once a run, without a large allocation.
+TEST_F(PlatformPicturesTest, TheWindowIconIsReadAsEveryPictureIs) {
+    TPlatform* platform = GetPlatform();
+    platform->SetWindow(SDL_RenderGetWindow(canvas.Renderer()));
+    ASSERT_NE(platform->GetWindow(), nullptr);
+    ASSERT_TRUE(WriteImage(Asset(kWindowIconFile), 16, 16, [](int, int) { return kGreen; }));
+    uint64_t reads = PictureFileReads();
+    platform->SetWindowIcon();
+    EXPECT_EQ(PictureFileReads() - reads, 1u);
+    EXPECT_EQ(Count(LogText(), "picture app.ico"), 0u) << LogText();
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } refused[] = {
+        {"an SVG drawing", Svg()},
+        {"a BMP header of 30000 x 30000", BmpHeader(30000, 30000)},
+        {"an icon file", Ico(64, 64)},
+        {"a PNG of 16384 x 16384 cut short", TruncatedPng(16384, 16384, 4132)},
+        {"a JPEG of 16384 x 16384", TinyJpeg(16384, 16384)},
+    };
+    for (const auto& c : refused) {
+        Replace(kWindowIconFile, c.bytes);
+        PeakMemoryGrowth memory;
+        ASSERT_TRUE(memory.Ok());
+        reads = PictureFileReads();
+        for (int again = 0; again < 3; ++again) platform->SetWindowIcon();
+        EXPECT_EQ(PictureFileReads() - reads, 1u) << c.what << ": a failed file is tried once";
+        EXPECT_LT(memory.KiB(), kMostGrowthKiB) << c.what;
+    }
+    // The first refusal names the icon and what it is; the name is not logged again.
+    EXPECT_EQ(Count(LogText(), "picture app.ico cannot be loaded: assets/app.ico is an SVG drawing, not a PNG or "
+                               "JPEG picture"),
+              1u)
+        << LogText();
+    EXPECT_EQ(Count(LogText(), "picture app.ico"), 1u) << LogText();
+
+    // Without a window or without the file nothing is read.
+    std::remove(Asset(kWindowIconFile).c_str());
+    reads = PictureFileReads();
+    platform->SetWindowIcon();
+    platform->SetWindow(nullptr);
+    Replace(kWindowIconFile, Svg() + " ");
+    platform->SetWindowIcon();
+    EXPECT_EQ(PictureFileReads(), reads);
+}
