@@ -175,13 +175,15 @@ public:
     virtual bool IsLost() const { return false; }
     virtual void SetTileFace(int32_t tile, int32_t face);
     virtual void ApplySwap();
+    // SpareHook and SpareHook2 are empty slots kept so the virtual table keeps its layout:
+    // nothing calls them, and a game type must not rely on them being called.
     virtual void SpareHook() {}
     virtual int32_t FindFaceByType(int32_t type) const;
     virtual void ResetPlayState();
     virtual void FillFacePool(std::vector<int32_t>& out) const;
     virtual void RemoveSelectedPair();
     virtual bool IsTileFree(int32_t tile) const;
-    virtual void SpareHook2(int32_t) {}
+    virtual void SpareHook2(int32_t) {}  // empty slot, never called (see SpareHook)
     virtual bool IsTileShaded(const TileQuarter& first, int32_t tile) const;
     virtual void ApplyChange();
     virtual Tileset* GetTileset() const;
