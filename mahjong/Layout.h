@@ -322,6 +322,12 @@ protected:
     void PlaceExtraSlots(const std::vector<std::pair<float, float>>& centres);
     // The slot shows the face (1-based) with that tileset entry's picture.
     void ShowFaceInSlot(TileQuarter& slot, int32_t face);
+    // The current tileset's entry of a face (faces count from 1); null when the face names
+    // none (0, negative, past the tileset, or no tileset).
+    TileInfo* EntryOfFace(int32_t face) const;
+    // Whether the tile holds a face of an ordinary or goal entry: the faces an extra slot
+    // (a collector, a foundation) can take.
+    bool HoldsOrdinaryOrGoalFace(int32_t tile) const;
     // No face, counters and timer back to 0.
     static void EmptySlot(TileQuarter& slot);
     // Every non-empty slot's fade advances.
