@@ -51,6 +51,8 @@ public:
 class BoardAppearEffect2Listener {
 public:
     virtual ~BoardAppearEffect2Listener() = default;
+    // Empty slots kept so the virtual table keeps its layout: nothing calls them, and a
+    // listener must not rely on them being called.
     virtual void SpareHook1() {}
     virtual void SpareHook2() {}
     // Every tile of the freshly dealt layout is fully in (called on every update while so).

@@ -105,7 +105,7 @@ class TBoardMahjong : public TGameBase,
                       public BoardAppearEffect2Listener,
                       public TBaseUserInfoListener,
                       public EffectBonusTimeListener,
-                      public TGameMenuBoard {
+                      public GameMenuBoard {
 public:
     TBoardMahjong();
     ~TBoardMahjong() override;

@@ -19,7 +19,7 @@ constexpr int kLevelCompleteWindowId = 314;
 constexpr int kHelpWindowId = 333;
 
 // What the game menu needs of the board it was opened over; the board implements it.
-class TGameMenuBoard {
+class GameMenuBoard {
 public:
     virtual int GetMenuGameType() const = 0;
     // The tileset changed: shuffle the tiles (with the shuffle's cost and sound) ...
@@ -28,7 +28,7 @@ public:
     virtual void RetextureForNewTileset() = 0;
 
 protected:
-    ~TGameMenuBoard() = default;
+    ~GameMenuBoard() = default;
 };
 
 class BoardWindows {
@@ -41,7 +41,7 @@ public:
                                            const std::string& gameTypeKey) = 0;
     virtual TMyWindow* MakeLevelCompleteWindow(const LevelCompleteInfo& info, TFlyWindowListener* listener,
                                                bool nextLevelEnabled, bool rewardGranted) = 0;
-    virtual TMyWindow* MakeGameMenu(TFlyWindowListener* listener, TGameMenuBoard* board) = 0;
+    virtual TMyWindow* MakeGameMenu(TFlyWindowListener* listener, GameMenuBoard* board) = 0;
     // One help page alone (its close button only), shown after a short delay.
     virtual TMyWindow* MakeHelpPage(TFlyWindowListener* listener, int32_t page) = 0;
     // The tip bubble of a tip id at a point, unless the player has seen it (force shows it

@@ -31,6 +31,8 @@ public:
     virtual void Show();
     virtual void Start() {}
     virtual void Hide() {}
+    // SpareHook1 to SpareHook7 are empty slots kept so the virtual table keeps its layout:
+    // nothing calls them, and a game must not rely on them being called.
     virtual void SpareHook1() {}
     virtual void Draw() {}
     // Drawn above the host window's children.
@@ -40,13 +42,15 @@ public:
     virtual void OnMouseMove(const MouseInfo& info) {}
     virtual void OnMouseUp(const MouseInfo& info) {}
     virtual void OnMouseDown(const MouseInfo& info) {}
-    virtual void SpareHook2(int32_t) {}
+    virtual void SpareHook2(int32_t) {}  // empty slot, never called (see SpareHook1)
     virtual void OnKeyUp(const KeyInfo& info) {}
+    // Empty slots, never called (see SpareHook1).
     virtual void SpareHook3(int32_t) {}
     virtual void SpareHook4(int32_t) {}
     virtual void SpareHook5() {}
     virtual void OnFirstShow() {}
     virtual void Finish() { mFinished = true; }
+    // Empty slots, never called (see SpareHook1).
     virtual void SpareHook6() {}
     virtual void SpareHook7() {}
 

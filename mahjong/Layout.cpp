@@ -234,13 +234,24 @@ void Layout_t::UpdateVisibility() {
 
 Tileset* Layout_t::GetTileset() const { return GetCurrentTileset(); }
 
+TileInfo* Layout_t::EntryOfFace(int32_t face) const {
+    const Tileset* tileset = GetTileset();
+    return tileset && face > 0 ? tileset->GetEntry(face - 1) : nullptr;
+}
+
+bool Layout_t::HoldsOrdinaryOrGoalFace(int32_t tile) const {
+    if (tile < 0 || tile >= kLayoutSlots) return false;
+    const TileInfo* info = EntryOfFace(First(tile).mFace);
+    return info && (info->mType == 0 || info->mType == kTileGoal);
+}
+
 void Layout_t::SetTileFace(int32_t tile, int32_t face) {
     if (face == 0 || tile < 0 || tile >= kLayoutSlots) return;
     LayoutTile& slot = mTileSlots[tile];
     TileQuarter& first = slot.q[0];
     Tileset* tileset = GetTileset();
-    // Faces count from 1; a negative one (a damaged saved state) names no entry.
-    TileInfo* info = tileset && face > 0 ? tileset->GetEntry(face - 1) : nullptr;
+    // A negative face (a damaged saved state) names no entry.
+    TileInfo* info = EntryOfFace(face);
     if (!info)
         GetLog()->Write("tile %d: face %d is not in the tileset (%d entries)", tile, face,
                         tileset ? tileset->GetEntryCount() : 0);

@@ -175,13 +175,15 @@ public:
     virtual bool IsLost() const { return false; }
     virtual void SetTileFace(int32_t tile, int32_t face);
     virtual void ApplySwap();
+    // SpareHook and SpareHook2 are empty slots kept so the virtual table keeps its layout:
+    // nothing calls them, and a game type must not rely on them being called.
     virtual void SpareHook() {}
     virtual int32_t FindFaceByType(int32_t type) const;
     virtual void ResetPlayState();
     virtual void FillFacePool(std::vector<int32_t>& out) const;
     virtual void RemoveSelectedPair();
     virtual bool IsTileFree(int32_t tile) const;
-    virtual void SpareHook2(int32_t) {}
+    virtual void SpareHook2(int32_t) {}  // empty slot, never called (see SpareHook)
     virtual bool IsTileShaded(const TileQuarter& first, int32_t tile) const;
     virtual void ApplyChange();
     virtual Tileset* GetTileset() const;
@@ -320,6 +322,12 @@ protected:
     void PlaceExtraSlots(const std::vector<std::pair<float, float>>& centres);
     // The slot shows the face (1-based) with that tileset entry's picture.
     void ShowFaceInSlot(TileQuarter& slot, int32_t face);
+    // The current tileset's entry of a face (faces count from 1); null when the face names
+    // none (0, negative, past the tileset, or no tileset).
+    TileInfo* EntryOfFace(int32_t face) const;
+    // Whether the tile holds a face of an ordinary or goal entry: the faces an extra slot
+    // (a collector, a foundation) can take.
+    bool HoldsOrdinaryOrGoalFace(int32_t tile) const;
     // No face, counters and timer back to 0.
     static void EmptySlot(TileQuarter& slot);
     // Every non-empty slot's fade advances.

@@ -26,11 +26,8 @@ bool LayoutBottomColls_t::FacesMatch(int32_t a, int32_t b, bool facesGiven) cons
 }
 
 bool LayoutBottomColls_t::CanCollect(int32_t tile) const {
-    if (tile < 0 || tile >= kLayoutSlots) return false;
+    if (!HoldsOrdinaryOrGoalFace(tile)) return false;
     const int32_t face = First(tile).mFace;
-    const Tileset* tileset = GetTileset();
-    const TileInfo* info = tileset && face > 0 ? tileset->GetEntry(face - 1) : nullptr;
-    if (!info || (info->mType != 0 && info->mType != kTileGoal)) return false;
     bool allEmpty = true;
     for (const TileQuarter& slot : mExtraSlots) {
         if (slot.mFace == -1) continue;

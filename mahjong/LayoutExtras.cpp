@@ -19,8 +19,7 @@ void Layout_t::PlaceExtraSlots(const std::vector<std::pair<float, float>>& centr
 }
 
 void Layout_t::ShowFaceInSlot(TileQuarter& slot, int32_t face) {
-    Tileset* tileset = GetTileset();
-    TileInfo* info = tileset ? tileset->GetEntry(face - 1) : nullptr;
+    TileInfo* info = EntryOfFace(face);
     slot.mFace = face;
     slot.mTileInfo = info;
     if (!slot.mTileImage) return;

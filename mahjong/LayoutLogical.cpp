@@ -46,9 +46,8 @@ bool LayoutLogicPair_t::FacesMatch(int32_t a, int32_t b, bool facesGiven) const 
         fa = First(a).mFace;
         fb = First(b).mFace;
     }
-    const Tileset* tileset = GetTileset();
-    auto type = [tileset](int32_t face) {
-        const TileInfo* info = tileset ? tileset->GetEntry(face - 1) : nullptr;
+    auto type = [this](int32_t face) {
+        const TileInfo* info = EntryOfFace(face);
         return info ? info->mType : 0;
     };
     const int32_t ta = type(fa), tb = type(fb);

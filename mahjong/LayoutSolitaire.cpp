@@ -35,8 +35,7 @@ bool LayoutSolitare2_t::LoadXml(const std::string& path) { return CheckTileset(p
 
 int32_t LayoutSolitare2_t::SuitOf(int32_t face) const {
     if (face < 1 || face > kSolitaireCardEntries) return 0;
-    const Tileset* tileset = GetTileset();
-    const TileInfo* info = tileset ? tileset->GetEntry(face - 1) : nullptr;
+    const TileInfo* info = EntryOfFace(face);
     return info && info->mGroup >= 1 && info->mGroup <= kSolitaireSuits ? info->mGroup : 0;
 }
 
@@ -49,11 +48,8 @@ int32_t LayoutSolitare2_t::HighestCardOfSuit(int32_t suit) const {
 }
 
 bool LayoutSolitare2_t::CanPlayOnFoundation(int32_t tile) const {
-    if (tile < 0 || tile >= kLayoutSlots) return false;
+    if (!HoldsOrdinaryOrGoalFace(tile)) return false;
     const int32_t face = First(tile).mFace;
-    const Tileset* tileset = GetTileset();
-    const TileInfo* info = tileset && face > 0 ? tileset->GetEntry(face - 1) : nullptr;
-    if (!info || (info->mType != 0 && info->mType != kTileGoal)) return false;
     bool allEmpty = true;
     for (const TileQuarter& foundation : mExtraSlots) {
         if (foundation.mFace == -1) continue;

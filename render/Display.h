@@ -24,6 +24,8 @@ struct SDL_Rect;
 
 extern int gVirtualWidth;
 extern int gVirtualHeight;
+// The eight display sizes below are globals named as the start-up and mode-change log lines
+// print them ("mRealResolutionWidth = ..."), so a log reads straight against the code.
 extern int mWidthBeforeStart;
 extern int mHeightBeforeStart;
 extern int mMaxResolutionWidth;

@@ -9,9 +9,9 @@
 
 class TGameSpace;
 
-class HintTargetSpaces {
+class THintTargetSpaces {
 public:
-    virtual ~HintTargetSpaces() = default;
+    virtual ~THintTargetSpaces() = default;
     // The pocket of that name in the room, or null (also when the space is no room).
     virtual TGameSpace* FindPocket(TGameSpace* room, const std::string& name) { return nullptr; }
     virtual bool IsRoom(const TGameSpace* space) const { return false; }
@@ -21,4 +21,4 @@ public:
     virtual bool MinigameHasHints(TGameSpace* game) { return false; }
 };
 
-extern HintTargetSpaces* gHintTargetSpaces;  // not owned; null until the room layer sets it
+extern THintTargetSpaces* gHintTargetSpaces;  // not owned; null until the room layer sets it

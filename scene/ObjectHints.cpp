@@ -12,7 +12,7 @@
 #include "scene/Tool.h"
 #include "scene/ToolList.h"
 
-HintTargetSpaces* gHintTargetSpaces = nullptr;
+THintTargetSpaces* gHintTargetSpaces = nullptr;
 
 namespace {
 

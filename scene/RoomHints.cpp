@@ -23,7 +23,7 @@ TRoom* RegisteredRoom(const std::string& name) {
 
 // What the objects' hint rules ask of rooms and pockets: an object that opens a pocket (or
 // leads to a room) is worth a hint while that pocket or room has hints of its own.
-class RoomHintTargets : public HintTargetSpaces {
+class RoomHintTargets : public THintTargetSpaces {
 public:
     TGameSpace* FindPocket(TGameSpace* room, const std::string& name) override {
         auto* asRoom = dynamic_cast<TRoom*>(room);

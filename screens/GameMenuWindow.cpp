@@ -27,10 +27,10 @@ void HideButton(TMyButton* button, bool visible) {
 
 }  // namespace
 
-TGameMenuWindow::TGameMenuWindow(const std::string& path, TFlyWindowListener* listener, TGameMenuBoard* board)
+TGameMenuWindow::TGameMenuWindow(const std::string& path, TFlyWindowListener* listener, GameMenuBoard* board)
     : TFlyWindow(listener, true, path), mBoard(board) {
     mId = kGameMenuWindowId;
-    if (!mBoard) mBoard = dynamic_cast<TGameMenuBoard*>(listener);
+    if (!mBoard) mBoard = dynamic_cast<GameMenuBoard*>(listener);
     TUIInfoHolder* holder = GetInfoHolder();
     std::vector<TMyWindow*> buttons;
     for (const char* name : kMenuButtons) {

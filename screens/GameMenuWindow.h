@@ -19,7 +19,7 @@ constexpr int kQuitQuestionWindowId = 44;
 class TGameMenuWindow : public TFlyWindow, public TFlyWindowListener {
 public:
     // board may be null: then the listener is asked whether it is one.
-    TGameMenuWindow(const std::string& path, TFlyWindowListener* listener, TGameMenuBoard* board = nullptr);
+    TGameMenuWindow(const std::string& path, TFlyWindowListener* listener, GameMenuBoard* board = nullptr);
 
     void OnButtonClick(int parentId, TMyWindow* parent, int buttonId, TMyButton* button) override;
     void OnFlyWindowClosed(TMyWindow* window, int id, int result) override;
@@ -40,7 +40,7 @@ public:
     int32_t mInitialTilesetIndex = 0;
     int32_t mPreviewX = 0;
     int32_t mPreviewY = 0;
-    TGameMenuBoard* mBoard = nullptr;
+    GameMenuBoard* mBoard = nullptr;
 
 private:
     void HideMenu();

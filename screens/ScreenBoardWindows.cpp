@@ -27,7 +27,7 @@ public:
         return window;
     }
 
-    TMyWindow* MakeGameMenu(TFlyWindowListener* listener, TGameMenuBoard* board) override {
+    TMyWindow* MakeGameMenu(TFlyWindowListener* listener, GameMenuBoard* board) override {
         return new TGameMenuWindow("ui/gamemenu.xml", listener, board);
     }
 

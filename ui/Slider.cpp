@@ -38,16 +38,16 @@ void TBaseSlider::ApplyInfo(const TUIBaseSlider* info) {
     mPosition = info->mValue;
     mTrackOffsetY = info->mYOffset;
     mMargin = info->mXOffset;
-    mThumbOffsetY = info->mYTumbOffset;
+    mThumbOffsetY = info->mYThumbOffset;
     mTrack.Load(info->mImage);
-    mThumb.Load(info->mTumb);
+    mThumb.Load(info->mThumb);
     // The anchors are not applied: the slider sits at the description's point.
     mX = info->mX;
     mY = info->mY;
     mW = static_cast<int32_t>(mTrack.GetWidth());
     mH = static_cast<int32_t>(mTrack.GetHeight());
-    mThumbWidth = info->mTumbW;
-    mThumbHeight = info->mTumbH;
+    mThumbWidth = info->mThumbW;
+    mThumbHeight = info->mThumbH;
     if (mThumbWidth > 0)
         mThumb.mDrawParams.SetSourceRect(0.0f, 0.0f, static_cast<float>(mThumbWidth),
                                          static_cast<float>(mThumbHeight));

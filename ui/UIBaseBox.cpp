@@ -199,12 +199,12 @@ void TUIBaseSlider::ApplyStyle(const TUIStyle* style) {
         return;
     }
     if (!slider->mImage.empty()) mImage = slider->mImage;
-    if (!slider->mTumb.empty()) mTumb = slider->mTumb;
+    if (!slider->mThumb.empty()) mThumb = slider->mThumb;
     mYOffset = slider->mYOffset;
     mXOffset = slider->mXOffset;
-    mYTumbOffset = slider->mYTumbOffset;
-    mTumbW = slider->mTumbW;
-    mTumbH = slider->mTumbH;
+    mYThumbOffset = slider->mYThumbOffset;
+    mThumbW = slider->mThumbW;
+    mThumbH = slider->mThumbH;
     mValue = slider->mValue;
 }
 

@@ -31,13 +31,13 @@ void TUIButtonLook::ReadCells(const TiXmlElement* element) {
 
 void TUISliderLook::ReadSliderLook(const TiXmlElement* element) {
     mImage = GetXmlString(element, "image");
-    mTumb = GetXmlString(element, "tumb");
+    mThumb = GetXmlString(element, "tumb");
     mYOffset = GetXmlPlace(element, "yoffset", 0);
     mXOffset = GetXmlPlace(element, "xoffset", 0);
     mValue = GetXmlFloat(element, "value", 0.0f);
-    mYTumbOffset = GetXmlPlace(element, "ytumboffset", 0);
-    mTumbW = GetXmlPlace(element, "tumbw", 0);
-    mTumbH = GetXmlPlace(element, "tumbh", 0);
+    mYThumbOffset = GetXmlPlace(element, "ytumboffset", 0);
+    mThumbW = GetXmlPlace(element, "tumbw", 0);
+    mThumbH = GetXmlPlace(element, "tumbh", 0);
 }
 
 void TUILineColors::ReadLineColors(const TiXmlElement* element, const ColorF& color) {

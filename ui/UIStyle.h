@@ -67,12 +67,12 @@ struct TUIButtonLook {
 // A slider's track and thumb: a slider style and a slider description.
 struct TUISliderLook {
     std::string mImage;
-    std::string mTumb;
+    std::string mThumb;
     int32_t mYOffset = 0;
     int32_t mXOffset = 0;
-    int32_t mYTumbOffset = 0;
-    int32_t mTumbW = 0;
-    int32_t mTumbH = 0;
+    int32_t mYThumbOffset = 0;
+    int32_t mThumbW = 0;
+    int32_t mThumbH = 0;
     float mValue = 0.0f;
 
     // "image", "tumb", "yoffset", "xoffset", "value", "ytumboffset", "tumbw", "tumbh".

@@ -18,6 +18,22 @@ int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 // The luma term shared by every channel. The offset is 15 rather than the usual 16.
 inline int32_t LumaTerm(int y) { return (y - 15) * 9535; }
 
+// Row y of a decoded picture: its luma, the chroma rows it shares with its neighbour (the
+// chroma planes are half height), and the texture row it is written to.
+struct FrameRow {
+    const unsigned char* luma;
+    const unsigned char* cb;
+    const unsigned char* cr;
+    uint32_t* out;
+};
+
+FrameRow RowOf(const th_ycbcr_buffer planes, uint32_t* pixels, int32_t pitch, int32_t y) {
+    return {planes[0].data + static_cast<ptrdiff_t>(y) * planes[0].stride,
+            planes[1].data + static_cast<ptrdiff_t>(y / 2) * planes[1].stride,
+            planes[2].data + static_cast<ptrdiff_t>(y / 2) * planes[2].stride,
+            pixels + static_cast<ptrdiff_t>(y) * pitch};
+}
+
 }  // namespace
 
 uint32_t VideoYCbCrToArgb(int y, int cb, int cr) {
@@ -350,11 +366,9 @@ void TVideoWindow::CopyFrame(TTexture* texture, bool keepTable) {
     // Only what both the picture and the texture hold is written.
     const int32_t rows = std::min(h, texture->GetHeight()), columns = std::min(w, texture->GetWidth());
     for (int32_t y = 0; y < rows; ++y) {
-        const unsigned char* luma = planes[0].data + static_cast<ptrdiff_t>(y) * planes[0].stride;
-        const unsigned char* cb = planes[1].data + static_cast<ptrdiff_t>(y / 2) * planes[1].stride;
-        const unsigned char* cr = planes[2].data + static_cast<ptrdiff_t>(y / 2) * planes[2].stride;
-        uint32_t* out = pixels + static_cast<ptrdiff_t>(y) * pitch;
-        for (int32_t x = 0; x < columns; ++x) out[x] = VideoYCbCrToArgb(luma[x], cb[x / 2], cr[x / 2]);
+        const FrameRow row = RowOf(planes, pixels, pitch, y);
+        for (int32_t x = 0; x < columns; ++x)
+            row.out[x] = VideoYCbCrToArgb(row.luma[x], row.cb[x / 2], row.cr[x / 2]);
         if (keepTable) std::fill(mAlphaTable[static_cast<size_t>(y)].begin(), mAlphaTable[static_cast<size_t>(y)].end(), 255);
     }
     texture->Unlock();
@@ -374,13 +388,10 @@ void TVideoWindow::CopyFrameWithAlpha(TTexture* texture, bool keepTable) {
     const int32_t maskW = mask ? mask->GetWidth() : 0, maskH = mask ? mask->GetHeight() : 0;
     const int32_t rows = std::min(h, texture->GetHeight()), columns = std::min(w, texture->GetWidth());
     for (int32_t y = 0; y < rows; ++y) {
-        const unsigned char* luma = planes[0].data + static_cast<ptrdiff_t>(y) * planes[0].stride;
-        const unsigned char* cb = planes[1].data + static_cast<ptrdiff_t>(y / 2) * planes[1].stride;
-        const unsigned char* cr = planes[2].data + static_cast<ptrdiff_t>(y / 2) * planes[2].stride;
-        uint32_t* out = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        const FrameRow row = RowOf(planes, pixels, pitch, y);
         for (int32_t x = 0; x < columns; ++x) {
-            const uint32_t colour = VideoYCbCrToArgb(luma[x], cb[x / 2], cr[x / 2]) & 0x00FFFFFFu;
-            int32_t alpha = VideoAlphaFromYCr(luma[x + w], cr[x / 2 + w / 2]);
+            const uint32_t colour = VideoYCbCrToArgb(row.luma[x], row.cb[x / 2], row.cr[x / 2]) & 0x00FFFFFFu;
+            int32_t alpha = VideoAlphaFromYCr(row.luma[x + w], row.cr[x / 2 + w / 2]);
             if (mask) {
                 const int32_t u = x + mMaskOffsetX, v = y + mMaskOffsetY;
                 if (u < 0 || v < 0 || u > maskW - 1 || v > maskH - 1) {
@@ -391,7 +402,7 @@ void TVideoWindow::CopyFrameWithAlpha(TTexture* texture, bool keepTable) {
                     if (alpha != 0) mMaskHit = true;
                 }
             }
-            out[x] = static_cast<uint32_t>(alpha) << 24 | colour;
+            row.out[x] = static_cast<uint32_t>(alpha) << 24 | colour;
             if (keepTable) mAlphaTable[static_cast<size_t>(y)][static_cast<size_t>(x)] = alpha;
         }
     }

@@ -169,7 +169,7 @@ public:
         mLevelComplete = true;
         return nullptr;
     }
-    TMyWindow* MakeGameMenu(TFlyWindowListener*, TGameMenuBoard*) override {
+    TMyWindow* MakeGameMenu(TFlyWindowListener*, GameMenuBoard*) override {
         mMenu = true;
         return nullptr;
     }

@@ -219,7 +219,7 @@ TEST_F(HintEffectsTest, GhostIsATargetOnlyWhileTheProfileAsksForGhostHints) {
 namespace {
 
 // A pocket and a mini-game found through the installed lookup.
-class FakeSpaces : public HintTargetSpaces {
+class FakeSpaces : public THintTargetSpaces {
 public:
     TGameSpace* FindPocket(TGameSpace* room, const std::string& name) override {
         return name == "drawer" ? &pocket : nullptr;

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct FakeBoard : TFlyWindowListener, TGameMenuBoard {
+struct FakeBoard : TFlyWindowListener, GameMenuBoard {
     int gameType = 0;
     int shuffles = 0;
     int retextures = 0;

@@ -383,9 +383,9 @@ TEST(UIElementInfo, DefaultsOfTheWidgetDescriptions) {
 
     auto* sl = dynamic_cast<TUIBaseSlider*>(holder.FindInfo("sl"));
     ASSERT_NE(sl, nullptr);
-    EXPECT_EQ(sl->mTumb, "thumb");
+    EXPECT_EQ(sl->mThumb, "thumb");
     EXPECT_FLOAT_EQ(sl->mValue, 1.5f);
-    EXPECT_EQ(sl->mTumbW, 9);
+    EXPECT_EQ(sl->mThumbW, 9);
 }
 
 TEST(UIElementInfo, TextSelectReadsItsColoursTwice) {
