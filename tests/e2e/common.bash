@@ -59,13 +59,23 @@ wait_until() {
 
 # start_display WIDTHxHEIGHT [wm]: a private X server of that screen size; with "wm", the
 # openbox window manager runs on it (it honours fullscreen requests).
+# Under a heavily loaded parallel run the window manager once could not open a display
+# that had just answered; the display is then started afresh, up to three times.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.txt" &
-    xvfb=$!
-    wait_until "the X server" test -s "$work/display"
-    export DISPLAY=":$(cat "$work/display")"
-    wait_until "the X server to answer" xprop -root -len 0 _NET_SUPPORTED > /dev/null 2>&1
-    if [ "${2:-}" = wm ]; then start_window_manager; fi
+    local attempt
+    for attempt in 1 2 3; do
+        Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3> "$work/display" 2>> "$work/xvfb.txt" &
+        xvfb=$!
+        wait_until "the X server" test -s "$work/display"
+        export DISPLAY=":$(cat "$work/display")"
+        wait_until "the X server to answer" xprop -root -len 0 _NET_SUPPORTED > /dev/null 2>&1
+        [ "${2:-}" = wm ] || return 0
+        start_window_manager && return 0
+        echo "display $DISPLAY given up (attempt $attempt); the X server is $(kill -0 "$xvfb" 2> /dev/null && echo running || echo gone)" >> "$work/openbox.txt"
+        stop_process "$xvfb"
+        : > "$work/display"
+    done
+    fail "the window manager did not start"
 }
 # Once in a parallel run the window manager never took its screen: it is started again,
 # up to three times, when it ends or has not taken the screen within a third of the wait.
@@ -84,7 +94,7 @@ start_window_manager() {
         stop_process "$wm"
         wm=
     done
-    fail "the window manager did not start"
+    return 1
 }
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; }
 

@@ -18,7 +18,7 @@ start_display 1360x768
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
 
 for mode in window full; do
-    [ "$mode" = full ] && start_window_manager
+    if [ "$mode" = full ]; then start_window_manager || fail "the window manager did not start"; fi
     rm -rf "$user" && mkdir -p "$user"
     write_settings "$([ "$mode" = full ] && echo 1 || echo 0)" 1
     cp "$user/settings.dat" "$user/settings.dat.good"
