@@ -125,8 +125,11 @@ TEST_F(DemoLayoutsTest, CardTilesetCarriesTheSuitsAndPlaysTheSolitaireLayouts) {
 }
 
 // Every deal of each shipped layout of each game type that deals pairs can be cleared,
-// decided by the exact search: 100 seeds a layout (KM_DEAL_SEEDS asks for another count),
-// one test a layout so that they run side by side.
+// decided by the exact search: the first deal, and the shuffle after random play, which
+// deals a board that can be cleared unless the deal's search has proved that no deal of
+// the tiles left can (the no-moves notice then says that only undo helps). 100 seeds a
+// layout (KM_DEAL_SEEDS asks for another count), one test a layout so that they run side
+// by side.
 struct PairingLayout {
     const char* path;
     const char* tileset;
@@ -151,6 +154,21 @@ TEST_P(EveryDealOfAPairingLayout, CanBeCleared) {
         layout->Deal(true);
         const Solved solved = SolveExactly(*layout, 10.0);
         EXPECT_EQ(solved, Solved::kClearable) << game.path << ", seed " << seed << ": " << ToString(solved);
+        // Random moves, as many as half the tiles at most, then the shuffle.
+        const int moves = RandomInt(0, layout->mTileCount / 2);
+        for (int k = 0; k < moves && !layout->IsCleared(); ++k) {
+            layout->ComputeMoves();
+            if (layout->mMoves.empty()) break;
+            TakeMove(*layout, layout->mMoves[static_cast<size_t>(RandomInt(0, static_cast<int>(layout->mMoves.size()) - 1))]);
+        }
+        if (layout->IsCleared()) continue;
+        layout->Deal(true);
+        const Solved shuffled = SolveExactly(*layout, 10.0);
+        if (shuffled == Solved::kClearable) continue;
+        EXPECT_EQ(shuffled, Solved::kStuck) << game.path << ", shuffle, seed " << seed;
+        EXPECT_EQ(layout->mLastDealPlan.mOutcome, PlanOutcome::kImpossible)
+            << game.path << ", shuffle, seed " << seed << ": a board that cannot be cleared, and no proof that none could";
+        EXPECT_TRUE(layout->IsBeyondShuffle()) << game.path << ", shuffle, seed " << seed;
     }
 }
 

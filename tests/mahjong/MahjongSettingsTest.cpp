@@ -8,6 +8,7 @@
 #include "XmlFixture.h"
 #include "core/BufferBin.h"
 #include "core/Log.h"
+#include "mahjong/GameTypes.h"
 #include "mahjong/MahjongSettings.h"
 
 using namespace testsupport;
@@ -56,7 +57,9 @@ TEST(RulePreset, ReadsAttributesOverCurrentValuesAndTimeChildrenInOrder) {
     EXPECT_FLOAT_EQ(empty.GetPairTime(0), 5.0f);
 }
 
-TEST(RulePreset, BinaryFormIsSeventyOneBytesForADefaultRecord) {
+// The fixed fields take 15 bytes; a default record then holds one pair time for every row
+// of the game-type table, 8 bytes each (milliseconds, code).
+TEST(RulePreset, BinaryFormIsFifteenBytesThenEightForEveryGameType) {
     TBaseMahjongSettings preset;
     preset.mShuffleRecharge = 40;
     preset.mHintRecharge = -2;
@@ -72,14 +75,14 @@ TEST(RulePreset, BinaryFormIsSeventyOneBytesForADefaultRecord) {
     PutInt(expected, -2);
     PutInt(expected, 7);
     expected.insert(expected.end(), {1, 1, 0});
-    const int32_t times[7][2] = {{2500, 4}, {0, 11}, {-1250, 14}, {5000, 0}, {5000, 0}, {5000, 0}, {5000, 0}};
-    for (const auto& t : times) {
-        PutInt(expected, t[0]);
-        PutInt(expected, t[1]);
+    const int32_t set[3][2] = {{2500, 4}, {0, 11}, {-1250, 14}};
+    for (size_t row = 0; row < GameTypeCount(); ++row) {
+        PutInt(expected, row < 3 ? set[row][0] : 5000);
+        PutInt(expected, row < 3 ? set[row][1] : 0);
     }
     TBaseBuffer buffer;
     preset.Write(buffer);
-    ASSERT_EQ(buffer.Size(), 71u);
+    ASSERT_EQ(buffer.Size(), 15u + 8u * GameTypeCount());
     EXPECT_EQ(buffer.Bytes(), expected);
 
     buffer.WriteInt(12345);  // whatever follows stays unread

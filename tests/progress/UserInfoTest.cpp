@@ -19,6 +19,7 @@
 #include "core/DamagedFiles.h"
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "mahjong/GameTypes.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
 #include "progress/Rewards.h"
@@ -32,7 +33,8 @@ namespace {
 const char* kStages = "<stages><stage><level/><level/></stage><stage/><stage><level/></stage></stages>";
 const char* kRewards = "<rewards><reward type='scores' value='100'/><reward type='3stars' value='1'/></rewards>";
 
-// The file of a fresh profile with that catalogue and those rewards, byte by byte.
+// The file of a fresh profile with that catalogue and those rewards, byte by byte, up to
+// the preset's pair times (FreshData adds them).
 const char kFreshData[] =
     "\xE8\x03\x00\x00"                  // header 1000
     "\x90\x01\x00\x00"                  // music volume 0.4
@@ -63,14 +65,15 @@ const char kFreshData[] =
     "\x1E\x00\x00\x00"                  // preset: shuffle recharge 30
     "\x1E\x00\x00\x00"                  // hint recharge 30
     "\x03\x00\x00\x00"                  // glitter recharge 3
-    "\x00\x01\x01"                      // timer, free tiles, bonus time
-    "\x88\x13\x00\x00\x00\x00\x00\x00"  // seven pair times of 5.0 s, game type 0
-    "\x88\x13\x00\x00\x00\x00\x00\x00"
-    "\x88\x13\x00\x00\x00\x00\x00\x00"
-    "\x88\x13\x00\x00\x00\x00\x00\x00"
-    "\x88\x13\x00\x00\x00\x00\x00\x00"
-    "\x88\x13\x00\x00\x00\x00\x00\x00"
-    "\x88\x13\x00\x00\x00\x00\x00\x00";
+    "\x00\x01\x01";                     // timer, free tiles, bonus time
+
+// The whole file: then one pair time for every row of the game-type table, each 5.0 s for
+// game type 0.
+std::string FreshData() {
+    std::string data(kFreshData, sizeof(kFreshData) - 1);
+    for (size_t row = 0; row < GameTypeCount(); ++row) data += std::string("\x88\x13\x00\x00\x00\x00\x00\x00", 8);
+    return data;
+}
 
 // Where the help-page record lies in kFreshData, and its size there.
 constexpr size_t kFreshHelpRecordAt = 105, kFreshHelpRecordBytes = 24 + 2 + 4;
@@ -165,7 +168,7 @@ protected:
 TEST_F(UserInfoTest, FreshProfileSavesAsTheFileLayoutAndLoadsBackEqual) {
     TUserInfo fresh;
     ASSERT_TRUE(fresh.Save("user:user1"));
-    const std::string golden = WithChecksum(std::string(kFreshData, sizeof(kFreshData) - 1));
+    const std::string golden = WithChecksum(FreshData());
     EXPECT_EQ(ReadFile(UserFile("user1")), golden);
     EXPECT_FALSE(PathExists(UserFile("user1.tmp")));
 
@@ -313,7 +316,7 @@ TEST_F(UserInfoTest, AFlippedBitIsKeptAsideToldOnceAndLogged) {
 }
 
 TEST_F(UserInfoTest, CountsThatDoNotFitLoadAFreshProfileAndKeepTheFileAside) {
-    const std::string data = std::string(kFreshData, sizeof(kFreshData) - 1);
+    const std::string data = FreshData();
     // Offsets in the data: the pair count, the level-result count and the reward flags.
     const size_t kPairCount = 22, kResultCount = 63;
     struct Case {
@@ -582,7 +585,7 @@ TEST(TipFlags, EveryHelpPageOfTheRecordHasAFlagOfItsOwn) {
 // read as a record of no pages without it.
 TEST_F(UserInfoTest, AProfileSavedBeforeTheHelpPageRecordReadsUnchanged) {
     ClearLog();
-    const std::string now(kFreshData, sizeof(kFreshData) - 1);
+    const std::string now = FreshData();
     ASSERT_EQ(now.substr(kFreshHelpRecordAt + kFreshHelpRecordBytes - 6, 6), std::string("\x18\x00help", 6));
     const std::string helpRecord = now.substr(kFreshHelpRecordAt, kFreshHelpRecordBytes);
     std::string head = now.substr(0, kFreshHelpRecordAt - 2);
@@ -638,7 +641,7 @@ TEST_F(UserInfoTest, AProfileSavedBeforeTheHelpPageRecordReadsUnchanged) {
 // it holds read, the ones it lacks read as not shown, the ones past ours are passed over,
 // and what follows reads whole.
 TEST_F(UserInfoTest, AHelpPageRecordOfAnotherLengthReadsThePagesItHolds) {
-    const std::string now(kFreshData, sizeof(kFreshData) - 1);
+    const std::string now = FreshData();
     for (size_t pages : {size_t(0), size_t(3), size_t(40), size_t(300)}) {
         SCOPED_TRACE(pages);
         std::string data = now;
@@ -764,7 +767,7 @@ TEST_F(UserInfoTest, SettingsSelectingADamagedProfileKeepItAsideAndTheList) {
     settings.AddProfile("Ben");
     FillIn(*GetUserInfo());
     settings.SaveProfile();
-    const std::string data = std::string(kFreshData, sizeof(kFreshData) - 1);
+    const std::string data = FreshData();
     std::string damaged = data;
     damaged.replace(63, 4, "\x00\x00\x00\x10", 4);
     ASSERT_TRUE(WriteFile(UserFile("user1"), WithChecksum(damaged)));
