@@ -18,7 +18,10 @@ SCRIPT
 # The beetle's lane: the grass below the gems, where only the beetle moves (the game's
 # 800 x 600 window in the middle of the screen shows the canvas at 0.78).
 lane_shot() { import -window root -crop 1360x90+0+560 +repage "$1" 2> /dev/null; }
-wait_until "the first pause" paused_at first
+# 250 frames, each drawn twice for the frame check, in the sanitizer build: alone about 20 s,
+# beside the other desktop tests on a loaded machine once more than 120 s. The driver
+# ending still fails the wait at once; only a hang waits the longer bound out.
+E2E_WAIT=$((E2E_WAIT * 3)) wait_until "the first pause" paused_at first
 wait_until "a drawn window" lane_shot "$shots/anim-lane-1.png"
 import -window root "$shots/anim-1.png"
 touch "$work/first"
