@@ -77,6 +77,20 @@ start_display() {
     done
     fail "the window manager did not start"
 }
+# run_window_then_full RUN: RUN window 168 0.78125 (the 800 x 600 window in the middle of a
+# 1360 x 768 screen, shown at 0.78125) on a display without a window manager, where the
+# window's place is its client area's; then RUN full 0 1 on a fresh display whose window
+# manager honours the fullscreen request.
+run_window_then_full() {
+    start_display 1360x768
+    xdotool mousemove --sync 0 0
+    "$1" window 168 0.78125
+    stop_process "$xvfb"
+    rm -f "$work/display"
+    start_display 1360x768 wm
+    xdotool mousemove --sync 0 0
+    "$1" full 0 1
+}
 # Once in a parallel run the window manager never took its screen: it is started again,
 # up to three times, when it ends or has not taken the screen within a third of the wait.
 start_window_manager() {

@@ -72,13 +72,5 @@ run() {
     finish_driver
 }
 
-# The window run without a window manager, the full-screen run with one that honours it.
-start_display 1360x768
-xdotool mousemove --sync 0 0
-run window 168 0.78125
-stop_process "$xvfb"
-rm -f "$work/display"
-start_display 1360x768 wm
-xdotool mousemove --sync 0 0
-run full 0 1
+run_window_then_full run
 echo "help pages photographed in $shots, every text showing in both modes: ok"

@@ -73,14 +73,5 @@ run() {
     finish_driver
 }
 
-# The window run without a window manager (the window's place is then its client area's),
-# the full-screen run with one that honours fullscreen.
-start_display 1360x768
-xdotool mousemove --sync 0 0
-run window 168 0.78125
-stop_process "$xvfb"
-rm -f "$work/display"
-start_display 1360x768 wm
-xdotool mousemove --sync 0 0
-run full 0 1
+run_window_then_full run
 echo "main menu, map and both boards whole in the 800x600 window and full screen: ok"
