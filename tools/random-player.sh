@@ -66,6 +66,8 @@ failed=$(grep -c '^FAULT' "$out/summary" || true)
 if [ "$failed" != 0 ]; then
     grep -h -E 'seed [0-9]+|Failure|ERROR|Sanitizer' "$out"/*.log | head -100
 fi
+# Each chunk says how many level ends it saw shown as they were recorded.
+ends=$(sed -n 's/.* seeds, \([0-9][0-9]*\) level ends shown as recorded$/\1/p' "$out"/*.log | awk '{ n += $1 } END { print n + 0 }')
 echo "random player: $seeds seeds from $first for each of: $types; $failed chunk(s) with faults;" \
-     "$(( $(date +%s) - start )) s"
+     "$ends level ends shown as recorded; $(( $(date +%s) - start )) s"
 [ "$failed" = 0 ]
