@@ -40,6 +40,22 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, bool abgr, bool add, const SD
     return dr << 16 | dg << 8 | db;
 }
 
+// SDL's blitter for a plain blend of ARGB8888 into a 32-bit target of the same channel
+// order: each byte, the fourth too, is (source * alpha >> 8) + (target * (255 - alpha) >> 8),
+// with 255 for the source's alpha in the fourth; alpha 0 leaves the target and 255 copies
+// the source.
+inline uint32_t PlainPixel(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t from = (s >> shift & 0xFF) * (shift == 24 ? 255 : a) >> 8;
+        out |= (from + ((d >> shift & 0xFF) * (255 - a) >> 8)) << shift;
+    }
+    return out;
+}
+
 #if defined(__SSE2__)
 // The same on two pixels held as eight 16-bit lanes, in the target's byte order (blue,
 // green, red, alpha).
@@ -73,6 +89,37 @@ int BlendFour(const uint32_t* src, uint32_t* dst, int count, const SDL_Color& mo
         const __m128i low = BlendTwo<Abgr, Add>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mods);
         const __m128i high = BlendTwo<Abgr, Add>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mods);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(low, high), colour));
+    }
+    return i;
+}
+
+// The plain blend, four pixels at a time.
+int PlainFour(const uint32_t* src, uint32_t* dst, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i fourthFull = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i alpha = _mm_and_si128(s, alphaByte);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, alphaByte);
+        __m128i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i sw = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            const __m128i dw = h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            __m128i a = _mm_shufflelo_epi16(sw, _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i m = _mm_or_si128(a, fourthFull);  // 255 for the fourth byte
+            half[h] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sw, m), 8),
+                                    _mm_srli_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(full, a)), 8));
+        }
+        __m128i out = _mm_packus_epi16(half[0], half[1]);
+        out = _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, d));
+        out = _mm_or_si128(_mm_andnot_si128(opaque, out), _mm_and_si128(opaque, s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
     }
     return i;
 }
@@ -121,6 +168,36 @@ KM_AVX2 int BlendEight(const uint32_t* src, uint32_t* dst, int count, const SDL_
     return i;
 }
 
+KM_AVX2 int PlainEight(const uint32_t* src, uint32_t* dst, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i fourthFull = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i alpha = _mm256_and_si256(s, alphaByte);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaByte);
+        __m256i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i sw = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+            const __m256i dw = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+            __m256i a = _mm256_shufflelo_epi16(sw, _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m256i m = _mm256_or_si256(a, fourthFull);
+            half[h] = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sw, m), 8),
+                                       _mm256_srli_epi16(_mm256_mullo_epi16(dw, _mm256_sub_epi16(full, a)), 8));
+        }
+        __m256i out = _mm256_packus_epi16(half[0], half[1]);
+        out = _mm256_blendv_epi8(out, d, clear);
+        out = _mm256_blendv_epi8(out, s, opaque);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    }
+    return i;
+}
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -153,6 +230,17 @@ void TSoftwareBlender::BlendRow(const uint32_t* src, uint32_t* dst, int count, b
     for (int i = done; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], abgr, add, mod);
 }
 
+void TSoftwareBlender::PlainBlendRow(const uint32_t* src, uint32_t* dst, int count) {
+    int done = 0;
+#if defined(KM_BLEND_AVX2)
+    if (HasAvx2()) done = PlainEight(src, dst, count);
+#endif
+#if defined(__SSE2__)
+    done += PlainFour(src + done, dst + done, count - done);
+#endif
+    for (int i = done; i < count; ++i) dst[i] = PlainPixel(src[i], dst[i]);
+}
+
 bool TSoftwareBlender::Suits(SDL_Renderer* renderer) {
     if (renderer != mRenderer) {
         Release();
@@ -177,13 +265,28 @@ bool TSoftwareBlender::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const 
     if (!texture || !Suits(renderer) || !TakesTheBlend(texture, src, plan) || !TakesTheTarget(renderer, plan) ||
         !TakesThePlace(renderer, src, dst, plan))
         return false;
+    // A streaming texture's pixels are read where they are: the software renderer's lock
+    // hands out the texture's own memory.
+    int access = 0;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+        SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
+        const bool drawn = locked && pitch % 4 == 0 &&
+                           Blend(renderer, src, plan, static_cast<const uint32_t*>(locked), pitch / 4);
+        SDL_UnlockTexture(texture);
+        return drawn;
+    }
+    // A plain copy of a texture that cannot be locked stays SDL's: a copy of its pixels
+    // kept here would only trade SDL's blit for memory.
+    if (plan.plain) return false;
     auto found = mPixels.find(texture);
     if (found == mPixels.end()) {
         // SDL makes this draw; its pixels are read after (Drawn).
         mPending = texture;
         return false;
     }
-    return Blend(renderer, src, plan, found->second);
+    return Blend(renderer, src, plan, found->second.data(), plan.textureW);
 }
 
 bool TSoftwareBlender::TakesTheBlend(SDL_Texture* texture, const SDL_Rect& src, Plan& plan) const {
@@ -196,10 +299,14 @@ bool TSoftwareBlender::TakesTheBlend(SDL_Texture* texture, const SDL_Rect& src, 
     plan.add = blend == SDL_BLENDMODE_ADD;
     const SDL_Color& mod = plan.mod;
     const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
-    if (!(plan.add || (blend == SDL_BLENDMODE_BLEND && modulated))) return false;
-    // Pixels of 32 bits in either channel order, from a rectangle within the texture.
+    // And plain blends, where SDL's blitter takes a pixel at a time.
+    plan.plain = blend == SDL_BLENDMODE_BLEND && !modulated;
+    if (!(plan.add || blend == SDL_BLENDMODE_BLEND)) return false;
+    // Pixels of 32 bits in either channel order (a plain blend: ARGB), from a rectangle
+    // within the texture.
     if (SDL_QueryTexture(texture, &plan.format, nullptr, &plan.textureW, &plan.textureH) != 0) return false;
-    if (plan.format != SDL_PIXELFORMAT_ABGR8888 && plan.format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (plan.format != SDL_PIXELFORMAT_ARGB8888 && (plan.plain || plan.format != SDL_PIXELFORMAT_ABGR8888))
+        return false;
     return src.w > 0 && src.h > 0 && FullyInside(src, SDL_Rect{0, 0, plan.textureW, plan.textureH});
 }
 
@@ -237,6 +344,7 @@ bool TSoftwareBlender::TakesThePlace(SDL_Renderer* renderer, const SDL_Rect& src
         if (!SDL_IntersectRect(&set, &plan.whole, &clip)) return false;
     }
     plan.scaled = plan.to.w != src.w || plan.to.h != src.h;
+    if (plan.scaled && plan.plain) return false;  // SDL's stretch, then its blit: left to SDL
     if (!plan.scaled) return SDL_IntersectRect(&plan.to, &clip, &plan.area) == SDL_TRUE;
     // A stretch cut by the clip or the target's edge is worked out differently by SDL; one
     // that samples the nearest pixel is made by another of its blitters.
@@ -244,8 +352,8 @@ bool TSoftwareBlender::TakesThePlace(SDL_Renderer* renderer, const SDL_Rect& src
     return FullyInside(plan.to, clip) && plan.scaleMode != SDL_ScaleModeNearest;
 }
 
-bool TSoftwareBlender::Blend(SDL_Renderer* renderer, const SDL_Rect& src, const Plan& plan,
-                             std::vector<uint32_t>& pixels) {
+bool TSoftwareBlender::Blend(SDL_Renderer* renderer, const SDL_Rect& src, const Plan& plan, const uint32_t* pixels,
+                             int pitch) {
     const SDL_Rect& to = plan.to;
     const SDL_Rect& area = plan.area;
     // The source pixel for the area's top left, and its pitch.
@@ -253,8 +361,8 @@ bool TSoftwareBlender::Blend(SDL_Renderer* renderer, const SDL_Rect& src, const 
     int fromPitch = 0;
     if (plan.scaled) {
         mStretched.resize(static_cast<size_t>(to.w) * static_cast<size_t>(to.h));
-        SDL_Surface* wholeSource = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), plan.textureW, plan.textureH, 32,
-                                                                      plan.textureW * 4, plan.format);
+        SDL_Surface* wholeSource = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(pixels), plan.textureW, plan.textureH, 32, pitch * 4, plan.format);
         SDL_Surface* stretched =
             SDL_CreateRGBSurfaceWithFormatFrom(mStretched.data(), to.w, to.h, 32, to.w * 4, plan.format);
         SDL_Rect cut = src;
@@ -265,15 +373,18 @@ bool TSoftwareBlender::Blend(SDL_Renderer* renderer, const SDL_Rect& src, const 
         from = mStretched.data();
         fromPitch = to.w;
     } else {
-        from = pixels.data() + static_cast<size_t>(src.y + area.y - to.y) * static_cast<size_t>(plan.textureW) +
+        from = pixels + static_cast<size_t>(src.y + area.y - to.y) * static_cast<size_t>(pitch) +
                static_cast<size_t>(src.x + area.x - to.x);
-        fromPitch = plan.textureW;
+        fromPitch = pitch;
     }
 
     mTarget.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
     if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGB888, mTarget.data(), area.w * 4) != 0) return false;
     const bool abgr = plan.format == SDL_PIXELFORMAT_ABGR8888;
-    for (int y = 0; y < area.h; ++y)
+    for (int y = 0; y < area.h && plan.plain; ++y)
+        PlainBlendRow(from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch),
+                      mTarget.data() + static_cast<size_t>(y) * static_cast<size_t>(area.w), area.w);
+    for (int y = 0; y < area.h && !plan.plain; ++y)
         BlendRow(from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch),
                  mTarget.data() + static_cast<size_t>(y) * static_cast<size_t>(area.w), area.w, abgr, plan.add,
                  plan.mod);
