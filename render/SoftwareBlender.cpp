@@ -40,18 +40,24 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, bool abgr, bool add, const SD
     return dr << 16 | dg << 8 | db;
 }
 
-// SDL's blitter for a plain blend of ARGB8888 into a 32-bit target of the same channel
-// order: each byte, the fourth too, is (source * alpha >> 8) + (target * (255 - alpha) >> 8),
-// with 255 for the source's alpha in the fourth; alpha 0 leaves the target and 255 copies
-// the source.
-inline uint32_t PlainPixel(uint32_t s, uint32_t d) {
+// SDL's blitters for a plain blend into RGB888, alpha 0 leaving the target as it was and
+// alpha 255 copying the source (its channels in the target's order). From ARGB8888, whose
+// channels are in the target's order: each byte, the fourth too, is
+// (source * alpha >> 8) + (target * (255 - alpha) >> 8), with 255 for the source's byte in
+// the fourth. From ABGR8888: each colour byte is target + ((source - target) * alpha >> 8),
+// the shift rounding down, and the fourth byte alpha + (target * (255 - alpha) >> 8).
+inline uint32_t PlainPixel(uint32_t s, uint32_t d, bool abgr) {
     const uint32_t a = s >> 24;
     if (a == 0) return d;
+    if (abgr) s = (s & 0xFF00FF00u) | (s & 0xFF) << 16 | (s >> 16 & 0xFF);
     if (a == 255) return s;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t from = (s >> shift & 0xFF) * (shift == 24 ? 255 : a) >> 8;
-        out |= (from + ((d >> shift & 0xFF) * (255 - a) >> 8)) << shift;
+    const uint32_t fourth = abgr ? a : a * 255 >> 8;
+    uint32_t out = (fourth + ((d >> 24) * (255 - a) >> 8)) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int from = static_cast<int>(s >> shift & 0xFF), to = static_cast<int>(d >> shift & 0xFF);
+        const int mixed = abgr ? to + ((from - to) * static_cast<int>(a) >> 8)
+                               : static_cast<int>((from * a >> 8) + (to * (255 - a) >> 8));
+        out |= static_cast<uint32_t>(mixed) << shift;
     }
     return out;
 }
@@ -93,12 +99,29 @@ int BlendFour(const uint32_t* src, uint32_t* dst, int count, const SDL_Color& mo
     return i;
 }
 
-// The plain blend, four pixels at a time.
+// The plain blend of two pixels held as eight 16-bit lanes (blue, green, red, alpha), the
+// source's already in the target's order; `a` holds each pixel's alpha in all its lanes.
+template <bool Abgr>
+inline __m128i PlainTwo(__m128i s, __m128i d, __m128i a) {
+    const __m128i fourth = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i rest = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8);
+    if (!Abgr) {
+        const __m128i m = _mm_or_si128(a, _mm_and_si128(fourth, _mm_set1_epi16(255)));  // 255 for the fourth
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, m), 8), rest);
+    }
+    // target + floor((source - target) * alpha / 256), from the two products' high and low
+    // bytes: the difference of the high bytes, less one where the low bytes borrow.
+    const __m128i low = _mm_set1_epi16(0xFF);
+    const __m128i p = _mm_mullo_epi16(s, a), q = _mm_mullo_epi16(d, a);
+    __m128i colour = _mm_add_epi16(d, _mm_sub_epi16(_mm_srli_epi16(p, 8), _mm_srli_epi16(q, 8)));
+    colour = _mm_add_epi16(colour, _mm_cmpgt_epi16(_mm_and_si128(q, low), _mm_and_si128(p, low)));
+    return _mm_or_si128(_mm_andnot_si128(fourth, colour), _mm_and_si128(fourth, _mm_add_epi16(a, rest)));
+}
+
+template <bool Abgr>
 int PlainFour(const uint32_t* src, uint32_t* dst, int count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i fourthFull = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -106,19 +129,21 @@ int PlainFour(const uint32_t* src, uint32_t* dst, int count) {
         const __m128i alpha = _mm_and_si128(s, alphaByte);
         const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
         const __m128i opaque = _mm_cmpeq_epi32(alpha, alphaByte);
-        __m128i half[2];
+        __m128i half[2], source[2];
         for (int h = 0; h < 2; ++h) {
-            const __m128i sw = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
-            const __m128i dw = h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
-            __m128i a = _mm_shufflelo_epi16(sw, _MM_SHUFFLE(3, 3, 3, 3));
+            source[h] = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            if (Abgr) {  // red and blue trade places
+                source[h] = _mm_shufflelo_epi16(source[h], _MM_SHUFFLE(3, 0, 1, 2));
+                source[h] = _mm_shufflehi_epi16(source[h], _MM_SHUFFLE(3, 0, 1, 2));
+            }
+            __m128i a = _mm_shufflelo_epi16(source[h], _MM_SHUFFLE(3, 3, 3, 3));
             a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-            const __m128i m = _mm_or_si128(a, fourthFull);  // 255 for the fourth byte
-            half[h] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sw, m), 8),
-                                    _mm_srli_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(full, a)), 8));
+            half[h] = PlainTwo<Abgr>(source[h], h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero), a);
         }
+        const __m128i whole = Abgr ? _mm_packus_epi16(source[0], source[1]) : s;
         __m128i out = _mm_packus_epi16(half[0], half[1]);
         out = _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, d));
-        out = _mm_or_si128(_mm_andnot_si128(opaque, out), _mm_and_si128(opaque, s));
+        out = _mm_or_si128(_mm_andnot_si128(opaque, out), _mm_and_si128(opaque, whole));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
     }
     return i;
@@ -168,11 +193,25 @@ KM_AVX2 int BlendEight(const uint32_t* src, uint32_t* dst, int count, const SDL_
     return i;
 }
 
+template <bool Abgr>
+KM_AVX2 inline __m256i PlainFourWide(__m256i s, __m256i d, __m256i a) {
+    const __m256i fourth = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i rest = _mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)), 8);
+    if (!Abgr) {
+        const __m256i m = _mm256_or_si256(a, _mm256_and_si256(fourth, _mm256_set1_epi16(255)));
+        return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, m), 8), rest);
+    }
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i p = _mm256_mullo_epi16(s, a), q = _mm256_mullo_epi16(d, a);
+    __m256i colour = _mm256_add_epi16(d, _mm256_sub_epi16(_mm256_srli_epi16(p, 8), _mm256_srli_epi16(q, 8)));
+    colour = _mm256_add_epi16(colour, _mm256_cmpgt_epi16(_mm256_and_si256(q, low), _mm256_and_si256(p, low)));
+    return _mm256_blendv_epi8(colour, _mm256_add_epi16(a, rest), fourth);
+}
+
+template <bool Abgr>
 KM_AVX2 int PlainEight(const uint32_t* src, uint32_t* dst, int count) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i full = _mm256_set1_epi16(255);
-    const __m256i fourthFull = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
@@ -180,19 +219,22 @@ KM_AVX2 int PlainEight(const uint32_t* src, uint32_t* dst, int count) {
         const __m256i alpha = _mm256_and_si256(s, alphaByte);
         const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
         const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaByte);
-        __m256i half[2];
+        __m256i half[2], source[2];
         for (int h = 0; h < 2; ++h) {
-            const __m256i sw = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
-            const __m256i dw = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
-            __m256i a = _mm256_shufflelo_epi16(sw, _MM_SHUFFLE(3, 3, 3, 3));
+            source[h] = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+            if (Abgr) {
+                source[h] = _mm256_shufflelo_epi16(source[h], _MM_SHUFFLE(3, 0, 1, 2));
+                source[h] = _mm256_shufflehi_epi16(source[h], _MM_SHUFFLE(3, 0, 1, 2));
+            }
+            __m256i a = _mm256_shufflelo_epi16(source[h], _MM_SHUFFLE(3, 3, 3, 3));
             a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-            const __m256i m = _mm256_or_si256(a, fourthFull);
-            half[h] = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sw, m), 8),
-                                       _mm256_srli_epi16(_mm256_mullo_epi16(dw, _mm256_sub_epi16(full, a)), 8));
+            half[h] =
+                PlainFourWide<Abgr>(source[h], h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero), a);
         }
+        const __m256i whole = Abgr ? _mm256_packus_epi16(source[0], source[1]) : s;
         __m256i out = _mm256_packus_epi16(half[0], half[1]);
         out = _mm256_blendv_epi8(out, d, clear);
-        out = _mm256_blendv_epi8(out, s, opaque);
+        out = _mm256_blendv_epi8(out, whole, opaque);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
     }
     return i;
@@ -230,15 +272,16 @@ void TSoftwareBlender::BlendRow(const uint32_t* src, uint32_t* dst, int count, b
     for (int i = done; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], abgr, add, mod);
 }
 
-void TSoftwareBlender::PlainBlendRow(const uint32_t* src, uint32_t* dst, int count) {
+void TSoftwareBlender::PlainBlendRow(const uint32_t* src, uint32_t* dst, int count, bool abgr) {
     int done = 0;
 #if defined(KM_BLEND_AVX2)
-    if (HasAvx2()) done = PlainEight(src, dst, count);
+    if (HasAvx2()) done = abgr ? PlainEight<true>(src, dst, count) : PlainEight<false>(src, dst, count);
 #endif
 #if defined(__SSE2__)
-    done += PlainFour(src + done, dst + done, count - done);
+    done += abgr ? PlainFour<true>(src + done, dst + done, count - done)
+                 : PlainFour<false>(src + done, dst + done, count - done);
 #endif
-    for (int i = done; i < count; ++i) dst[i] = PlainPixel(src[i], dst[i]);
+    for (int i = done; i < count; ++i) dst[i] = PlainPixel(src[i], dst[i], abgr);
 }
 
 bool TSoftwareBlender::Suits(SDL_Renderer* renderer) {
@@ -302,11 +345,9 @@ bool TSoftwareBlender::TakesTheBlend(SDL_Texture* texture, const SDL_Rect& src, 
     // And plain blends, where SDL's blitter takes a pixel at a time.
     plan.plain = blend == SDL_BLENDMODE_BLEND && !modulated;
     if (!(plan.add || blend == SDL_BLENDMODE_BLEND)) return false;
-    // Pixels of 32 bits in either channel order (a plain blend: ARGB), from a rectangle
-    // within the texture.
+    // Pixels of 32 bits in either channel order, from a rectangle within the texture.
     if (SDL_QueryTexture(texture, &plan.format, nullptr, &plan.textureW, &plan.textureH) != 0) return false;
-    if (plan.format != SDL_PIXELFORMAT_ARGB8888 && (plan.plain || plan.format != SDL_PIXELFORMAT_ABGR8888))
-        return false;
+    if (plan.format != SDL_PIXELFORMAT_ABGR8888 && plan.format != SDL_PIXELFORMAT_ARGB8888) return false;
     return src.w > 0 && src.h > 0 && FullyInside(src, SDL_Rect{0, 0, plan.textureW, plan.textureH});
 }
 
@@ -383,7 +424,7 @@ bool TSoftwareBlender::Blend(SDL_Renderer* renderer, const SDL_Rect& src, const 
     const bool abgr = plan.format == SDL_PIXELFORMAT_ABGR8888;
     for (int y = 0; y < area.h && plan.plain; ++y)
         PlainBlendRow(from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch),
-                      mTarget.data() + static_cast<size_t>(y) * static_cast<size_t>(area.w), area.w);
+                      mTarget.data() + static_cast<size_t>(y) * static_cast<size_t>(area.w), area.w, abgr);
     for (int y = 0; y < area.h && !plan.plain; ++y)
         BlendRow(from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch),
                  mTarget.data() + static_cast<size_t>(y) * static_cast<size_t>(area.w), area.w, abgr, plan.add,

@@ -39,10 +39,10 @@ public:
     // of the target (SDL_PIXELFORMAT_RGB888), as SDL's blitter computes it. `abgr` names the
     // source's order (else ARGB); `add` picks SDL_BLENDMODE_ADD over SDL_BLENDMODE_BLEND.
     static void BlendRow(const uint32_t* src, uint32_t* dst, int count, bool abgr, bool add, const SDL_Color& mod);
-    // The plain blend of one row of ARGB8888 pixels into RGB888, unmodulated, as SDL's
-    // blitter for that case computes it: the target's fourth byte included, a clear pixel
+    // The plain blend of one row of source pixels into RGB888, unmodulated, as SDL's
+    // blitters for that case compute it: the target's fourth byte included, a clear pixel
     // leaving the target as it was and an opaque one copied whole.
-    static void PlainBlendRow(const uint32_t* src, uint32_t* dst, int count);
+    static void PlainBlendRow(const uint32_t* src, uint32_t* dst, int count, bool abgr);
 
 private:
     // What Copy found out about a copy it takes, for the blend.

@@ -191,7 +191,8 @@ TEST_F(SoftwareBlenderTest, LeavesToSdlWhatItCannotDrawTheSameWay) {
 TEST_F(SoftwareBlenderTest, PlainBlendsAsSdlDoes) {
     srandom(17);
     // Every alpha against every colour byte at its ends and middle, over a target of noise
-    // (its fourth byte too), at the picture's own size.
+    // (its fourth byte too), at the picture's own size, in both channel orders (SDL blends
+    // each with another blitter).
     constexpr int kSide = 64;
     std::vector<Uint32> pixels(static_cast<size_t>(kSide) * kSide);
     const Uint32 bytes[] = {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF};
@@ -200,9 +201,6 @@ TEST_F(SoftwareBlenderTest, PlainBlendsAsSdlDoes) {
         const Uint32 r = bytes[i / 256 % 6], g = bytes[(i / 256 + i) % 6], b = static_cast<Uint32>(random() & 0xFF);
         pixels[i] = alpha << 24 | r << 16 | g << 8 | b;
     }
-    SDL_Texture* t = Keep(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kSide, kSide));
-    SDL_UpdateTexture(t, nullptr, pixels.data(), kSide * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     const SDL_Rect clip{3, 2, 80, 50};
     const struct {
         SDL_Rect src;
@@ -213,31 +211,25 @@ TEST_F(SoftwareBlenderTest, PlainBlendsAsSdlDoes) {
         {{0, 0, kSide, kSide}, {17.9f, 5.5f, kSide, kSide}, nullptr},  // past the target's edge
         {{5, 9, 33, 21}, {-4, 30, 33, 21}, nullptr},
         {{0, 0, kSide, kSide}, {10, 0, kSide, kSide}, &clip},
-        {{1, 2, 7, 3}, {40, 40, 7, 3}, nullptr},  // narrower than a register
     };
-    for (const auto& c : cases) {
-        const std::string what = "from " + std::to_string(c.src.x) + "," + std::to_string(c.src.y) + " to " +
-                                 std::to_string(c.dst.x) + "," + std::to_string(c.dst.y);
-        EXPECT_TRUE(DrawBoth(t, c.src, c.dst, c.clip)) << what;
-        ExpectSame(what);
-    }
-    // The row blend on its own, across every length the wide and narrow loops split.
-    for (int count = 1; count <= 19; ++count) {
-        std::vector<Uint32> want(Noise(count, 1, false)), got(want);
-        const Uint32* from = pixels.data() + 100 + count;
-        for (int i = 0; i < count; ++i) {
-            const Uint32 s = from[i], d = want[static_cast<size_t>(i)], a = s >> 24;
-            Uint32 out = a == 0 ? d : s;
-            if (a != 0 && a != 255) {
-                out = 0;
-                for (int shift = 0; shift < 32; shift += 8)
-                    out |= (((s >> shift & 0xFF) * (shift == 24 ? 255 : a) >> 8) + ((d >> shift & 0xFF) * (255 - a) >> 8))
-                           << shift;
-            }
-            want[static_cast<size_t>(i)] = out;
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+        SDL_Texture* t = Keep(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, kSide, kSide));
+        SDL_UpdateTexture(t, nullptr, pixels.data(), kSide * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        for (const auto& c : cases) {
+            const std::string what = std::string(SDL_GetPixelFormatName(format)) + " from " +
+                                     std::to_string(c.src.x) + "," + std::to_string(c.src.y) + " to " +
+                                     std::to_string(c.dst.x) + "," + std::to_string(c.dst.y);
+            EXPECT_TRUE(DrawBoth(t, c.src, c.dst, c.clip)) << what;
+            ExpectSame(what);
         }
-        TSoftwareBlender::PlainBlendRow(from, got.data(), count);
-        EXPECT_EQ(got, want) << count << " pixels";
+        // Every width from one pixel up, so that rows end within each of the loops that
+        // take several pixels at a time.
+        for (int width = 1; width <= 19; ++width) {
+            const std::string what = std::string(SDL_GetPixelFormatName(format)) + " " + std::to_string(width) + " wide";
+            EXPECT_TRUE(DrawBoth(t, SDL_Rect{width, 7, width, 40}, SDL_FRect{30, 3, float(width), 40}, nullptr)) << what;
+            ExpectSame(what);
+        }
     }
 }
 
@@ -245,16 +237,14 @@ TEST_F(SoftwareBlenderTest, PlainBlendsItCannotMakeAsSdlDoesAreLeftToIt) {
     srandom(19);
     const struct {
         const char* what;
-        Uint32 format;
         int access;
         SDL_FRect dst;
     } cases[] = {
-        {"a picture that cannot be read in place", SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, {4, 4, 16, 16}},
-        {"the other channel order", SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, {4, 4, 16, 16}},
-        {"a stretch", SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, {4, 4, 30, 20}},
+        {"a picture that cannot be read in place", SDL_TEXTUREACCESS_STATIC, {4, 4, 16, 16}},
+        {"a stretch", SDL_TEXTUREACCESS_STREAMING, {4, 4, 30, 20}},
     };
     for (const auto& c : cases) {
-        SDL_Texture* t = Picture(c.format, 16, 16, c.access);
+        SDL_Texture* t = Picture(SDL_PIXELFORMAT_ABGR8888, 16, 16, c.access);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         for (int draw = 0; draw < 2; ++draw) {  // nor is a copy of its pixels kept for next time
             EXPECT_FALSE(DrawBoth(t, SDL_Rect{0, 0, 16, 16}, c.dst, nullptr)) << c.what;
