@@ -40,6 +40,28 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, bool abgr, bool add, const SD
     return dr << 16 | dg << 8 | db;
 }
 
+// SDL's blitters for a plain blend into RGB888, alpha 0 leaving the target as it was and
+// alpha 255 copying the source (its channels in the target's order). From ARGB8888, whose
+// channels are in the target's order: each byte, the fourth too, is
+// (source * alpha >> 8) + (target * (255 - alpha) >> 8), with 255 for the source's byte in
+// the fourth. From ABGR8888: each colour byte is target + ((source - target) * alpha >> 8),
+// the shift rounding down, and the fourth byte alpha + (target * (255 - alpha) >> 8).
+inline uint32_t PlainPixel(uint32_t s, uint32_t d, bool abgr) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (abgr) s = (s & 0xFF00FF00u) | (s & 0xFF) << 16 | (s >> 16 & 0xFF);
+    if (a == 255) return s;
+    const uint32_t fourth = abgr ? a : a * 255 >> 8;
+    uint32_t out = (fourth + ((d >> 24) * (255 - a) >> 8)) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int from = static_cast<int>(s >> shift & 0xFF), to = static_cast<int>(d >> shift & 0xFF);
+        const int mixed = abgr ? to + ((from - to) * static_cast<int>(a) >> 8)
+                               : static_cast<int>((from * a >> 8) + (to * (255 - a) >> 8));
+        out |= static_cast<uint32_t>(mixed) << shift;
+    }
+    return out;
+}
+
 #if defined(__SSE2__)
 // The same on two pixels held as eight 16-bit lanes, in the target's byte order (blue,
 // green, red, alpha).
@@ -73,6 +95,56 @@ int BlendFour(const uint32_t* src, uint32_t* dst, int count, const SDL_Color& mo
         const __m128i low = BlendTwo<Abgr, Add>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mods);
         const __m128i high = BlendTwo<Abgr, Add>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mods);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(low, high), colour));
+    }
+    return i;
+}
+
+// The plain blend of two pixels held as eight 16-bit lanes (blue, green, red, alpha), the
+// source's already in the target's order; `a` holds each pixel's alpha in all its lanes.
+template <bool Abgr>
+inline __m128i PlainTwo(__m128i s, __m128i d, __m128i a) {
+    const __m128i fourth = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i rest = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8);
+    if (!Abgr) {
+        const __m128i m = _mm_or_si128(a, _mm_and_si128(fourth, _mm_set1_epi16(255)));  // 255 for the fourth
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, m), 8), rest);
+    }
+    // target + floor((source - target) * alpha / 256), from the two products' high and low
+    // bytes: the difference of the high bytes, less one where the low bytes borrow.
+    const __m128i low = _mm_set1_epi16(0xFF);
+    const __m128i p = _mm_mullo_epi16(s, a), q = _mm_mullo_epi16(d, a);
+    __m128i colour = _mm_add_epi16(d, _mm_sub_epi16(_mm_srli_epi16(p, 8), _mm_srli_epi16(q, 8)));
+    colour = _mm_add_epi16(colour, _mm_cmpgt_epi16(_mm_and_si128(q, low), _mm_and_si128(p, low)));
+    return _mm_or_si128(_mm_andnot_si128(fourth, colour), _mm_and_si128(fourth, _mm_add_epi16(a, rest)));
+}
+
+template <bool Abgr>
+int PlainFour(const uint32_t* src, uint32_t* dst, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i alpha = _mm_and_si128(s, alphaByte);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, alphaByte);
+        __m128i half[2], source[2];
+        for (int h = 0; h < 2; ++h) {
+            source[h] = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            if (Abgr) {  // red and blue trade places
+                source[h] = _mm_shufflelo_epi16(source[h], _MM_SHUFFLE(3, 0, 1, 2));
+                source[h] = _mm_shufflehi_epi16(source[h], _MM_SHUFFLE(3, 0, 1, 2));
+            }
+            __m128i a = _mm_shufflelo_epi16(source[h], _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            half[h] = PlainTwo<Abgr>(source[h], h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero), a);
+        }
+        const __m128i whole = Abgr ? _mm_packus_epi16(source[0], source[1]) : s;
+        __m128i out = _mm_packus_epi16(half[0], half[1]);
+        out = _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, d));
+        out = _mm_or_si128(_mm_andnot_si128(opaque, out), _mm_and_si128(opaque, whole));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
     }
     return i;
 }
@@ -121,6 +193,53 @@ KM_AVX2 int BlendEight(const uint32_t* src, uint32_t* dst, int count, const SDL_
     return i;
 }
 
+template <bool Abgr>
+KM_AVX2 inline __m256i PlainFourWide(__m256i s, __m256i d, __m256i a) {
+    const __m256i fourth = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i rest = _mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)), 8);
+    if (!Abgr) {
+        const __m256i m = _mm256_or_si256(a, _mm256_and_si256(fourth, _mm256_set1_epi16(255)));
+        return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, m), 8), rest);
+    }
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i p = _mm256_mullo_epi16(s, a), q = _mm256_mullo_epi16(d, a);
+    __m256i colour = _mm256_add_epi16(d, _mm256_sub_epi16(_mm256_srli_epi16(p, 8), _mm256_srli_epi16(q, 8)));
+    colour = _mm256_add_epi16(colour, _mm256_cmpgt_epi16(_mm256_and_si256(q, low), _mm256_and_si256(p, low)));
+    return _mm256_blendv_epi8(colour, _mm256_add_epi16(a, rest), fourth);
+}
+
+template <bool Abgr>
+KM_AVX2 int PlainEight(const uint32_t* src, uint32_t* dst, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i alpha = _mm256_and_si256(s, alphaByte);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaByte);
+        __m256i half[2], source[2];
+        for (int h = 0; h < 2; ++h) {
+            source[h] = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+            if (Abgr) {
+                source[h] = _mm256_shufflelo_epi16(source[h], _MM_SHUFFLE(3, 0, 1, 2));
+                source[h] = _mm256_shufflehi_epi16(source[h], _MM_SHUFFLE(3, 0, 1, 2));
+            }
+            __m256i a = _mm256_shufflelo_epi16(source[h], _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            half[h] =
+                PlainFourWide<Abgr>(source[h], h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero), a);
+        }
+        const __m256i whole = Abgr ? _mm256_packus_epi16(source[0], source[1]) : s;
+        __m256i out = _mm256_packus_epi16(half[0], half[1]);
+        out = _mm256_blendv_epi8(out, d, clear);
+        out = _mm256_blendv_epi8(out, whole, opaque);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    }
+    return i;
+}
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -153,6 +272,18 @@ void TSoftwareBlender::BlendRow(const uint32_t* src, uint32_t* dst, int count, b
     for (int i = done; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], abgr, add, mod);
 }
 
+void TSoftwareBlender::PlainBlendRow(const uint32_t* src, uint32_t* dst, int count, bool abgr) {
+    int done = 0;
+#if defined(KM_BLEND_AVX2)
+    if (HasAvx2()) done = abgr ? PlainEight<true>(src, dst, count) : PlainEight<false>(src, dst, count);
+#endif
+#if defined(__SSE2__)
+    done += abgr ? PlainFour<true>(src + done, dst + done, count - done)
+                 : PlainFour<false>(src + done, dst + done, count - done);
+#endif
+    for (int i = done; i < count; ++i) dst[i] = PlainPixel(src[i], dst[i], abgr);
+}
+
 bool TSoftwareBlender::Suits(SDL_Renderer* renderer) {
     if (renderer != mRenderer) {
         Release();
@@ -177,13 +308,28 @@ bool TSoftwareBlender::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const 
     if (!texture || !Suits(renderer) || !TakesTheBlend(texture, src, plan) || !TakesTheTarget(renderer, plan) ||
         !TakesThePlace(renderer, src, dst, plan))
         return false;
+    // A streaming texture's pixels are read where they are: the software renderer's lock
+    // hands out the texture's own memory.
+    int access = 0;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+        SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
+        const bool drawn = locked && pitch % 4 == 0 &&
+                           Blend(renderer, src, plan, static_cast<const uint32_t*>(locked), pitch / 4);
+        SDL_UnlockTexture(texture);
+        return drawn;
+    }
+    // A plain copy of a texture that cannot be locked stays SDL's: a copy of its pixels
+    // kept here would only trade SDL's blit for memory.
+    if (plan.plain) return false;
     auto found = mPixels.find(texture);
     if (found == mPixels.end()) {
         // SDL makes this draw; its pixels are read after (Drawn).
         mPending = texture;
         return false;
     }
-    return Blend(renderer, src, plan, found->second);
+    return Blend(renderer, src, plan, found->second.data(), plan.textureW);
 }
 
 bool TSoftwareBlender::TakesTheBlend(SDL_Texture* texture, const SDL_Rect& src, Plan& plan) const {
@@ -196,7 +342,9 @@ bool TSoftwareBlender::TakesTheBlend(SDL_Texture* texture, const SDL_Rect& src, 
     plan.add = blend == SDL_BLENDMODE_ADD;
     const SDL_Color& mod = plan.mod;
     const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
-    if (!(plan.add || (blend == SDL_BLENDMODE_BLEND && modulated))) return false;
+    // And plain blends, where SDL's blitter takes a pixel at a time.
+    plan.plain = blend == SDL_BLENDMODE_BLEND && !modulated;
+    if (!(plan.add || blend == SDL_BLENDMODE_BLEND)) return false;
     // Pixels of 32 bits in either channel order, from a rectangle within the texture.
     if (SDL_QueryTexture(texture, &plan.format, nullptr, &plan.textureW, &plan.textureH) != 0) return false;
     if (plan.format != SDL_PIXELFORMAT_ABGR8888 && plan.format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -237,6 +385,7 @@ bool TSoftwareBlender::TakesThePlace(SDL_Renderer* renderer, const SDL_Rect& src
         if (!SDL_IntersectRect(&set, &plan.whole, &clip)) return false;
     }
     plan.scaled = plan.to.w != src.w || plan.to.h != src.h;
+    if (plan.scaled && plan.plain) return false;  // SDL's stretch, then its blit: left to SDL
     if (!plan.scaled) return SDL_IntersectRect(&plan.to, &clip, &plan.area) == SDL_TRUE;
     // A stretch cut by the clip or the target's edge is worked out differently by SDL; one
     // that samples the nearest pixel is made by another of its blitters.
@@ -244,8 +393,8 @@ bool TSoftwareBlender::TakesThePlace(SDL_Renderer* renderer, const SDL_Rect& src
     return FullyInside(plan.to, clip) && plan.scaleMode != SDL_ScaleModeNearest;
 }
 
-bool TSoftwareBlender::Blend(SDL_Renderer* renderer, const SDL_Rect& src, const Plan& plan,
-                             std::vector<uint32_t>& pixels) {
+bool TSoftwareBlender::Blend(SDL_Renderer* renderer, const SDL_Rect& src, const Plan& plan, const uint32_t* pixels,
+                             int pitch) {
     const SDL_Rect& to = plan.to;
     const SDL_Rect& area = plan.area;
     // The source pixel for the area's top left, and its pitch.
@@ -253,8 +402,8 @@ bool TSoftwareBlender::Blend(SDL_Renderer* renderer, const SDL_Rect& src, const 
     int fromPitch = 0;
     if (plan.scaled) {
         mStretched.resize(static_cast<size_t>(to.w) * static_cast<size_t>(to.h));
-        SDL_Surface* wholeSource = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), plan.textureW, plan.textureH, 32,
-                                                                      plan.textureW * 4, plan.format);
+        SDL_Surface* wholeSource = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(pixels), plan.textureW, plan.textureH, 32, pitch * 4, plan.format);
         SDL_Surface* stretched =
             SDL_CreateRGBSurfaceWithFormatFrom(mStretched.data(), to.w, to.h, 32, to.w * 4, plan.format);
         SDL_Rect cut = src;
@@ -265,15 +414,18 @@ bool TSoftwareBlender::Blend(SDL_Renderer* renderer, const SDL_Rect& src, const 
         from = mStretched.data();
         fromPitch = to.w;
     } else {
-        from = pixels.data() + static_cast<size_t>(src.y + area.y - to.y) * static_cast<size_t>(plan.textureW) +
+        from = pixels + static_cast<size_t>(src.y + area.y - to.y) * static_cast<size_t>(pitch) +
                static_cast<size_t>(src.x + area.x - to.x);
-        fromPitch = plan.textureW;
+        fromPitch = pitch;
     }
 
     mTarget.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
     if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGB888, mTarget.data(), area.w * 4) != 0) return false;
     const bool abgr = plan.format == SDL_PIXELFORMAT_ABGR8888;
-    for (int y = 0; y < area.h; ++y)
+    for (int y = 0; y < area.h && plan.plain; ++y)
+        PlainBlendRow(from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch),
+                      mTarget.data() + static_cast<size_t>(y) * static_cast<size_t>(area.w), area.w, abgr);
+    for (int y = 0; y < area.h && !plan.plain; ++y)
         BlendRow(from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch),
                  mTarget.data() + static_cast<size_t>(y) * static_cast<size_t>(area.w), area.w, abgr, plan.add,
                  plan.mod);

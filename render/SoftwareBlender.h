@@ -9,6 +9,10 @@
 // blend is SDL's formula for each mode, in a loop made for that mode. The target's pixels
 // are read back and written again around it. A draw it cannot make exactly as SDL would is
 // left to SDL.
+//
+// A plain blended copy (no stretch, no modulation) of a picture whose pixels are at hand in
+// place is made here too, with the arithmetic of SDL's own blitter for that case, several
+// pixels at a time where SDL's takes one.
 #pragma once
 
 #include <SDL.h>
@@ -35,12 +39,17 @@ public:
     // of the target (SDL_PIXELFORMAT_RGB888), as SDL's blitter computes it. `abgr` names the
     // source's order (else ARGB); `add` picks SDL_BLENDMODE_ADD over SDL_BLENDMODE_BLEND.
     static void BlendRow(const uint32_t* src, uint32_t* dst, int count, bool abgr, bool add, const SDL_Color& mod);
+    // The plain blend of one row of source pixels into RGB888, unmodulated, as SDL's
+    // blitters for that case compute it: the target's fourth byte included, a clear pixel
+    // leaving the target as it was and an opaque one copied whole.
+    static void PlainBlendRow(const uint32_t* src, uint32_t* dst, int count, bool abgr);
 
 private:
     // What Copy found out about a copy it takes, for the blend.
     struct Plan {
         SDL_Color mod{255, 255, 255, 255};
         bool add = false;
+        bool plain = false;  // blended, unmodulated
         SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
         Uint32 format = 0;  // the texture's
         int textureW = 0, textureH = 0;
@@ -58,7 +67,7 @@ private:
     bool TakesTheTarget(SDL_Renderer* renderer, Plan& plan) const;
     bool TakesThePlace(SDL_Renderer* renderer, const SDL_Rect& src, const SDL_FRect& dst, Plan& plan) const;
     // The blend itself, from the texture's kept pixels (stretched first when it is).
-    bool Blend(SDL_Renderer* renderer, const SDL_Rect& src, const Plan& plan, std::vector<uint32_t>& pixels);
+    bool Blend(SDL_Renderer* renderer, const SDL_Rect& src, const Plan& plan, const uint32_t* pixels, int pitch);
     // Reads the texture's pixels through a target texture of the same format, the
     // renderer's target and state put back after.
     bool Read(SDL_Renderer* renderer, SDL_Texture* texture, std::vector<uint32_t>& out);
@@ -66,7 +75,9 @@ private:
     SDL_Renderer* mRenderer = nullptr;
     bool mSoftware = false;
     SDL_Texture* mPending = nullptr;  // drawn by SDL just now, for want of its pixels
-    std::unordered_map<SDL_Texture*, std::vector<uint32_t>> mPixels;  // as read, row after row
+    // The pixels of textures that cannot be locked, as read, row after row (a streaming
+    // texture's are read in place).
+    std::unordered_map<SDL_Texture*, std::vector<uint32_t>> mPixels;
     std::vector<uint32_t> mStretched;
     std::vector<uint32_t> mTarget;
 };

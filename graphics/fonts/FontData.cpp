@@ -176,7 +176,12 @@ bool FontData::GetStringList(const DataElement* element, std::vector<std::u16str
     ListDataElement resolved;
     const ListDataElement* items = nullptr;
     if (element->IsList()) {
-        if (!Resolve(*static_cast<const ListDataElement*>(element), resolved)) return false;
+        const auto& list = *static_cast<const ListDataElement*>(element);
+        const FlatList flat = ReadFlatList(list, out);
+        if (flat != FlatList::kNotFlat) return flat == FlatList::kRead;
+        // A list within the list, or a name standing for one: resolved as a whole, so
+        // that what is reported, and in what order, is the same.
+        if (!Resolve(list, resolved)) return false;
         items = &resolved;
     } else {
         const std::u16string& name = static_cast<const SingleDataElementW*>(element)->mText;
@@ -194,6 +199,38 @@ bool FontData::GetStringList(const DataElement* element, std::vector<std::u16str
         out.push_back(single->mText);
     }
     return true;
+}
+
+FontData::FlatList FontData::ReadFlatList(const ListDataElement& list, std::vector<std::u16string>& out) {
+    // Most lists are of plain words and numbers: their texts are taken as resolving would
+    // give them (a literal unquoted, a name as the word it was defined as), without building
+    // the resolved copy first.
+    out.reserve(list.mItems.size());
+    for (const DataElement* item : list.mItems) {
+        const SingleDataElementW* single = AsSingle(item);
+        const std::u16string* text = single ? &single->mText : nullptr;
+        if (!text) {
+            out.clear();
+            return FlatList::kNotFlat;
+        }
+        if (IsLiteralToken(*text)) {
+            out.push_back(Unquote(*text));
+            continue;
+        }
+        const DataElement* define = GetDefine(*text);
+        if (!define) {
+            out.clear();
+            DereferenceError(*text);
+            return FlatList::kUndefined;
+        }
+        const SingleDataElementW* value = AsSingle(define);
+        if (!value) {
+            out.clear();
+            return FlatList::kNotFlat;
+        }
+        out.push_back(value->mText);
+    }
+    return FlatList::kRead;
 }
 
 bool FontData::GetList(const DataElement* element, ListDataElement& out) {

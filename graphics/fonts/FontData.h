@@ -93,6 +93,10 @@ public:
     bool GetString(const DataElement* element, std::u16string& out);
     bool GetStringList(const DataElement* element, std::vector<std::u16string>& out);
     bool GetList(const DataElement* element, ListDataElement& out);
+    // A list of single words read straight into texts; one holding a list, or a name that
+    // stands for one, is left to the caller to resolve whole (out is then empty).
+    enum class FlatList { kRead, kNotFlat, kUndefined };
+    FlatList ReadFlatList(const ListDataElement& list, std::vector<std::u16string>& out);
     bool GetIntList(const DataElement* element, std::vector<int32_t>& out);
     bool GetFloatList(const DataElement* element, std::vector<float>& out);
 

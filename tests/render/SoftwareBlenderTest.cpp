@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -187,9 +188,95 @@ TEST_F(SoftwareBlenderTest, LeavesToSdlWhatItCannotDrawTheSameWay) {
     }
 }
 
+TEST_F(SoftwareBlenderTest, PlainBlendsAsSdlDoes) {
+    srandom(17);
+    // Every alpha against every colour byte at its ends and middle, over a target of noise
+    // (its fourth byte too), at the picture's own size, in both channel orders (SDL blends
+    // each with another blitter).
+    constexpr int kSide = 64;
+    std::vector<Uint32> pixels(static_cast<size_t>(kSide) * kSide);
+    const Uint32 bytes[] = {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF};
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const Uint32 alpha = static_cast<Uint32>(i % 256);
+        const Uint32 r = bytes[i / 256 % 6], g = bytes[(i / 256 + i) % 6], b = static_cast<Uint32>(random() & 0xFF);
+        pixels[i] = alpha << 24 | r << 16 | g << 8 | b;
+    }
+    const SDL_Rect clip{3, 2, 80, 50};
+    const struct {
+        SDL_Rect src;
+        SDL_FRect dst;
+        const SDL_Rect* clip;
+    } cases[] = {
+        {{0, 0, kSide, kSide}, {0, 0, kSide, kSide}, nullptr},
+        {{0, 0, kSide, kSide}, {17.9f, 5.5f, kSide, kSide}, nullptr},  // past the target's edge
+        {{5, 9, 33, 21}, {-4, 30, 33, 21}, nullptr},
+        {{0, 0, kSide, kSide}, {10, 0, kSide, kSide}, &clip},
+    };
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+        SDL_Texture* t = Keep(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, kSide, kSide));
+        SDL_UpdateTexture(t, nullptr, pixels.data(), kSide * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        for (const auto& c : cases) {
+            const std::string what = std::string(SDL_GetPixelFormatName(format)) + " from " +
+                                     std::to_string(c.src.x) + "," + std::to_string(c.src.y) + " to " +
+                                     std::to_string(c.dst.x) + "," + std::to_string(c.dst.y);
+            EXPECT_TRUE(DrawBoth(t, c.src, c.dst, c.clip)) << what;
+            ExpectSame(what);
+        }
+        // Every width from one pixel up, so that rows end within each of the loops that
+        // take several pixels at a time.
+        for (int width = 1; width <= 19; ++width) {
+            const std::string what = std::string(SDL_GetPixelFormatName(format)) + " " + std::to_string(width) + " wide";
+            EXPECT_TRUE(DrawBoth(t, SDL_Rect{width, 7, width, 40}, SDL_FRect{30, 3, float(width), 40}, nullptr)) << what;
+            ExpectSame(what);
+        }
+    }
+}
+
+TEST_F(SoftwareBlenderTest, PlainBlendsItCannotMakeAsSdlDoesAreLeftToIt) {
+    srandom(19);
+    const struct {
+        const char* what;
+        int access;
+        SDL_FRect dst;
+    } cases[] = {
+        {"a picture that cannot be read in place", SDL_TEXTUREACCESS_STATIC, {4, 4, 16, 16}},
+        {"a stretch", SDL_TEXTUREACCESS_STREAMING, {4, 4, 30, 20}},
+    };
+    for (const auto& c : cases) {
+        SDL_Texture* t = Picture(SDL_PIXELFORMAT_ABGR8888, 16, 16, c.access);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        for (int draw = 0; draw < 2; ++draw) {  // nor is a copy of its pixels kept for next time
+            EXPECT_FALSE(DrawBoth(t, SDL_Rect{0, 0, 16, 16}, c.dst, nullptr)) << c.what;
+            ExpectSame(c.what);
+        }
+    }
+}
+
+TEST_F(SoftwareBlenderTest, AStreamingTextureIsReadInPlace) {
+    srandom(23);
+    SDL_Texture* t = Picture(SDL_PIXELFORMAT_ARGB8888, 16, 16, SDL_TEXTUREACCESS_STREAMING);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t, 150);
+    const SDL_Rect src{0, 0, 16, 16};
+    const SDL_FRect dst{8, 8, 48, 40};
+    EXPECT_TRUE(DrawBoth(t, src, dst, nullptr));
+    ExpectSame("the first draw");
+    // Changed through its lock, as the game writes it: the next draw reads the new pixels.
+    void* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(t, nullptr, &pixels, &pitch), 0);
+    const std::vector<Uint32> changed = Noise(16, 16, true);
+    for (int y = 0; y < 16; ++y)
+        std::memcpy(static_cast<Uint8*>(pixels) + y * pitch, changed.data() + y * 16, 16 * 4);
+    SDL_UnlockTexture(t);
+    EXPECT_TRUE(DrawBoth(t, src, dst, nullptr));
+    ExpectSame("the draw after the change");
+}
+
 TEST_F(SoftwareBlenderTest, ATextureThatChangesIsReadAgain) {
     srandom(13);
-    SDL_Texture* t = Picture(SDL_PIXELFORMAT_ARGB8888, 16, 16, SDL_TEXTUREACCESS_STREAMING);
+    SDL_Texture* t = Picture(SDL_PIXELFORMAT_ARGB8888, 16, 16);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(t, 150);
     const SDL_Rect src{0, 0, 16, 16};

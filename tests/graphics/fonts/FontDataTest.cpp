@@ -127,6 +127,43 @@ TEST(FontDataTest, DefinitionsAndReaders) {
     EXPECT_EQ(floats, (std::vector<float>{0.5f, 2.0f, -1.0f}));
 }
 
+TEST(FontDataTest, AListIsReadAsItsResolvedCopyReads) {
+    // A list of words is read straight, without its resolved copy: what it gives, and what
+    // is reported, must be what resolving it first and reading the copy gives.
+    RecordingFontData f;
+    ASSERT_TRUE(f.Run("Define N 4;Define Q 'a b';Define L (1, 2)"));
+    const char* lists[] = {
+        "1, -2, +3", "'x', \"y z\", 0.5", "N, 5, N", "Q, 'q'", "",    // words alone
+        "1, zz, 3", "1, (2), zz", "(1, zz), qq", "1, L, zz", "zz, L",  // names defined nowhere
+        "1, (2, 3)", "N, L", "L",                                       // a list within
+    };
+    for (const char* text : lists) {
+        ListDataElement list;
+        ASSERT_TRUE(f.Tokenize(WidenBytes(text), list, false)) << text;
+        f.messages.clear();
+        std::vector<std::u16string> want;
+        ListDataElement resolved;
+        bool wantOk = f.Resolve(list, resolved);
+        for (const DataElement* item : resolved.mItems) {
+            if (!wantOk) break;
+            if (item->IsList()) {
+                want.clear();
+                wantOk = false;
+                break;
+            }
+            want.push_back(static_cast<const SingleDataElementW*>(item)->mText);
+        }
+        if (!wantOk) want.clear();
+        const std::vector<std::string> wantMessages = f.messages;
+
+        f.messages.clear();
+        std::vector<std::u16string> got{u"stale"};
+        EXPECT_EQ(f.GetStringList(&list, got), wantOk) << text;
+        EXPECT_EQ(got, want) << text;
+        EXPECT_EQ(f.messages, wantMessages) << text;
+    }
+}
+
 TEST(FontDataTest, CommandCases) {
     struct Case {
         const char* commands;  // run after a layer L with data for 'A' exists
