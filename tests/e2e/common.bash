@@ -21,11 +21,25 @@ user="$data/Orvane Games/KelvaraMahjong"
 mkdir -p "$user"
 app= xvfb= wm=
 
-# stop_process PID: SIGTERM, then SIGKILL when it has not ended after 10 seconds.
+# alive PID: the process is a child of this script that has not ended. A number alone is
+# not enough: once an ended child is reaped its number is free, and with pid_max at 32768
+# and a parallel run starting thousands of processes, a signal sent by number could reach
+# another test's X server.
+alive() {
+    local stat state ppid
+    stat=$(cat "/proc/$1/stat" 2> /dev/null) || return 1
+    # The fields after the command's name, which is in brackets and may hold anything.
+    read -r state ppid _ <<< "${stat##*) }"
+    [ "$ppid" = "$$" ] && [ "$state" != Z ]
+}
+# stop_process PID: SIGTERM, then SIGKILL when it has not ended after 10 seconds; a process
+# that has already ended is only reaped.
 stop_process() {
-    kill -TERM "$1" 2>/dev/null || return 0
-    for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$1" 2>/dev/null
+    if alive "$1"; then
+        kill -TERM "$1" 2>/dev/null
+        for _ in $(seq 100); do alive "$1" || break; sleep 0.1; done
+        alive "$1" && kill -KILL "$1" 2>/dev/null
+    fi
     wait "$1" 2>/dev/null
 }
 cleanup() {
@@ -51,7 +65,8 @@ wait_until() {
     local what="$1" deadline=$((SECONDS + E2E_WAIT))
     shift
     until "$@"; do
-        [ -n "$app" ] && ! kill -0 "$app" 2>/dev/null && fail "the game ended while waiting for: $what"
+        [ -n "$app" ] && ! alive "$app" && fail "the game ended while waiting for: $what"
+        [ -n "$xvfb" ] && ! alive "$xvfb" && fail "the X server ended while waiting for: $what"
         [ "$SECONDS" -ge "$deadline" ] && fail "gave up after ${E2E_WAIT} s waiting for: $what"
         sleep 0.1
     done
@@ -71,7 +86,7 @@ start_display() {
         wait_until "the X server to answer" xprop -root -len 0 _NET_SUPPORTED > /dev/null 2>&1
         [ "${2:-}" = wm ] || return 0
         start_window_manager && return 0
-        echo "display $DISPLAY given up (attempt $attempt); the X server is $(kill -0 "$xvfb" 2> /dev/null && echo running || echo gone)" >> "$work/openbox.txt"
+        echo "display $DISPLAY given up (attempt $attempt); the X server is $(alive "$xvfb" && echo running || echo gone)" >> "$work/openbox.txt"
         stop_process "$xvfb"
         : > "$work/display"
     done
@@ -99,7 +114,7 @@ start_window_manager() {
         openbox --sm-disable >> "$work/openbox.txt" 2>&1 &
         wm=$!
         deadline=$((SECONDS + E2E_WAIT / 3))
-        while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$wm" 2> /dev/null; do
+        while [ "$SECONDS" -lt "$deadline" ] && alive "$wm"; do
             window_manager_running && return 0
             sleep 0.1
         done
@@ -157,9 +172,9 @@ log_has() { grep -q "^$1" "$user/log.txt" 2> /dev/null; }
 # quit_game: asks the game to quit (SDL turns SIGTERM into a quit event) and fails when it
 # does not end cleanly.
 quit_game() {
-    kill -TERM "$app"
+    alive "$app" && kill -TERM "$app"
     local deadline=$((SECONDS + E2E_WAIT))
-    while kill -0 "$app" 2> /dev/null; do
+    while alive "$app"; do
         [ "$SECONDS" -ge "$deadline" ] && fail "the game did not quit"
         sleep 0.1
     done
@@ -208,7 +223,7 @@ check_cursor_on_pointer() {
         xdotool mousemove --sync "$px" "$py"
         local deadline=$((SECONDS + E2E_WAIT))
         until arrow_on_pointer "$px" "$py"; do
-            kill -0 "$app" 2> /dev/null || fail "the game ended"
+            alive "$app" || fail "the game ended"
             if [ "$SECONDS" -ge "$deadline" ]; then
                 screenshot
                 fail "no arrow at the pointer $px,$py; ivory drawn at $(ivory_box 4000 4000 0 0) on the screen"

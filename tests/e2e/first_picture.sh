@@ -12,7 +12,8 @@ XDG_DATA_HOME="$data" "$1" > "$work/stdout.txt" 2>&1 &
 app=$!
 deadline=$((SECONDS + E2E_WAIT))
 until wid=$(xdotool search --onlyvisible --name '^Kelvara Mahjong$' 2> /dev/null | head -1) && [ -n "$wid" ]; do
-    kill -0 "$app" 2> /dev/null || fail "the game ended before its window showed"
+    alive "$app" || fail "the game ended before its window showed"
+    alive "$xvfb" || fail "the X server ended before the game's window showed"
     [ "$SECONDS" -ge "$deadline" ] && fail "no window after ${E2E_WAIT} s"
 done
 shown=$((($(date +%s%N) - started) / 1000000))

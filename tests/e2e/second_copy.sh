@@ -57,11 +57,11 @@ grep -q "$user" "$work/second.txt" || fail "the second copy did not name the fol
 # The player closes the box with Enter (the box takes the keyboard first, as a window
 # manager would give it); the second copy ends with exit code 0.
 xdotool windowfocus "$DIALOG" key Return
-wait_until "the second copy to quit" bash -c "! kill -0 $second 2> /dev/null"
+wait_until "the second copy to quit" eval '! alive "$second"'
 wait "$second"
 rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/second.txt"; fail "the second copy ended with exit code $rc"; }
-kill -0 "$first" 2> /dev/null || fail "the first copy ended"
+alive "$first" || fail "the first copy ended"
 [ "$(folder_state)" = "$last_state" ] || { diff <(echo "$last_state") <(folder_state); fail "the second copy changed the folder"; }
 # The log was neither emptied nor written by the second copy: it goes on from the first's lines.
 size=$(stat -c %s "$work/first-log.txt")
