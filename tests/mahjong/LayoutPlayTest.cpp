@@ -194,6 +194,42 @@ TEST_F(LayoutPlayTest, RemoverListsEveryMatchingOrdinaryTileFreeOrNot) {
     EXPECT_TRUE(layout.mRemoverTargets.empty());
 }
 
+// Flowers match any flower and seasons any season: the change reaches every tile of the
+// second pick's group (the second pick itself included, the first pick left alone), and
+// tiles of no group only by their own face; undo gives every face back.
+TEST_F(LayoutPlayTest, ChangeReachesTheWholeGroupOfTheSecondPick) {
+    const struct {
+        const char* what;
+        int first, second;
+        std::vector<int> facesAfter;
+    } cases[] = {
+        {"a flower to a plain face", 3, 0, {7, 7, 36, 7, 7, 39}},
+        {"a flower to a season", 2, 4, {36, 36, 36, 7, 36, 39}},
+        {"a season to a flower", 0, 5, {28, 29, 28, 7, 31, 28}},
+        {"a flower to another flower", 0, 1, {28, 28, 36, 7, 28, 39}},
+        {"a season to a plain face", 3, 2, {28, 29, 7, 7, 31, 7}},
+        {"a plain face to a season", 5, 3, {28, 29, 36, 39, 31, 39}},
+    };
+    const std::vector<int> faces = {28, 29, 36, 7, 31, 39};  // flowers 0, 1, 4; seasons 2, 5
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout_t l;
+        Recorder seen;
+        Load(l, kBoard, 1);
+        Faces(l, faces);
+        l.mLayoutListener = &seen;
+        Click(l, 7);
+        ASSERT_EQ(l.mBonusMode, kBonusChange);
+        Click(l, c.first);
+        Click(l, c.second);
+        ASSERT_FALSE(l.IsOnBoard(7));
+        for (int t = 0; t < 6; ++t) EXPECT_EQ(l.First(t).mFace, c.facesAfter[static_cast<size_t>(t)]) << "tile " << t;
+        l.Undo();
+        for (int t = 0; t < 6; ++t) EXPECT_EQ(l.First(t).mFace, faces[static_cast<size_t>(t)]) << "tile " << t << " after undo";
+        EXPECT_TRUE(l.IsOnBoard(7));
+    }
+}
+
 // Flowers match any flower and seasons any season: the remover takes the picked tile's
 // whole group, else the group's other faces would stay on the board without partners.
 TEST_F(LayoutPlayTest, RemoverTakesTheWholeGroupOfThePickedFace) {
