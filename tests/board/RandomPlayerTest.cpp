@@ -90,9 +90,10 @@ namespace {
 
 constexpr float kFrame = 0.016f;
 
-// The levels a game type plays: its shipped layouts, and one of them with four ordinary
-// tiles of its top layer made special tiles (swap, change, remover, timer). Not in
-// solitaire: the card tileset has no special faces, so special tiles would show a card.
+// The levels a game type plays: its shipped layouts, and one of them with six ordinary
+// tiles of its top layers made special tiles (swap, change, remover, timer, and a second
+// change and remover that nothing covers). Not in solitaire: the card tileset has no
+// special faces, so special tiles would show a card.
 struct GameType {
     int type;
     const char* name;
@@ -122,9 +123,11 @@ TEST(RandomPlayerGameTypes, CoverEveryRowOfTheGameTypeTable) {
             << "game type " << row.mCode << " (" << row.mNameTerm << ") has no entry in GameTypes()";
 }
 
-// The layout file with four ordinary tiles of its highest layers made special: on the
-// great wall two of each side (so that the sides keep equal numbers of ordinary tiles once
-// its reader has made the change and remover tiles ordinary again).
+// The layout file with six ordinary tiles of its highest layers made special: on the great
+// wall three of each side (so that the sides keep equal numbers of ordinary tiles once its
+// reader has made the change and remover tiles ordinary again). The first four may lie on
+// one another; the second change and remover lie under no tile, so that a change and a
+// remover are there to be used from the start.
 std::string WithSpecialTiles(const std::string& xml) {
     struct Entry {
         size_t at, length;
@@ -145,13 +148,21 @@ std::string WithSpecialTiles(const std::string& xml) {
         if (entries[i].kind == kTileOrdinary) order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].layer > entries[b].layer; });
     const bool sides = std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.section == 2; });
-    const int kinds[4] = {kTileSwap, kTileChange, kTileRemover, kTileTimer};
+    const int kinds[6] = {kTileSwap, kTileChange, kTileRemover, kTileTimer, kTileChange, kTileRemover};
+    const int sections[6] = {1, 1, 2, 2, 1, 2};
+    auto covered = [&entries](size_t i) {
+        for (const Entry& e : entries)
+            if (e.layer > entries[i].layer && std::abs(e.row - entries[i].row) <= 1 && std::abs(e.col - entries[i].col) <= 1)
+                return true;
+        return false;
+    };
     std::vector<size_t> picked;
-    for (int k = 0; k < 4; ++k) {
-        const int section = k < 2 ? 1 : 2;
+    for (int k = 0; k < 6; ++k) {
+        const int section = sections[k];
         for (size_t i : order) {
             if (std::find(picked.begin(), picked.end(), i) != picked.end()) continue;
             if (sides && entries[i].section != section) continue;
+            if (k >= 4 && covered(i)) continue;
             // Spread out: not beside a tile picked already.
             bool near = false;
             for (size_t p : picked)
@@ -275,6 +286,9 @@ public:
         preset.mShuffleRecharge = 1 + Pick(3);
         preset.mShowBonusTime = Pick(2) == 0;
         preset.mUseTimer = Pick(2) == 0;
+        // Half the seeds play against pair times short enough for their levels to earn one,
+        // two or three stars, and for the counters' credits to decide them.
+        preset.mPairTimes = {PairTime{Pick(2) == 0 ? 0.2f + 0.1f * static_cast<float>(Pick(19)) : 10.0f, mGame.type}};
         gRewardConnector.ResetAll();
         for (TReward* reward : gRewardList) reward->ClearNew();
         mBooks = std::make_unique<playerbooks::PlayerBooks>(mLevels, preset.mUseTimer, gRewardList,
@@ -315,6 +329,10 @@ public:
 
     // Level ends whose shown result was checked against the level score.
     long LevelEnds() const { return mLevelEnds; }
+    // Changes (those over a flower or season group among them) and removers whose reach was checked.
+    long ChangesChecked() const { return mChangesChecked; }
+    long GroupChangesChecked() const { return mGroupChangesChecked; }
+    long RemoversChecked() const { return mRemoversChecked; }
 
 private:
     int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(mRng() % static_cast<uint32_t>(n)); }
@@ -681,6 +699,8 @@ private:
                     if (b < 0) b = w.faces[static_cast<size_t>(t)];
                 }
             if (b < 0) return;  // nothing showed a change (the second pick's class had the first pick's face)
+            ++mChangesChecked;
+            if (GroupOf(b) != 0) ++mGroupChangesChecked;
             for (int32_t t = 0; t < n; ++t) {
                 if (!w.on[static_cast<size_t>(t)] || t == w.firstPick) continue;
                 const int32_t before = w.faces[static_cast<size_t>(t)], after = layout->First(t).mFace;
@@ -698,6 +718,7 @@ private:
         const std::vector<int32_t>& targets = layout->mRemoverTargets;
         if (targets.empty()) return;
         const int32_t picked = w.faces[static_cast<size_t>(targets.front())];
+        ++mRemoversChecked;
         for (int32_t t = 0; t < n; ++t) {
             const bool ordinaryOn = w.on[static_cast<size_t>(t)] && layout->KindOf(t) == kTileOrdinary;
             const bool listed = std::find(targets.begin(), targets.end(), t) != targets.end();
@@ -721,15 +742,17 @@ private:
         ++mActions;
         Layout_t* layout = L();
         if (Pick(mBoard->IsLevelDecided() ? 4 : 120) == 0) return EndByKey();
-        // An armed change or remover picks a flower or season now and then: the bonus must
-        // reach the whole group.
-        if (layout->mBonusMode == kBonusChange || layout->mBonusMode == kBonusRemover) {
-            std::vector<int32_t> grouped;
-            for (int32_t t = 0; t < layout->mTileCount; ++t)
-                if (layout->IsOnBoard(t) && layout->KindOf(t) == kTileOrdinary && GroupOf(layout->First(t).mFace) != 0)
-                    grouped.push_back(t);
-            if (!grouped.empty() && Pick(3) == 0)
-                return ClickTile(grouped[static_cast<size_t>(Pick(static_cast<int>(grouped.size())))]);
+        // An armed change or remover mostly goes on to its picks, a flower or season half the
+        // time: the bonus must reach the whole group.
+        if ((layout->mBonusMode == kBonusChange || layout->mBonusMode == kBonusRemover) && Pick(3) != 0) {
+            std::vector<int32_t> grouped, ordinary;
+            for (int32_t t = 0; t < layout->mTileCount; ++t) {
+                if (!layout->IsOnBoard(t) || layout->KindOf(t) != kTileOrdinary) continue;
+                ordinary.push_back(t);
+                if (GroupOf(layout->First(t).mFace) != 0) grouped.push_back(t);
+            }
+            const std::vector<int32_t>& from = !grouped.empty() && Pick(2) == 0 ? grouped : ordinary;
+            if (!from.empty()) return ClickTile(from[static_cast<size_t>(Pick(static_cast<int>(from.size())))]);
         }
         const int roll = Pick(100);
         if (roll < (finisher ? 45 : 22)) {
@@ -1062,6 +1085,7 @@ private:
     long mActions = 0;
     long mFrames = 0;
     long mLevelEnds = 0;
+    long mChangesChecked = 0, mGroupChangesChecked = 0, mRemoversChecked = 0;
     const bool mTracing = std::getenv("KM_RANDOM_PLAYER_TRACE") != nullptr;
     std::vector<std::string> mSteps;
     std::vector<std::string> mFaults;
@@ -1149,12 +1173,17 @@ protected:
 
     // Plays the seeds; every fault found is reported with its seed.
     void PlaySeeds(const std::vector<uint32_t>& seeds) {
-        long levelEnds = 0;
+        long levelEnds = 0, changes = 0, groupChanges = 0, removers = 0;
         for (uint32_t seed : seeds) {
             RandomPlayer player(GetParam(), mLevels, seed);
             for (const std::string& fault : player.Play()) ADD_FAILURE() << fault;
             levelEnds += player.LevelEnds();
+            changes += player.ChangesChecked();
+            groupChanges += player.GroupChangesChecked();
+            removers += player.RemoversChecked();
         }
+        std::printf("%s: %ld changes (%ld over a flower or season group) and %ld removers checked\n", GetParam().name,
+                    changes, groupChanges, removers);
         std::printf("%s: %zu seeds, %ld level ends shown as recorded\n", GetParam().name, seeds.size(), levelEnds);
     }
 
