@@ -238,6 +238,17 @@ TEST_F(LayoutTest, ARuleThatFreesTilesItsOwnWayIsAskedByTheClickTheMovesTheHintA
             EXPECT_EQ(!played->IsOnBoard(pair[0]) && !played->IsOnBoard(pair[1]), allowed)
                 << "clicked " << pair[0] << " then " << pair[1];
         }
+        // Nothing lies on these tiles: a click on one the rule holds says it is blocked at
+        // its sides, and a click on one it frees does not.
+        for (int t = 0; t < 6; ++t) {
+            std::unique_ptr<Layout_t> clicked = c.make();
+            Load(*clicked, tiles, 1);
+            Faces(*clicked, faces);
+            Recorder events;
+            clicked->mLayoutListener = &events;
+            Click(*clicked, t);
+            EXPECT_EQ(events.Has("sideblocked"), !c.free[t]) << "click on tile " << t;
+        }
     }
 }
 
