@@ -4,6 +4,8 @@
 // with the lists as they are shipped now (fixtures/shipped-lists-profile) must read the
 // same results and flags, found by the levels' and rewards' names, with the shipped lists
 // of the build.
+// A profile saved by a game with one more game type reads whole with them too, and is
+// written back as that game wrote it.
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
@@ -115,6 +117,69 @@ TEST_F(ShippedListsTest, ASavedProfileReadsTheSameResultsAndRewardsWithTheShippe
     // What follows the flags reads whole.
     EXPECT_EQ(gRewardConnector.mRemovedColls, kRemovedColls);
     EXPECT_EQ(profile.GetMahjongSettings().mHintRecharge, kHintRecharge);
+}
+
+// A profile as a game with one more game type than the shipped seven saved it
+// (fixtures/one-more-game-type-profile): that game's table had an eighth row at its end,
+// code 15 with help page 8, and its stage list two levels of it at the end of the last stage.
+// It saved the profile with the shipped lists and those two levels, a result for every level
+// (ResultAt), the rewards got at the even places (GotAt), the normal difficulty's preset
+// (its pair times one per type of its table, 7.0 s for type 15), help page 8 among the pages
+// shown, and these statistics. This game reads every field where it lies, keeps what it has
+// no place for (the two levels' results, the pair time of type 15, the page's flag) and,
+// saving the profile, writes the file that game wrote, byte for byte.
+TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeReadsWholeAndSavesBackUnchanged) {
+    const std::string fixture = ReadFile(SourceDir() + "/tests/progress/fixtures/one-more-game-type-profile");
+    ASSERT_FALSE(fixture.empty());
+    ASSERT_TRUE(WriteFile(UserFolder() + "/user1", fixture));
+    TUserInfo profile;
+    EXPECT_TRUE(profile.Load("user:user1"));
+    EXPECT_FLOAT_EQ(profile.mMusicVolume, 0.3f);
+    EXPECT_TRUE(profile.HasPair("NewGame", "true"));
+    EXPECT_EQ(profile.mDifficultyMode, 1);
+    const UserProgress& record = profile.mProgress[0];
+    EXPECT_EQ(record.mStage, 2);
+    EXPECT_EQ(record.mLevel, 1);
+    EXPECT_EQ(record.mScore, 760);
+    EXPECT_TRUE(record.mStarted);
+    for (int flag = 0; flag < kTipCount; ++flag)
+        EXPECT_EQ(record.mTipShown[flag], flag == 0 || flag == 1 || flag == 9) << "tip flag " << flag;
+    for (int page = kFirstPageOfHelpRecord; page < kFirstPageOfHelpRecord + kHelpRecordPages; ++page)
+        EXPECT_EQ(record.mHelpPageShown[page - kFirstPageOfHelpRecord], page == 8) << "help page " << page;
+    // Its levels, the shipped ones and its type's two after them.
+    ASSERT_EQ(record.mLevelResults.size(), kLevelCount + 2);
+    for (size_t g = 0; g < record.mLevelResults.size(); ++g) {
+        EXPECT_EQ(record.mLevelResults[g].mBestScore, ResultAt(g).mBestScore) << g;
+        EXPECT_EQ(record.mLevelResults[g].mBestStars, ResultAt(g).mBestStars) << g;
+        EXPECT_EQ(record.mLevelResults[g].mTime, ResultAt(g).mTime) << g;
+    }
+    for (size_t i = 0; i < kRewardCount; ++i) EXPECT_EQ(gRewardList[i]->mGot, GotAt(i)) << kRewardsAtFixture[i];
+    // Read one pair time short, these were 7, 7 and 30 (the bytes of other fields).
+    EXPECT_EQ(gRewardConnector.mTotalScore, 760);
+    EXPECT_EQ(gRewardConnector.mRemovedColls, kRemovedColls);
+    EXPECT_EQ(gRewardConnector.mLevelsCompleted, 7);
+    EXPECT_EQ(gRewardConnector.mLevelsWithoutShuffle, 5);
+    EXPECT_EQ(gRewardConnector.mLevelsWithoutHint, 4);
+    EXPECT_EQ(gRewardConnector.m3StarLevels, 7);
+    const TBaseMahjongSettings& preset = profile.GetMahjongSettings();
+    EXPECT_EQ(preset.mShuffleRecharge, 40);
+    EXPECT_EQ(preset.mHintRecharge, 30);
+    EXPECT_EQ(preset.mGlitterRecharge, 3);
+    EXPECT_FALSE(preset.mUseTimer);
+    EXPECT_TRUE(preset.mShowFreeTiles);
+    EXPECT_TRUE(preset.mShowBonusTime);
+    const struct {
+        int type;
+        float time;
+    } pairTimes[] = {{0, 6.0f}, {4, 6.0f}, {6, 7.0f}, {9, 7.0f}, {10, 8.0f}, {11, 6.0f}, {14, 7.0f}, {15, 7.0f}};
+    ASSERT_EQ(preset.mPairTimes.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(preset.mPairTimes[i].mGameType, pairTimes[i].type) << i;
+        EXPECT_FLOAT_EQ(preset.mPairTimes[i].mTime, pairTimes[i].time) << i;
+    }
+
+    ASSERT_TRUE(profile.Save("user:user2"));
+    EXPECT_EQ(ReadFile(UserFolder() + "/user2"), fixture);
 }
 
 // Writes the fixture with the game's own save, the lists as shipped now; run by hand with

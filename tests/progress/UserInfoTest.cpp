@@ -751,7 +751,8 @@ TEST_F(UserInfoTest, AnUnchosenPresetSavedWithFewerGameTypesReadsWhole) {
     gRewardList[1]->mGot = true;
     gRewardConnector.mRemovedColls = 40;
     ASSERT_TRUE(source.Save("user:user1"));
-    const std::string data = ReadFile(UserFile("user1")).substr(4);
+    // Such a game wrote no help-page record.
+    const std::string data = WithoutHelpPageRecord(ReadFile(UserFile("user1")).substr(4));
     ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(data.substr(0, data.size() - 8))));
     gRewardList[1]->mGot = false;
     gRewardConnector.ResetAll();
@@ -906,7 +907,9 @@ TEST_F(UserInfoTest, FilesThatEndEarlyLoadZerosForWhatTheyLack) {
     TUserInfo source;
     FillIn(source);
     ASSERT_TRUE(source.Save("user:user1"));
-    const std::string data = WithoutHelpPageRecord(ReadFile(UserFile("user1")).substr(4));
+    // The games that wrote such files wrote no help-page record.
+    const std::string whole = ReadFile(UserFile("user1")).substr(4);
+    const std::string data = WithoutHelpPageRecord(whole);
     // With the two values "NewGame"="true" and "T"="": where the blocks after them begin.
     const size_t kAfterValues = 22 + 2 + (2 + 7 + 2 + 4) + (2 + 1 + 2);
     const size_t kResults = kAfterValues + 1 + 20 + 5 + 13, kRewards = kResults + 4 + 36;
@@ -937,8 +940,9 @@ TEST_F(UserInfoTest, FilesThatEndEarlyLoadZerosForWhatTheyLack) {
         EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, c.preset ? 12 : 0) << c.name;
     }
 
-    // The empty value of "T" stored with the top bit of its length set.
-    std::string topBit = data;
+    // The empty value of "T" stored with the top bit of its length set, in the file as this
+    // game saved it.
+    std::string topBit = whole;
     ASSERT_EQ(topBit.substr(kAfterValues - 3, 3), std::string("T\0\0", 3));
     topBit[kAfterValues - 1] = '\x80';
     ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(topBit)));
