@@ -154,7 +154,6 @@ TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeReadsWholeAndSavesBac
         EXPECT_EQ(record.mLevelResults[g].mTime, ResultAt(g).mTime) << g;
     }
     for (size_t i = 0; i < kRewardCount; ++i) EXPECT_EQ(gRewardList[i]->mGot, GotAt(i)) << kRewardsAtFixture[i];
-    // Read one pair time short, these were 7, 7 and 30 (the bytes of other fields).
     EXPECT_EQ(gRewardConnector.mTotalScore, 760);
     EXPECT_EQ(gRewardConnector.mRemovedColls, kRemovedColls);
     EXPECT_EQ(gRewardConnector.mLevelsCompleted, 7);
@@ -180,6 +179,23 @@ TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeReadsWholeAndSavesBac
 
     ASSERT_TRUE(profile.Save("user:user2"));
     EXPECT_EQ(ReadFile(UserFolder() + "/user2"), fixture);
+
+    // Played on here: a better result for the first level and a higher total score change
+    // those fields of the file and nothing else.
+    profile.GetLevelResult(0)->mBestScore = 5000;
+    gRewardConnector.mTotalScore = 5760;
+    ASSERT_TRUE(profile.Save("user:user3"));
+    std::string expected = fixture.substr(4);
+    const auto putInt = [&](size_t at, int32_t value) {
+        for (size_t i = 0; i < 4; ++i) expected[at + i] = char((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    };
+    // The data's offsets: the base block with its one named value ends at 39, the progress
+    // record's fields at 78, the results' count, 23 results of 12 bytes, 6 reward flags.
+    const size_t firstResult = 78 + 4, totalScore = firstResult + 23 * 12 + kRewardCount;
+    ASSERT_EQ(expected.substr(totalScore, 4), std::string("\xF8\x02\x00\x00", 4));  // 760
+    putInt(firstResult + 4, 5000);
+    putInt(totalScore, 5760);
+    EXPECT_EQ(ReadFile(UserFolder() + "/user3").substr(4), expected);
 }
 
 // Writes the fixture with the game's own save, the lists as shipped now; run by hand with
