@@ -69,6 +69,11 @@ int main() {
               })
         .Shot("delete-question", [] { return PopupAtRest(TSelectUserWindow::kDeleteBoxId); }, kSettleMs,
               [] {
+                  // The question first: the players' window takes the popups it listens to
+                  // along when it goes.
+                  TMyWindowManager* manager = GetWindowManager();
+                  if (TMyWindow* question = manager->Remove(manager->FindWindow(TSelectUserWindow::kDeleteBoxId)))
+                      delete question;
                   TakePopupsAway();
                   gPlayers = nullptr;
                   TUserNameWindow* naming = OpenUserNameWindow(nullptr);
