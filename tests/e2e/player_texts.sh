@@ -16,18 +16,21 @@ gold='r > 0.6 && g > 0.45 && b < 0.5 && r > b + 0.25'
 light='r > 0.8 && g > 0.78 && b > 0.7'
 rim_gold='r > 0.45 && g > 0.35 && r > b + 0.15'
 
-# photograph MODE NAME: the game window's picture kept; gold and light text must show in it.
+# photograph MODE NAME: the game window's picture kept; gold and light text must show in it
+# (counted on every second pixel of every second row: a whole window's worth of -fx is slow
+# under a sanitizer build's load).
 photograph() {
     read_geometry || fail "no game window"
     screenshot
     save_window "$shots/texts_${2}_$1.png"
     local g l
-    g=$(count_in "$WIDTH" "$HEIGHT" "$X" "$Y" "$gold")
-    l=$(count_in "$WIDTH" "$HEIGHT" "$X" "$Y" "$light")
-    echo "$1 $2: $g gold and $l light pixels"
-    [ "$g" -gt 200 ] || fail "$1 $2: no gold rim or title"
-    [ "$l" -gt 40 ] || fail "$1 $2: no text"
+    g=$(sampled_count "$shots/texts_${2}_$1.png" "$gold")
+    l=$(sampled_count "$shots/texts_${2}_$1.png" "$light")
+    echo "$1 $2: $g gold and $l light pixels of a quarter of them"
+    [ "$g" -gt 50 ] || fail "$1 $2: no gold rim or title"
+    [ "$l" -gt 10 ] || fail "$1 $2: no text"
 }
+sampled_count() { "$convert" "$1" -sample 50% -fx "$2 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
 
 # notice MODE NAME TITLE_SAID: the game started on the folder as it stands; its notice about
 # the player list comes to rest inside the 4:3 crop, names the folder, and is photographed.
