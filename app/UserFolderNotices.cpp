@@ -98,8 +98,9 @@ std::string DamagedFileText(const std::string& keptPath) { return Term("DamagedF
 std::string PlayerListTitleKey(const TPlayerListReport& report) {
     using Source = TPlayerListReport::Source;
     if (report.listFrom == Source::kOwnFile) return "DamagedFileTitle";
-    if (report.listFrom == Source::kNone && report.namesReadBack.empty()) return "PlayerListLostTitle";
-    return "PlayerListRestoredTitle";
+    if (report.listFrom == Source::kLastGoodCopy) return "PlayerListRestoredTitle";
+    // Read from neither file: lost, unless some players came back from a damaged one.
+    return report.namesReadBack.empty() ? "PlayerListLostTitle" : "PlayerListPartlyRestoredTitle";
 }
 
 std::string PlayerListText(const TPlayerListReport& report) {
@@ -112,14 +113,15 @@ std::string PlayerListText(const TPlayerListReport& report) {
         case Source::kLastGoodCopy:
             text = Term(report.ownFileMissing ? "PlayerListMissingBackupRead" : "PlayerListDamagedBackupRead");
             break;
-        case Source::kNone: text = Term("PlayerListLost"); break;
+        case Source::kNone: text = Term(report.namesReadBack.empty() ? "PlayerListLost" : "PlayerListPartlyRead"); break;
     }
     if (!report.namesReadBack.empty())
         text += " " + Term("PlayerListNamesReadBack") + " " + JoinNames(report.namesReadBack) + ".";
     const size_t unlisted = report.unlistedProfiles.size();
     if (unlisted == 1) text += " " + Term("PlayerListUnlistedOne");
     if (unlisted > 1) text += " " + Term("PlayerListUnlistedMany", "{n}", std::to_string(unlisted));
-    if (!report.kept.empty() || unlisted > 0) text += " " + Term("PlayerListFilesIn") + " " + report.folder;
+    // Named in every case, as every other notice about the folder names it.
+    text += " " + Term("PlayerListFilesIn") + " " + report.folder;
     return text;
 }
 

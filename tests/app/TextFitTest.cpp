@@ -51,6 +51,7 @@
 #include "screens/ProfileWindows.h"
 #include "screens/TipWindow.h"
 #include "ui/Button.h"
+#include "ui/EditBox.h"
 #include "ui/FlyWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/SimpleTextImage.h"
@@ -393,6 +394,41 @@ TEST_F(TextFitDamagedSettingsTest, EveryTermFitsTheMessageBoxesWithTheLongestVal
     EXPECT_GT(faults.Checked(), 4 * static_cast<int>(keys.size()));
 }
 
+// The notice about the player list in every case its code composes it for, under the title
+// it is given: the list from its copy (the settings damaged or missing), from neither file,
+// the copy damaged beside whole settings; with six players read back at the longest name in
+// the widest letter, players without a name, and a long data folder.
+TEST_F(TextFitTest, EveryPlayerListNoticeReadsWholeUnderItsTitle) {
+    ImageFont* font = MessageFont();
+    ASSERT_NE(font, nullptr);
+    const char letter = WidestOf(kUserNameLetters, font);
+    const char nameLetter = WidestOf("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", font);
+    std::vector<std::string> six;
+    for (int i = 0; i < kMaxProfiles; ++i)
+        six.push_back(std::string(static_cast<size_t>(kMaxNameLength - 1), nameLetter) + std::to_string(i));
+    using Source = TPlayerListReport::Source;
+    Faults faults;
+    for (const Source from : {Source::kOwnFile, Source::kLastGoodCopy, Source::kNone})
+        for (const bool ownMissing : {false, true})
+            for (const bool namesBack : {false, true})
+                for (const size_t unlisted : {0u, 1u, 2u}) {
+                    TPlayerListReport report;
+                    report.listFrom = from;
+                    report.ownFileMissing = ownMissing;
+                    report.folder = LongDataFolder(letter);
+                    if (!ownMissing) report.kept.push_back(LongKeptFile(letter));
+                    if (namesBack) report.namesReadBack = six;
+                    for (size_t i = 0; i < unlisted; ++i) report.unlistedProfiles.push_back("user" + std::to_string(i + 7));
+                    auto* box = new TMessageBoxOkWindow(nullptr, PlayerListTitleKey(report), "", -1);
+                    box->GetMessageLabel()->mText = Utf8ToWide(PlayerListText(report));
+                    BringToRest(box);
+                    faults.Check(box, "the player list notice titled " + PlayerListTitleKey(report) + ": " +
+                                          PlayerListText(report));
+                    delete box;
+                }
+    EXPECT_EQ(faults.Checked(), 36);
+}
+
 // The notices about the user folder, as the game composes and opens them: at its start on
 // a damaged settings file beside its last good copy, kept aside under the longest name, and
 // when progress cannot be saved, in a data folder under a long home folder.
@@ -475,6 +511,16 @@ TEST_F(TextFitTest, TheTextsThePopupsAreGivenFitTheirBoxes) {
     auto* players = new TSelectUserWindow(nullptr);
     players->Refresh();
     check(players, "players");
+    // The question before one of them is deleted, naming the player under its title.
+    auto* question = new TMessageBoxOkCancelWindow(nullptr, "DeletePlayerTitle", "", -1);
+    question->GetMessageLabel()->mText = Utf8ToWide(DeletePlayerQuestion(settings->GetProfileNameAt(0)));
+    check(question, "the question before a player is deleted");
+    // The name entry at its longest, the line under the field saying so.
+    auto* naming = new TUserNameWindow(nullptr);
+    naming->mEdit->SetText(std::u16string(static_cast<size_t>(kMaxNameLength), char16_t(nameLetter)), true);
+    naming->Update(0.0f);
+    EXPECT_TRUE(naming->mLimitLine && naming->mLimitLine->mVisible) << "no line at the name's limit";
+    check(naming, "the name entry at its longest");
 
     // The no-moves notice, as the board opens it: on a board a shuffle can help and on one
     // where only undo can (two tiles left, one on the other).

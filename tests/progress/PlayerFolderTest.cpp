@@ -417,7 +417,7 @@ TEST_F(PlayerFolderTest, WithNoListReadThePlayersProgressIsToldAndWholeNamesCome
                 << text;
         }
         EXPECT_NE(text.find(UserFolder()), std::string::npos) << text;
-        EXPECT_NE(text.find("players and options may be missing"), std::string::npos) << text;
+        EXPECT_NE(text.find("may be missing"), std::string::npos) << text;
     }
     DestroyTermins();
 }
