@@ -125,7 +125,9 @@ std::string UnreadableFileReason(const TUnreadableFile& file) {
 
 std::string PlayerListTitleKey(const TPlayerListReport& report) {
     using Source = TPlayerListReport::Source;
-    if (report.listFrom == Source::kOwnFile) return report.copyDamaged ? "DamagedFileTitle" : "UnreadableFileTitle";
+    // Read whole from its own file, the list is told of only for its copy: damaged, or unreadable.
+    const bool copyUnreadable = !report.copyDamaged && !report.unreadable.empty();
+    if (report.listFrom == Source::kOwnFile) return copyUnreadable ? "UnreadableFileTitle" : "DamagedFileTitle";
     if (report.listFrom == Source::kNone && report.namesReadBack.empty()) return "PlayerListLostTitle";
     return "PlayerListRestoredTitle";
 }
@@ -137,7 +139,8 @@ std::string PlayerListText(const TPlayerListReport& report) {
     std::string text;
     switch (report.listFrom) {
         case Source::kOwnFile:
-            text = Term(report.copyDamaged ? "PlayerListBackupDamaged" : "PlayerListBackupUnreadable");
+            text = Term(!report.copyDamaged && !report.unreadable.empty() ? "PlayerListBackupUnreadable"
+                                                                          : "PlayerListBackupDamaged");
             break;
         case Source::kLastGoodCopy:
             text = Term(report.ownFileMissing      ? "PlayerListMissingBackupRead"

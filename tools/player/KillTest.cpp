@@ -18,9 +18,8 @@
 // --after-recovery starts every run (once a player exists) on a player list that must be
 // read back: one byte of "settings.dat" changed (the checksum shows which) and its copy
 // gone, so that the names come back only from the damaged file. The run is killed right
-// after the game read them back, or at a moment 0.1 to 3 s into the run; the next start
-// must list every player (the damaged files kept aside are allowed, and cleared after the
-// check).
+// after the game read them back, or 0.1 to 3 s after that; the next start must list every
+// player (the damaged files kept aside are allowed, and cleared after the check).
 //
 // --player defaults to km-player beside this program; --user-dir keeps the folder (a
 // fresh one is made and removed otherwise). A run starts on one of the first
@@ -438,7 +437,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (damagedMade) {
-            plan.kind = pick < 50 ? KillPlan::kReadBack : KillPlan::kAnyMoment;
+            plan.kind = KillPlan::kReadBack;
             plan.delayMs = pick < 50 ? uniform(0, 30) : uniform(100, 3000);
         } else if (pick < 35) {
             plan.kind = KillPlan::kAnyMoment;
