@@ -19,6 +19,9 @@ TDamagedFileGathering* gGathering = nullptr;
 std::set<std::string> gLeftInPlace;
 // Files that are there but cannot be read: not the game's to replace.
 std::set<std::string> gUnreadable;
+// Files mended in this run: told once, however often they are read (the profile is read
+// twice at the start, and again when its player is chosen).
+std::set<std::string> gMended;
 
 // Enough for every damaged copy a player could collect; past it the file stays in place.
 constexpr int kMaxKeptCopies = 100;
@@ -154,8 +157,9 @@ bool LeaveUnreadableFile(const TUnreadableFile& file, const char* what) {
 bool IsUnreadableFileLeftInPlace(const std::string& resolvedPath) { return gUnreadable.count(resolvedPath) != 0; }
 
 void NoteMendedFile(const std::string& resolvedPath, const std::string& keptPath, bool saved) {
-    if (gGathering) gGathering->AddMended(TDamagedFileGathering::Mended{resolvedPath, keptPath, saved});
     gDamagedFileMet = true;
+    if (!gMended.insert(resolvedPath).second) return;
+    if (gGathering) gGathering->AddMended(TDamagedFileGathering::Mended{resolvedPath, keptPath, saved});
 }
 
 bool HasDamagedFileBeenMet() { return gDamagedFileMet; }
@@ -190,4 +194,5 @@ void ResetDamagedFiles() {
     gDamagedFileMet = false;
     gLeftInPlace.clear();
     gUnreadable.clear();
+    gMended.clear();
 }

@@ -89,7 +89,8 @@ bool SettleDamagedFile(const std::string& logicalPath, const std::string& keptPa
 bool LeaveUnreadableFile(const TUnreadableFile& file, const char* what);
 bool IsUnreadableFileLeftInPlace(const std::string& resolvedPath);
 // A damaged file whose one changed byte its reader put back and wrote again in its place
-// (saved, or not when that write failed); gathered for the reader's notice.
+// (saved, or not when that write failed); gathered for the reader's notice, the first time
+// in a run only.
 void NoteMendedFile(const std::string& resolvedPath, const std::string& keptPath, bool saved);
 // While one lives, the files kept aside are gathered in it instead of being reported one by
 // one: whoever opened it tells the player in one report. Gatherings nest; the innermost

@@ -941,6 +941,7 @@ TEST_F(PlayerFolderTest, AMendedProfileThatCannotBeSavedIsMendedAgainAtTheNextSt
             TMySettings settings;
             ASSERT_TRUE(settings.LoadSettings());
             settings.SelectProfile(1);
+            settings.LoadProfile();  // read again, as the start does: told once
             EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 2200) << start;
             const std::string kept = UserFile(start == 0 && !links ? "user2" : "user2.damaged");
             EXPECT_EQ(listener.mended,
