@@ -3,8 +3,8 @@
 # system makes them: the game run once as another user left the list, a profile and the
 # lock its own, readable by that owner only. Run by the player, the game reads the list
 # from its copy and the profile as no progress, tells which file cannot be read and why,
-# and never saves over either; it replaces the lock file and still turns a second copy
-# away. Run as root, this plays the game as the user "nobody" on files of root's; run as an
+# and never saves over either (nor over named pipes under their names, which the start
+# never waits on); it replaces the lock file and still turns a second copy away. Run as root, this plays the game as the user "nobody" on files of root's; run as an
 # ordinary user, the files are closed to it by their mode. Skipped (exit 77) where the game
 # cannot be run as another user.
 set -u
@@ -87,6 +87,26 @@ grep -qF "unreadable file notice: The progress of Anna cannot be read: $why." "$
 open_file "$user/user1"
 run "$trace" --report || fail "the folder does not load" "$trace"
 grep -qx "report score=$score" "$trace" || fail "the progress did not come back once the file was mended" "$trace"
+
+# Named pipes under the list's and the profile's names: the start never waits on them, and
+# takes them as files it cannot read.
+for file in settings.dat user1; do
+    mv "$user/$file" "$data/$file.saved"
+    mkfifo "$user/$file"
+    [ -n "${uid:-}" ] && chown "$uid:$gid" "$user/$file"
+done
+timeout 300 "${as_player[@]}" env HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null \
+    ASAN_OPTIONS=detect_leaks=0 "$player" --user-dir "$home" --report > "$trace" 2>&1 ||
+    fail "the game did not start past the pipes" "$trace"
+grep -qx "report players=1 current=0 name=Anna" "$trace" || fail "the list was not read from its copy" "$trace"
+grep -qx "report score=0" "$trace" || fail "a progress was read from a pipe" "$trace"
+grep -qF "settings.dat cannot be read: it is a named pipe, not a plain file." "$trace" || fail "not told" "$trace"
+grep -qF "The progress of Anna cannot be read: it is a named pipe, not a plain file." "$trace" || fail "not told" "$trace"
+for file in settings.dat user1; do
+    [ -p "$user/$file" ] || fail "the pipe $file was replaced" "$trace"
+    rm "$user/$file"
+    mv "$data/$file.saved" "$user/$file"
+done
 
 # The lock closed: replaced by one of the player's own, and a second copy turned away.
 close_file "$user/lock"
