@@ -4,9 +4,10 @@
 # lock its own, readable by that owner only. Run by the player, the game reads the list
 # from its copy and the profile as no progress, tells which file cannot be read and why,
 # and never saves over either (nor over named pipes under their names, which the start
-# never waits on); it replaces the lock file and still turns a second copy away. Run as root, this plays the game as the user "nobody" on files of root's; run as an
-# ordinary user, the files are closed to it by their mode. Skipped (exit 77) where the game
-# cannot be run as another user.
+# never waits on); it replaces the lock file and still turns a second copy away. Run as
+# root, this plays the game as the user "nobody" on files of root's; run as an ordinary
+# user, the files are closed to it by their mode. Skipped (exit 77) where the game cannot
+# be run as another user.
 set -u
 source "$(dirname "$0")/common.bash"
 home="$data/home"
