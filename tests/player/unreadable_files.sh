@@ -54,7 +54,12 @@ open_file() {
     if [ -n "${uid:-}" ]; then chown "$uid:$gid" "$1"; fi
     chmod 644 "$1"
 }
-state() { stat -c '%U %a %s' "$1"; md5sum < "$1"; }
+# What a file is: its owner, mode, size, inode (a save replaces it with a new one), time
+# and bytes (where the test may read them).
+state() {
+    stat -c '%U %a %s %i %Y' "$1"
+    if [ -r "$1" ]; then md5sum < "$1"; fi
+}
 why=$([ -n "${uid:-}" ] && echo "it belongs to the user root, and its permissions (rw-------) do not let you read it" ||
     echo "its permissions (---------) do not let you read it")
 
