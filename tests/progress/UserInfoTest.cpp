@@ -456,6 +456,7 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
     struct Variant {
         std::string name, bytes;
         bool checksumOk;
+        bool oneByteChanged = false;  // mended by its checksum
     };
     std::vector<Variant> variants = {{"empty", "", false}, {"checksum only", "\0\0\0\0", true}};
     variants[1].bytes.assign(4, '\0');
@@ -464,7 +465,7 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
     for (size_t i = 0; i < good.size(); ++i) {
         std::string flipped = good;
         flipped[i] = static_cast<char>(~flipped[i]);
-        variants.push_back({"byte " + std::to_string(i) + " flipped", flipped, false});
+        variants.push_back({"byte " + std::to_string(i) + " flipped", flipped, false, true});
         if (i < 4) continue;
         // The same flip behind a matching checksum reaches the reader itself.
         variants.push_back({"byte " + std::to_string(i) + " flipped, checksum fixed", WithChecksum(flipped.substr(4)), true});
@@ -480,7 +481,15 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
         profile.GetCurrentProgress().mScore = 55;
         bool loaded = profile.Load("user:user5");
         // A file that loads stays where it is; a damaged one is kept aside, byte for byte,
-        // and nothing lies under its name for a save to replace.
+        // and nothing lies under its name for a save to replace; one changed byte is put
+        // back and the mended file written in its place.
+        if (v.oneByteChanged) {
+            EXPECT_TRUE(loaded) << v.name;
+            EXPECT_EQ(ReadFile(UserFile("user5")), good) << v.name;
+            EXPECT_EQ(ReadFile(UserFile("user5.damaged")), v.bytes) << v.name;
+            std::remove(UserFile("user5.damaged").c_str());
+            continue;
+        }
         if (PathExists(UserFile("user5"))) {
             EXPECT_EQ(ReadFile(UserFile("user5")), v.bytes) << v.name;
             EXPECT_TRUE(v.checksumOk) << v.name;
@@ -504,7 +513,7 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
     }
 }
 
-TEST_F(UserInfoTest, AFlippedBitIsKeptAsideToldOnceAndLogged) {
+TEST_F(UserInfoTest, TwoFlippedBitsAreKeptAsideToldOnceAndLogged) {
     struct Listener : TDamagedFileListener {
         void OnFirstDamagedFile(const std::string& keptPath) override { kept.push_back(keptPath); }
         std::vector<std::string> kept;
@@ -517,7 +526,9 @@ TEST_F(UserInfoTest, AFlippedBitIsKeptAsideToldOnceAndLogged) {
     ASSERT_TRUE(source.Save("user:user1"));
     ASSERT_TRUE(source.Save("user:user2"));
     std::string flipped = ReadFile(UserFile("user1"));
+    // Two bytes: one alone would be put back by the checksum.
     flipped[40] = static_cast<char>(flipped[40] ^ 0x10);
+    flipped[44] = static_cast<char>(flipped[44] ^ 0x01);
     for (const char* name : {"user1", "user2"}) {
         ASSERT_TRUE(WriteFile(UserFile(name), flipped));
         TUserInfo profile;
