@@ -252,6 +252,29 @@ TEST_F(LayoutTest, ARuleThatFreesTilesItsOwnWayIsAskedByTheClickTheMovesTheHintA
     }
 }
 
+// The exact search judges a board by the rule's own freeness: a row of two pairs each
+// around the other is stuck where the sides count and clears where they do not.
+TEST_F(LayoutTest, TheExactSearchAsksTheRuleWhetherTheSidesOfARowCount) {
+    const std::vector<Entry> row = {{0, 0, 4, 0}, {0, 0, 6, 0}, {0, 0, 8, 0}, {0, 0, 10, 0}};
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<Layout_t>()> make;
+        Solved solved;
+    } cases[] = {
+        {"the usual rule", [] { return std::make_unique<Layout_t>(); }, Solved::kStuck},
+        {"both sides open", [] { return std::make_unique<FreeWithBothSidesOpen>(); }, Solved::kStuck},
+        {"nothing on top", [] { return std::make_unique<FreeWhenUncovered>(); }, Solved::kClearable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Layout_t> layout = c.make();
+        Load(*layout, row, 1);
+        Faces(*layout, {1, 2, 1, 2});
+        EXPECT_STREQ(ToString(SolveExactly(*layout)), ToString(c.solved));
+        for (int t = 0; t < 4; ++t) EXPECT_TRUE(layout->IsOnBoard(t)) << "the search leaves tile " << t << " on the board";
+    }
+}
+
 TEST_F(LayoutTest, CollectPartnersGivesTheSelectedTileAndItsFirstPartner) {
     Layout_t layout;
     Load(layout, {{0, 0, 0, 0}, {0, 6, 0, 0}, {0, 12, 0, 0}, {0, 18, 0, 0}}, 1);
