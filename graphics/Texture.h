@@ -1,5 +1,6 @@
 // Textures: one SDL texture with its size, source file and optional per-pixel maps for
-// hit tests; the loaders and the name-keyed cache that shares them; the DrawParams record
+// hit tests; the loaders and the cache that shares them (by name, and by file: one file is
+// one picture whatever it is called); the budget all decoded pictures share; the DrawParams record
 // and TTexture::Draw, the one call every textured draw goes through (canvas pixels, under
 // the renderer's canvas scale).
 // A picture loaded from a file (core/PictureFile) has only its header read at its load,
