@@ -486,8 +486,9 @@ void TTexture::BuildWantedMaps() const {
     const int64_t bytes = int64_t{mWidth} * mHeight * ((alpha ? 1 : 0) + (rgb ? 3 : 0));
     if (path.empty() || !renderer || !HoldBytes(bytes, path, "hit map")) return;
     SDL_Surface* rgba = TakeAsRgba32(DecodePictureFile(LargestTexture(renderer), mName, path));
-    if (!rgba || rgba->w != mWidth || rgba->h != mHeight) ReleaseBytes(bytes);
-    if (rgba && rgba->w == mWidth && rgba->h == mHeight) {
+    const bool decoded = rgba && rgba->w == mWidth && rgba->h == mHeight;
+    if (!decoded) ReleaseBytes(bytes);
+    if (decoded) {
         // Filled pixel by pixel in index order: no zero-fill first.
         const size_t count = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h);
         if (alpha) mAlphaMap.reserve(count);
