@@ -213,7 +213,7 @@ private:
 // What all decoded pictures may hold together: their textures (four bytes a pixel) and
 // their hit maps. Each picture is bounded from its header (core/PictureFile), but many
 // pictures each within that bound would still add up to gigabytes. The shipped game's
-// pictures hold at most about 30 MiB at once; a picture that would take them past this
+// pictures hold at most 14 MiB at once; a picture that would take them past this
 // budget is not decoded: it draws as missing, named in the log once.
 constexpr int64_t kPictureBudgetBytes = int64_t{128} << 20;
 // What the decoded pictures hold now, and the most they held at once in this run.
