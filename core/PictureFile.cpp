@@ -7,13 +7,14 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <set>
 #include <tuple>
 
+#include "core/JpegDecoder.h"
 #include "core/Log.h"
-#include "core/TextUtils.h"
 #include "core/PictureSize.h"
+#include "core/PngStream.h"
+#include "core/TextUtils.h"
 
 namespace {
 
@@ -38,47 +39,19 @@ std::set<FileIdentity>& FailedFiles() {
     return failed;
 }
 
+// The pictures named in the log so far.
+std::set<std::string>& LoggedPictureNames() {
+    static std::set<std::string> named;
+    return named;
+}
+
 uint64_t gReads = 0;
 
-// SDL_image's stream over an open file (which stays open). Its PNG loader does not tell
-// libpng when a read comes up short, and libpng goes on with whatever its buffer held: past
-// the end of a damaged file, a chunk header read again and again, for ever. Past the end
-// this stream gives zeros, which no PNG reads as a chunk, and the decoder stops.
-Sint64 StreamSize(SDL_RWops* stream) {
-    struct stat info {};
-    return fstat(fileno(static_cast<std::FILE*>(stream->hidden.unknown.data1)), &info) == 0 ? info.st_size : -1;
-}
-Sint64 StreamSeek(SDL_RWops* stream, Sint64 offset, int whence) {
-    auto* file = static_cast<std::FILE*>(stream->hidden.unknown.data1);
-    const int from = whence == RW_SEEK_SET ? SEEK_SET : whence == RW_SEEK_CUR ? SEEK_CUR : SEEK_END;
-    if (fseeko(file, static_cast<off_t>(offset), from) != 0) return SDL_SetError("cannot seek in the picture file");
-    return static_cast<Sint64>(ftello(file));
-}
-size_t StreamRead(SDL_RWops* stream, void* out, size_t size, size_t count) {
-    if (size == 0 || count == 0) return 0;
-    if (count > SIZE_MAX / size) count = SIZE_MAX / size;
-    const size_t wanted = size * count;
-    const size_t got = std::fread(out, 1, wanted, static_cast<std::FILE*>(stream->hidden.unknown.data1));
-    if (got < wanted) std::memset(static_cast<uint8_t*>(out) + got, 0, wanted - got);
-    return got / size;
-}
-size_t StreamWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
-int StreamClose(SDL_RWops* stream) {
-    SDL_FreeRW(stream);
-    return 0;
-}
-SDL_RWops* OpenStream(std::FILE* file) {
-    SDL_RWops* stream = SDL_AllocRW();
-    if (!stream) return nullptr;
-    stream->size = StreamSize;
-    stream->seek = StreamSeek;
-    stream->read = StreamRead;
-    stream->write = StreamWrite;
-    stream->close = StreamClose;
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = file;
-    return stream;
-}
+// A PNG whose chunks that make no pixel come to more than this is named in the log: its
+// pixels are decoded all the same (those chunks never reach the decoder), but an editor
+// writes a few kilobytes of them (a colour profile, a few words of text), and more is worth
+// a look.
+constexpr uint64_t kMostSkippedChunkBytes = 64 * 1024;
 
 // An open picture file, its identity and what its header says, once it passed the checks
 // every picture is held to before it is decoded.
@@ -113,18 +86,30 @@ public:
     const PictureFacts& Facts() const { return mFacts; }
 
     // The file's pixels, through the loader of its format; null (logged and remembered)
-    // when they do not decode to the size the header declared.
+    // when they do not decode whole, to the size the header declared.
     SDL_Surface* Decode() {
         if (!mOk) return nullptr;
-        SDL_RWops* stream = std::fseek(mFile, 0, SEEK_SET) == 0 ? OpenStream(mFile) : nullptr;
-        SDL_Surface* surface = nullptr;
-        if (stream) {
-            surface = mFacts.format == PictureFormat::kPng ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
-            SDL_RWclose(stream);
-        }
-        if (!surface) {
-            Fail(mPath + ": " + IMG_GetError());
+        if (std::fseek(mFile, 0, SEEK_SET) != 0) {
+            Fail(mPath + " cannot be read");
             return nullptr;
+        }
+        SDL_Surface* surface = nullptr;
+        if (mFacts.format == PictureFormat::kJpeg) {
+            std::string fault;
+            surface = DecodeJpeg(mFile, fault);
+            if (!surface) {
+                Fail(mPath + " " + fault);
+                return nullptr;
+            }
+        } else {
+            SDL_RWops* stream = OpenPngStream(mFile);
+            surface = stream ? IMG_LoadPNG_RW(stream) : nullptr;
+            if (stream) SDL_RWclose(stream);
+            if (!surface) {
+                Fail(mPath + ": " + IMG_GetError());
+                return nullptr;
+            }
+            if (mFacts.skippedChunkBytes > kMostSkippedChunkBytes) NoteSkippedChunks();
         }
         if (surface->w != mFacts.width || surface->h != mFacts.height) {
             Fail(FormatString("%s is %d x %d, its header said %lld x %lld", mPath.c_str(), surface->w, surface->h,
@@ -138,6 +123,7 @@ public:
 private:
     bool Check(const TextureLimit& limit, PictureHeader header) {
         const long long w = mFacts.width, h = mFacts.height;
+        const bool jpeg = mFacts.format == PictureFormat::kJpeg;
         switch (header) {
             case PictureHeader::kUnreadable: return Fail(mPath + " cannot be read");
             case PictureHeader::kUnknownFormat: return Fail(mPath + " " + mFacts.kind + ", not a PNG or JPEG picture");
@@ -149,9 +135,14 @@ private:
         if (limited && (w > limit.width || h > limit.height))
             return Fail(FormatString("%s is %lld x %lld, larger than the renderer's largest texture (%d x %d)",
                                      mPath.c_str(), w, h, limit.width, limit.height));
-        if (w * h > kMostPicturePixels)
+        // Each side may be up to 2^32 - 1: their product is compared without being made.
+        if (w > kMostPicturePixels / h)
             return Fail(FormatString("%s is %lld x %lld, more than the %lld pixels a picture may have", mPath.c_str(),
                                      w, h, static_cast<long long>(kMostPicturePixels)));
+        if (jpeg && mFacts.channels == 4) return Fail(mPath + " is a CMYK JPEG: only grey and colour ones are shown");
+        if (jpeg && mFacts.channels != 1 && mFacts.channels != 3)
+            return Fail(FormatString("%s is a JPEG of %d colour channels: only grey and colour ones are shown",
+                                     mPath.c_str(), mFacts.channels));
         if (mFacts.scans > kMostJpegScans)
             return Fail(FormatString("%s is a progressive JPEG of more than %d scans", mPath.c_str(), kMostJpegScans));
         if (mFacts.cutShort) return Fail(mPath + " is cut short: a chunk runs past its end");
@@ -169,6 +160,15 @@ private:
     void Close() {
         if (mFile) std::fclose(mFile);
         mFile = nullptr;
+    }
+
+    // Once a run for each file.
+    void NoteSkippedChunks() const {
+        static std::set<FileIdentity> noted;
+        if (!noted.insert(mIdentity).second) return;
+        GetLog()->Write("picture %s: %s holds %llu bytes of text and other chunks that make no pixel; they were "
+                        "skipped",
+                        mName.c_str(), mPath.c_str(), static_cast<unsigned long long>(mFacts.skippedChunkBytes));
     }
 
     std::string mName;
@@ -195,12 +195,14 @@ SDL_Surface* DecodePictureFile(const TextureLimit& limit, const std::string& nam
     return file.Decode();
 }
 
-void ForgetFailedPictureFiles() { FailedFiles().clear(); }
+void ForgetFailedPictureFiles() {
+    FailedFiles().clear();
+    LoggedPictureNames().clear();
+}
 
 uint64_t PictureFileReads() { return gReads; }
 
 void LogPictureFault(const std::string& name, const std::string& why) {
-    static std::set<std::string> named;
-    if (name.empty() || !named.insert(name).second) return;
+    if (name.empty() || !LoggedPictureNames().insert(name).second) return;
     GetLog()->Write("picture %s cannot be loaded: %s", name.c_str(), why.c_str());
 }

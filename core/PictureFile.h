@@ -1,11 +1,12 @@
 // Picture files as the game reads them: textures (graphics/Texture), the window icon and
 // colour cursors (core/Platform) alike. Only the two formats the game ships are decoded,
-// PNG and JPEG, recognised by their signatures whatever a file is called, each through
-// SDL_image's loader for that format alone (a loader that guesses the format from the
-// content would hand an SVG or a BMP named ".png" to its own decoder). What a picture may
-// cost is settled from its header before a pixel is made, and a file that could not be
-// read is remembered for the run: however many objects name it, it is tried once and
-// named in the log once.
+// PNG and JPEG, recognised by their signatures whatever a file is called: a PNG through
+// SDL_image's PNG loader alone, given only the chunks that make pixels (core/PngStream), a
+// JPEG through libjpeg with its warnings heard (core/JpegDecoder); a loader that guesses the
+// format from the content would hand an SVG or a BMP named ".png" to its own decoder. What a
+// picture may cost is settled from its header before a pixel is made, a picture that does
+// not decode whole is refused, and a file that could not be read is remembered for the run:
+// however many objects name it, it is tried once and named in the log once.
 #pragma once
 
 #include <cstdint>
@@ -33,17 +34,19 @@ constexpr TextureLimit kNoTextureLimit{};
 // The size the header of the picture file at `path` declares, for the picture the
 // descriptions call `name`: true when it is a PNG or a JPEG the game may decode; false when
 // it is not, its header is broken, it holds no pixels, it is larger than the texture limit,
-// or it costs more than any picture may (named in the log once, and the file remembered as
+// it is a JPEG neither grey nor colour (CMYK: SDL_image made an invisible picture of it), or
+// it costs more than any picture may (named in the log once, and the file remembered as
 // failed); false without a word for a file that failed before.
 bool ReadPictureFileSize(const TextureLimit& limit, const std::string& name, const std::string& path,
                          int32_t& width, int32_t& height);
 // Decodes the picture file at `path` after the same checks and one more, a PNG followed to
 // its end (one cut short is refused: a decoder would read past its end): null, with a log
-// line once and the file remembered, when it is refused or its pixels cannot be decoded;
+// line once and the file remembered, when it is refused or its pixels cannot be decoded
+// whole (a JPEG cut short or damaged, which libjpeg would fill in with grey);
 // null without a word for a file that failed before. The caller frees the surface.
 SDL_Surface* DecodePictureFile(const TextureLimit& limit, const std::string& name, const std::string& path);
-// Forgets the files that failed, for a tool that writes different contents under one name
-// (a fuzz harness); the game never needs to.
+// Forgets the files that failed and the pictures named in the log, for a tool that writes
+// different contents under one name (a fuzz harness, a test); the game never needs to.
 void ForgetFailedPictureFiles();
 // How many times a picture file was opened to be read, header or pixels, in this run.
 uint64_t PictureFileReads();

@@ -94,7 +94,8 @@ uint32_t BigEndian16(const uint8_t* b) { return uint32_t(b[0]) << 8 | uint32_t(b
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // After the signature: the first chunk must be the 13-byte image header. The chunks after
-// it, up to the image's end, must each lie within the file: only their lengths are read.
+// it, up to the image's end, must each lie within the file: only their lengths and types
+// are read.
 PictureHeader ReadPng(ByteStream& source, PictureFacts& facts, bool followChunks) {
     uint8_t chunk[16];
     if (!source.Read(chunk, sizeof(chunk))) return PictureHeader::kDamaged;
@@ -115,7 +116,9 @@ PictureHeader ReadPng(ByteStream& source, PictureFacts& facts, bool followChunks
             break;
         }
         if (std::memcmp(head + 4, "IEND", 4) == 0) break;
-        facts.cutShort = !source.Skip(8 + size_t{BigEndian32(head)} + 4);
+        const uint64_t chunk = 8 + uint64_t{BigEndian32(head)} + 4;
+        if (!IsPngChunkDecoded(head + 4)) facts.skippedChunkBytes += chunk;
+        facts.cutShort = !source.Skip(static_cast<size_t>(chunk));
     }
     return PictureHeader::kSize;
 }
@@ -167,10 +170,11 @@ PictureHeader ReadJpeg(ByteStream& source, PictureFacts& facts) {
         const uint32_t segment = BigEndian16(length);
         if (segment < 2) return PictureHeader::kDamaged;
         if (IsStartOfFrame(static_cast<uint8_t>(marker))) {
-            uint8_t frame[5];  // precision, height, width
+            uint8_t frame[6];  // precision, height, width, channels
             if (segment < 2 + sizeof(frame) || !source.Read(frame, sizeof(frame))) return PictureHeader::kDamaged;
             facts.height = BigEndian16(frame + 1);
             facts.width = BigEndian16(frame + 3);
+            facts.channels = frame[5];
             facts.scans = 1;
             if (IsProgressive(static_cast<uint8_t>(marker)) && source.Skip(segment - 2 - sizeof(frame)))
                 facts.scans = CountScans(source);
@@ -256,6 +260,11 @@ PictureHeader ReadFrom(ByteStream& source, PictureFacts& facts, bool followChunk
 }
 
 }  // namespace
+
+bool IsPngChunkDecoded(const uint8_t* type) {
+    // Bit 5 of the first letter clear (upper case): critical.
+    return (type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0;
+}
 
 PictureHeader ReadPictureHeader(std::FILE* file, PictureFacts& facts, bool followChunks) {
     ByteStream source(file);

@@ -1,9 +1,11 @@
 // What a picture file's first bytes say, read before anything decodes it: whether it is a
 // PNG or a JPEG (by their signatures, whatever the file's name), the width and height its
-// header declares, whether a PNG's chunks all lie within the file and, for a progressive
-// JPEG, how many scans it holds; for any other file, what it looks like, for the log. A decoder allocates all of a picture's pixels before it
-// reads them, and a progressive JPEG costs a pass over all of them for every scan, so both
-// are known here from a few bytes before a decoder is given the file.
+// header declares, whether a PNG's chunks all lie within the file and how many of its bytes
+// the decoder is not given, for a JPEG its colour channels and, when progressive, how many
+// scans it holds; for any other file, what it looks like, for the log. A decoder allocates
+// all of a picture's pixels before it reads them, and a progressive JPEG costs a pass over
+// all of them for every scan, so both are known here from a few bytes before a decoder is
+// given the file.
 #pragma once
 
 #include <cstddef>
@@ -30,10 +32,25 @@ struct PictureFacts {
     // (a decoder told of no short read would read on past its end). Known only when the
     // chunks were followed.
     bool cutShort = false;
+    // The bytes of a PNG's chunks (headers and check values included) that the decoder is
+    // not given (IsPngChunkDecoded), up to its end chunk. Known only when the chunks were
+    // followed.
+    uint64_t skippedChunkBytes = 0;
+    // A JPEG's colour channels, from its frame header: 1 grey, 3 colour (YCbCr or RGB), 4
+    // CMYK or YCCK; 0 for a PNG.
+    int channels = 0;
     // For a file that is no PNG or JPEG: what it is, as the end of a sentence about it
     // ("is an SVG drawing", "is a GIF picture", "is empty", "holds text").
     const char* kind = "";
 };
+
+// Whether a PNG chunk of this type (its four letters) is given to the decoder. The critical
+// ones are (their type's first letter upper case: the header, palette, pixel data and end,
+// and any other, which the decoder must refuse), and of the ancillary ones only the
+// transparency chunk: it is the only one SDL_image's loader reads. Text, compressed text,
+// colour profiles, animation frames and every other ancillary chunk change no pixel it
+// makes, and libpng would inflate and keep each one it read.
+bool IsPngChunkDecoded(const uint8_t* type);
 
 // Reads the file at a path as it lies on disk (no path rule): kSize with the facts for a
 // PNG or a JPEG whose header gives a size; kUnknownFormat for any other kind of file (the

@@ -186,7 +186,26 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// What the decoded pictures hold now, and the most they held at once.
+int64_t gPictureBytes = 0;
+int64_t gMostPictureBytes = 0;
+
+double MiB(int64_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
+
+// The file at a path as it lies on disk (device, inode, size, modification time): the same
+// for every name and link that reaches it; empty when there is none.
+std::string FileKey(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0) return std::string();
+    return FormatString("%llu:%llu:%lld:%lld.%ld", static_cast<unsigned long long>(info.st_dev),
+                        static_cast<unsigned long long>(info.st_ino), static_cast<long long>(info.st_size),
+                        static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec);
+}
+
 }  // namespace
+
+int64_t PictureBytesHeld() { return gPictureBytes; }
+int64_t MostPictureBytesHeld() { return gMostPictureBytes; }
 
 // --- Matrix3 -------------------------------------------------------------------------
 
@@ -253,6 +272,7 @@ TTexture::TTexture(const std::string& colorName, const std::string& maskName, bo
 }
 
 TTexture::~TTexture() {
+    gPictureBytes -= mHeldBytes;
     if (!mTexture) return;
     GetFrameRecorder().TextureChanging(mTexture);
     SDL_DestroyTexture(mTexture);
@@ -267,6 +287,36 @@ bool TTexture::FinishLoad(SDL_Texture* texture) {
     mHeight = h;
     mFormat = format;
     return true;
+}
+
+bool TTexture::HoldBytes(int64_t bytes, const std::string& path, const char* what) const {
+    if (bytes > kPictureBudgetBytes - gPictureBytes) {
+        LogPictureFault(mName, FormatString("%s is %d x %d: its %s of %.1f MiB would take the decoded pictures past "
+                                            "the %.0f MiB they may hold together (%.1f MiB held)",
+                                            path.c_str(), mWidth, mHeight, what, MiB(bytes), MiB(kPictureBudgetBytes),
+                                            MiB(gPictureBytes)));
+        return false;
+    }
+    gPictureBytes += bytes;
+    mHeldBytes += bytes;
+    gMostPictureBytes = std::max(gMostPictureBytes, gPictureBytes);
+    return true;
+}
+
+void TTexture::ReleaseBytes(int64_t bytes) const {
+    gPictureBytes -= bytes;
+    mHeldBytes -= bytes;
+}
+
+int64_t TTexture::TextureBytes() const { return int64_t{mWidth} * mHeight * 4; }
+
+std::string TTexture::SourceKey() const {
+    if (mMaskPath.empty()) {
+        const std::string file = FileKey(mPath);
+        return file.empty() ? file : "picture " + file;
+    }
+    const std::string color = mColorFile.empty() ? "white" : FileKey(mColorFile), mask = FileKey(mMaskFile);
+    return color.empty() || mask.empty() ? std::string() : "pair " + color + " " + mask;
 }
 
 bool TTexture::DecodeNow() {
@@ -287,12 +337,17 @@ bool TTexture::HasLoadedSize(const SDL_Surface* surface, const std::string& path
 }
 
 bool TTexture::DecodePicture(SDL_Renderer* renderer) {
+    // Its texture is counted before a pixel is decoded; a picture of one colour makes none.
+    const int64_t bytes = TextureBytes();
+    if (!HoldBytes(bytes, mPath, "texture")) return false;
     SDL_Surface* surface = DecodePictureFile(LargestTexture(renderer), mName, mPath);
     if (surface && !HasLoadedSize(surface, mPath)) {
         SDL_FreeSurface(surface);
         surface = nullptr;
     }
-    return surface && TakeDecoded(surface, mPath, mName);
+    const bool taken = surface && TakeDecoded(surface, mPath, mName);
+    if (!taken || !mTexture) ReleaseBytes(bytes);
+    return taken;
 }
 
 bool TTexture::TakeDecoded(SDL_Surface* surface, const std::string& path, const std::string& name) {
@@ -327,6 +382,14 @@ bool TTexture::TakeDecoded(SDL_Surface* surface, const std::string& path, const 
 }
 
 bool TTexture::DecodePair(SDL_Renderer* renderer) {
+    const int64_t bytes = TextureBytes();
+    if (!HoldBytes(bytes, mMaskFile, "texture")) return false;
+    if (DecodePairPixels(renderer)) return true;
+    ReleaseBytes(bytes);
+    return false;
+}
+
+bool TTexture::DecodePairPixels(SDL_Renderer* renderer) {
     const TextureLimit limit = LargestTexture(renderer);
     SDL_Surface* color = mColorFile.empty() ? nullptr : DecodePictureFile(limit, mName, mColorFile);
     SDL_Surface* mask = DecodePictureFile(limit, mName, mMaskFile);
@@ -374,6 +437,11 @@ bool TTexture::MakeDeferredTexture() {
     if (mTexture) return true;
     if (!mDeferred || mDeferredFailed) return false;
     if (mUndecoded) return DecodeNow() && MakeDeferredTexture();
+    const int64_t bytes = TextureBytes();
+    if (!HoldBytes(bytes, mPath, "texture")) {
+        mDeferredFailed = true;
+        return false;
+    }
     SDL_Renderer* renderer = CurrentRenderer();
     SDL_Surface* surface = renderer ? DecodePictureFile(LargestTexture(renderer), mName, mPath) : nullptr;
     SDL_Texture* texture = surface && surface->w == mWidth && surface->h == mHeight
@@ -381,6 +449,7 @@ bool TTexture::MakeDeferredTexture() {
                                : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
+        ReleaseBytes(bytes);
         // The file changed or went away since the load: the picture is kept as the fill
         // it was loaded as, and not decoded again.
         LogPictureFault(mName, mPath + " no longer holds the picture it held when loaded");
@@ -413,9 +482,13 @@ void TTexture::BuildWantedMaps() const {
     // cannot be read back from every renderer, and most pictures are never hit.
     const std::string& path = mMaskPath.empty() ? mPath : mMaskFile;
     SDL_Renderer* renderer = CurrentRenderer();
-    SDL_Surface* rgba =
-        path.empty() || !renderer ? nullptr : TakeAsRgba32(DecodePictureFile(LargestTexture(renderer), mName, path));
-    if (rgba && rgba->w == mWidth && rgba->h == mHeight) {
+    // The maps are counted with the pictures: a byte a pixel for alpha, three for colour.
+    const int64_t bytes = int64_t{mWidth} * mHeight * ((alpha ? 1 : 0) + (rgb ? 3 : 0));
+    if (path.empty() || !renderer || !HoldBytes(bytes, path, "hit map")) return;
+    SDL_Surface* rgba = TakeAsRgba32(DecodePictureFile(LargestTexture(renderer), mName, path));
+    const bool decoded = rgba && rgba->w == mWidth && rgba->h == mHeight;
+    if (!decoded) ReleaseBytes(bytes);
+    if (decoded) {
         // Filled pixel by pixel in index order: no zero-fill first.
         const size_t count = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h);
         if (alpha) mAlphaMap.reserve(count);
@@ -814,25 +887,44 @@ bool NameTooLong(const std::string& name) {
     return true;
 }
 
+// The picture held for a key of a cache, if any; a dead entry goes.
+RefPtr<TTexture> FindHeld(TextureCacheMap& cache, const std::string& key) {
+    auto it = cache.find(key);
+    if (it == cache.end()) return RefPtr<TTexture>();
+    if (!it->second.Expired()) return it->second.Lock();
+    cache.erase(it);
+    return RefPtr<TTexture>();
+}
+
+// File (or pair of files) -> texture: one file reached by several names (with and without
+// its extension, through a link, a localised name falling back on the same file) is one
+// picture, decoded once.
+TextureCacheMap& TexturesBySource() {
+    static TextureCacheMap cache;
+    return cache;
+}
+
 // A picture already held is shared, whatever its first loader asked for: this loader gets
-// the maps it asks for added to it (made when first read).
+// the maps it asks for added to it (made when first read). A name not held yet has its
+// file's header read; when that file is a picture held under another name, that picture is
+// shared too.
 template <typename Make>
 RefPtr<TTexture> CachedLoad(const std::string& key, Make make) {
     TextureCacheMap& cache = TextureCache();
-    auto it = cache.find(key);
-    if (it != cache.end()) {
-        if (!it->second.Expired()) {
-            RefPtr<TTexture> held = it->second.Lock();
-            held->AskForMaps(BuildAlphaMaps, BuildRgbMaps);
-            return held;
-        }
-        cache.erase(it);
+    if (RefPtr<TTexture> held = FindHeld(cache, key)) {
+        held->AskForMaps(BuildAlphaMaps, BuildRgbMaps);
+        return held;
     }
     RefPtr<TTexture> texture(make());
-    if (texture->IsLoaded())
-        cache[key] = WeakRefPtr<TTexture>(texture);
-    else
-        texture.Reset();
+    if (!texture->IsLoaded()) return RefPtr<TTexture>();
+    const std::string source = texture->SourceKey();
+    if (RefPtr<TTexture> held = source.empty() ? RefPtr<TTexture>() : FindHeld(TexturesBySource(), source)) {
+        held->AskForMaps(BuildAlphaMaps, BuildRgbMaps);
+        texture = held;
+    } else if (!source.empty()) {
+        TexturesBySource()[source] = WeakRefPtr<TTexture>(texture);
+    }
+    cache[key] = WeakRefPtr<TTexture>(texture);
     return texture;
 }
 

@@ -1,5 +1,6 @@
 // Textures: one SDL texture with its size, source file and optional per-pixel maps for
-// hit tests; the loaders and the name-keyed cache that shares them; the DrawParams record
+// hit tests; the loaders and the cache that shares them (by name, and by file: one file is
+// one picture whatever it is called); the budget all decoded pictures share; the DrawParams record
 // and TTexture::Draw, the one call every textured draw goes through (canvas pixels, under
 // the renderer's canvas scale).
 // A picture loaded from a file (core/PictureFile) has only its header read at its load,
@@ -138,6 +139,9 @@ public:
     bool HasRgbMap() const { return mRgbWanted || !mRgbMap.empty(); }
     // Adds the maps a load asks for to a single picture; a pair keeps its own.
     void AskForMaps(bool alpha, bool rgb);
+    // The file (or a pair's files) the picture is read from, as it lies on disk: the same
+    // for every name and link that reaches it; empty when it cannot be told.
+    std::string SourceKey() const;
 
 private:
     bool FinishLoad(SDL_Texture* texture);
@@ -150,6 +154,14 @@ private:
     bool DecodeNow();
     bool DecodePicture(SDL_Renderer* renderer);
     bool DecodePair(SDL_Renderer* renderer);
+    bool DecodePairPixels(SDL_Renderer* renderer);
+    // Counts `bytes` more (the picture's texture or its maps, `what`, from `path`) as held
+    // by the decoded pictures; false, with the picture named in the log once, when that
+    // would take them past their budget.
+    bool HoldBytes(int64_t bytes, const std::string& path, const char* what) const;
+    void ReleaseBytes(int64_t bytes) const;
+    // What the picture's texture holds: four bytes a pixel.
+    int64_t TextureBytes() const;
     // Whether a decoded surface has the size the load read from its file's header; logged
     // when not (the file changed since).
     bool HasLoadedSize(const SDL_Surface* surface, const std::string& path) const;
@@ -194,7 +206,19 @@ private:
     uint32_t mFormat = 0;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
+    // What this picture counts in the decoded pictures' budget: its texture and its maps.
+    mutable int64_t mHeldBytes = 0;
 };
+
+// What all decoded pictures may hold together: their textures (four bytes a pixel) and
+// their hit maps. Each picture is bounded from its header (core/PictureFile), but many
+// pictures each within that bound would still add up to gigabytes. The shipped game's
+// pictures hold at most 14 MiB at once; a picture that would take them past this
+// budget is not decoded: it draws as missing, named in the log once.
+constexpr int64_t kPictureBudgetBytes = int64_t{128} << 20;
+// What the decoded pictures hold now, and the most they held at once in this run.
+int64_t PictureBytesHeld();
+int64_t MostPictureBytesHeld();
 
 // What a single-image load asks for besides the texture, also when the cache already holds
 // the picture. Callers flip a switch around one load and restore it.

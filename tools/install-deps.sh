@@ -5,7 +5,7 @@
 # does nothing when they are all present.
 set -euo pipefail
 packages=(g++ clang cmake ninja-build pkg-config libgtest-dev
-          libsdl2-dev libsdl2-image-dev libopenal-dev libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev
+          libsdl2-dev libsdl2-image-dev libjpeg-dev libopenal-dev libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev
           libfreetype-dev fonts-dejavu-core
           xvfb xauth xdotool x11-apps x11-utils imagemagick openbox libx11-dev libxfixes3 python3)
 missing=()

@@ -72,10 +72,19 @@ TEST_F(PlatformPicturesTest, ARefusedCursorPictureIsNamedOnceAndDecodesNothing) 
          "assets/c/tiny.jpg is 16384 x 16384, more than the 8355840 pixels a picture may have"},
         {"c/wide", PngHeader(30000, 300),
          "assets/c/wide.png is 30000 x 300, more than the 8355840 pixels a picture may have"},
+        // The largest sides a PNG header can give: their product does not fit in 64 bits.
+        {"c/widest", PngHeader(0xFFFFFFFF, 0xFFFFFFFF),
+         "assets/c/widest.png is 4294967295 x 4294967295, more than the 8355840 pixels a picture may have"},
+        {"c/inks.jpg", std::string(),
+         "assets/c/inks.jpg is a CMYK JPEG: only grey and colour ones are shown"},
     };
     for (const auto& c : refused) {
         const std::string name = c.name;
-        Replace(name.find('.') == std::string::npos ? name + ".png" : name, c.bytes);
+        const std::string file = name.find('.') == std::string::npos ? name + ".png" : name;
+        if (c.bytes.empty())
+            ASSERT_TRUE(WriteJpeg(Asset(file), 16, 16, [](int, int) { return kBlue; }, JpegKind::Cmyk));
+        else
+            Replace(file, c.bytes);
         PeakMemoryGrowth memory;
         ASSERT_TRUE(memory.Ok());
         const uint64_t reads = PictureFileReads();
@@ -119,6 +128,7 @@ TEST_F(PlatformPicturesTest, TheWindowIconIsReadAsEveryPictureIs) {
         {"an icon file", Ico(64, 64)},
         {"a PNG of 16384 x 16384 cut short", TruncatedPng(16384, 16384, 4132)},
         {"a JPEG of 16384 x 16384", TinyJpeg(16384, 16384)},
+        {"a PNG header of 4294967295 x 4294967295", PngHeader(0xFFFFFFFF, 0xFFFFFFFF)},
     };
     for (const auto& c : refused) {
         Replace(kWindowIconFile, c.bytes);
@@ -135,6 +145,17 @@ TEST_F(PlatformPicturesTest, TheWindowIconIsReadAsEveryPictureIs) {
               1u)
         << LogText();
     EXPECT_EQ(Count(LogText(), "picture app.ico"), 1u) << LogText();
+
+    // The bound's own arithmetic holds at the largest sides a header can give: the icon is
+    // refused by the pixel bound, before a decoder is given it.
+    ForgetFailedPictureFiles();
+    DestroyLog();
+    Replace(kWindowIconFile, PngHeader(0xFFFFFFFF, 0xFFFFFFFF));
+    platform->SetWindowIcon();
+    EXPECT_EQ(Count(LogText(), "picture app.ico cannot be loaded: assets/app.ico is 4294967295 x 4294967295, more "
+                               "than the 8355840 pixels a picture may have"),
+              1u)
+        << LogText();
 
     // Without a window or without the file nothing is read.
     std::remove(Asset(kWindowIconFile).c_str());

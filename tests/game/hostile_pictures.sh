@@ -2,13 +2,17 @@
 # Small hostile files in place of pictures the game shows at its start, as a broken install,
 # a mod or a damaged disk would leave them: an SVG drawing of 65536 x 65536 (78 bytes), the
 # headers of a BMP of 30000 x 30000 (118 bytes), a GIF of 65535 x 65535, a PNG of 16384 x
-# 16384 cut after 4 KB, a JPEG of 16384 x 16384 in 135 bytes, each at once as the main menu
-# room's lantern ("lantern.png"), as the arrow cursor ("cursors/arrow.png", loaded for the
-# software cursor and, the game's own cursors being off, installed as the system pointer)
-# and as the window icon ("app.ico"). Started headless from a copy of its folder, the game
-# must reach its main menu and draw it, name each file and what is wrong with it in one log
-# line, hold its memory near a clean start's (none of those pictures is decoded: each would
-# take from 800 MB to 4 GB), and quit cleanly. The times to the menu are printed.
+# 16384 cut after 4 KB, a JPEG of 16384 x 16384 in 135 bytes, a PNG header of 4294967295 x
+# 4294967295 (45 bytes: the product of its sides does not fit in 64 bits), a CMYK JPEG, a
+# JPEG cut in its scan, and a 64 x 64 PNG with 1000 compressed text chunks (7.8 MB, each
+# inflating to 8 MB), each at once as the main menu room's lantern ("lantern.png"), as the
+# arrow cursor ("cursors/arrow.png", loaded for the software cursor and, the game's own
+# cursors being off, installed as the system pointer) and as the window icon ("app.ico").
+# Started headless from a copy of its folder, the game must reach its main menu and draw
+# it, name each file and what is wrong with it in one log line (the PNG with text: that
+# its text was skipped; it is drawn), hold its memory near a clean start's (none of the
+# large pictures is decoded: each would take from 800 MB to 4 GB; no text is inflated),
+# and quit cleanly. The times to the menu are printed.
 set -u
 game="$1"
 source "$(dirname "$0")/common.bash"
@@ -54,16 +58,37 @@ elif kind == "bmp":
 elif kind == "gif":
     data = (b"GIF89a" + struct.pack("<HHBBB", 65535, 65535, 0xF7, 0, 0) + bytes(768) + b"," +
             struct.pack("<HHHHB", 0, 0, 65535, 65535, 0) + b"\x08\x02\x4c\x01\x00;")
-elif kind == "png":
+elif kind in ("png", "sides", "text"):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    header = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 16384, 16384, 8, 6, 0, 0, 0))
-    noise, state = bytearray(8192), 1
-    for i in range(len(noise)):
-        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
-        noise[i] = state >> 16 & 0xFF
-    pixels = zlib.compress(bytes(noise))
-    data = (header + chunk(b"IDAT", pixels))[:4132]
+    signature = b"\x89PNG\r\n\x1a\n"
+    if kind == "sides":
+        data = signature + chunk(b"IHDR", struct.pack(">IIBBBBB", 0xFFFFFFFF, 0xFFFFFFFF, 8, 6, 0, 0, 0)) + chunk(b"IEND", b"")
+    elif kind == "text":
+        text = chunk(b"zTXt", b"Comment\0\0" + zlib.compress(b"a" * 7800000, 9))
+        rows = b"".join(b"\0" + b"".join(bytes((x * 4, y * 4, 128, 255)) for x in range(64)) for y in range(64))
+        data = (signature + chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 64, 8, 6, 0, 0, 0)) + text * 1000 +
+                chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+        print(len(text) * 1000)  # the bytes skipped
+    else:
+        header = signature + chunk(b"IHDR", struct.pack(">IIBBBBB", 16384, 16384, 8, 6, 0, 0, 0))
+        noise, state = bytearray(8192), 1
+        for i in range(len(noise)):
+            state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+            noise[i] = state >> 16 & 0xFF
+        pixels = zlib.compress(bytes(noise))
+        data = (header + chunk(b"IDAT", pixels))[:4132]
+elif kind == "cmyk":
+    # A JPEG's frame header of four channels (the inks of print), a scan, the end.
+    data = (b"\xff\xd8" + b"\xff\xdb\x00\x43\x00" + bytes([1]) * 64 +
+            b"\xff\xc0\x00\x14\x08\x00\x10\x00\x10\x04\x01\x11\x00\x02\x11\x00\x03\x11\x00\x04\x11\x00" +
+            b"\xff\xda\x00\x0e\x04\x01\x00\x02\x00\x03\x00\x04\x00\x00\x3f\x00" + bytes(39) + b"\xff\xd9")
+elif kind == "cutjpeg":
+    # A whole JPEG drawn by ImageMagick, cut in the middle of its scan.
+    import subprocess
+    whole = subprocess.run(["convert", "-size", "64x64", "gradient:red-blue", "jpeg:-"], check=True,
+                           stdout=subprocess.PIPE).stdout
+    data = whole[:len(whole) * 2 // 3]
 else:
     data = (b"\xff\xd8" + b"\xff\xdb\x00\x43\x00" + bytes([1]) * 64 +
             b"\xff\xc0\x00\x0b\x08\x40\x00\x40\x00\x01\x01\x11\x00" +
@@ -78,14 +103,31 @@ declare -A expected=(
     [gif]="is a GIF picture, not a PNG or JPEG picture"
     [png]="is 16384 x 16384, more than the 8355840 pixels a picture may have"
     [jpeg]="is 16384 x 16384, more than the 8355840 pixels a picture may have"
+    [sides]="is 4294967295 x 4294967295, more than the 8355840 pixels a picture may have"
+    [cmyk]="is a CMYK JPEG: only grey and colour ones are shown"
+    [cutjpeg]="is cut short: its data ends before its end-of-image marker"
 )
+# expected_line KIND NAME: the one line the log must hold about the picture.
+expected_line() {
+    local path=${targets[$2]}
+    case "$1" in
+        # The lantern and the software cursor's picture become textures: the renderer's
+        # largest texture refuses them first.
+        sides) [ "$2" != app.ico ] &&
+                   { echo "picture $2 cannot be loaded: $path is 4294967295 x 4294967295, larger than the" \
+                          "renderer's largest texture (16384 x 16384)"; return; } ;;
+        text) echo "picture $2: $path holds $skipped bytes of text and other chunks that make no pixel; they were" \
+                   "skipped"; return ;;
+    esac
+    echo "picture $2 cannot be loaded: $path ${expected[$1]}"
+}
 log="$user/log.txt"
 failed=0
-for kind in svg bmp gif png jpeg; do
+for kind in svg bmp gif png jpeg sides cmyk cutjpeg text; do
     rm -rf "${data:?}"/*
     for name in "${!targets[@]}"; do
         rm -f "$folder/${targets[$name]}"
-        make_fixture "$kind" "$folder/${targets[$name]}" || { echo "could not write the $kind fixture"; exit 1; }
+        skipped=$(make_fixture "$kind" "$folder/${targets[$name]}") || { echo "could not write the $kind fixture"; exit 1; }
     done
     mkdir -p "$user"
     printf '%b' "$(sed 's/../\\x&/g' <<< "$SYSTEM_CURSORS_HEX")" > "$user/settings.dat"
@@ -121,7 +163,7 @@ for kind in svg bmp gif png jpeg; do
     [ "$(od -An -tu1 -j12 -N1 "$user/settings.dat" | tr -d ' ')" = 0 ] ||
         { echo "$kind: the game did not run with its own cursors off"; failed=1; }
     for name in "${!targets[@]}"; do
-        line="picture $name cannot be loaded: ${targets[$name]} ${expected[$kind]}"
+        line=$(expected_line "$kind" "$name")
         count=$(grep -c -x -F -- "$line" "$log")
         [ "$count" -eq 1 ] || { echo "$kind: the log holds '$line' $count times"; grep -F "$name" "$log"; failed=1; }
     done

@@ -6,21 +6,40 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "DrawingTest.h"
+#include "PeakMemory.h"
 #include "PictureBytes.h"
 #include "core/Log.h"
 #include "core/PictureFile.h"
 #include "core/PictureSize.h"
+#include "core/TextUtils.h"
 #include "graphics/Texture.h"
 
 using namespace testsupport;
 using namespace picturebytes;
 
 namespace {
+
+// The files under a folder, at any depth, whose names end so.
+std::vector<std::string> FilesUnder(const std::string& folder, const std::string& ending) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        if (entry.is_regular_file() && path.size() > ending.size() &&
+            path.compare(path.size() - ending.size(), ending.size(), ending) == 0)
+            files.push_back(path);
+    }
+    return files;
+}
 
 class PictureFileTest : public DrawingTest {
 protected:
@@ -265,7 +284,8 @@ TEST_F(PictureFileTest, DamagedPixelsAreFoundOutAtTheFirstDraw) {
         {"cutdata", TruncatedPng(4, 4, 60), "assets/cutdata.png is cut short: a chunk runs past its end"},
         {"cutchunk", PngHeader(4, 4) + "IDA", "assets/cutchunk.png is cut short: a chunk runs past its end"},
         {"noimage", PngHeader(4, 4) + Chunk("tEXt", std::string("Title\0moon", 10)), "assets/noimage.png: "},
-        {"cutjpeg", TinyJpeg(8, 8).substr(0, 90), "assets/cutjpeg.png: "},
+        {"cutjpeg", TinyJpeg(8, 8).substr(0, 90),
+         "assets/cutjpeg.png is cut short: its data ends before its end-of-image marker"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteFile(Asset(std::string(c.name) + ".png"), c.bytes));
@@ -286,4 +306,201 @@ TEST_F(PictureFileTest, APairWithoutTheColourPictureItRequiresReadsNoPicture) {
     EXPECT_EQ(Count(LogText(), "picture lone"), 0u) << LogText();
     EXPECT_FALSE(LoadTexture("lone").IsValid());  // as a single picture it is read, and refused
     EXPECT_EQ(Count(LogText(), "picture lone cannot be loaded"), 1u) << LogText();
+}
+
+// A PNG may carry text, compressed text, colour profiles and other chunks that make no
+// pixel; libpng would inflate and keep each one it read (eight megabytes from a few
+// kilobytes of compressed text). They never reach it: the picture draws as ever, without
+// the memory, and one that carries megabytes of them is named in the log once.
+TEST_F(PictureFileTest, ChunksThatMakeNoPixelNeverReachTheDecoder) {
+    ASSERT_TRUE(WriteImage(Asset("plain.png"), 4, 4, [](int x, int) { return x < 2 ? kRed : kGreen; }));
+    const std::string plain = ReadFile(Asset("plain.png"));
+    const std::string inflating = Chunk("zTXt", CompressedText(7800000));  // 8 KB
+    std::string compressed;  // libpng would hold 156 MB
+    for (int i = 0; i < 20; ++i) compressed += inflating;
+    // libpng would hold twice its size.
+    const std::string longText = Chunk("tEXt", std::string("Comment\0", 8) + std::string(24 << 20, 'a'));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"compressed", WithChunksAfterHeader(plain, compressed)},
+        {"longtext", WithChunksAfterHeader(plain, longText)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFile(Asset(std::string(c.name) + ".png"), c.bytes));
+        RefPtr<TTexture> t = LoadTexture(c.name);
+        ASSERT_TRUE(t.IsValid()) << c.name;
+        canvas.Clear(Rgba{});
+        PeakMemoryGrowth memory;
+        ASSERT_TRUE(memory.Ok());
+        DrawAt(t, 10, 10);
+        EXPECT_EQ(t->GetAlphaAt(0, 0), 255) << c.name;  // the hit map decodes the file again
+        EXPECT_LT(memory.KiB(), 16 * 1024) << c.name;
+        EXPECT_EQ(canvas.At(10, 10), kRed) << c.name;
+        EXPECT_EQ(canvas.At(13, 13), kGreen) << c.name;
+        const std::string line = "picture " + std::string(c.name) + ": assets/" + c.name + ".png holds " +
+                                 std::to_string(c.bytes.size() - plain.size()) +
+                                 " bytes of text and other chunks that make no pixel; they were skipped";
+        EXPECT_EQ(Count(LogText(), line), 1u) << c.name << "\n" << LogText();
+    }
+
+    // The transparency of a palette's colours is a chunk of its own, and reaches the
+    // decoder; a few hundred bytes of other chunks, as editors write them, are no news.
+    const std::string few = Chunk("tEXt", std::string("Software\0paint", 14)) + Chunk("zTXt", CompressedText(1000)) +
+                            Chunk("gAMA", BigEndian32(45455)) + Chunk("unKn", "private");
+    const std::string palette = Bytes({255, 0, 0, 0, 0, 255});  // red, blue
+    ASSERT_TRUE(WriteFile(Asset("clearblue.png"), PalettePng(Bytes({0, 1, 0, 1}), palette, Bytes({255, 0}), few)));
+    RefPtr<TTexture> clear = LoadTexture("clearblue");
+    ASSERT_TRUE(clear.IsValid());
+    canvas.Clear(Rgba{});
+    DrawAt(clear, 10, 10);
+    EXPECT_EQ(canvas.At(10, 10), kRed);
+    EXPECT_EQ(canvas.At(11, 10), kClear);
+    EXPECT_EQ(canvas.At(12, 10), kRed);
+    EXPECT_EQ(Count(LogText(), "clearblue"), 0u) << LogText();
+}
+
+// A JPEG is decoded to the pixels SDL_image's loader makes of it, of every kind an encoder
+// writes and every one the game ships.
+TEST_F(PictureFileTest, JpegsDecodeToThePixelsSdlImageMakesOfThem) {
+    const auto pattern = [](int x, int y) {
+        return Rgba{uint8_t(x * 7 + y), uint8_t(y * 5), uint8_t((x ^ y) * 9), 255};
+    };
+    ASSERT_TRUE(WriteJpeg(Asset("colour.jpg"), 67, 45, pattern, JpegKind::Colour));
+    ASSERT_TRUE(WriteJpeg(Asset("progressive.jpg"), 67, 45, pattern, JpegKind::Progressive));
+    ASSERT_TRUE(WriteJpeg(Asset("grey.jpg"), 67, 45, pattern, JpegKind::Grey));
+    ASSERT_TRUE(WriteImage(Asset("saved.jpg"), 40, 30, pattern));
+    std::vector<std::string> files = {Asset("colour.jpg"), Asset("progressive.jpg"), Asset("grey.jpg"),
+                                      Asset("saved.jpg")};
+    for (const std::string& shipped : FilesUnder(BuildDir() + "/assets", ".jpg")) files.push_back(shipped);
+    ASSERT_GT(files.size(), 8u) << "the shipped JPEGs are missing";
+    for (const std::string& file : files) {
+        SDL_Surface* ours = DecodePictureFile(kNoTextureLimit, "jpeg", file);
+        SDL_Surface* theirs = ReadImage(file);
+        ASSERT_NE(ours, nullptr) << file << "\n" << LogText();
+        ASSERT_NE(theirs, nullptr) << file;
+        EXPECT_EQ(ours->format->format, theirs->format->format) << file;
+        ASSERT_EQ(ours->w, theirs->w) << file;
+        ASSERT_EQ(ours->h, theirs->h) << file;
+        int rowsDiffering = 0;
+        for (int y = 0; y < ours->h; ++y)
+            rowsDiffering += std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
+                                         static_cast<uint8_t*>(theirs->pixels) + y * theirs->pitch,
+                                         static_cast<size_t>(ours->w) * 3) != 0;
+        EXPECT_EQ(rowsDiffering, 0) << file;
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+    }
+    EXPECT_EQ(Count(LogText(), "cannot be loaded"), 0u) << LogText();
+}
+
+// A JPEG that does not decode whole (cut short, or with damaged scan data, which libjpeg
+// fills in with grey below the damage) is refused at its first draw like a PNG cut at the
+// same place: named in the log once, and drawn as nothing. One in CMYK, which would decode
+// into an invisible picture, is refused from its header.
+TEST_F(PictureFileTest, JpegsThatDoNotDecodeWholeAreRefused) {
+    const auto pattern = [](int x, int y) { return Rgba{uint8_t(x * 4), uint8_t(y * 4), uint8_t(x + y), 255}; };
+    ASSERT_TRUE(WriteJpeg(Asset("whole.jpg"), 64, 64, pattern, JpegKind::Colour));
+    ASSERT_TRUE(WriteJpeg(Asset("wholeprogressive.jpg"), 64, 64, pattern, JpegKind::Progressive));
+    const std::string whole = ReadFile(Asset("whole.jpg")), progressive = ReadFile(Asset("wholeprogressive.jpg"));
+    // The scan's entropy-coded data: after its header, up to the end-of-image marker.
+    const size_t scan = whole.find("\xFF\xDA"), data = scan + 2 + ((uint8_t(whole[scan + 2]) << 8) | uint8_t(whole[scan + 3]));
+    ASSERT_NE(scan, std::string::npos);
+    const size_t middle = data + (whole.size() - 2 - data) / 2;
+    const std::string marker = whole.substr(0, middle) + Bytes({0xFF, 0xD9}) + whole.substr(middle + 2);
+    const std::string sector = whole.substr(0, middle) + std::string(64, '\0') + whole.substr(middle + 64);
+    const std::string cut = "is cut short: its data ends before its end-of-image marker";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string logged;
+    } cases[] = {
+        {"half", whole.substr(0, whole.size() / 2), cut},
+        {"noend", whole.substr(0, whole.size() - 2), cut},
+        {"halfprogressive", progressive.substr(0, progressive.size() * 2 / 3), cut},
+        {"marker", marker, "is damaged: Corrupt JPEG data: premature end of data segment"},
+        {"sector", sector, "is damaged: Corrupt JPEG data: "},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFile(Asset(std::string(c.name) + ".jpg"), c.bytes));
+        RefPtr<TTexture> t = LoadTexture(c.name);
+        ASSERT_TRUE(t.IsValid()) << c.name;  // its header is sound
+        for (int again = 0; again < 3; ++again) DrawAt(t, 10, 10);
+        EXPECT_EQ(t->GetAlphaAt(5, 5), 0) << c.name;
+        EXPECT_EQ(Count(LogText(), "picture " + std::string(c.name) + " cannot be loaded: assets/" + c.name + ".jpg " +
+                                       c.logged),
+                  1u)
+            << c.name << "\n" << LogText();
+        EXPECT_EQ(Count(LogText(), "picture " + std::string(c.name) + " "), 1u) << c.name << "\n" << LogText();
+    }
+    ExpectNothingDrawn();
+
+    ASSERT_TRUE(WriteJpeg(Asset("inks.jpg"), 16, 16, pattern, JpegKind::Cmyk));
+    for (int again = 0; again < 3; ++again) EXPECT_FALSE(LoadTexture("inks").IsValid());
+    EXPECT_EQ(Count(LogText(), "picture inks cannot be loaded: assets/inks.jpg is a CMYK JPEG: only grey and colour "
+                               "ones are shown"),
+              1u)
+        << LogText();
+
+    // The whole ones draw.
+    RefPtr<TTexture> fine = LoadTexture("whole"), fineProgressive = LoadTexture("wholeprogressive");
+    DrawAt(fine, 10, 10);
+    DrawAt(fineProgressive, 100, 10);
+    EXPECT_TRUE(canvas.At(10 + 40, 10 + 20).Near(pattern(40, 20), 12));
+    EXPECT_TRUE(canvas.At(100 + 40, 10 + 20).Near(pattern(40, 20), 12));
+}
+
+// Each picture is bounded from its header, and all decoded pictures together by their
+// budget: a picture that would take them past it draws as missing, named in the log once,
+// and one let go makes room again. One file reached by several names is one picture, held
+// once.
+TEST_F(PictureFileTest, DecodedPicturesAreBoundedTogether) {
+    constexpr int kSide = 2048;  // a texture of 16 MiB
+    const int64_t fit = kPictureBudgetBytes / (int64_t{kSide} * kSide * 4);
+    ASSERT_GE(fit, 2);
+    const auto pattern = [](int x, int y) { return Rgba{uint8_t(x), uint8_t(y), uint8_t(x >> 8), 255}; };
+    ASSERT_TRUE(WriteImage(Asset("big0.png"), kSide, kSide, pattern));
+    const std::string bytes = ReadFile(Asset("big0.png"));
+    // Files of their own (each its own inode), the same pixels.
+    for (int64_t i = 1; i <= fit; ++i) ASSERT_TRUE(WriteFile(Asset("big" + std::to_string(i) + ".png"), bytes));
+    const auto drawn = [&](const RefPtr<TTexture>& t) {
+        canvas.Clear(Rgba{});
+        DrawAt(t, 0, 0);
+        return canvas.At(300, 200) == pattern(300, 200);
+    };
+    std::vector<RefPtr<TTexture>> held;
+    for (int64_t i = 0; i < fit; ++i) {
+        held.push_back(LoadTexture("big" + std::to_string(i)));
+        ASSERT_TRUE(held.back().IsValid());
+        EXPECT_TRUE(drawn(held.back())) << i;
+    }
+    const std::string last = "big" + std::to_string(fit);
+    RefPtr<TTexture> over = LoadTexture(last);
+    ASSERT_TRUE(over.IsValid());  // its header is sound
+    for (int again = 0; again < 3; ++again) EXPECT_FALSE(drawn(over));
+    const std::string line = FormatString(
+        "picture %s cannot be loaded: assets/%s.png is 2048 x 2048: its texture of 16.0 MiB would take the decoded "
+        "pictures past the %.0f MiB they may hold together (%.1f MiB held)",
+        last.c_str(), last.c_str(), static_cast<double>(kPictureBudgetBytes >> 20),
+        static_cast<double>(fit * 16));
+    EXPECT_EQ(Count(LogText(), line), 1u) << LogText();
+    EXPECT_EQ(Count(LogText(), "cannot be loaded"), 1u) << LogText();
+
+    // The first picture's file under another name, with its extension and through a link is
+    // the picture held: it draws, and holds nothing more.
+    ASSERT_EQ(link(Asset("big0.png").c_str(), Asset("alias.png").c_str()), 0);
+    ASSERT_EQ(symlink(Asset("big0.png").c_str(), Asset("pointer.png").c_str()), 0);
+    for (const char* name : {"big0.png", "alias", "pointer.png"}) {
+        RefPtr<TTexture> same = LoadTexture(name);
+        EXPECT_EQ(same.Get(), held[0].Get()) << name;
+        EXPECT_TRUE(drawn(same)) << name;
+    }
+
+    // Let go, a picture makes room: the one refused is decoded when it is next loaded.
+    over.Reset();
+    held.pop_back();
+    RefPtr<TTexture> again = LoadTexture(last);
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_TRUE(drawn(again));
 }

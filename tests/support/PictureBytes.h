@@ -2,6 +2,8 @@
 // size without the pixels to match, files of other formats under a picture's name.
 #pragma once
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -83,6 +85,43 @@ inline std::string ProgressiveJpeg(uint32_t width, uint32_t height, int scans) {
         data += Bytes({0xFF, 0xDA, 0, 8, 1, 1, 0, 1, 0x3F, 0, 0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56, 0xFF});
     }
     return data + Bytes({0xFF, 0xD9});
+}
+
+// The bytes compressed as a zlib stream (as PNG pixel data and compressed text hold them).
+inline std::string Deflate(const std::string& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+        return std::string();
+    out.resize(size);
+    return out;
+}
+
+// A PNG file with `chunks` (whole chunks, made by Chunk) put right after its image header,
+// where a decoder reads them before any pixel.
+inline std::string WithChunksAfterHeader(const std::string& png, const std::string& chunks) {
+    const size_t afterHeader = 8 + 8 + 13 + 4;
+    return png.substr(0, afterHeader) + chunks + png.substr(afterHeader);
+}
+
+// A compressed text chunk's data: a keyword, then `inflated` letters compressed (a few
+// kilobytes for megabytes).
+inline std::string CompressedText(size_t inflated) {
+    return std::string("Comment\0\0", 9) + Deflate(std::string(inflated, 'a'));
+}
+
+// A whole PNG of 8-bit palette indices, one row of `indices`, with its palette (red,
+// green, blue triples) and, when given, the transparency of each palette entry; `extra`
+// chunks lie between each of the chunks before the pixels.
+inline std::string PalettePng(const std::string& indices, const std::string& palette, const std::string& alphas,
+                              const std::string& extra = std::string()) {
+    const auto width = static_cast<uint32_t>(indices.size());
+    std::string png = Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}) +
+                      Chunk("IHDR", BigEndian32(width) + BigEndian32(1) + Bytes({8, 3, 0, 0, 0})) + extra +
+                      Chunk("PLTE", palette) + extra;
+    if (!alphas.empty()) png += Chunk("tRNS", alphas) + extra;
+    return png + Chunk("IDAT", Deflate(std::string(1, '\0') + indices)) + Chunk("IEND", "");
 }
 
 // 78 bytes of SVG: a drawing of 65536 x 65536 with one circle.
