@@ -116,11 +116,20 @@ bool StartApplication(void* instance) {
     // file included): two copies would each save their own player list over the other's.
     static TInstanceLock folderLock;
     gTurnedAway = false;
-    if (folderLock.Take(GetPlatform()->GetUserFolder()) == TInstanceLock::Result::HeldByAnother) {
+    const TInstanceLock::Result lock = folderLock.Take(GetPlatform()->GetUserFolder());
+    if (lock == TInstanceLock::Result::HeldByAnother) {
         gTurnedAway = true;
         TellAnotherCopyRuns(GetPlatform()->GetUserFolder());
         return false;
     }
+    // A lock file replaced, or no lock at all: never passed over in silence. Without a lock
+    // (a folder that cannot be written) the game still plays, and the player is told once
+    // its first screen is there.
+    if (!folderLock.Note().empty()) GetLog()->Write("%s", folderLock.Note().c_str());
+    const bool folderUnlocked = lock == TInstanceLock::Result::Unavailable;
+    if (folderUnlocked)
+        GetLog()->Write("the folder %s is not locked: a second copy of the game would not be turned away",
+                        GetPlatform()->GetUserFolder().c_str());
     ResetSaveFailures();
     InstallSaveFailureNotice();
     ResetDamagedFiles();
@@ -167,6 +176,7 @@ bool StartApplication(void* instance) {
     GetPlatform()->SetWindowIcon();
 
     if (!InitApplication()) return AbandonStart(folderLock, "loading the game failed");
+    if (folderUnlocked) TellNoFolderLock(GetPlatform()->GetUserFolder());
     return true;
 }
 

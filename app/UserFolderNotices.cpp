@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/DamagedFiles.h"
@@ -77,13 +80,21 @@ void InstallSaveFailureNotice() {
 void RemoveSaveFailureNotice() { SetSaveFailureListener(nullptr); }
 
 namespace {
-// A term as UTF-8, with "{key}" replaced by its value.
-std::string Term(const std::string& key, const std::string& field = std::string(),
-                 const std::string& value = std::string()) {
+// A term as UTF-8, with every "{field}" given replaced by its value.
+std::string Term(const std::string& key, const std::vector<std::pair<std::string, std::string>>& fields = {}) {
     std::string text = WideToUtf8(GetTermins()->GetTermW(key));
-    const size_t at = field.empty() ? std::string::npos : text.find(field);
-    if (at != std::string::npos) text.replace(at, field.size(), value);
+    for (const auto& [field, value] : fields)
+        for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + value.size()))
+            text.replace(at, field.size(), value);
     return text;
+}
+std::string Term(const std::string& key, const std::string& field, const std::string& value) {
+    return Term(key, {{field, value}});
+}
+
+std::string FileName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -95,11 +106,31 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 std::string DamagedFileText(const std::string& keptPath) { return Term("DamagedFileKept") + " " + keptPath; }
 
+std::string UnreadableFileReason(const TUnreadableFile& file) {
+    using Kind = TUnreadableFile::Kind;
+    switch (file.kind) {
+        case Kind::kFolder: return Term("FileWhyNotPlain", "{kind}", Term("FileKindFolder"));
+        case Kind::kPipe: return Term("FileWhyNotPlain", "{kind}", Term("FileKindPipe"));
+        case Kind::kSocket: return Term("FileWhyNotPlain", "{kind}", Term("FileKindSocket"));
+        case Kind::kDevice: return Term("FileWhyNotPlain", "{kind}", Term("FileKindDevice"));
+        case Kind::kFile:
+        case Kind::kOther: break;
+    }
+    // A plain file the game may not open: whose it is and what its permissions allow say why.
+    if (file.kind == Kind::kFile && (file.error == EACCES || file.error == EPERM))
+        return file.ownedByPlayer ? Term("FileWhyMode", "{mode}", file.permissions)
+                                  : Term("FileWhyOwner", {{"{owner}", file.owner}, {"{mode}", file.permissions}});
+    return Term("FileWhyError", "{error}", file.error ? std::strerror(file.error) : "?");
+}
+
 std::string PlayerListTitleKey(const TPlayerListReport& report) {
     using Source = TPlayerListReport::Source;
-    if (report.listFrom == Source::kOwnFile) return "DamagedFileTitle";
-    if (report.listFrom == Source::kNone && report.namesReadBack.empty()) return "PlayerListLostTitle";
-    return "PlayerListRestoredTitle";
+    // Read whole from its own file, the list is told of only for its copy: damaged, or unreadable.
+    const bool copyUnreadable = !report.copyDamaged && !report.unreadable.empty();
+    if (report.listFrom == Source::kOwnFile) return copyUnreadable ? "UnreadableFileTitle" : "DamagedFileTitle";
+    if (report.listFrom == Source::kLastGoodCopy) return "PlayerListRestoredTitle";
+    // Read from neither file: lost, unless some players came back from a damaged one.
+    return report.namesReadBack.empty() ? "PlayerListLostTitle" : "PlayerListPartlyRestoredTitle";
 }
 
 std::string PlayerListText(const TPlayerListReport& report) {
@@ -108,24 +139,45 @@ std::string PlayerListText(const TPlayerListReport& report) {
     // name any more, then where it all lies.
     std::string text;
     switch (report.listFrom) {
-        case Source::kOwnFile: text = Term("PlayerListBackupDamaged"); break;
-        case Source::kLastGoodCopy:
-            text = Term(report.ownFileMissing ? "PlayerListMissingBackupRead" : "PlayerListDamagedBackupRead");
+        case Source::kOwnFile:
+            text = Term(!report.copyDamaged && !report.unreadable.empty() ? "PlayerListBackupUnreadable"
+                                                                          : "PlayerListBackupDamaged");
             break;
-        case Source::kNone: text = Term("PlayerListLost"); break;
+        case Source::kLastGoodCopy:
+            text = Term(report.ownFileMissing      ? "PlayerListMissingBackupRead"
+                        : report.ownFileUnreadable ? "PlayerListUnreadableBackupRead"
+                                                   : "PlayerListDamagedBackupRead");
+            break;
+        case Source::kNone: text = Term(report.namesReadBack.empty() ? "PlayerListLost" : "PlayerListPartlyRead"); break;
     }
     if (!report.namesReadBack.empty())
         text += " " + Term("PlayerListNamesReadBack") + " " + JoinNames(report.namesReadBack) + ".";
+    if (report.notSaved) text += " " + Term("PlayerListNotSaved");
+    // Which file cannot be read and why, and what that means for the player.
+    for (const TUnreadableFile& file : report.unreadable)
+        text += " " + Term("FileUnreadable", {{"{file}", FileName(file.path)}, {"{why}", UnreadableFileReason(file)}});
+    if (report.ownFileUnreadable) text += " " + Term("PlayerListChangesNotKept");
     const size_t unlisted = report.unlistedProfiles.size();
     if (unlisted == 1) text += " " + Term("PlayerListUnlistedOne");
     if (unlisted > 1) text += " " + Term("PlayerListUnlistedMany", "{n}", std::to_string(unlisted));
-    if (!report.kept.empty() || unlisted > 0) text += " " + Term("PlayerListFilesIn") + " " + report.folder;
+    // Named in every case, as every other notice about the folder names it.
+    text += " " + Term("PlayerListFilesIn") + " " + report.folder;
     return text;
 }
 
 std::string DamagedProfileText(const std::string& player, const std::string& keptPath) {
     return Term("ProfileDamaged", "{name}", player) + " " + keptPath;
 }
+
+std::string UnreadableProfileText(const std::string& player, const TUnreadableFile& file) {
+    return Term("ProfileUnreadable", {{"{name}", player}, {"{why}", UnreadableFileReason(file)}}) + " " + file.path;
+}
+
+std::string MendedProfileText(const std::string& player, const std::string& keptPath, bool saved) {
+    return Term(saved ? "ProfileMended" : "ProfileMendedNotSaved", "{name}", player) + " " + keptPath;
+}
+
+std::string NoFolderLockText(const std::string& folder) { return Term("NoFolderLock") + " " + folder; }
 
 namespace {
 class TDamagedFileNotice : public TDamagedFileListener, public TFlyWindowListener {
@@ -143,6 +195,14 @@ public:
     void OnDamagedProfile(const std::string& player, const std::string& keptPath) override {
         if (Show("DamagedFileTitle", DamagedProfileText(player, keptPath)))
             GetLog()->Write("damaged file notice: kept as %s, %s starts afresh", keptPath.c_str(), player.c_str());
+    }
+    void OnUnreadableProfile(const std::string& player, const TUnreadableFile& file) override {
+        const std::string text = UnreadableProfileText(player, file);
+        if (Show("UnreadableFileTitle", text)) GetLog()->Write("unreadable file notice: %s", text.c_str());
+    }
+    void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) override {
+        const std::string text = MendedProfileText(player, keptPath, saved);
+        if (Show("DamagedFileTitle", text)) GetLog()->Write("mended file notice: %s", text.c_str());
     }
     void OnFlyInEnd(TMyWindow* window, int) override { LogNoticeReady("damaged file notice", window); }
     void OnFlyWindowClosed(TMyWindow*, int, int) override { GetLog()->Write("damaged file notice closed"); }
@@ -163,6 +223,26 @@ private:
 // Lives for the whole run, like the save notice.
 TDamagedFileNotice* gDamagedFileNotice = nullptr;
 }  // namespace
+
+namespace {
+class TFolderLockNotice : public TFlyWindowListener {
+public:
+    void OnFlyInEnd(TMyWindow* window, int) override { LogNoticeReady("folder lock notice", window); }
+    void OnFlyWindowClosed(TMyWindow*, int, int) override { GetLog()->Write("folder lock notice closed"); }
+};
+}  // namespace
+
+void TellNoFolderLock(const std::string& folder) {
+    // Lives for the whole run, like the other notices.
+    static TFolderLockNotice* listener = new TFolderLockNotice();
+    TMyWindowManager* manager = FindWindowManager();
+    if (!manager) return;
+    auto* box = new TMessageBoxOkWindow(listener, "NoFolderLockTitle", "", kFolderLockNoticeId);
+    if (TSimpleTextImage* message = box->GetMessageLabel()) message->mText = Utf8ToWide(NoFolderLockText(folder));
+    box->mShowDelay = 0.001f;
+    manager->ShowPopup(box);
+    GetLog()->Write("folder lock notice: %s is not locked", folder.c_str());
+}
 
 void InstallDamagedFileNotice() {
     if (!gDamagedFileNotice) gDamagedFileNotice = new TDamagedFileNotice();

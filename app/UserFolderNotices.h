@@ -1,12 +1,14 @@
 // What the player is told about the user folder: that another copy of the game is using it
-// (this copy then quits without touching it), that progress cannot be kept because saves
-// fail there, and that a damaged save file was kept aside. Start-up and shutdown call
+// (this copy then quits without touching it) or that none could be kept out, that progress
+// cannot be kept because saves fail there, that a damaged save file was kept aside or
+// mended, and that a file there cannot be read. Start-up and shutdown call
 // these; the texts are localised terms.
 #pragma once
 
 #include <string>
 
 struct TPlayerListReport;
+struct TUnreadableFile;
 
 // Tells the player that another running copy owns the folder: in the system's message box,
 // which needs no game window, renderer or game files, and on standard error (the box may
@@ -35,5 +37,16 @@ std::string PlayerListText(const TPlayerListReport& report);
 // The term key of its title.
 std::string PlayerListTitleKey(const TPlayerListReport& report);
 std::string DamagedProfileText(const std::string& player, const std::string& keptPath);
+std::string UnreadableProfileText(const std::string& player, const TUnreadableFile& file);
+std::string MendedProfileText(const std::string& player, const std::string& keptPath, bool saved);
+// Why a file cannot be read, in the player's words: its owner and permissions, or what it is
+// instead of a plain file.
+std::string UnreadableFileReason(const TUnreadableFile& file);
 // Window id of that box.
 constexpr int kDamagedFileNoticeId = 46;
+
+// Tells the player, in the game's message box, that no lock could be had on the folder: a
+// second copy started now would not be turned away.
+void TellNoFolderLock(const std::string& folder);
+std::string NoFolderLockText(const std::string& folder);
+constexpr int kFolderLockNoticeId = 47;

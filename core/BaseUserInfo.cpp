@@ -2,13 +2,35 @@
 
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
+#include "core/File.h"
 #include "core/Log.h"
 
 static TProfileProvider* gProfileProvider = nullptr;
 
+namespace {
+// A profile whose one changed byte was put back holds the bytes as they were saved: they are
+// written again in place of the damaged file at once (which is kept aside first), so that a
+// kill or an exit before the next save of the profile loses nothing.
+void WriteMendedProfile(const std::string& path, TBufferBin& buffer) {
+    const std::string kept = KeepDamagedFileAsideUntilReplaced(path, "profile");
+    const bool saved = !kept.empty() && buffer.SaveToFile(path, true, 0);
+    const bool replaced = SettleDamagedFile(path, kept, "profile");
+    GetLog()->Write("damaged profile %s: one changed byte put back, %s", ResolvePath(path).c_str(),
+                    saved && replaced ? "written again" : "but it could not be written again");
+    // Where the damaged bytes lie now: put back under their own name when they could not be
+    // kept under another.
+    const std::string where = !kept.empty() && NameIsTaken(kept) ? kept : ResolvePath(path);
+    NoteMendedFile(ResolvePath(path), where, saved && replaced);
+}
+}  // namespace
+
 bool TBaseUserInfo::Load(const std::string& path) {
     TBufferBin buffer;
-    if (!buffer.LoadFromFile(path, true, 0)) {
+    if (!buffer.LoadFromFileMendingOneByte(path, 0)) {
+        // There but not to be read (another user's, a pipe): neither missing nor damaged. It
+        // stays as it is and no save replaces it; the player is told why.
+        if (buffer.IsUnreadable())
+            LeaveUnreadableFile(DescribeUnreadableFile(ResolvePath(path), buffer.LoadError()), "profile");
         // A file that fails its checksum is kept aside before the next save replaces it.
         if (buffer.HasError()) KeepDamagedFileAside(path, "profile");
         return false;
@@ -43,6 +65,7 @@ bool TBaseUserInfo::Load(const std::string& path) {
         OnDamagedFile();
         return false;
     }
+    if (buffer.Mended()) WriteMendedProfile(path, buffer);
     return buffer.AtEnd();
 }
 

@@ -37,6 +37,9 @@ public:
     // left over after the last field (every field read). A damaged file (checksum, size,
     // header or counts) is kept aside under a name of its own (core/DamagedFiles), so that
     // no save replaces it. A file that ends early loads zeros for the fields it lacks.
+    // One changed byte that the checksum points to (a byte of the checksum itself too) is
+    // put back: the file loads as it was saved, is kept aside and written again whole at
+    // once. A file that is there but cannot be read is left as it is and never saved over.
     virtual bool Load(const std::string& path);
     // Writes the file through a temporary file renamed into place; false when it could
     // not be written (the old file then stays whole).

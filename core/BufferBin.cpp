@@ -62,6 +62,16 @@ bool MendOneChangedByte(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t s
     return true;
 }
 
+bool RestoreOneChangedByte(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed, bool* dataMended) {
+    if (dataMended) *dataMended = false;
+    const uint32_t difference = Crc32(bytes.data(), bytes.size(), seed) ^ stored;
+    for (int shift = 0; shift < 32; shift += 8)
+        if ((difference & (0xFFu << shift)) == difference) return true;
+    if (!MendOneChangedByte(bytes, stored, seed)) return false;
+    if (dataMended) *dataMended = true;
+    return true;
+}
+
 void TBaseBuffer::Clear() {
     mBytes.clear();
     mHighWater = mRead = mWrite = 0;
@@ -182,19 +192,36 @@ bool TBaseBuffer::GetBuffer(TBaseBuffer& other) {
 }
 
 bool TBufferBin::SaveToFile(const std::string& path, bool withChecksum, uint32_t seed) {
+    const std::string target = ResolvePath(path);
     // A damaged file that found no free name beside it stays the player's only copy of
     // what it holds: it is not saved over, and the save fails as in a folder that cannot
     // be written.
-    if (IsDamagedFileLeftInPlace(ResolvePath(path))) {
-        GetLog()->Write("not saved over the damaged file %s", ResolvePath(path).c_str());
-        ReportFailedSave(ResolvePath(path), EEXIST);
+    if (IsDamagedFileLeftInPlace(target)) {
+        GetLog()->Write("not saved over the damaged file %s", target.c_str());
+        ReportFailedSave(target, EEXIST);
         return false;
     }
+    // A file found unreadable in this run was told to the player with its reason; it is not
+    // the game's to replace, even when it can be read again by now.
+    if (IsUnreadableFileLeftInPlace(target)) {
+        GetLog()->Write("not saved over %s: it could not be read", target.c_str());
+        return false;
+    }
+    // Nor is any other file there that cannot be read (another user's, a pipe, a folder).
+    {
+        TFile there;
+        if (!there.Open(path, false) && !IsMissingFileError(there.GetOpenError())) {
+            const TUnreadableFile unreadable = DescribeUnreadableFile(target, there.GetOpenError());
+            GetLog()->Write("not saved over %s: it cannot be read (%s)", target.c_str(),
+                            UnreadableFileLogText(unreadable).c_str());
+            ReportFailedSave(target, there.GetOpenError());
+            return false;
+        }
+    }
     const std::string tempPath = path + ".tmp";
-    errno = 0;
     TFile file(tempPath.c_str(), "wb");
     if (!file.IsOpen()) {
-        ReportFailedSave(ResolvePath(path), errno);
+        ReportFailedSave(target, file.GetOpenError());
         return false;
     }
     const std::string resolvedTemp = file.GetPath();
@@ -208,19 +235,27 @@ bool TBufferBin::SaveToFile(const std::string& path, bool withChecksum, uint32_t
     if (ok && size > 0) ok = file.Write(mBytes.data(), size) == static_cast<int32_t>(size);
     if (ok) ok = std::fflush(file.GetHandle()) == 0 && fsync(fileno(file.GetHandle())) == 0;
     file.Close();
-    if (ok) ok = std::rename(resolvedTemp.c_str(), ResolvePath(path).c_str()) == 0;
+    if (ok) ok = std::rename(resolvedTemp.c_str(), target.c_str()) == 0;
     if (!ok) {
         const int error = errno;
         std::remove(resolvedTemp.c_str());
-        ReportFailedSave(ResolvePath(path), error);
+        ReportFailedSave(target, error);
     }
     return ok;
 }
 
-bool TBufferBin::LoadFromFile(const std::string& path, bool withChecksum, uint32_t seed) {
+bool TBufferBin::ReadWholeFile(const std::string& path, bool withChecksum, uint32_t& stored,
+                               std::vector<uint8_t>& data) {
     Clear();
+    mError = mUnreadable = mMended = false;
+    mLoadError = 0;
     TFile file(path.c_str(), "rb");
-    if (!file.IsOpen()) return false;
+    if (!file.IsOpen()) {
+        // Missing is no error; anything else met opening a file that is there is.
+        mLoadError = file.GetOpenError();
+        mUnreadable = !IsMissingFileError(mLoadError);
+        return false;
+    }
     int32_t size = file.GetSize();
     int32_t n = size - (withChecksum ? 4 : 0);
     if (size < 0 || n < 0 || size > kMaxFileSize) {
@@ -228,23 +263,52 @@ bool TBufferBin::LoadFromFile(const std::string& path, bool withChecksum, uint32
         return false;
     }
     uint8_t head[4] = {0, 0, 0, 0};
-    std::vector<uint8_t> data(static_cast<size_t>(n));
+    data.assign(static_cast<size_t>(n), 0);
+    errno = 0;
     bool ok = (!withChecksum || file.Read(head, 4) == 1) && (n == 0 || file.Read(data.data(), n) == 1);
+    const bool readError = !ok && std::ferror(file.GetHandle());
+    const int error = errno;
     file.Close();
+    if (readError) {
+        // The disk would not give the bytes: the file is not known to be damaged.
+        mUnreadable = true;
+        mLoadError = error ? error : EIO;
+        return false;
+    }
     if (!ok) {
         mError = true;
         return false;
     }
+    stored = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+    return true;
+}
+
+bool TBufferBin::LoadFromFile(const std::string& path, bool withChecksum, uint32_t seed) {
+    uint32_t stored = 0;
+    std::vector<uint8_t> data;
+    if (!ReadWholeFile(path, withChecksum, stored, data)) return false;
     mBytes.swap(data);
     mHighWater = mWrite = mBytes.size();
-    if (withChecksum) {
-        uint32_t stored = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
-        if (Checksum(seed) != stored) {
-            Clear();
+    if (withChecksum && Checksum(seed) != stored) {
+        Clear();
+        mError = true;
+        return false;
+    }
+    return true;
+}
+
+bool TBufferBin::LoadFromFileMendingOneByte(const std::string& path, uint32_t seed) {
+    uint32_t stored = 0;
+    std::vector<uint8_t> data;
+    if (!ReadWholeFile(path, true, stored, data)) return false;
+    if (Crc32(data.data(), data.size(), seed) != stored) {
+        if (!RestoreOneChangedByte(data, stored, seed)) {
             mError = true;
             return false;
         }
+        mMended = true;
     }
-    mError = false;
+    mBytes.swap(data);
+    mHighWater = mWrite = mBytes.size();
     return true;
 }

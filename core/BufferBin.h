@@ -57,6 +57,10 @@ public:
     bool ReadFailed() const { return mReadFailed; }
     // Set by a failed checksummed load, cleared by a successful load.
     bool HasError() const { return mError; }
+    // Set by a load that found the file there but could not read it (core/File: another
+    // user's, a pipe, a folder); LoadError() is the error opening or reading it gave.
+    bool IsUnreadable() const { return mUnreadable; }
+    int LoadError() const { return mLoadError; }
 
 protected:
     static constexpr size_t kMaxStringLength = 0x7FFF;
@@ -67,6 +71,8 @@ protected:
     size_t mWrite = 0;
     bool mError = false;
     bool mReadFailed = false;
+    bool mUnreadable = false;
+    int mLoadError = 0;
 };
 
 // CRC-32 as TBaseBuffer::Checksum computes it.
@@ -76,15 +82,34 @@ uint32_t Crc32(const uint8_t* bytes, size_t size, uint32_t seed);
 // returned. Blocks larger than kMaxMendedSize are left alone.
 bool MendOneChangedByte(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed);
 constexpr size_t kMaxMendedSize = 16 * 1024;
+// Whether the bytes and their stored checksum are what was saved once one changed byte of
+// the file at most is put back: none changed, a byte of the stored checksum itself (the
+// bytes are as saved), or one byte of the data, which MendOneChangedByte puts back
+// (dataMended then tells so).
+bool RestoreOneChangedByte(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed, bool* dataMended = nullptr);
 
 class TBufferBin : public TBaseBuffer {
 public:
     // Writes [checksum] + bytes to a temporary file beside the target and renames it into
-    // place, so the old file stays whole until the new one is complete.
+    // place, so the old file stays whole until the new one is complete. What lies under
+    // the target's name and cannot be read (another user's file, a pipe, a folder), or was
+    // found so in this run, is never replaced: the save fails.
     bool SaveToFile(const std::string& path, bool withChecksum, uint32_t seed) override;
-    // A missing, short, oversized or damaged file fails and leaves the buffer empty.
+    // A missing, short, oversized or damaged file fails and leaves the buffer empty. A file
+    // that is there but cannot be read fails too, IsUnreadable() then set; and a save never
+    // replaces one (below).
     bool LoadFromFile(const std::string& path, bool withChecksum, uint32_t seed) override;
+    // The checksummed load that puts back one changed byte of the file (RestoreOneChangedByte):
+    // such a file loads as it was saved, Mended() set. Other damage fails as above.
+    bool LoadFromFileMendingOneByte(const std::string& path, uint32_t seed);
+    bool Mended() const { return mMended; }
 
     // Larger files are not saves of this game.
     static constexpr int32_t kMaxFileSize = 64 * 1024 * 1024;
+
+private:
+    // The file's bytes, the checksum's four first when withChecksum; false, the state set,
+    // for a missing, unreadable, oversized or short file.
+    bool ReadWholeFile(const std::string& path, bool withChecksum, uint32_t& stored, std::vector<uint8_t>& data);
+    bool mMended = false;
 };

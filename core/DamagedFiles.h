@@ -3,20 +3,25 @@
 // each one is logged, and the player is told through the one listener the game installs.
 // A file kept aside on its own is told where it now lies (the first of a run only); the
 // settings and the profiles gather what their load met and tell it in their own words:
-// the player list once for all its files, a profile with its player's name. This unit only
-// moves and reports; the readers decide what is damaged.
+// the player list once for all its files, a profile with its player's name. Files that are
+// there but cannot be read (core/File) are left where they are and never saved over in the
+// run. This unit only moves and reports; the readers decide what is damaged.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "core/File.h"
 
 // What reading the player list met, told to the player in one notice: which file the list
 // came from, what of it may be missing, and where everything the game could not list lies.
 struct TPlayerListReport {
     enum class Source { kOwnFile, kLastGoodCopy, kNone };
     Source listFrom = Source::kOwnFile;
-    // The settings file was not there (otherwise, when not read, it was damaged).
+    // The settings file was not there, or was there but could not be read (otherwise, when
+    // not read, it was damaged).
     bool ownFileMissing = false;
+    bool ownFileUnreadable = false;
     bool copyDamaged = false;
     // Resolved names the damaged files lie under now (their old names when they could not
     // be moved).
@@ -25,6 +30,11 @@ struct TPlayerListReport {
     std::vector<std::string> namesReadBack;
     // Profile files in the folder that no player on the list owns.
     std::vector<std::string> unlistedProfiles;
+    // The settings file or its copy there but unreadable: left as they are, never saved over.
+    std::vector<TUnreadableFile> unreadable;
+    // The list read back at this start could not be written in place of the damaged or
+    // missing file: the damaged files stay where the next start reads them back again.
+    bool notSaved = false;
     // The folder all of these lie in.
     std::string folder;
 };
@@ -39,6 +49,13 @@ public:
     virtual void OnPlayerListReport(const TPlayerListReport&) {}
     // The profile of the named player was damaged and kept aside: the player starts afresh.
     virtual void OnDamagedProfile(const std::string& player, const std::string& keptPath) {}
+    // The profile of the named player is there but cannot be read: left as it is, the player
+    // plays from the start and nothing is saved over it in this run.
+    virtual void OnUnreadableProfile(const std::string& player, const TUnreadableFile& file) {}
+    // The one changed byte of the named player's profile was put back: the damaged file lies
+    // under keptPath; saved tells whether the mended file was written in its place (if not,
+    // the next start mends it again).
+    virtual void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) {}
 };
 
 // Not owned; null removes it.
@@ -53,6 +70,28 @@ std::string KeepDamagedFileAside(const std::string& logicalPath, const char* wha
 // True for the resolved name of a damaged file that could not be kept aside: the binary
 // buffers refuse to save over it.
 bool IsDamagedFileLeftInPlace(const std::string& resolvedPath);
+// For a damaged file about to be replaced by what was read back from it: the same bytes
+// are given a second name, the first free ".damaged" one (a hard link), so that the file
+// keeps its own name until its replacement is written whole: a kill in between leaves it
+// there for the next start to read back again. A name given the same bytes by an earlier
+// start is used again. Where the file system has no links the file is renamed, as above.
+// Logged, not reported: the caller tells the player. Returns the kept name, empty when the
+// file could not be kept (left in place then, as above).
+std::string KeepDamagedFileAsideUntilReplaced(const std::string& logicalPath, const char* what);
+// After the save that was to replace the file: true when it did. Otherwise the damaged file
+// stays under its own name (and the kept one, when linked), or, when it was renamed, is put
+// back and left in place for the run; either way the next start reads it back again.
+bool SettleDamagedFile(const std::string& logicalPath, const std::string& keptPath, const char* what);
+
+// A file that is there but cannot be read: logged (what, where and why), gathered, and left
+// in place: no save of the run replaces it (see IsUnreadableFileLeftInPlace). False when it
+// was met already in this run (and told then).
+bool LeaveUnreadableFile(const TUnreadableFile& file, const char* what);
+bool IsUnreadableFileLeftInPlace(const std::string& resolvedPath);
+// A damaged file whose one changed byte its reader put back and wrote again in its place
+// (saved, or not when that write failed); gathered for the reader's notice, the first time
+// in a run only.
+void NoteMendedFile(const std::string& resolvedPath, const std::string& keptPath, bool saved);
 // While one lives, the files kept aside are gathered in it instead of being reported one by
 // one: whoever opened it tells the player in one report. Gatherings nest; the innermost
 // gathers.
@@ -65,15 +104,30 @@ public:
     // The resolved names the files lie under now, in the order they were kept.
     const std::vector<std::string>& Kept() const { return mKept; }
     void Add(const std::string& keptPath) { mKept.push_back(keptPath); }
+    // Files left in place because they cannot be read.
+    const std::vector<TUnreadableFile>& Unreadable() const { return mUnreadable; }
+    void AddUnreadable(const TUnreadableFile& file) { mUnreadable.push_back(file); }
+    struct Mended {
+        std::string path, kept;
+        bool saved = false;
+    };
+    // Files whose one changed byte was put back.
+    const std::vector<Mended>& MendedFiles() const { return mMended; }
+    void AddMended(const Mended& mended) { mMended.push_back(mended); }
 
 private:
     TDamagedFileGathering* mOuter;
     std::vector<std::string> mKept;
+    std::vector<TUnreadableFile> mUnreadable;
+    std::vector<Mended> mMended;
 };
 // Hand a report to the listener; each counts as a damaged file met.
 void ReportPlayerList(const TPlayerListReport& report);
 void ReportDamagedProfile(const std::string& player, const std::string& keptPath);
+void ReportUnreadableProfile(const std::string& player, const TUnreadableFile& file);
+void ReportMendedProfile(const std::string& player, const std::string& keptPath, bool saved);
 // True once a damaged file was met since start-up (or since the last reset).
 bool HasDamagedFileBeenMet();
-// Forgets the damaged files met so far (and those left in place), as at start-up.
+// Forgets the damaged files met so far (and those left in place, the unreadable ones too),
+// as at start-up.
 void ResetDamagedFiles();

@@ -1,22 +1,156 @@
 #include "core/File.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <vector>
 
 #include "core/Platform.h"
 
 namespace {
-// fopen for reading succeeds on a folder here (it would not on Windows), and a reader
-// asking a folder for its size gets a nonsense length; a folder is never a file.
-FILE* OpenForReading(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    struct stat info;
-    if (f && (fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
-        std::fclose(f);
-        f = nullptr;
+std::map<std::string, int>& InjectedFailures() {
+    static std::map<std::string, int> failures;
+    return failures;
+}
+
+int InjectedFailure(const std::string& path) {
+    const std::map<std::string, int>& failures = InjectedFailures();
+    if (failures.empty()) return 0;
+    const auto it = failures.find(path);
+    return it == failures.end() ? 0 : it->second;
+}
+
+// The descriptor back to blocking reads and writes (a plain file never waits anyway) and
+// wrapped for stdio.
+FILE* Wrap(int fd, const char* mode, int& error) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, mode);
+    if (!f) {
+        error = errno;
+        close(fd);
     }
     return f;
 }
+
+// Only a plain file is read: a folder would give a reader a nonsense length, and a named
+// pipe or a device could block the game for ever or feed it without end.
+FILE* OpenForReading(const std::string& path, int& error) {
+    const int fd = OpenDescriptor(path, O_RDONLY);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+        close(fd);
+        return nullptr;
+    }
+    return Wrap(fd, "rb", error);
+}
+
+// The folder's files are replaced, never written through: what lies under the name is
+// taken as it is only when it is a plain file with no other name (emptied then), else it
+// is unlinked and a new file made in its place, never following a link.
+FILE* OpenForWriting(const std::string& path, int& error) {
+    int fd = OpenDescriptor(path, O_WRONLY | O_CREAT | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && ftruncate(fd, 0) == 0)
+            return Wrap(fd, "wb", error);
+        close(fd);
+    }
+    unlink(path.c_str());
+    fd = OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    return Wrap(fd, "wb", error);
+}
 }  // namespace
+
+int OpenDescriptor(const std::string& resolvedPath, int flags, unsigned mode) {
+    if (const int injected = InjectedFailure(resolvedPath)) {
+        errno = injected;
+        return -1;
+    }
+    int fd;
+    do fd = open(resolvedPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int LinkFile(const std::string& resolvedPath, const std::string& secondName) {
+    if (const int injected = InjectedFailure(secondName)) {
+        errno = injected;
+        return -1;
+    }
+    return link(resolvedPath.c_str(), secondName.c_str());
+}
+
+void InjectFileFailure(const std::string& resolvedPath, int error) {
+    if (error == 0)
+        InjectedFailures().erase(resolvedPath);
+    else
+        InjectedFailures()[resolvedPath] = error;
+}
+
+bool IsMissingFileError(int error) { return error == ENOENT || error == ENOTDIR; }
+
+bool NameIsTaken(const std::string& resolvedPath) {
+    struct stat info {};
+    return lstat(resolvedPath.c_str(), &info) == 0;
+}
+
+TUnreadableFile DescribeUnreadableFile(const std::string& resolvedPath, int error) {
+    TUnreadableFile file;
+    file.path = resolvedPath;
+    file.error = error;
+    struct stat info {};
+    if (stat(resolvedPath.c_str(), &info) != 0) {
+        file.kind = TUnreadableFile::Kind::kOther;
+        return file;
+    }
+    using Kind = TUnreadableFile::Kind;
+    file.kind = S_ISREG(info.st_mode)                             ? Kind::kFile
+                : S_ISDIR(info.st_mode)                           ? Kind::kFolder
+                : S_ISFIFO(info.st_mode)                          ? Kind::kPipe
+                : S_ISSOCK(info.st_mode)                          ? Kind::kSocket
+                : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? Kind::kDevice
+                                                                  : Kind::kOther;
+    file.ownedByPlayer = info.st_uid == geteuid();
+    std::vector<char> names(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(info.st_uid, &entry, names.data(), names.size(), &found) == 0 && found && found->pw_name)
+        file.owner = found->pw_name;
+    else
+        file.owner = std::to_string(info.st_uid);
+    static const char kLetters[] = "rwxrwxrwx";
+    for (int bit = 0; bit < 9; ++bit)
+        file.permissions += (info.st_mode & (0400u >> bit)) ? kLetters[bit] : '-';
+    return file;
+}
+
+std::string UnreadableFileLogText(const TUnreadableFile& file) {
+    using Kind = TUnreadableFile::Kind;
+    switch (file.kind) {
+        case Kind::kFolder: return "a folder, not a plain file";
+        case Kind::kPipe: return "a named pipe, not a plain file";
+        case Kind::kSocket: return "a socket, not a plain file";
+        case Kind::kDevice: return "a device, not a plain file";
+        case Kind::kOther: return file.error ? std::strerror(file.error) : "not a plain file";
+        case Kind::kFile: break;
+    }
+    return "owner " + file.owner + ", " + file.permissions + ": " + (file.error ? std::strerror(file.error) : "unreadable");
+}
 
 std::string ResolvePath(const std::string& p) {
     static const std::string kUser = "user:";
@@ -26,7 +160,8 @@ std::string ResolvePath(const std::string& p) {
 }
 
 bool FileExists(const std::string& logicalPath) {
-    FILE* f = OpenForReading(ResolvePath(logicalPath));
+    int error = 0;
+    FILE* f = OpenForReading(ResolvePath(logicalPath), error);
     if (f) std::fclose(f);
     return f != nullptr;
 }
@@ -50,8 +185,10 @@ bool TFile::OpenPath(const std::string& p, bool write) {
     mWrite = write ? 1 : 0;
     mPath = ResolvePath(p);
     mFile = nullptr;
+    mOpenError = 0;
     if (!write && !GetPlatform()->GetLanguage().empty()) mFile = OpenLocalized(mPath);
-    if (!mFile) mFile = write ? std::fopen(mPath.c_str(), "wb") : OpenForReading(mPath);
+    if (!mFile) mFile = write ? OpenForWriting(mPath, mOpenError) : OpenForReading(mPath, mOpenError);
+    if (mFile) mOpenError = 0;
     return mFile != nullptr;
 }
 
@@ -59,7 +196,8 @@ FILE* TFile::OpenLocalized(const std::string& r) {
     size_t slash = r.find('/');
     if (slash == std::string::npos || slash == 0) return nullptr;
     std::string name = r.substr(0, slash + 1) + GetPlatform()->GetLanguage() + "/" + r.substr(slash + 1);
-    FILE* f = OpenForReading(name);
+    int error = 0;
+    FILE* f = OpenForReading(name, error);
     if (f) mPath = name;
     return f;
 }

@@ -1,6 +1,9 @@
 // The path rule and the engine's file object. "user:" names the per-user folder, a path
 // that already holds "assets/" is used as it is, anything else lives under "assets/".
-// Every reader of descriptions, saves and the log opens its files through TFile.
+// Every reader of descriptions, saves and the log opens its files through TFile, and every
+// open of a file goes through OpenDescriptor: files are read only when they are plain files
+// (a named pipe never blocks a reader), and written only as files of their own (a link or a
+// second name planted in the folder is replaced, never written through).
 #pragma once
 
 #include <cstdint>
@@ -10,8 +13,43 @@
 #include "core/RefPtr.h"
 
 std::string ResolvePath(const std::string& logicalPath);
-// Whether the logical path names a file that can be opened for reading.
+// Whether the logical path names a plain file that can be opened for reading.
 bool FileExists(const std::string& logicalPath);
+// Whether anything at all lies under the resolved name (a file, a folder, a pipe, a link,
+// even one that leads nowhere).
+bool NameIsTaken(const std::string& resolvedPath);
+
+// open(2) of a resolved path, close-on-exec and without blocking (a named pipe answers at
+// once): the descriptor, or -1 with errno set. Every file of the engine is opened here.
+int OpenDescriptor(const std::string& resolvedPath, int flags, unsigned mode = 0644);
+// link(2) of a resolved path to a second name, -1 with errno set when it fails.
+int LinkFile(const std::string& resolvedPath, const std::string& secondName);
+// For the tests: every OpenDescriptor and LinkFile of that resolved path (the second name
+// for a link) fails with the error, as a file another user owns, a full disk or a file
+// system without links would make it fail; 0 lifts it.
+void InjectFileFailure(const std::string& resolvedPath, int error);
+
+// The errors that say a file is not there: anything else met opening a file that is there
+// means it cannot be read.
+bool IsMissingFileError(int error);
+
+// What the player is told about a file that is there but cannot be read: what kind of entry
+// it is, who owns it and its permissions, and the error opening it gave.
+struct TUnreadableFile {
+    enum class Kind { kFile, kFolder, kPipe, kSocket, kDevice, kOther };
+    std::string path;  // resolved
+    int error = 0;     // errno of the failed open or read
+    Kind kind = Kind::kFile;
+    // Whose it is: the user's name (the number when it has none), and whether it is the
+    // user the game runs as.
+    std::string owner;
+    bool ownedByPlayer = true;
+    // The permission bits as ls shows them ("rw-------").
+    std::string permissions;
+};
+TUnreadableFile DescribeUnreadableFile(const std::string& resolvedPath, int error);
+// A line for the log: "a named pipe, not a plain file", "owner root, rw-------: Permission denied".
+std::string UnreadableFileLogText(const TUnreadableFile& file);
 
 class TFile {
 public:
@@ -22,6 +60,10 @@ public:
     TFile(const TFile&) = delete;
     TFile& operator=(const TFile&) = delete;
 
+    // For reading: a plain file only. For writing: a new file of its own under the name,
+    // emptied; a link, a pipe, a folder or a file with a second name there is not written
+    // through but replaced (a plain file of its own is emptied in place, as in a folder the
+    // game may write files in but not make them).
     bool Open(const std::string& path, bool write);
     bool OpenPath(const std::string& path, bool write);
     // Tries the language folder variant of a resolved path; null when absent.
@@ -38,6 +80,9 @@ public:
     void Flush();
     void Close();
     const std::string& GetPath() const { return mPath; }
+    // errno of the last open that failed (ENOENT for a missing file; a file that is there but
+    // no plain file gives EISDIR for a folder, ENXIO for anything else); 0 after an open.
+    int GetOpenError() const { return mOpenError; }
     bool IsWrite() const { return mWrite != 0; }
     FILE* GetHandle() const { return mFile; }
 
@@ -46,4 +91,5 @@ private:
     RefPtr<int32_t> mOpenCount;
     std::string mPath;
     int32_t mWrite = 0;
+    int mOpenError = 0;
 };

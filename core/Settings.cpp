@@ -57,7 +57,8 @@ void TMySettings::InitGameToSettings() {
 bool TMySettings::IdInUse(int32_t id) const {
     for (const ProfileRecord& record : mProfiles)
         if (record.mId == id) return true;
-    return FileExists(ProfileFileName(id));
+    // Whatever lies under the name, readable or not: a new player's first save would replace it.
+    return NameIsTaken(ResolvePath(ProfileFileName(id)));
 }
 
 int32_t TMySettings::NextFreeId() const {
@@ -171,6 +172,9 @@ bool TMySettings::LoadProfileAt(int index) {
     const ProfileRecord& record = mProfiles[static_cast<size_t>(index)];
     TDamagedFileGathering damaged;
     const bool loaded = GetProfile()->Load(ProfileFileName(record.mId));
+    for (const TUnreadableFile& file : damaged.Unreadable()) ReportUnreadableProfile(record.mName, file);
+    for (const TDamagedFileGathering::Mended& mended : damaged.MendedFiles())
+        ReportMendedProfile(record.mName, mended.kept, mended.saved);
     for (const std::string& kept : damaged.Kept()) ReportDamagedProfile(record.mName, kept);
     return loaded;
 }
@@ -198,6 +202,12 @@ bool IsPlausibleName(const std::string& name) {
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7F) return false;
     return WideToUtf8(Utf8ToWide(name)) == name;
+}
+
+// Whether the player's profile file is there, readable or not.
+bool ProfileFileIsThere(int32_t id) {
+    TFile file;
+    return file.Open(ProfileFileName(id), false) || !IsMissingFileError(file.GetOpenError());
 }
 
 // The id of a profile file's name ("user12"), or 0 for any other name.
@@ -246,7 +256,7 @@ std::vector<std::string> TMySettings::PutBackLeftovers(const std::string& path) 
         for (const ProfileRecord& other : mProfiles) listed = listed || other.mId == record.mId;
         // A player without a profile file has no progress to come back to; a name or an id
         // changed by the damage names no file.
-        if (listed || record.mId < 1 || !IsPlausibleName(record.mName) || !FileExists(ProfileFileName(record.mId)))
+        if (listed || record.mId < 1 || !IsPlausibleName(record.mName) || !ProfileFileIsThere(record.mId))
             continue;
         mProfiles.push_back(record);
         if (record.mId > mIdCounter) mIdCounter = record.mId;
@@ -288,31 +298,40 @@ bool TMySettings::LoadSettings() {
     TDamagedFileGathering damaged;
     TSettingsFileContent own, copy;
     std::vector<uint8_t> ownBytes, copyBytes;
-    const SettingsFileRead ownRead = ReadSettingsFile(SETTINGS_FILE, own, &ownBytes);
-    const SettingsFileRead copyRead = ReadSettingsFile(kLastGoodSettingsFile, copy, &copyBytes);
+    int ownError = 0, copyError = 0;
+    const SettingsFileRead ownRead = ReadSettingsFile(SETTINGS_FILE, own, &ownBytes, &ownError);
+    const SettingsFileRead copyRead = ReadSettingsFile(kLastGoodSettingsFile, copy, &copyBytes, &copyError);
     report.ownFileMissing = ownRead == SettingsFileRead::kMissing;
+    report.ownFileUnreadable = ownRead == SettingsFileRead::kUnreadable;
     report.copyDamaged = copyRead == SettingsFileRead::kDamaged;
+    // A file there that cannot be read (another user's, a pipe) is neither missing nor
+    // damaged: it stays as it is, no save of this run replaces it, and the player is told why.
+    if (report.ownFileUnreadable)
+        LeaveUnreadableFile(DescribeUnreadableFile(ResolvePath(SETTINGS_FILE), ownError), "settings");
+    if (copyRead == SettingsFileRead::kUnreadable)
+        LeaveUnreadableFile(DescribeUnreadableFile(ResolvePath(kLastGoodSettingsFile), copyError), "settings copy");
 
     if (ownRead == SettingsFileRead::kRead) {
         Apply(own);
         if (report.copyDamaged) KeepDamagedFileAside(kLastGoodSettingsFile, "settings copy");
         // A copy left behind by a save that stopped between the two files (or lost to a full
         // disk) is written again now, so that it never stays a change behind.
-        if (copyRead != SettingsFileRead::kRead || copyBytes != ownBytes) {
+        if (copyRead != SettingsFileRead::kUnreadable && (copyRead != SettingsFileRead::kRead || copyBytes != ownBytes)) {
             TBufferBin buffer;
             for (uint8_t byte : ownBytes) buffer.PutByte(byte);
             if (buffer.SaveToFile(kLastGoodSettingsFile, true, 0))
                 GetLog()->Write("last good copy of the settings written again from %s",
                                 ResolvePath(SETTINGS_FILE).c_str());
         }
-        if (!report.copyDamaged) return true;
+        if (!report.copyDamaged && damaged.Unreadable().empty()) return true;
         report.kept = damaged.Kept();
+        report.unreadable = damaged.Unreadable();
         ReportPlayerList(report);
         return true;
     }
 
-    // Damaged or missing (a damaged file kept aside in a run that ended before saving
-    // again): the players come back from the last good copy when there is one.
+    // Damaged, missing (a damaged file kept aside in a run that ended before saving again) or
+    // unreadable: the players come back from the last good copy when there is one.
     if (copyRead == SettingsFileRead::kRead) {
         Apply(copy);
         report.listFrom = TPlayerListReport::Source::kLastGoodCopy;
@@ -327,10 +346,38 @@ bool TMySettings::LoadSettings() {
                                      std::make_pair(copyRead, kLastGoodSettingsFile)})
         if (read == SettingsFileRead::kDamaged)
             for (const std::string& name : PutBackLeftovers(path)) report.namesReadBack.push_back(name);
-    // Kept aside before anything is saved over them.
-    if (ownRead == SettingsFileRead::kDamaged) KeepDamagedFileAside(SETTINGS_FILE, "settings");
-    if (report.copyDamaged) KeepDamagedFileAside(kLastGoodSettingsFile, "settings copy");
-    report.kept = damaged.Kept();
+    // What was read back is written at once, in place of the damaged or missing file: until
+    // then it would lie only in files that no start reads (a kill or a full disk before the
+    // next change of players would lose it). The damaged files keep their names until their
+    // replacements are whole, so that a start that ends before that reads them back again,
+    // and so does the next start when they cannot be written. An unreadable settings file is
+    // never saved over: what was read lasts for this run.
+    const bool readBack = copyRead == SettingsFileRead::kRead || !report.namesReadBack.empty();
+    if (readBack && !report.ownFileUnreadable) {
+        const std::string ownKept =
+            ownRead == SettingsFileRead::kDamaged ? KeepDamagedFileAsideUntilReplaced(SETTINGS_FILE, "settings") : "";
+        const std::string copyKept =
+            report.copyDamaged ? KeepDamagedFileAsideUntilReplaced(kLastGoodSettingsFile, "settings copy") : "";
+        report.notSaved = !SaveSettings();
+        // Where each damaged file lies now: put back under its own name when it could not be
+        // kept under another.
+        const auto settle = [&report](const std::string& path, const std::string& kept, const char* what) {
+            SettleDamagedFile(path, kept, what);
+            report.kept.push_back(!kept.empty() && NameIsTaken(kept) ? kept : ResolvePath(path));
+        };
+        if (ownRead == SettingsFileRead::kDamaged) settle(SETTINGS_FILE, ownKept, "settings");
+        if (report.copyDamaged) settle(kLastGoodSettingsFile, copyKept, "settings copy");
+        if (report.notSaved)
+            GetLog()->Write("the player list read back could not be written; the next start reads it back again");
+        else
+            GetLog()->Write("the player list read back written to %s", ResolvePath(SETTINGS_FILE).c_str());
+    } else {
+        // Kept aside before anything is saved over them.
+        if (ownRead == SettingsFileRead::kDamaged) KeepDamagedFileAside(SETTINGS_FILE, "settings");
+        if (report.copyDamaged) KeepDamagedFileAside(kLastGoodSettingsFile, "settings copy");
+        report.kept = damaged.Kept();
+    }
+    report.unreadable = damaged.Unreadable();
     report.unlistedProfiles = UnlistedProfileFiles();
     for (const std::string& name : report.unlistedProfiles)
         GetLog()->Write("profile file %s/%s belongs to no player on the list", report.folder.c_str(), name.c_str());

@@ -70,14 +70,17 @@ public:
     bool IsCustomCursor() const override { return mCustomCursor; }
     void SetCustomCursor(bool custom) override { mCustomCursor = custom; }
     bool LoadProfile() override;
-    // Reads "user:settings.dat"; when it is missing or damaged (checksum, header, a list
-    // that ends early), its last good copy "user:settings.dat.good" instead. Either file
-    // found damaged is kept aside (core/DamagedFiles) so that no save replaces it, and a
-    // copy that differs from a whole settings file is written again from it. When the list
-    // did not come whole from its own file, players whose profile file is still there are
-    // put back from what the damaged files hold (never past kMaxPlayers), and the player is
-    // told in one report what may be missing and what the folder holds that the list
-    // lacks. False when neither file could be read: the options keep their values.
+    // Reads "user:settings.dat"; when it is missing, damaged (checksum, header, a list
+    // that ends early) or there but unreadable, its last good copy "user:settings.dat.good"
+    // instead. Either file found damaged is kept aside (core/DamagedFiles) so that no save
+    // replaces it, either file found unreadable is left as it is and never saved over, and
+    // a copy that differs from a whole settings file is written again from it. When the
+    // list did not come whole from its own file, players whose profile file is still there
+    // are put back from what the damaged files hold (never past kMaxPlayers), and what was
+    // read back is saved at once (unless the settings file is unreadable); the player is
+    // told in one report what may be missing, what could not be read or saved, and what
+    // the folder holds that the list lacks. False when neither file could be read: the
+    // options keep their values.
     bool LoadSettings() override;
     bool SaveProfile() override;
     // Writes the settings file, then (once that went through) its last good copy.

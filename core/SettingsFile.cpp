@@ -30,10 +30,14 @@ bool ReadFields(TBaseBuffer& buffer, TSettingsFileContent& content) {
 }
 }  // namespace
 
-SettingsFileRead ReadSettingsFile(const std::string& path, TSettingsFileContent& content, std::vector<uint8_t>* data) {
+SettingsFileRead ReadSettingsFile(const std::string& path, TSettingsFileContent& content, std::vector<uint8_t>* data,
+                                  int* loadError) {
     TBufferBin buffer;
-    if (!buffer.LoadFromFile(path, true, 0))
+    if (!buffer.LoadFromFile(path, true, 0)) {
+        if (loadError) *loadError = buffer.LoadError();
+        if (buffer.IsUnreadable()) return SettingsFileRead::kUnreadable;
         return buffer.HasError() ? SettingsFileRead::kDamaged : SettingsFileRead::kMissing;
+    }
     // A file without the bytes every save opens with is damaged although its checksum
     // matches: a zero-filled one (what a power cut can leave) or an empty one.
     if (buffer.ReadInt() != kSettingsFileHeader) {
@@ -76,13 +80,9 @@ TSettingsLeftovers ReadSettingsLeftovers(const std::string& path) {
     // The bytes are what was saved when the checksum matches, when only the checksum's own
     // bytes differ (one of them changed), or once the one changed byte it points to is put
     // back.
-    const uint32_t difference = Crc32(data.data(), data.size(), 0) ^ stored;
-    bool asSaved = difference == 0;
-    for (int shift = 0; shift < 32 && !asSaved; shift += 8) asSaved = (difference & (0xFFu << shift)) == difference;
-    if (!asSaved && MendOneChangedByte(data, stored, 0)) {
-        asSaved = leftovers.mMended = true;
+    const bool asSaved = RestoreOneChangedByte(data, stored, 0, &leftovers.mMended);
+    if (leftovers.mMended)
         GetLog()->Write("damaged settings file %s: one changed byte put back", ResolvePath(path).c_str());
-    }
     // Otherwise only a file cut short, or zero-filled from some point on (a name never ends
     // in a zero byte), tells where its damage is: the whole records before it are as saved.
     if (!asSaved)

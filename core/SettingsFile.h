@@ -31,13 +31,14 @@ struct TSettingsFileContent {
 // next id's player as "user32768" and its record as 0x8000.
 constexpr int32_t kMaxProfileId = 0x7FFF;
 
-enum class SettingsFileRead { kRead, kMissing, kDamaged };
+// kUnreadable: the file is there but cannot be read (core/File): neither missing nor damaged.
+enum class SettingsFileRead { kRead, kMissing, kDamaged, kUnreadable };
 
 // The file at the logical path into content, which changes only when the file reads whole
 // (checksum, the opening bytes, a list that does not end early); data then gets the bytes
-// the checksum covers.
+// the checksum covers. loadError gets the error of an unreadable file.
 SettingsFileRead ReadSettingsFile(const std::string& path, TSettingsFileContent& content,
-                                  std::vector<uint8_t>* data = nullptr);
+                                  std::vector<uint8_t>* data = nullptr, int* loadError = nullptr);
 void WriteSettingsFile(const TSettingsFileContent& content, TBaseBuffer& buffer);
 
 // What a damaged settings file still holds of its player list, as it was saved: every whole

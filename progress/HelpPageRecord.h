@@ -1,21 +1,50 @@
-// The help-page record's form in the profile file: the flags of the help pages from
-// kFirstPageOfHelpRecord on (UserProgress::mHelpPageShown), written right after the reward
-// flags: one byte per page (0 or 1), the number of pages (u16), then the four bytes "help".
-// The reader finds the reward flags and this record together between the level results
-// and the fixed-size statistics and preset; it tells them apart by the record's end, as a
-// reward flag is 0 or 1 and never one of the tag's bytes. A profile saved before the record
-// existed has none there (every page reads as not shown); a game from before it reads the
-// record as flags of rewards it does not list and passes over them.
+// The help-page record of the profile file: what the file's fixed layout has no room for.
+// That layout holds the flags of the help pages 1 to 7 among the tips' flags and exactly
+// one pair time per game type of the first seven; a profile that holds nothing more is
+// written without a record. Otherwise the record ends the file, after the preset:
+//   the flags of the help pages from kFirstPageOfHelpRecord on, one byte per page (0 or 1),
+//   the number of those pages (u16),
+//   the number of pair times the preset before it holds (u16),
+//   the four bytes "more".
+// Found from the end of the file, it tells a game where the reward flags, the statistics
+// and the preset lie whatever its own game-type table, so a game with fewer game types
+// reads what it knows and keeps the rest (pair times and page flags past its own) to write
+// back unchanged.
+//
+// The earlier form, which games wrote before the pair-time count existed, is only read: it
+// lay between the reward flags and the statistics, always written: the page flags, their
+// number (u16) and the four bytes "help". Its preset's pair times carry no count.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class TBaseBuffer;
 
-void WriteHelpPageRecord(TBaseBuffer& buffer, const bool* flags, size_t count);
-// The size of the record that ends the next `span` bytes of the buffer; 0 when they do not
-// end with one.
-size_t HelpPageRecordBytes(const TBaseBuffer& buffer, size_t span);
-// Reads the record of `bytes` bytes (HelpPageRecordBytes) at the read position into the
-// `count` flags: the pages it lacks read as not shown, pages past `count` are passed over.
-void ReadHelpPageRecord(TBaseBuffer& buffer, size_t bytes, bool* flags, size_t count);
+struct HelpPageRecordSize {
+    size_t bytes = 0;      // the whole record; 0 when the file has none
+    size_t pages = 0;      // page flags it holds
+    size_t pairTimes = 0;  // pair times of the preset before it
+};
+
+// Flags of `count` pages, then `laterPages` (flags of pages past them, kept as read), the
+// page count and the pair-time count.
+void WriteHelpPageRecord(TBaseBuffer& buffer, const bool* flags, size_t count, const std::vector<uint8_t>& laterPages,
+                         size_t pairTimes);
+// The record that ends the buffer's data, when one does and lies wholly after the read
+// position.
+HelpPageRecordSize FindHelpPageRecord(const TBaseBuffer& buffer);
+// Reads the record found there (at the read position, which must be its start) into the
+// `count` flags, the pages it lacks read as not shown; the flags of pages past `count` go to
+// `laterPages` as they are.
+void ReadHelpPageRecord(TBaseBuffer& buffer, const HelpPageRecordSize& record, bool* flags, size_t count,
+                        std::vector<uint8_t>& laterPages);
+
+// The earlier form: the size of the record that ends the next `span` bytes of the buffer;
+// 0 when they do not end with one.
+size_t EarlierHelpPageRecordBytes(const TBaseBuffer& buffer, size_t span);
+// Reads an earlier record of `bytes` bytes at the read position as ReadHelpPageRecord
+// reads the record.
+void ReadEarlierHelpPageRecord(TBaseBuffer& buffer, size_t bytes, bool* flags, size_t count,
+                               std::vector<uint8_t>& laterPages);

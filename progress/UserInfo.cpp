@@ -1,5 +1,7 @@
 #include "progress/UserInfo.h"
 
+#include <algorithm>
+
 #include "core/BufferBin.h"
 #include "core/Log.h"
 #include "mahjong/MahjongSettings.h"
@@ -15,21 +17,21 @@ int32_t ClampToInt32(int64_t value) {
     return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
 }
 
-// How many pair times the preset at the end of the buffer holds: one per game type, or
-// fewer when the file was saved before the last types were added (new types go at the end
-// of the table, so such a preset lists the first rows' codes in order and nothing after).
-// A preset that was never chosen holds only type 0 entries. The count is that of the
-// largest tail that fits after the statistics and reads as one of these; one per game
-// type when none does (a damaged or cut file reads as it always has).
+// How many pair times the preset at the end of a file without a help-page record holds:
+// the first seven game types' at most, fewer when the file was saved before the last of them
+// were added (new types go at the end of the table, so such a preset lists the first rows'
+// codes in order and nothing after). A preset that was never chosen holds only type 0
+// entries. The count is that of the largest tail that fits after the statistics and reads
+// as one of these; seven when none does (a damaged or cut file reads as it always has).
 size_t SavedPairTimeCount(const TBaseBuffer& buffer) {
-    const size_t types = GameTypeCount();
+    const size_t most = std::min(GameTypeCount(), kPairTimesWithoutRecord);
     const std::vector<uint8_t>& bytes = buffer.Bytes();
     const auto typeAt = [&](size_t offset) {
         uint32_t v = 0;
         for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
         return static_cast<int32_t>(v);
     };
-    for (size_t saved = types; saved >= 1; --saved) {
+    for (size_t saved = most; saved >= 1; --saved) {
         if (buffer.Remaining() < TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(saved)) continue;
         const size_t first = bytes.size() - saved * 8;
         bool inOrder = true, unchosen = true;
@@ -40,7 +42,20 @@ size_t SavedPairTimeCount(const TBaseBuffer& buffer) {
         }
         if (inOrder || unchosen) return saved;
     }
-    return types;
+    return kPairTimesWithoutRecord;
+}
+
+// Whether the file's fixed layout lacks room for what the profile holds, so that it needs
+// the help-page record: a table with help pages past the tips' flags or another number of
+// game types than the layout's, pair times of a game with more types, or a page flag of the
+// record set.
+bool NeedsHelpPageRecord(const UserProgress& record, size_t pairTimes) {
+    if (pairTimes != kPairTimesWithoutRecord) return true;
+    for (const GameTypeRow& row : AllGameTypes())
+        if (row.mHelpPage >= kFirstPageOfHelpRecord) return true;
+    for (bool shown : record.mHelpPageShown)
+        if (shown) return true;
+    return !record.mLaterHelpPages.empty();
 }
 
 // The pair times of the game types a preset saved before they existed lacks: those of the
@@ -101,17 +116,27 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
         result.mBestScore = buffer.ReadInt();
         result.mBestStars = buffer.ReadInt();
     }
-    // One got flag per reward, without a count of its own, then the help-page record; what
-    // follows them (the statistics and the preset) has a fixed size, so the bytes left tell
-    // how many flags the file holds. A list grown since the file was saved reads its new
-    // rewards as not got; a list that lost rewards at its end passes over their flags. A
-    // file too short for the fixed part reads one flag per reward, zeros past its end.
-    const size_t savedPairTimes = SavedPairTimeCount(buffer);
-    const size_t fixedTail = TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(savedPairTimes);
+    // One got flag per reward, without a count of its own; what follows them (the
+    // statistics, the preset and the help-page record, if any) has a size the file tells,
+    // so the bytes left tell how many flags the file holds. A list grown since the file
+    // was saved reads its new rewards as not got; a list that lost rewards at its end
+    // passes over their flags. A file too short for what follows the flags reads one flag
+    // per reward, zeros past its end.
+    // The help-page record ends the file and gives the number of pair times. A file without
+    // it holds the first game types' pair times, as many as the preset's tail shows, and
+    // may hold the earlier form of the record after the flags.
+    HelpPageRecordSize helpRecord = FindHelpPageRecord(buffer);
+    if (helpRecord.bytes > 0 &&
+        helpRecord.bytes + TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(helpRecord.pairTimes) >
+            buffer.Remaining())
+        helpRecord = HelpPageRecordSize();
+    const size_t savedPairTimes = helpRecord.bytes > 0 ? helpRecord.pairTimes : SavedPairTimeCount(buffer);
+    const size_t fixedTail =
+        TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(savedPairTimes) + helpRecord.bytes;
     const size_t listed = gRewardList.size();
     const size_t span = buffer.Remaining() >= fixedTail ? buffer.Remaining() - fixedTail : 0;
-    const size_t helpRecord = HelpPageRecordBytes(buffer, span);
-    const size_t stored = buffer.Remaining() >= fixedTail ? span - helpRecord : listed;
+    const size_t earlierRecord = helpRecord.bytes > 0 ? 0 : EarlierHelpPageRecordBytes(buffer, span);
+    const size_t stored = buffer.Remaining() >= fixedTail ? span - earlierRecord : listed;
     for (size_t i = 0; i < listed; ++i) {
         if (i < stored)
             gRewardList[i]->LoadState(buffer);
@@ -119,17 +144,23 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
             gRewardList[i]->mGot = false;
     }
     for (size_t i = listed; i < stored; ++i) buffer.GetByte();
-    ReadHelpPageRecord(buffer, helpRecord, record.mHelpPageShown, kHelpRecordPages);
+    ReadEarlierHelpPageRecord(buffer, earlierRecord, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages);
     gRewardConnector.Load(buffer);
-    // The stored preset holds one pair time per game type of its day, whatever the record
-    // held before; the types added since get theirs.
+    // The stored preset holds one pair time per game type of the game that saved it,
+    // whatever the record held before: the types added since get theirs; those of types
+    // this game does not know stay after its own.
     mMahjongSettings->mPairTimes.assign(savedPairTimes, PairTime());
     mMahjongSettings->Read(buffer);
     if (savedPairTimes < GameTypeCount()) {
         GetLog()->Write("profile preset holds %d of %d pair times, the rest from the rules",
                         static_cast<int>(savedPairTimes), static_cast<int>(GameTypeCount()));
         AddMissingPairTimes(*mMahjongSettings, mDifficultyMode);
+    } else if (savedPairTimes > GameTypeCount()) {
+        GetLog()->Write("profile preset holds %d pair times, %d of game types this game does not know, kept",
+                        static_cast<int>(savedPairTimes), static_cast<int>(savedPairTimes - GameTypeCount()));
     }
+    if (helpRecord.bytes > 0)
+        ReadHelpPageRecord(buffer, helpRecord, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages);
 
     // Indices the screens look things up with are brought inside what exists now.
     if (mDifficultyMode > kNoDifficultyChosen) {
@@ -174,17 +205,20 @@ void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
         buffer.WriteInt(result.mBestStars);
     }
     for (const TReward* reward : gRewardList) reward->SaveState(buffer);
-    WriteHelpPageRecord(buffer, record.mHelpPageShown, kHelpRecordPages);
     gRewardConnector.Save(buffer);
-    // The reader finds the reward flags by the fixed size of what follows them: a preset
-    // with another number of pair times is written in its normal form.
-    if (mMahjongSettings->mPairTimes.size() == GameTypeCount()) {
-        mMahjongSettings->Write(buffer);
-    } else {
-        TBaseMahjongSettings normal = *mMahjongSettings;
+    // One pair time per game type of the table, then those a game with more types saved;
+    // a preset with fewer is written in its normal form.
+    const TBaseMahjongSettings* preset = mMahjongSettings.get();
+    TBaseMahjongSettings normal;
+    if (preset->mPairTimes.size() < GameTypeCount()) {
+        normal = *preset;
         normal.NormalisePairTimes();
-        normal.Write(buffer);
+        preset = &normal;
     }
+    preset->Write(buffer);
+    if (NeedsHelpPageRecord(record, preset->mPairTimes.size()))
+        WriteHelpPageRecord(buffer, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages,
+                            preset->mPairTimes.size());
 }
 
 void TUserInfo::OnDamagedFile() {

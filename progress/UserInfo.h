@@ -26,11 +26,15 @@ constexpr int kTipNextStage = 11;     // the map's next-stage button
 constexpr int kTipLockedStages = 12;  // the map's locked stages
 constexpr int kTipIds[] = {kTipGameTypeLabel, kTipHintButton, kTipClickToPlay, kTipNextStage, kTipLockedStages};
 // Help pages from 8 on record that they were shown in a record of their own
-// (UserProgress::mHelpPageShown, saved after the reward flags: progress/HelpPageRecord.h).
-// Pages past 31 need a longer record: raise kHelpRecordPages (the file keeps
-// the record's length, so profiles saved with a shorter one still read).
+// (UserProgress::mHelpPageShown, saved at the end of the file: progress/HelpPageRecord.h),
+// which a profile of a game whose table has no such page does without. Pages past 31 need
+// a longer record: raise kHelpRecordPages (the file keeps the record's length, so profiles
+// saved with a shorter or a longer one still read).
 constexpr int kFirstPageOfHelpRecord = 8;
 constexpr int kHelpRecordPages = 24;
+// The pair times a profile file holds without that record: one for each of the first
+// seven game types.
+constexpr size_t kPairTimesWithoutRecord = 7;
 // Difficulty modes: 0 casual, 1 normal, 2 expert, 3 custom, 4 none chosen yet.
 constexpr uint8_t kNoDifficultyChosen = 4;
 
@@ -54,6 +58,9 @@ struct UserProgress {
     bool mHideNoMovesBox = false;
     bool mTipShown[kTipCount] = {};
     bool mHelpPageShown[kHelpRecordPages] = {};  // help pages kFirstPageOfHelpRecord and on
+    // The flags of the pages past those, as a game with more pages saved them: written back
+    // unchanged.
+    std::vector<uint8_t> mLaterHelpPages;
     // Indexed by the global level index of the stage catalogue.
     std::vector<LevelResult> mLevelResults;
 
@@ -89,7 +96,9 @@ public:
     bool IsFirstStageDone(const UserProgress& record, int justCompleted = -1) const;
     // Five or more levels of the first stage completed in the record.
     bool HasFiveLevelsDone(const UserProgress& record) const;
-    // Copies the whole preset (pair times included) and tells the listener.
+    // Copies the whole preset (pair times included) and tells the listener. Pair times kept
+    // from a game with more game types go with the preset they belonged to: that game gives
+    // its types those of the new preset's difficulty.
     void SetMahjongSettings(const TBaseMahjongSettings& preset);
     TBaseMahjongSettings& GetMahjongSettings() { return *mMahjongSettings; }
     UserProgress& GetCurrentProgress() { return mProgress[mCurrent]; }
@@ -99,6 +108,8 @@ public:
 
     UserProgress mProgress[2];
     int32_t mCurrent = 0;  // always 0: only record 0 is used and saved
+    // One pair time per game type of the table, in its order; read from a profile a game
+    // with more game types saved, the pair times of those follow, written back unchanged.
     std::unique_ptr<TBaseMahjongSettings> mMahjongSettings;
     uint8_t mDifficultyMode = kNoDifficultyChosen;
 };

@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "core/Termins.h"
 #include "core/TextUtils.h"
 #include "ui/Button.h"
 #include "ui/EditBox.h"
@@ -98,8 +99,13 @@ void TSelectUserWindow::OnButtonClick(int, TMyWindow*, int buttonId, TMyButton*)
         case kDelete:
             // The button is disabled without players; a click that still comes has nothing to delete.
             if (mSelected < 0) break;
-            GetWindowManager()->ShowPopup(new TMessageBoxOkCancelWindow(this, "", "DeleteWarning", kDeleteBoxId));
+        {
+            auto* question = new TMessageBoxOkCancelWindow(this, "DeletePlayerTitle", "", kDeleteBoxId);
+            if (TSimpleTextImage* message = question->GetMessageLabel())
+                message->mText = Utf8ToWide(DeletePlayerQuestion(Settings() ? Settings()->GetProfileNameAt(mSelected) : ""));
+            GetWindowManager()->ShowPopup(question);
             break;
+        }
         case kOk:
         case kClose: Close(0); break;
         default: break;
@@ -147,6 +153,13 @@ void TSelectUserWindow::OnWindowMouseUp(TMyWindow* window, const MouseInfo&) {
     }
 }
 
+std::string DeletePlayerQuestion(const std::string& name) {
+    std::string text = WideToUtf8(GetTermins()->GetTermW("DeleteWarning"));
+    const size_t at = text.find("{name}");
+    if (at != std::string::npos) text.replace(at, 6, name);
+    return text;
+}
+
 // ---------------------------------------------------------------------------------------
 
 bool IsNameCharacter(int32_t code) {
@@ -161,7 +174,21 @@ TUserNameWindow::TUserNameWindow(TFlyWindowListener* listener) : TFlyWindow(list
         mEdit->mMaxLength = kMaxNameLength;
         mEdit->SetListener(this);
     }
+    mLimitLine = dynamic_cast<TSimpleTextImage*>(FindChildByName("limit"));
+    if (mLimitLine) {
+        std::string text = WideToUtf8(GetTermins()->GetTermW("un_limit"));
+        const size_t at = text.find("{n}");
+        if (at != std::string::npos) text.replace(at, 3, std::to_string(kMaxNameLength));
+        mLimitLine->mText = Utf8ToWide(text);
+        mLimitLine->mVisible = false;
+    }
     SDL_StartTextInput();
+}
+
+bool TUserNameWindow::Update(float dt) {
+    // Typing stops at the limit without a sound: the line says why.
+    if (mLimitLine && mEdit) mLimitLine->mVisible = static_cast<int>(mEdit->mText.size()) >= kMaxNameLength;
+    return TFlyWindow::Update(dt);
 }
 
 TUserNameWindow::~TUserNameWindow() { SDL_StopTextInput(); }

@@ -11,6 +11,7 @@
 #include "ui/FlyWindow.h"
 
 class TMyEditWindow;
+class TSimpleTextImage;
 class TSimpleTextSelected;
 
 constexpr int kNamingWindowId = 101;
@@ -62,12 +63,19 @@ public:
     // Button 1 confirms, but only with a name typed; any other button closes with its id.
     void OnButtonClick(int parentId, TMyWindow* parent, int buttonId, TMyButton* button) override;
 
+    // The line under the field shows while the name is as long as a name can be.
+    bool Update(float dt) override;
+
     // The typed name as UTF-8.
     std::string GetText() const;
 
     TMyEditWindow* mEdit = nullptr;
+    // "A name holds at most ... letters and digits", shown at the limit.
+    TSimpleTextImage* mLimitLine = nullptr;
 };
 
+// The question asked before a player is deleted, naming the player (UTF-8).
+std::string DeletePlayerQuestion(const std::string& name);
 // Shows a new name window as a popup, reporting to the listener.
 TUserNameWindow* OpenUserNameWindow(TFlyWindowListener* listener);
 // Whether a wide character may be part of a player's name.

@@ -19,10 +19,28 @@
 # What it cannot follow it refuses, wherever it points: an include through a macro
 # (`#include NAME`), a directive spelled with the digraph `%:`, and a macro whose
 # replacement holds `class`, `struct` or `union` (a declaration a macro makes).
+# Every file of the floors' folders is read, whatever its name ends in (a `.inc` or `.ipp`
+# that a source includes reaches as the source does); files that are not text are left out.
 # The floors, bottom to top, are listed below; a folder may reach itself and every folder
 # on a floor below.
-# Usage: tools/check-floors.sh [ROOT]
+#
+# With --objects BUILD_DIR it also reads the built objects of the floors' sources (the build
+# folder's compile_commands.json names them) with nm, after the sources: a function or a
+# global declared by hand and defined in a higher folder compiles without an include and
+# links, and is found there. Each symbol an object uses and does not define must be defined
+# by its own folder or a folder on a floor below (a symbol defined on several floors, as an
+# inline function or a template's code is, counts as the lowest's). Symbols no floor's
+# object defines (the libraries', the runtime's) are left alone. The links up a floor that
+# the tree makes on purpose are listed in links_up below, each with the folder that may make
+# it (README, "Where a lower floor calls a higher one").
+# Usage: tools/check-floors.sh [--objects BUILD_DIR] [ROOT]
 set -euo pipefail
+objects=""
+if [ "${1:-}" = --objects ]; then
+    [ -d "${2:-}" ] || { echo "floors: --objects wants a build folder"; exit 2; }
+    objects=$(cd "$2" && pwd)
+    shift 2
+fi
 root="${1:-$(dirname "$0")/..}"
 cd "$root"
 
@@ -45,16 +63,24 @@ app 10
 '
 # Folders beside the floors that engine code never includes.
 apart='tests tools'
+# folder function: a function of a higher floor that the folder's objects call by name, made
+# so on purpose; the linker joins them (the object factory fills its table from the classes
+# of scene_objects/).
+links_up='
+scene RegisterPuzzleObjects()
+scene RegisterVisualObjects()
+'
 
 folders=$(awk 'NF == 2 { print $1 }' <<<"$floors")
 existing=()
 for f in $folders; do [ -d "$f" ] && existing+=("$f"); done
 [ ${#existing[@]} -gt 0 ] || { echo "floors: no folder of the floors under $(pwd)"; exit 1; }
 
+# Every text file of the floors' folders, in any encoding: grep -I in the C locale leaves out
+# only files with a zero byte (an empty file holds nothing to read).
 sources=()
 while IFS= read -r -d '' f; do sources+=("$f"); done < <(
-    find "${existing[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.hh' -o -name '*.inl' \
-        -o -name '*.cpp' -o -name '*.cc' \) -print0 | sort -z)
+    find "${existing[@]}" -type f -print0 | sort -z | LC_ALL=C xargs -0 -r grep -lIZ '' --)
 # Every file an include could name, so that a quoted path is resolved next to its file first.
 known=$(mktemp)
 trap 'rm -f "$known"' EXIT
@@ -72,7 +98,8 @@ FILENAME == ARGV[1] { known[$0] = 1; next }
 # Per file: where lines, comments, directives and the token machine stand.
 FNR == 1 {
     own = top(FILENAME); dir = FILENAME; sub(/\/[^\/]*$/, "", dir)
-    header = FILENAME ~ /\.(h|hpp|hh|inl)$/
+    # Any file but a translation unit may be included, and its classes are defined there.
+    header = FILENAME !~ /\.(cpp|cc|cxx|c)$/
     spliced = ""; inComment = 0; inDirective = 0
     depth = 0; innerBraces = 0; statementOpensNamespace = 0; prev = ""
     templateDepth = 0; want = 0; skipping = 0
@@ -330,3 +357,87 @@ END {
 AWK
 
 awk -v table="$floors" -v apartList="$apart" "$program" "$known" "${sources[@]}"
+
+[ -n "$objects" ] || exit 0
+
+# The objects of the floors' sources: "object folder source" per line, from the compile
+# database (each entry: "directory", "command" with its -o, "file").
+database="$objects/compile_commands.json"
+[ -f "$database" ] || { echo "floors: no $database: configure the build first"; exit 1; }
+built=$(awk -v here="$(pwd)" -v herePhysical="$(pwd -P)" -v table="$floors" '
+    BEGIN {
+        n = split(table, rows, "\n")
+        for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) isFloor[f[1]] = 1
+    }
+    function Field(line, name) {
+        sub("^[ \t]*\"" name "\": \"", "", line); sub(/",?[ \t]*$/, "", line); return line
+    }
+    /^[ \t]*"directory": / { directory = Field($0, "directory") }
+    /^[ \t]*"command": / {
+        output = ""
+        if (match($0, / -o [^ ]+/)) output = substr($0, RSTART + 4, RLENGTH - 4)
+    }
+    /^[ \t]*"file": / {
+        file = Field($0, "file"); source = ""
+        if (index(file, here "/") == 1) source = substr(file, length(here) + 2)
+        else if (index(file, herePhysical "/") == 1) source = substr(file, length(herePhysical) + 2)
+        split(source, parts, "/")
+        if (source == "" || !(parts[1] in isFloor) || output == "") next
+        if (output !~ /^\//) output = directory "/" output
+        print output, parts[1], source
+    }' "$database")
+[ -n "$built" ] || { echo "floors: $database names no source of the floors' folders"; exit 1; }
+objectFiles=()
+while read -r object folder source; do
+    [ -f "$object" ] || { echo "floors: $source is not built ($object): build first"; exit 1; }
+    objectFiles+=("$object")
+done <<<"$built"
+
+read -r -d '' symbols <<'AWK' || true
+BEGIN {
+    n = split(table, rows, "\n")
+    for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) floor[f[1]] = f[2]
+    n = split(allowed, rows, "\n")
+    for (i = 1; i <= n; i++) if (split(rows[i], f, " ") >= 2) linkUp[rows[i]] = 1
+}
+# The objects: "object folder source".
+NR == FNR { folderOf[$1] = $2; sourceOf[$1] = $3; next }
+# nm -A -P: "object: symbol type [value size]". Upper-case types are the object's global
+# definitions (and "u", a unique global); "U" is a symbol it uses without defining it.
+{
+    object = $1; sub(/:$/, "", object)
+    if (!(object in folderOf)) next
+    folder = folderOf[object]; symbol = $2; type = $3
+    if (type == "U") { used[++usedCount] = object " " symbol; next }
+    if (type !~ /^[A-Z]$/ && type != "u") next
+    definedIn[symbol, folder] = 1
+    if (!(symbol in lowest) || floor[folder] + 0 < floor[lowest[symbol]] + 0) lowest[symbol] = folder
+}
+function Demangled(symbol,    command, line) {
+    command = "c++filt '" symbol "'"
+    line = symbol
+    command | getline line
+    close(command)
+    return line
+}
+END {
+    for (i = 1; i <= usedCount; i++) {
+        split(used[i], u, " "); object = u[1]; symbol = u[2]
+        if (!(symbol in lowest)) continue
+        own = folderOf[object]
+        if ((symbol, own) in definedIn) continue
+        checked++
+        home = lowest[symbol]
+        if (floor[home] + 0 < floor[own] + 0) continue
+        name = Demangled(symbol)
+        if ((own " " name) in linkUp) continue
+        printf "%s uses %s, defined in %s/ (floor %d), not below its own floor %d\n",
+            sourceOf[object], name, home, floor[home], floor[own]
+        bad++
+    }
+    if (bad) exit 1
+    printf "floors: %d symbols of other folders used by the built objects, every one defined below\n", checked
+}
+AWK
+
+nm -A -P "${objectFiles[@]}" | awk -v table="$floors" -v allowed="$links_up" "$symbols" <(printf '%s\n' "$built") -

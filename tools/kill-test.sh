@@ -6,22 +6,25 @@
 # optimised in build/ first (as tools/play.sh builds the game); -a uses the checked build
 # in build-tests/ (AddressSanitizer and UBSan) instead, several times slower.
 #
-#   tools/kill-test.sh [-n KILLS] [-s SEED] [-d USER_DIR] [-a]
+#   tools/kill-test.sh [-n KILLS] [-s SEED] [-d USER_DIR] [-r] [-a]
 #     -n  kills (default 200)
 #     -s  seed of the random moments (default: from the clock; printed)
 #     -d  keep the user folder there (default: a temporary one, removed)
+#     -r  start each run on a player list that must be read back from a damaged file, and
+#         kill it right after that or within its first seconds
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kills=200
 build=build
 args=()
-while getopts "n:s:d:ah" opt; do
+while getopts "n:s:d:rah" opt; do
     case $opt in
         n) kills=$OPTARG ;;
         s) args+=(--seed "$OPTARG") ;;
         d) args+=(--user-dir "$OPTARG") ;;
+        r) args+=(--after-recovery) ;;
         a) build=build-tests ;;
-        *) sed -n '2,12p' "$0"; exit 2 ;;
+        *) sed -n '2,14p' "$0"; exit 2 ;;
     esac
 done
 if [ "$build" = build ]; then

@@ -15,6 +15,9 @@ cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON -DK
 # it, syntax only, warnings as errors, from the compile database the configure just wrote.
 tools/clang-syntax.sh build-tests
 cmake --build build-tests -j"$jobs"
+# A function or global declared by hand reaches a higher floor without an include: the
+# built objects show which floor defines each symbol they use.
+tools/check-floors.sh --objects build-tests
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-tests --output-on-failure -j"$jobs" -LE e2e
 # Real X windows: each desktop test starts its own virtual display (Xvfb) of the size it

@@ -39,7 +39,9 @@ protected:
             <Row><Cell><Data>PlayerListDamagedBackupRead</Data></Cell><Cell><Data>Damaged, backup read, may lack.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListMissingBackupRead</Data></Cell><Cell><Data>Missing, backup read, may lack.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListBackupDamaged</Data></Cell><Cell><Data>Backup damaged.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListPartlyRestoredTitle</Data></Cell><Cell><Data>Partly restored</Data></Cell></Row>
             <Row><Cell><Data>PlayerListLost</Data></Cell><Cell><Data>Not read, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListPartlyRead</Data></Cell><Cell><Data>Not read whole, options reset, may lack.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListNamesReadBack</Data></Cell><Cell><Data>Back:</Data></Cell></Row>
             <Row><Cell><Data>PlayerListUnlistedOne</Data></Cell><Cell><Data>One unnamed.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListUnlistedMany</Data></Cell><Cell><Data>{n} unnamed.</Data></Cell></Row>
@@ -122,7 +124,9 @@ TEST_F(SaveFailureNoticeTest, FirstDamagedFileShowsWhereItWasKeptOnce) {
 
 // What reading the player list met is told in one box: what happened and what may be
 // missing, the players read back, the count of players whose progress has no name, and the
-// folder where all of it lies.
+// folder where all of it lies, in every case. The title says what the text's first sentence
+// says: restored from the copy, partly restored when players came back from a damaged file
+// that was not read whole, lost when none did.
 TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
     using Source = TPlayerListReport::Source;
     struct Case {
@@ -136,13 +140,18 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
     const std::vector<Case> cases = {
         {Source::kOwnFile, false, {"k"}, {}, {}, "Damaged", "Backup damaged. Kept in " + folder},
         {Source::kLastGoodCopy, false, {"k"}, {}, {}, "Restored", "Damaged, backup read, may lack. Kept in " + folder},
-        {Source::kLastGoodCopy, true, {}, {}, {}, "Restored", "Missing, backup read, may lack."},
+        {Source::kLastGoodCopy, true, {}, {}, {}, "Restored", "Missing, backup read, may lack. Kept in " + folder},
         {Source::kLastGoodCopy, true, {}, {"Dan"}, {"user5"}, "Restored",
          "Missing, backup read, may lack. Back: Dan. One unnamed. Kept in " + folder},
+        {Source::kLastGoodCopy, false, {"k"}, {"Dan"}, {}, "Restored",
+         "Damaged, backup read, may lack. Back: Dan. Kept in " + folder},
         {Source::kNone, false, {"k", "k2"}, {}, {"user1", "user2"}, "Lost",
          "Not read, may lack. 2 unnamed. Kept in " + folder},
-        {Source::kNone, true, {"k"}, {"Anna", "Ben"}, {}, "Restored",
-         "Not read, may lack. Back: Anna, Ben. Kept in " + folder},
+        {Source::kNone, true, {}, {}, {"user1"}, "Lost", "Not read, may lack. One unnamed. Kept in " + folder},
+        {Source::kNone, true, {"k"}, {"Anna", "Ben"}, {}, "Partly restored",
+         "Not read whole, options reset, may lack. Back: Anna, Ben. Kept in " + folder},
+        {Source::kNone, false, {"k", "k2"}, {"Anna"}, {"user2"}, "Partly restored",
+         "Not read whole, options reset, may lack. Back: Anna. One unnamed. Kept in " + folder},
     };
     InstallDamagedFileNotice();
     TMyWindowManager* manager = GetWindowManager();

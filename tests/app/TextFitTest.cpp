@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,7 @@
 #include "core/AppState.h"
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
+#include "core/File.h"
 #include "core/SaveFailures.h"
 #include "core/Settings.h"
 #include "core/Termins.h"
@@ -51,6 +53,7 @@
 #include "screens/ProfileWindows.h"
 #include "screens/TipWindow.h"
 #include "ui/Button.h"
+#include "ui/EditBox.h"
 #include "ui/FlyWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/SimpleTextImage.h"
@@ -323,6 +326,26 @@ protected:
     }
 };
 
+// The game starts on a user folder whose settings file it cannot read (another user's: an
+// injected open failure, as the tests may run as root) beside a good copy: the notice it
+// opens names the file and why.
+class TextFitUnreadableSettingsTest : public TextFitTest {
+protected:
+    void PrepareUserFolder() override {
+        ResetDamagedFiles();
+        InstallDamagedFileNotice();
+        InstallProfileProvider();
+        TSettings* settings = CreateSettings("mysettings");
+        settings->AddProfile("Anna");
+        settings->SaveSettings();
+        InjectFileFailure(UserFolder() + "/settings.dat", EACCES);
+    }
+    void TearDown() override {
+        InjectFileFailure(UserFolder() + "/settings.dat", 0);
+        TextFitTest::TearDown();
+    }
+};
+
 }  // namespace
 
 // Every term of the table as a message box's message, with a notice's longest path after
@@ -391,6 +414,41 @@ TEST_F(TextFitDamagedSettingsTest, EveryTermFitsTheMessageBoxesWithTheLongestVal
         }
     }
     EXPECT_GT(faults.Checked(), 4 * static_cast<int>(keys.size()));
+}
+
+// The notice about the player list in every case its code composes it for, under the title
+// it is given: the list from its copy (the settings damaged or missing), from neither file,
+// the copy damaged beside whole settings; with six players read back at the longest name in
+// the widest letter, players without a name, and a long data folder.
+TEST_F(TextFitTest, EveryPlayerListNoticeReadsWholeUnderItsTitle) {
+    ImageFont* font = MessageFont();
+    ASSERT_NE(font, nullptr);
+    const char letter = WidestOf(kUserNameLetters, font);
+    const char nameLetter = WidestOf("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", font);
+    std::vector<std::string> six;
+    for (int i = 0; i < kMaxProfiles; ++i)
+        six.push_back(std::string(static_cast<size_t>(kMaxNameLength - 1), nameLetter) + std::to_string(i));
+    using Source = TPlayerListReport::Source;
+    Faults faults;
+    for (const Source from : {Source::kOwnFile, Source::kLastGoodCopy, Source::kNone})
+        for (const bool ownMissing : {false, true})
+            for (const bool namesBack : {false, true})
+                for (const size_t unlisted : {0u, 1u, 2u}) {
+                    TPlayerListReport report;
+                    report.listFrom = from;
+                    report.ownFileMissing = ownMissing;
+                    report.folder = LongDataFolder(letter);
+                    if (!ownMissing) report.kept.push_back(LongKeptFile(letter));
+                    if (namesBack) report.namesReadBack = six;
+                    for (size_t i = 0; i < unlisted; ++i) report.unlistedProfiles.push_back("user" + std::to_string(i + 7));
+                    auto* box = new TMessageBoxOkWindow(nullptr, PlayerListTitleKey(report), "", -1);
+                    box->GetMessageLabel()->mText = Utf8ToWide(PlayerListText(report));
+                    BringToRest(box);
+                    faults.Check(box, "the player list notice titled " + PlayerListTitleKey(report) + ": " +
+                                          PlayerListText(report));
+                    delete box;
+                }
+    EXPECT_EQ(faults.Checked(), 36);
 }
 
 // The notices about the user folder, as the game composes and opens them: at its start on
@@ -475,6 +533,16 @@ TEST_F(TextFitTest, TheTextsThePopupsAreGivenFitTheirBoxes) {
     auto* players = new TSelectUserWindow(nullptr);
     players->Refresh();
     check(players, "players");
+    // The question before one of them is deleted, naming the player under its title.
+    auto* question = new TMessageBoxOkCancelWindow(nullptr, "DeletePlayerTitle", "", -1);
+    question->GetMessageLabel()->mText = Utf8ToWide(DeletePlayerQuestion(settings->GetProfileNameAt(0)));
+    check(question, "the question before a player is deleted");
+    // The name entry at its longest, the line under the field saying so.
+    auto* naming = new TUserNameWindow(nullptr);
+    naming->mEdit->SetText(std::u16string(static_cast<size_t>(kMaxNameLength), char16_t(nameLetter)), true);
+    naming->Update(0.0f);
+    EXPECT_TRUE(naming->mLimitLine && naming->mLimitLine->mVisible) << "no line at the name's limit";
+    check(naming, "the name entry at its longest");
 
     // The no-moves notice, as the board opens it: on a board a shuffle can help and on one
     // where only undo can (two tiles left, one on the other).
@@ -506,4 +574,97 @@ TEST_F(TextFitTest, TheTextsThePopupsAreGivenFitTheirBoxes) {
         faults.Check(notice, beyondShuffle ? "no-moves notice, only undo helps" : "no-moves notice");
     }
     EXPECT_EQ(noticeTexts.size(), 2u) << "the notice did not show both of its texts";
+}
+
+// The notices about files that cannot be read, mended or saved, and about a folder without
+// a lock, as their code composes them with the longest values they take (a data folder
+// under a 32-letter home, an owner's name of 32 letters, the longest player names, six of
+// them), in both message boxes under their titles; and the ones the game opens itself, at
+// its start on a settings file it cannot read and on a folder it cannot lock, read whole
+// from their pixels in both modes.
+TEST_F(TextFitUnreadableSettingsTest, TheNoticesOfFilesThatCannotBeReadOrLockedFit) {
+    ImageFont* font = MessageFont();
+    ASSERT_NE(font, nullptr);
+    const char letter = WidestOf(kUserNameLetters, font);
+    const char nameLetter = WidestOf("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", font);
+    const std::string folder = LongDataFolder(letter);
+    const std::string name(static_cast<size_t>(kMaxNameLength), nameLetter);
+    TUnreadableFile owned;
+    owned.path = folder + "/settings.dat.good";
+    owned.error = EACCES;
+    owned.owner = std::string(32, letter);
+    owned.ownedByPlayer = false;
+    owned.permissions = "rw-------";
+    TUnreadableFile pipe = owned;
+    pipe.path = folder + "/settings.dat";
+    pipe.kind = TUnreadableFile::Kind::kPipe;
+    TUnreadableFile failed = owned;
+    failed.kind = TUnreadableFile::Kind::kFile;
+    failed.error = EIO;
+
+    std::vector<std::pair<std::string, std::string>> notices;  // title key, text
+    auto list = [&](const TPlayerListReport& report) { notices.push_back({PlayerListTitleKey(report), PlayerListText(report)}); };
+    TPlayerListReport report;
+    report.folder = folder;
+    // Both files there and unreadable, six names read back from nowhere else, every other
+    // sentence the report can hold.
+    report.listFrom = TPlayerListReport::Source::kNone;
+    report.ownFileUnreadable = true;
+    report.unreadable = {pipe, owned};
+    report.unlistedProfiles = {"user1", "user2", "user3"};
+    list(report);
+    report.listFrom = TPlayerListReport::Source::kLastGoodCopy;
+    report.unreadable = {owned};
+    list(report);
+    // The settings file damaged, its names read back and not saved, the copy unreadable.
+    report = TPlayerListReport();
+    report.folder = folder;
+    report.listFrom = TPlayerListReport::Source::kNone;
+    report.copyDamaged = false;
+    report.namesReadBack.assign(6, name);
+    report.notSaved = true;
+    report.kept = {LongKeptFile(letter)};
+    report.unreadable = {failed};
+    report.unlistedProfiles = {"user7", "user8"};
+    list(report);
+    report = TPlayerListReport();
+    report.folder = folder;
+    report.unreadable = {owned};
+    list(report);
+    for (const TUnreadableFile& file : {owned, pipe, failed})
+        notices.push_back({"UnreadableFileTitle", UnreadableProfileText(name, file)});
+    for (const bool saved : {true, false})
+        notices.push_back({"DamagedFileTitle", MendedProfileText(name, folder + "/user32767.damaged-100", saved)});
+    notices.push_back({"NoFolderLockTitle", NoFolderLockText(folder)});
+
+    Faults faults;
+    using Make = std::function<TMessageBoxWindow*()>;
+    const std::pair<const char*, Make> kinds[] = {
+        {"mbok", [] { return new TMessageBoxOkWindow(nullptr, "", "", -1); }},
+        {"mbokcancel", [] { return new TMessageBoxOkCancelWindow(nullptr, "", "", -1); }},
+    };
+    for (const auto& [kind, make] : kinds)
+        for (const auto& [title, text] : notices) {
+            // A term missing from the table would show its key.
+            EXPECT_EQ(text.find("File"), std::string::npos) << text;
+            EXPECT_EQ(text.find("PlayerList"), std::string::npos) << text;
+            TMessageBoxWindow* box = make();
+            box->GetCaptionLabel()->SetText(GetTermins()->GetTerm(title));
+            box->GetMessageLabel()->SetText(text);
+            BringToRest(box);
+            faults.Check(box, std::string(kind) + ", " + text.substr(0, 60));
+            delete box;
+        }
+    EXPECT_EQ(faults.Checked(), 2 * static_cast<int>(notices.size()));
+
+    ASSERT_TRUE(RunUntil([] { return GetWindowManager()->FindWindow(kDamagedFileNoticeId) != nullptr; }));
+    auto* startUp = dynamic_cast<TMessageBoxWindow*>(GetWindowManager()->FindWindow(kDamagedFileNoticeId));
+    ASSERT_NE(startUp, nullptr);
+    const std::string shown = WideToUtf8(startUp->GetMessageLabel()->mText);
+    EXPECT_NE(shown.find("settings.dat cannot be read: its permissions ("), std::string::npos) << shown;
+    EXPECT_NE(shown.find(UserFolder()), std::string::npos) << shown;
+    ExpectNoticeReadsWhole(kDamagedFileNoticeId, "unreadable-settings-notice");
+    RemovePopups();
+    TellNoFolderLock(UserFolder());
+    ExpectNoticeReadsWhole(kFolderLockNoticeId, "folder-lock-notice");
 }

@@ -111,7 +111,13 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     ExpectCropMatches("name-entry");
     auto* naming = dynamic_cast<TUserNameWindow*>(Manager()->FindWindow(kNamingWindowId));
     ASSERT_NE(naming, nullptr);
+    // A name at its longest, the line under the field saying so.
+    naming->mEdit->SetText(u"WWWWWWWWWW", true);
+    Run(0.1f);
+    ASSERT_TRUE(naming->mLimitLine && naming->mLimitLine->mVisible);
+    ExpectCropMatches("name-entry-longest");
     naming->mEdit->SetText(u"Anna", true);
+    Run(0.1f);
     ExpectCropMatches("name-entry-typed");
     ClickChild(naming, "ok");
 
@@ -146,6 +152,14 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     ClickChild(map, "nextcity");  // the first stage is not finished: the locked-cities tip
     Settle();
     ExpectCropMatches("map-locked-tip");
+    ClickChild(Manager()->FindWindow(kTipWindowId), "ok");
+    Run(0.2f);
+    // Five levels of the first stage done: the next-stage tip at the arrow.
+    for (int i = 0; i < 5; ++i) GetUserInfo()->GetLevelResult(i)->mBestScore = 500;
+    ASSERT_TRUE(GoToMapScreen());
+    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kTipWindowId) != nullptr; }));
+    Settle();
+    ExpectCropMatches("map-next-stage-tip");
     ClickChild(Manager()->FindWindow(kTipWindowId), "ok");
     Run(0.2f);
     // Every reward got, the first one just now: it flies to its place, the others are there.
@@ -253,6 +267,14 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
         ClickChild(menu, button);
         Settle();
         ExpectCropMatches(screen);
+        // The players' window: the question before a player is deleted.
+        if (std::string(screen) == "players") {
+            ClickChild(TopPopup(), "delete");
+            Settle();
+            ExpectCropMatches("delete-player");
+            ClickChild(TopPopup(), "cancel");
+            Settle();
+        }
         RemovePopups();
         Settle();
     }

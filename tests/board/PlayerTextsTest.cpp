@@ -1,6 +1,7 @@
-// What the help book and the README tell a player, read from the shipped files and held
-// against the game itself: the change tile played through the board in the order each text
-// gives, and the game types' names in the README's table against the names the game shows.
+// What the help book, the tips and the README tell a player, read from the shipped files
+// and held against the game itself: the change tile played through the board in the order
+// each text gives, the game types' names in the README's table against the names the game
+// shows, when a waiting collector is emptied, and what the hint tip says a hint marks.
 #include <algorithm>
 #include <memory>
 #include <regex>
@@ -13,6 +14,7 @@
 #include "core/Termins.h"
 #include "core/TextUtils.h"
 #include "mahjong/GameTypes.h"
+#include "mahjong/LayoutCollectors.h"
 #include "progress/UserInfo.h"
 #include "ui/WindowManager.h"
 
@@ -32,6 +34,15 @@ std::string ReadmeText() {
     std::string text = testsupport::ReadFile(testsupport::SourceDir() + "/README.md");
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
+}
+
+// "five" as 5; 0 for a word that names no number up to ten.
+int NumberWord(const std::string& word) {
+    static const char* const kWords[] = {"zero", "one", "two", "three", "four", "five",
+                                         "six",  "seven", "eight", "nine", "ten"};
+    for (int n = 1; n <= 10; ++n)
+        if (word == kWords[n]) return n;
+    return 0;
 }
 
 }  // namespace
@@ -124,4 +135,76 @@ TEST_F(PlayerTextsTest, TheReadmesGameTypeTableUsesTheGamesNames) {
     std::multiset<std::string> shown;
     for (const GameTypeRow& row : AllGameTypes()) shown.insert(Term(row.mNameTerm));
     EXPECT_EQ(listed, shown);
+}
+
+// The collectors' help page and the README's table each say how long a collector that took a
+// tile waits for the next before it is emptied. Played: a collector that took a tile is still
+// there a moment before that time and emptied a moment after it.
+TEST_F(PlayerTextsTest, TheCollectorsHelpAndTheReadmeSayWhenAWaitingCollectorIsEmptied) {
+    const struct {
+        const char* where;
+        std::string text;
+        std::regex rule;
+    } texts[] = {
+        {"the collectors' help page", Term("helpcollectorshint"), std::regex("(\\w+) seconds after the last tile it took")},
+        {"README.md", ReadmeText(), std::regex("one that took a tile and takes no other for (\\w+) seconds is emptied")},
+    };
+    for (const auto& source : texts) {
+        SCOPED_TRACE(source.where);
+        std::smatch said;
+        ASSERT_TRUE(std::regex_search(source.text, said, source.rule))
+            << "does not say when a collector waiting for its next tile is emptied";
+        const int seconds = NumberWord(said[1]);
+        ASSERT_GT(seconds, 0) << said[0];
+
+        LayoutBottomColls_t layout;
+        // Tile 1 lies across tiles 2 and 3; three tiles of face 5, one of face 6.
+        Load(layout, {{0, 0, 0, 0}, {1, 0, 5, 0}, {0, 0, 4, 0}, {0, 0, 6, 0}}, 2);
+        for (int tile = 0; tile < 4; ++tile) layout.SetTileFace(tile, tile == 1 ? 6 : 5);
+        layout.RefreshExtras();
+        layout.RefillCollectors();
+        ASSERT_TRUE(Click(layout, 1));  // the 6 frees the two 5s under it
+        ASSERT_TRUE(Click(layout, 0));  // the 5's collector took a tile; two free 5s are left
+        ASSERT_EQ(layout.Collector(0).mFace, 5);
+        ASSERT_EQ(layout.Collector(0).mCollected, 1);
+        layout.UpdateExtras(static_cast<float>(seconds) - 0.1f);
+        EXPECT_EQ(layout.Collector(0).mCollected, 1) << "emptied before " << said[0];
+        layout.UpdateExtras(0.2f);
+        EXPECT_EQ(layout.Collector(0).mCollected, 0) << "not emptied " << said[0];
+    }
+}
+
+// The hint tip shows on the first level of the first stage the player opens, whatever its
+// game type. It must say what a hint marks there: a pair on a board of pairs, one tile on the
+// collectors' board, where tiles are taken one at a time.
+TEST_F(PlayerTextsTest, TheHintTipSaysWhatTheHintMarksOnEveryKindOfBoard) {
+    const std::string tip = Term("TipHint");
+    const struct {
+        const char* board;
+        int gameType;
+        int tilesMarked;
+        const char* words;
+    } boards[] = {{"classic mahjong", 0, 2, "pair"}, {"bottom collectors", 9, 1, "one tile"}};
+    for (const auto& b : boards) {
+        SCOPED_TRACE(b.board);
+        auto board = std::make_unique<TBoardMahjong>();
+        board->mGameType = b.gameType;
+        Layout_t* layout = board->GetCurrentLayout();
+        Load(*layout, kRow, 1);
+        layout->mLayoutListener = board.get();
+        board->mState = kBoardPlaying;
+        GetUserInfo()->GetCurrentProgress().mLevelInProgress = true;
+        for (int tile = 0; tile < 6; ++tile) layout->SetTileFace(tile, 1 + tile / 2);
+        if (auto* collectors = dynamic_cast<LayoutBottomColls_t*>(layout))
+            collectors->RefillCollectors();
+        else
+            layout->ComputeMoves();
+        ASSERT_TRUE(board->GiveHint());
+        int marked = 0;
+        for (int32_t tile : layout->GetHintMove()) marked += tile >= 0 ? 1 : 0;
+        ASSERT_EQ(marked, b.tilesMarked) << "the hint marks another count of tiles here";
+        EXPECT_NE(tip.find(b.words), std::string::npos)
+            << "the hint tip \"" << tip << "\" does not say that the hint marks " << b.words << " here";
+        DestroyWindowManager();
+    }
 }

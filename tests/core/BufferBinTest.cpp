@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <vector>
 
 #include "TestSupport.h"
 #include "core/BufferBin.h"
+#include "core/File.h"
 
 using namespace testsupport;
 
@@ -244,4 +252,135 @@ TEST(BufferBin, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(buffer.SaveToFile("user:dir.dat", true, 0));
     EXPECT_FALSE(PathExists(UserFile("dir.dat.tmp")));
     EXPECT_FALSE(buffer.SaveToFile("user:no/such/folder.dat", true, 0));
+}
+
+// The temporary file of a save is made as a file of its own: a link planted under its name
+// (to a file elsewhere, or to a name that is not there yet), a second name of another file
+// or a named pipe is replaced, never written through, and the save goes through.
+TEST(BufferBin, ASaveNeverWritesThroughWhatLiesUnderItsTemporaryName) {
+    UseGameIdentity();
+    alarm(60);  // a save that opened the pipe for writing would wait for a reader for ever
+    // Beside it, so that the second name can be made on any file system.
+    const std::string target = UserFile("precious.txt");
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::string targetAfter;  // "" for no file there
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file", [&] { std::filesystem::create_symlink(target, UserFile("s.dat.tmp")); }, "precious"},
+        {"a link to a missing name",
+         [&] {
+             std::remove(target.c_str());
+             std::filesystem::create_symlink(target, UserFile("s.dat.tmp"));
+         },
+         ""},
+        {"a second name of a file", [&] { ASSERT_EQ(link(target.c_str(), UserFile("s.dat.tmp").c_str()), 0); },
+         "precious"},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(UserFile("s.dat.tmp").c_str(), 0644), 0); }, "precious"},
+    };
+    for (const Case& c : cases) {
+        std::remove(UserFile("s.dat").c_str());
+        std::remove(UserFile("s.dat.tmp").c_str());
+        ASSERT_TRUE(WriteFile(target, "precious"));
+        c.plant();
+        TBufferBin buffer;
+        for (char ch : std::string("abc")) buffer.PutByte(static_cast<uint8_t>(ch));
+        EXPECT_TRUE(buffer.SaveToFile("user:s.dat", false, 0)) << c.name;
+        EXPECT_EQ(ReadFile(UserFile("s.dat")), "abc") << c.name;
+        EXPECT_EQ(PathExists(target), !c.targetAfter.empty()) << c.name;
+        if (!c.targetAfter.empty()) {
+            EXPECT_EQ(ReadFile(target), c.targetAfter) << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(UserFile("s.dat.tmp")))) << c.name;
+    }
+    alarm(0);
+}
+
+// A file that is there but cannot be read (its owner or mode deny the game: an injected
+// open failure here, as the tests may run as root; a named pipe; a folder) is neither
+// missing nor damaged, and a save never replaces it. Nothing blocks on the pipe.
+TEST(BufferBin, AFileThereThatCannotBeReadIsNeitherMissingNorReplaced) {
+    UseGameIdentity();
+    alarm(60);
+    const std::string path = UserFile("u.dat");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"another user's file",
+         [&] {
+             WriteFile(path, "\x8C\x39\x17\x2C" "abc");
+             InjectFileFailure(path, EACCES);
+         },
+         EACCES},
+        {"a named pipe", [&] { mkfifo(path.c_str(), 0644); }, ENXIO},
+        {"a folder", [&] { MakeDirs(path); }, EISDIR},
+    };
+    for (const Case& c : cases) {
+        RemoveTree(path);
+        c.make();
+        TBufferBin buffer;
+        EXPECT_FALSE(buffer.LoadFromFile("user:u.dat", true, 0)) << c.name;
+        EXPECT_TRUE(buffer.IsUnreadable()) << c.name;
+        EXPECT_FALSE(buffer.HasError()) << c.name;
+        EXPECT_EQ(buffer.LoadError(), c.error) << c.name;
+        EXPECT_FALSE(buffer.LoadFromFileMendingOneByte("user:u.dat", 0)) << c.name;
+        EXPECT_TRUE(buffer.IsUnreadable()) << c.name;
+        buffer.PutByte('n');
+        EXPECT_FALSE(buffer.SaveToFile("user:u.dat", true, 0)) << c.name;
+        InjectFileFailure(path, 0);
+        std::error_code error;
+        const auto status = std::filesystem::status(path, error);
+        if (c.error == EACCES) {
+            EXPECT_EQ(ReadFile(path), std::string("\x8C\x39\x17\x2C" "abc")) << c.name;
+        }
+        if (c.error == ENXIO) {
+            EXPECT_EQ(status.type(), std::filesystem::file_type::fifo) << c.name;
+        }
+        if (c.error == EISDIR) {
+            EXPECT_EQ(status.type(), std::filesystem::file_type::directory) << c.name;
+        }
+        EXPECT_FALSE(PathExists(path + ".tmp")) << c.name;
+    }
+    RemoveTree(path);
+    TBufferBin missing;
+    EXPECT_FALSE(missing.LoadFromFile("user:u.dat", true, 0));
+    EXPECT_FALSE(missing.IsUnreadable());
+    EXPECT_EQ(missing.LoadError(), ENOENT);
+    alarm(0);
+}
+
+// The mending load puts back any one changed byte of a file, its checksum's included, and
+// nothing more.
+TEST(BufferBin, TheMendingLoadPutsBackOneChangedByteOfTheFile) {
+    UseGameIdentity();
+    TBufferBin saved;
+    for (int i = 0; i < 300; ++i) saved.PutByte(static_cast<uint8_t>(i * 7));
+    ASSERT_TRUE(saved.SaveToFile("user:m.dat", true, 0));
+    const std::string good = ReadFile(UserFile("m.dat"));
+    TBufferBin buffer;
+    ASSERT_TRUE(buffer.LoadFromFileMendingOneByte("user:m.dat", 0));
+    EXPECT_FALSE(buffer.Mended());
+    for (size_t at = 0; at < good.size(); ++at)
+        for (const int change : {0x01, 0x5A, 0xFF}) {
+            std::string damaged = good;
+            damaged[at] = static_cast<char>(damaged[at] ^ change);
+            ASSERT_TRUE(WriteFile(UserFile("m.dat"), damaged));
+            ASSERT_TRUE(buffer.LoadFromFileMendingOneByte("user:m.dat", 0)) << "byte " << at;
+            EXPECT_TRUE(buffer.Mended()) << "byte " << at;
+            EXPECT_EQ(buffer.Bytes(), saved.Bytes()) << "byte " << at;
+            EXPECT_EQ(ReadFile(UserFile("m.dat")), damaged);  // loading never touches the file
+        }
+    std::string twice = good;
+    twice[10] ^= 1;
+    twice[200] ^= 1;
+    ASSERT_TRUE(WriteFile(UserFile("m.dat"), twice));
+    EXPECT_FALSE(buffer.LoadFromFileMendingOneByte("user:m.dat", 0));
+    EXPECT_TRUE(buffer.HasError());
+    EXPECT_EQ(buffer.Size(), 0u);
+    ASSERT_TRUE(WriteFile(UserFile("m.dat"), good.substr(0, 100)));
+    EXPECT_FALSE(buffer.LoadFromFileMendingOneByte("user:m.dat", 0));
 }

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "TestSupport.h"
+#include "core/File.h"
 #include "core/InstanceLock.h"
 
 using namespace testsupport;
@@ -62,4 +68,54 @@ TEST(InstanceLock, AKilledHolderLeavesTheFolderFree) {
     EXPECT_EQ(lock.Take(dir.Path()), Result::Taken);
     close(ready[0]);
     close(ready[1]);
+}
+
+// A lock file this user cannot open (left by a run as another user: an injected open
+// failure here, as the tests may run as root; or a named pipe under its name) is replaced
+// by a new one, and a second copy is turned away from the folder as with a normal lock.
+TEST(InstanceLock, ALockFileThatCannotBeOpenedIsReplacedAndAnotherCopyIsTurnedAway) {
+    alarm(60);  // a pipe opened for reading would wait for a writer for ever
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a named pipe" : "another user's lock file");
+        TempDir dir;
+        const std::string path = dir / "lock";
+        if (pipe) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            ASSERT_TRUE(WriteFile(path, ""));
+            InjectFileFailure(path, EACCES);
+        }
+        TInstanceLock first;
+        ASSERT_EQ(first.Take(dir.Path()), Result::Taken);
+        EXPECT_NE(first.Note().find("replaced by a new one"), std::string::npos) << first.Note();
+        InjectFileFailure(path, 0);
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_EQ(TakeInAnotherProcess(dir.Path()), Result::HeldByAnother);
+        TInstanceLock second;
+        EXPECT_EQ(second.Take(dir.Path()), Result::HeldByAnother);
+        first.Release();
+        EXPECT_EQ(TakeInAnotherProcess(dir.Path()), Result::Taken);
+        // Nothing but the lock file is left in the folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    }
+    alarm(0);
+}
+
+// Where no lock can be had at all (the file cannot be opened nor replaced, as in a folder
+// that cannot be written) the lock says so, and why.
+TEST(InstanceLock, NoLockAtAllIsSaidWithItsReason) {
+    TempDir dir;
+    const std::string path = dir / "lock";
+    ASSERT_TRUE(WriteFile(path, ""));
+    InjectFileFailure(path, EACCES);
+    InjectFileFailure(path + "." + std::to_string(getpid()), EROFS);
+    TInstanceLock lock;
+    EXPECT_EQ(lock.Take(dir.Path()), Result::Unavailable);
+    EXPECT_FALSE(lock.IsHeld());
+    EXPECT_NE(lock.Note().find("no lock could be taken in " + dir.Path()), std::string::npos) << lock.Note();
+    EXPECT_NE(lock.Note().find(std::strerror(EROFS)), std::string::npos) << lock.Note();
+    InjectFileFailure(path, 0);
+    InjectFileFailure(path + "." + std::to_string(getpid()), 0);
+    EXPECT_EQ(lock.Take(dir.Path()), Result::Taken);
+    EXPECT_TRUE(lock.Note().empty()) << lock.Note();
 }

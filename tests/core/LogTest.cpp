@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,4 +130,43 @@ TEST_F(LogTest, WithoutAFileMessagesReachStandardError) {
         EXPECT_EQ(err.find("could not save", err.find("could not save") + 1), std::string::npos) << "once: " << err;
     }
     SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, before);
+}
+
+// The log is emptied at every start without writing through what is planted under its
+// name: a link to a file elsewhere (or to a name not there yet), a second name of another
+// file, a named pipe. The log gets a plain file of its own; the other file keeps its bytes.
+TEST_F(LogTest, TheLogNeverWritesThroughALinkOrASecondName) {
+    alarm(60);  // opening the pipe for writing would wait for a reader for ever
+    TempDir elsewhere;
+    const std::string log = UserFolder() + "/log.txt";
+    // The second name must lie on the folder's file system.
+    const std::string beside = UserFolder() + "/notes.txt";
+    struct Case {
+        const char* name;
+        std::string target;
+        std::function<void()> plant;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file", elsewhere / "notes.txt",
+         [&] { std::filesystem::create_symlink(elsewhere / "notes.txt", log); }},
+        {"a link to a missing name", elsewhere / "new.txt",
+         [&] { std::filesystem::create_symlink(elsewhere / "new.txt", log); }},
+        {"a second name of a file", beside, [&] { ASSERT_EQ(link(beside.c_str(), log.c_str()), 0); }},
+        {"a named pipe", "", [&] { ASSERT_EQ(mkfifo(log.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        DestroyLog();
+        std::remove(log.c_str());
+        for (const std::string& file : {elsewhere / "notes.txt", beside}) ASSERT_TRUE(WriteFile(file, "keep me\n"));
+        std::remove((elsewhere / "new.txt").c_str());
+        c.plant();
+        GetLog()->Write("int start");
+        DestroyLog();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log))) << c.name;
+        EXPECT_EQ(LogText(), "int start\n") << c.name;
+        EXPECT_EQ(ReadFile(elsewhere / "notes.txt"), "keep me\n") << c.name;
+        EXPECT_EQ(ReadFile(beside), "keep me\n") << c.name;
+        EXPECT_FALSE(PathExists(elsewhere / "new.txt")) << c.name;
+    }
+    alarm(0);
 }

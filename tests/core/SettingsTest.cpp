@@ -146,8 +146,9 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsAsDefaults) {
         EXPECT_EQ(settings.GetProfileCount(), flipped ? 1 : 0) << c.first;
         EXPECT_EQ(settings.GetProfileName(), flipped ? "Anna" : "") << c.first;
         EXPECT_EQ(settings.GetCurrentProfile(), flipped ? 0 : -1) << c.first;
-        // Kept aside before anything is saved: the defaults saved now take the old name.
-        EXPECT_FALSE(PathExists(UserFile("settings.dat"))) << c.first;
+        // Kept aside before anything is saved: a list read back is written in its place at
+        // once; otherwise the defaults saved later take the old name.
+        EXPECT_EQ(PathExists(UserFile("settings.dat")), flipped) << c.first;
         EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), c.second) << c.first;
         ASSERT_TRUE(settings.SaveSettings());
         EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), c.second) << c.first;

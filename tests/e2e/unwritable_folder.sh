@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A user folder the game cannot write to, in a real X window: a first start runs as usual
-# (its log lines go to standard error, the log file cannot be made); the first save that
-# fails, when the new player's name is confirmed, opens the game's own message box saying
-# that progress cannot be kept, with the folder's path; the player closes it and plays on,
-# later failed saves say nothing more, and the folder is left as it was.
+# (its log lines go to standard error, the log file cannot be made), but no lock can be
+# taken there: the log says so and, over the first screen, the game's own message box
+# tells the player, with the folder's path. The first save that fails, when the new
+# player's name is confirmed, opens the box saying that progress cannot be kept, with the
+# folder's path; the player closes it and plays on, later failed saves say nothing more,
+# and the folder is left as it was.
 # Root may write anywhere, so as root the game runs as the user "nobody".
 source "$(dirname "$0")/common.bash"
 game="$1"
@@ -38,6 +40,14 @@ said_count() { grep -c -- "$1" "$out"; }
 wait_until "the first screen" said "run mainmenu window"
 wait_until "the window to cover the screen" window_is 1360 768 0 0
 click_at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
+
+# No lock: logged, and told before anything else.
+wait_until "the notice that the folder is not locked" said "folder lock notice ready"
+said "no lock could be taken in $user: the lock file could not be opened" || fail "the missing lock is not logged"
+said "folder lock notice: $user is not locked\$" || fail "the lock notice does not name the folder"
+read -r ox oy <<< "$(grep -m1 'folder lock notice ready' "$out" | sed 's/.*ok at \([0-9]*\) \([0-9]*\).*/\1 \2/')"
+click_at "$ox" "$oy"
+wait_until "the lock notice to close" said "folder lock notice closed"
 
 wait_until "the name window to open by itself" said "popup 101 ready"
 xdotool mousemove --sync $((X + 680)) $((Y + 380))

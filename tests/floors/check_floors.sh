@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The floor check on small made-up trees: what it lets through, what it stops and what it
 # refuses as a form it cannot follow, for includes and for classes named without their
-# header, in every form the compiler takes. Usage: check_floors.sh CHECK_SCRIPT
+# header, in every form the compiler takes, in files of any name; and, on the objects of a
+# small build, for functions and globals used from a folder that may not reach them.
+# Usage: check_floors.sh CHECK_SCRIPT
 set -uo pipefail
 check="$1"
 work=$(mktemp -d)
@@ -121,5 +123,86 @@ expect "a struct named in a template's default value" fail ui/Other.h \
 expect "template parameters that reach nothing" pass core/Other.h \
     'template <template <class> class TBoardThing, class TClip = int, class... TWidget> struct TBox;' \
     'template <typename T, class = void> struct TBox2;'
+
+# Files of any name: a file that a source includes is read whatever its name ends in.
+expect "an include of a higher floor in an included .inc file" fail core/Other.cpp+core/Parts.inc \
+    '#include "core/Parts.inc"' '#include "board/BoardThing.h"'
+expect "a declaration ahead in a .ipp file" fail core/Thing.ipp 'class TBoardThing;'
+expect "an include of a higher floor's .ipp file" fail core/Other.h '#include "board/Impl.ipp"'
+expect "a class defined in a higher floor's .ipp file, declared ahead" fail board/Impl.ipp+core/Other.h \
+    'class TBoardImpl {};' 'class TBoardImpl;'
+expect "an .inc file that reaches down" pass board/Parts.inc '#include "core/CoreThing.h"' 'class TCoreThing;'
+expect "a file of another encoding" fail core/Latin1.inc "$(printf '// \351t\351')" 'class TBoardThing;'
+# A file with a zero byte is not text: no compiler reads it as a source.
+make_tree
+printf '#include "board/BoardThing.h"\nclass TBoardThing;\n\000\001' >"$work/tree/core/Data.bin"
+if bash "$check" "$work/tree" >/dev/null 2>&1; then echo "ok   a file that is not text"; else
+    echo "FAIL a file that is not text: the check refused it"; failures=$((failures + 1)); fi
+
+# expect_link CASE pass|fail @FILE LINE... [@FILE LINE...]: a fresh tree with these files
+# added (each @FILE followed by its lines), every .cpp of it built into an object, the
+# compile database written as CMake writes it, then the check run on the tree and the build.
+expect_link() {
+    local what=$1 want=$2 file="" cxx=${CXX:-c++}
+    shift 2
+    make_tree
+    for arg in "$@"; do
+        if [[ $arg == @* ]]; then
+            file="$work/tree/${arg#@}"
+            mkdir -p "$(dirname "$file")"
+        else
+            printf '%s\n' "$arg" >>"$file"
+        fi
+    done
+    rm -rf "$work/build"
+    mkdir -p "$work/build"
+    local db="$work/build/compile_commands.json" first=1 source relative object
+    echo "[" >"$db"
+    while IFS= read -r source; do
+        relative=${source#"$work/tree/"}
+        object="objects/$relative.o"
+        mkdir -p "$work/build/$(dirname "$object")"
+        if [[ $relative != *Unbuilt* ]] && ! (cd "$work/build" && "$cxx" -std=c++17 -I"$work/tree" -o "$object" -c "$source"); then
+            echo "FAIL $what: $relative does not compile"; failures=$((failures + 1)); return
+        fi
+        [ $first -eq 1 ] || echo "}," >>"$db"
+        first=0
+        printf '{\n  "directory": "%s",\n  "command": "%s -std=c++17 -I%s -o %s -c %s",\n  "file": "%s"\n' \
+            "$work/build" "$cxx" "$work/tree" "$object" "$source" "$source" >>"$db"
+    done < <(find "$work/tree" -name '*.cpp' | sort)
+    [ $first -eq 1 ] || echo "}" >>"$db"
+    echo "]" >>"$db"
+    local out rc
+    out=$(bash "$check" --objects "$work/build" "$work/tree" 2>&1)
+    rc=$?
+    if [ "$want" = pass ] && [ "$rc" -ne 0 ]; then
+        echo "FAIL $what: the check refused it:"; echo "$out"; failures=$((failures + 1))
+    elif [ "$want" = fail ] && [ "$rc" -eq 0 ]; then
+        echo "FAIL $what: the check let it through:"; echo "$out"; failures=$((failures + 1))
+    else
+        echo "ok   $what"
+    fi
+}
+
+expect_link "a function declared by hand and defined a floor up" fail \
+    @core/Low.cpp 'void BoardWork();' 'void CoreWork() { BoardWork(); }' @board/High.cpp 'void BoardWork() {}'
+expect_link "a global declared by hand and defined in a folder beside" fail \
+    @ui/Low.cpp 'extern int gClipCount;' 'int CountClips() { return gClipCount; }' @video/Clip.cpp 'int gClipCount = 3;'
+expect_link "a member function of a class of a folder beside, declared by hand" fail \
+    @ui/Low.cpp 'struct TClipCounter { int Count(); };' 'int CountClips() { TClipCounter c; return c.Count(); }' \
+    @video/Counter.cpp 'struct TClipCounter { int Count(); };' 'int TClipCounter::Count() { return 2; }'
+expect_link "calls down, a template and an inline function on two floors, a test reaching up" pass \
+    @core/Twice.h 'template <class T> T Twice(T v) { return v + v; }' 'inline int Three() { return 3; }' \
+    @core/Low.cpp '#include "core/Twice.h"' 'int CoreWork() { return Twice(Three()); }' \
+    @board/High.cpp '#include "core/Twice.h"' 'int CoreWork();' 'int BoardWork() { return CoreWork() + Twice(Three()); }' \
+    @tests/HighTest.cpp 'int BoardWork();' 'int main() { return BoardWork(); }'
+expect_link "the link up the check lists for the object factory" pass \
+    @scene/Factory.cpp 'void RegisterPuzzleObjects();' 'void Fill() { RegisterPuzzleObjects(); }' \
+    @scene_objects/Puzzles.cpp 'void RegisterPuzzleObjects() {}'
+expect_link "a link up the check does not list, from the same folder" fail \
+    @scene/Factory.cpp 'void RegisterOtherObjects();' 'void Fill() { RegisterOtherObjects(); }' \
+    @scene_objects/Others.cpp 'void RegisterOtherObjects() {}'
+expect_link "a source the database names that was not built" fail \
+    @core/Low.cpp 'int CoreWork() { return 1; }' @core/Unbuilt.cpp 'int Late() { return 2; }'
 
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Scripted play goes on through a damaged folder: with one byte of the settings and of the
 # player's profile changed, the player confirms the damaged-file notice as a player would
-# and plays a level; the player list comes back from the settings' last good copy.
+# and plays a level; the player list comes back from the settings' last good copy, and the
+# player's progress from the profile, its changed byte put back.
 set -u
 source "$(dirname "$0")/common.bash"
 home="$data/user"
 user="$home/Orvane Games/KelvaraMahjong"
 play "$trace" --stage 0 --level 0 --finish-after 3 --user-dir "$home" --name Anna || exit 1
 [ -f "$user/settings.dat.good" ] || fail "no last good copy of the settings" "$trace"
+play "$trace" --report --user-dir "$home" || exit 1
+before=$(grep '^report result ' "$trace")
+[ -n "$before" ] || fail "no level result to keep" "$trace"
 for file in settings.dat user1; do
     byte=$(od -An -j 6 -N 1 -tu1 "$user/$file" | tr -d ' ')
     printf "$(printf '\\%03o' $(( byte ^ 0x21 )))" | dd of="$user/$file" bs=1 seek=6 conv=notrunc status=none
@@ -20,4 +24,7 @@ grep -q "^level ended won=1" "$trace" || fail "no level was played" "$trace"
 [ -f "$user/settings.dat.damaged" ] && [ -f "$user/user1.damaged" ] || fail "the damaged files were not kept aside" "$trace"
 play "$trace" --report --user-dir "$home" || exit 1
 grep -qx "report players=1 current=0 name=Anna" "$trace" || fail "the players after the run" "$trace"
+# The first level's result came back with the profile and the second one's joined it.
+grep -qxF "$before" "$trace" || fail "the result played before the damage was lost" "$trace"
+grep -q '^report result index=1 ' "$trace" || fail "the level played after the damage was not kept" "$trace"
 echo "scripted play goes through a damaged folder: ok"

@@ -6,6 +6,10 @@
 // and the player hears once what may be missing and whose progress has no name.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include "constants/GameConstants.h"
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
+#include "core/File.h"
 #include "core/SaveFailures.h"
 #include "core/Settings.h"
 #include "core/Termins.h"
@@ -44,9 +49,15 @@ struct DamageListener : TDamagedFileListener {
     void OnDamagedProfile(const std::string& player, const std::string& keptPath) override {
         profiles.push_back(player + " " + keptPath);
     }
+    void OnUnreadableProfile(const std::string& player, const TUnreadableFile& file) override {
+        unreadable.push_back(player + " " + file.path);
+    }
+    void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) override {
+        mended.push_back(player + " " + keptPath + (saved ? " saved" : " not saved"));
+    }
     std::vector<std::string> kept;
     std::vector<TPlayerListReport> lists;
-    std::vector<std::string> profiles;
+    std::vector<std::string> profiles, unreadable, mended;
 };
 
 struct SaveListener : TSaveFailureListener {
@@ -159,6 +170,38 @@ protected:
         }
         return false;
     }
+    // A file there that the game cannot read: another user's (an injected open failure, as
+    // the tests may run as root), a named pipe or a folder.
+    enum class Unreadable { kOwner, kPipe, kFolder };
+    static const char* NameOf(Unreadable kind) {
+        return kind == Unreadable::kOwner ? "another user's" : kind == Unreadable::kPipe ? "a pipe" : "a folder";
+    }
+    static void MakeUnreadable(const std::string& name, Unreadable kind, const std::string& bytes) {
+        RemoveTree(UserFile(name));
+        if (kind == Unreadable::kOwner) {
+            ASSERT_TRUE(WriteFile(UserFile(name), bytes));
+            InjectFileFailure(UserFile(name), EACCES);
+        } else if (kind == Unreadable::kPipe) {
+            ASSERT_EQ(mkfifo(UserFile(name).c_str(), 0644), 0);
+        } else {
+            MakeDirs(UserFile(name));
+        }
+    }
+    // Still there as it was made.
+    static void ExpectUntouched(const std::string& name, Unreadable kind, const std::string& bytes,
+                                const std::string& what) {
+        InjectFileFailure(UserFile(name), 0);
+        const auto type = std::filesystem::symlink_status(UserFile(name)).type();
+        if (kind == Unreadable::kPipe) {
+            EXPECT_EQ(type, std::filesystem::file_type::fifo) << what;
+        }
+        if (kind == Unreadable::kFolder) {
+            EXPECT_EQ(type, std::filesystem::file_type::directory) << what;
+        }
+        if (kind == Unreadable::kOwner) {
+            EXPECT_EQ(ReadFile(UserFile(name)), bytes) << what;
+        }
+    }
     static void ExpectEveryPlayer(const TMySettings& settings, const std::string& what) {
         ASSERT_EQ(settings.GetProfileCount(), 4) << what;
         EXPECT_EQ(settings.GetCurrentProfile(), 1) << what;
@@ -236,7 +279,10 @@ TEST_F(PlayerFolderTest, WithoutAGoodCopyADamagedSettingsFileGivesTheDefaults) {
     EXPECT_EQ(listener.lists[0].folder, UserFolder());
 }
 
-TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsKeptAsideAndTold) {
+// One changed byte of a profile (of its data or of its checksum) is put back as the
+// settings' is: the player's progress loads as it was saved, the mended file is written in
+// place at once and the damaged one kept aside. Any other damage is kept aside and told.
+TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsMendedOrKeptAsideAndTold) {
     MakeFolder();
     const std::string good = ReadFile(UserFile("user2"));
     const std::string settingsFile = ReadFile(UserFile("settings.dat"));
@@ -245,20 +291,34 @@ TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsKeptAsideAndTold) {
     DamageListener listener;
     SetDamagedFileListener(&listener);
     const std::vector<Damage> damages = EveryDamage(good);
+    size_t mended = 0;
     for (const Damage& d : damages) {
         PutDamaged("user2", d.bytes, listener);
         if (HasFatalFailure()) return;
         TUserInfo profile;
         profile.GetCurrentProgress().mScore = 7;
-        EXPECT_FALSE(profile.Load("user:user2")) << d.name;
+        // (Zeros from near the end may change a single byte too.)
+        size_t changed = d.bytes.size() == good.size() ? 0 : 2;
+        for (size_t i = 0; i < d.bytes.size() && changed < 2; ++i) changed += d.bytes[i] != good[i];
+        const bool oneByte = changed == 1;
+        EXPECT_EQ(profile.Load("user:user2"), oneByte) << d.name;
         // Not a byte of the player's progress is lost in silence: the file lies aside as
         // it was and the player is told where.
-        EXPECT_FALSE(PathExists(UserFile("user2"))) << d.name;
         EXPECT_EQ(ReadFile(UserFile("user2.damaged")), d.bytes) << d.name;
+        if (oneByte) {
+            ++mended;
+            EXPECT_EQ(profile.GetCurrentProgress().mScore, 2200) << d.name;
+            EXPECT_EQ(profile.GetCurrentProgress().mLevelResults[1].mBestScore, 2200) << d.name;
+            EXPECT_EQ(ReadFile(UserFile("user2")), good) << d.name;
+            continue;
+        }
+        EXPECT_FALSE(PathExists(UserFile("user2"))) << d.name;
         EXPECT_EQ(listener.kept, std::vector<std::string>{UserFile("user2.damaged")}) << d.name;
         EXPECT_NE(profile.GetCurrentProgress().mScore, 2200) << d.name;
     }
-    std::printf("user2 of %zu bytes: %zu damaged variants, each kept aside and told\n", good.size(), damages.size());
+    std::printf("user2 of %zu bytes: %zu damaged variants, %zu with one changed byte mended, the others kept aside "
+                "and told\n",
+                good.size(), damages.size(), mended);
     // The list and the other players never changed.
     TMySettings settings;
     ASSERT_TRUE(settings.LoadSettings());
@@ -417,7 +477,7 @@ TEST_F(PlayerFolderTest, WithNoListReadThePlayersProgressIsToldAndWholeNamesCome
                 << text;
         }
         EXPECT_NE(text.find(UserFolder()), std::string::npos) << text;
-        EXPECT_NE(text.find("players and options may be missing"), std::string::npos) << text;
+        EXPECT_NE(text.find("may be missing"), std::string::npos) << text;
     }
     DestroyTermins();
 }
@@ -469,28 +529,34 @@ TEST_F(PlayerFolderTest, ACopyAChangeBehindIsWrittenAgainOrItsGapTold) {
 }
 
 // A damaged profile is told with its player's name: loading it (the current player at the
-// start, or another one picked) keeps the file aside and starts the player afresh.
+// start, or another one picked) mends one changed byte, or keeps the file aside and starts
+// the player afresh.
 TEST_F(PlayerFolderTest, ADamagedProfileIsToldWithItsPlayersName) {
     MakeFolder();
     DamageListener listener;
     SetDamagedFileListener(&listener);
-    for (const char* file : {"user2", "user3"}) {
-        std::string bytes = ReadFile(UserFile(file));
-        bytes[bytes.size() / 2] ^= 0x10;
-        ASSERT_TRUE(WriteFile(UserFile(file), bytes));
-    }
+    std::string ben = ReadFile(UserFile("user2"));
+    ben[ben.size() / 2] ^= 0x10;
+    ASSERT_TRUE(WriteFile(UserFile("user2"), ben));
+    const std::string cleo = ReadFile(UserFile("user3"));
+    ASSERT_TRUE(WriteFile(UserFile("user3"), cleo.substr(0, cleo.size() - 3)));
     TMySettings settings;
     ASSERT_TRUE(settings.LoadSettings());
-    EXPECT_FALSE(settings.LoadProfile());
+    EXPECT_TRUE(settings.LoadProfile());
+    EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 2200);
     settings.SelectProfile(2);
     EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 0);
-    EXPECT_EQ(listener.profiles, (std::vector<std::string>{"Ben " + UserFile("user2.damaged"),
-                                                           "Cleo " + UserFile("user3.damaged")}));
+    EXPECT_EQ(listener.mended, (std::vector<std::string>{"Ben " + UserFile("user2.damaged") + " saved"}));
+    EXPECT_EQ(listener.profiles, (std::vector<std::string>{"Cleo " + UserFile("user3.damaged")}));
     EXPECT_TRUE(listener.kept.empty());
     // In the player's words.
     GetTermins()->LoadXml(BuildDir() + "/assets/termins.xml");
-    EXPECT_EQ(DamagedProfileText("Ben", UserFile("user2.damaged")),
-              "The progress of Ben could not be read and starts afresh. The damaged file is kept as " +
+    EXPECT_EQ(DamagedProfileText("Cleo", UserFile("user3.damaged")),
+              "The progress of Cleo could not be read and starts afresh. The damaged file is kept as " +
+                  UserFile("user3.damaged"));
+    EXPECT_EQ(MendedProfileText("Ben", UserFile("user2.damaged"), true),
+              "The progress file of Ben had one damaged byte, which was put back: no progress is lost. The damaged "
+              "file is kept as " +
                   UserFile("user2.damaged"));
     DestroyTermins();
 }
@@ -605,5 +671,288 @@ TEST_F(PlayerFolderTest, EveryCombinationOfTheListAndItsCopy) {
                      " | " + (kept.empty() ? "-" : kept) + " | " + (notices.empty() ? "-" : notices[0]) + "\n";
         }
     std::printf("%s", table.c_str());
+    DestroyTermins();
+}
+
+// What a start reads back of a list that did not come whole from its own file (from the
+// copy, or names from a damaged file) is written at once, with its copy: a start that ends
+// right after it (killed before any change of players) leaves the list whole for the next
+// one, which has nothing to tell.
+TEST_F(PlayerFolderTest, AListReadBackIsWrittenAtOnce) {
+    MakeFolder();
+    const std::string good = ReadFile(UserFile("settings.dat"));
+    const std::string stale = StaleCopy(good);
+    std::string changed = good;
+    changed[good.find("Cleo") + 1] ^= 0x20;
+    const std::string zeros(good.size(), '\0');
+    struct Case {
+        const char* name;
+        std::string own, copy;  // empty: missing
+    };
+    const std::vector<Case> cases = {
+        {"one byte changed, no copy", changed, ""},
+        {"one byte changed, copy zero-filled", changed, zeros},
+        {"one byte changed, copy a player behind", changed, stale},
+        {"zero-filled, copy whole", zeros, good},
+        {"missing, copy whole", "", good},
+    };
+    DamageListener listener;
+    SetDamagedFileListener(&listener);
+    for (const Case& c : cases) {
+        KeepOnlyProfiles();
+        ASSERT_TRUE(c.own.empty() || WriteFile(UserFile("settings.dat"), c.own));
+        ASSERT_TRUE(c.copy.empty() || WriteFile(UserFile("settings.dat.good"), c.copy));
+        {
+            ResetDamagedFiles();
+            listener.lists.clear();
+            TMySettings settings;
+            settings.LoadSettings();
+            EXPECT_EQ(settings.GetProfileCount(), 4) << c.name;
+            ASSERT_EQ(listener.lists.size(), 1u) << c.name;
+            EXPECT_FALSE(listener.lists[0].notSaved) << c.name;
+        }
+        // Ended here, nothing else saved: the next start reads the list whole from its own file.
+        ResetDamagedFiles();
+        listener.lists.clear();
+        TMySettings next;
+        EXPECT_TRUE(next.LoadSettings()) << c.name;
+        ExpectEveryPlayer(next, c.name);
+        EXPECT_TRUE(listener.lists.empty()) << c.name;
+        EXPECT_EQ(ReadFile(UserFile("settings.dat.good")), ReadFile(UserFile("settings.dat"))) << c.name;
+        if (!c.own.empty()) {
+            EXPECT_TRUE(KeptAside("settings.dat", c.own)) << c.name;
+        }
+        if (c.copy == zeros) {
+            EXPECT_TRUE(KeptAside("settings.dat.good", zeros)) << c.name;
+        }
+    }
+}
+
+// A list read back that cannot be written (a full disk: an injected failure of the
+// temporary file) leaves the damaged file where the next start reads it back again, and the
+// player is told that the list could not be saved; once there is room, the next start
+// writes it. Where the file system gives a file no second name, the damaged file is moved
+// aside for the save and put back when it fails. It is kept aside once, however many
+// starts read it.
+TEST_F(PlayerFolderTest, AListReadBackThatCannotBeSavedIsReadBackAgain) {
+    MakeFolder();
+    const std::string good = ReadFile(UserFile("settings.dat"));
+    std::string changed = good;
+    changed[good.find("Ben")] ^= 0x01;
+    DamageListener listener;
+    SaveListener saves;
+    SetDamagedFileListener(&listener);
+    SetSaveFailureListener(&saves);
+    GetTermins()->LoadXml(BuildDir() + "/assets/termins.xml");
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names");
+        KeepOnlyProfiles();
+        ASSERT_TRUE(WriteFile(UserFile("settings.dat"), changed));
+        if (!links) InjectFileFailure(UserFile("settings.dat.damaged"), EPERM);
+        InjectFileFailure(UserFile("settings.dat.tmp"), ENOSPC);
+        // The disk is still full at the next start.
+        for (int start = 0; start < 2; ++start) {
+            ResetDamagedFiles();
+            ResetSaveFailures();
+            listener.lists.clear();
+            saves.folders.clear();
+            TMySettings settings;
+            settings.LoadSettings();
+            EXPECT_EQ(settings.GetProfileCount(), 4) << "start " << start;
+            ASSERT_EQ(listener.lists.size(), 1u);
+            const TPlayerListReport& report = listener.lists[0];
+            EXPECT_TRUE(report.notSaved);
+            EXPECT_EQ(report.namesReadBack.size(), 4u);
+            const std::string text = PlayerListText(report);
+            EXPECT_NE(text.find("The list could not be saved: the game reads it back again at its next start."),
+                      std::string::npos)
+                << text;
+            EXPECT_EQ(saves.folders, std::vector<std::string>{UserFolder()});
+            EXPECT_EQ(ReadFile(UserFile("settings.dat")), changed);
+            EXPECT_FALSE(settings.SaveSettings());
+            EXPECT_EQ(ReadFile(UserFile("settings.dat")), changed);
+        }
+        InjectFileFailure(UserFile("settings.dat.tmp"), 0);
+        for (int start = 0; start < 2; ++start) {
+            ResetDamagedFiles();
+            listener.lists.clear();
+            TMySettings settings;
+            settings.LoadSettings();
+            ExpectEveryPlayer(settings, "room again, start " + std::to_string(start));
+            EXPECT_EQ(listener.lists.size(), start == 0 ? 1u : 0u);
+            if (start == 0 && !listener.lists.empty()) {
+                EXPECT_FALSE(listener.lists[0].notSaved);
+            }
+        }
+        EXPECT_TRUE(KeptAside("settings.dat", changed));
+        EXPECT_FALSE(PathExists(UserFile("settings.dat.damaged-2")));
+        InjectFileFailure(UserFile("settings.dat.damaged"), 0);
+    }
+    DestroyTermins();
+}
+
+// A settings file or copy that is there but cannot be read (another user's: an injected
+// open failure, as the tests may run as root; a named pipe; a folder) is neither missing
+// nor damaged: the list comes from the other file for the run, nothing is saved over it
+// (so no player is lost once it is mended), and the player is told which file and why.
+// Nothing blocks on the pipe.
+TEST_F(PlayerFolderTest, AListFileThatCannotBeReadIsNeverSavedOver) {
+    alarm(120);
+    MakeFolder();
+    const std::string good = ReadFile(UserFile("settings.dat"));
+    const std::string stale = StaleCopy(good);
+    DamageListener listener;
+    SetDamagedFileListener(&listener);
+    GetTermins()->LoadXml(BuildDir() + "/assets/termins.xml");
+    for (const Unreadable kind : {Unreadable::kOwner, Unreadable::kPipe, Unreadable::kFolder})
+        for (const char* file : {"settings.dat", "settings.dat.good"}) {
+            const std::string what = std::string(NameOf(kind)) + " " + file;
+            const bool own = std::string(file) == "settings.dat";
+            KeepOnlyProfiles();
+            ASSERT_TRUE(WriteFile(UserFile("settings.dat"), good));
+            ASSERT_TRUE(WriteFile(UserFile("settings.dat.good"), own ? stale : good));
+            MakeUnreadable(file, kind, good);
+            const std::string why = kind == Unreadable::kOwner  ? "its permissions ("
+                                    : kind == Unreadable::kPipe ? "it is a named pipe, not a plain file"
+                                                                : "it is a folder, not a plain file";
+            ResetDamagedFiles();
+            listener.lists.clear();
+            {
+                TMySettings settings;
+                settings.LoadSettings();
+                ASSERT_EQ(listener.lists.size(), 1u) << what;
+                const TPlayerListReport& report = listener.lists[0];
+                ASSERT_EQ(report.unreadable.size(), 1u) << what;
+                EXPECT_EQ(report.unreadable[0].path, UserFile(file)) << what;
+                EXPECT_EQ(report.ownFileUnreadable, own) << what;
+                const std::string text = PlayerListText(report);
+                EXPECT_NE(text.find(std::string(file) + " cannot be read: " + why), std::string::npos)
+                    << what << ": " << text;
+                EXPECT_NE(text.find(UserFolder()), std::string::npos) << what << ": " << text;
+                EXPECT_EQ(GetTermins()->GetTerm(PlayerListTitleKey(report)),
+                          own ? "Player list restored" : "Save file cannot be read")
+                    << what;
+                if (own) {
+                    // The copy, a player behind, for this run; Dan's progress told of.
+                    EXPECT_EQ(settings.GetProfileCount(), 3) << what;
+                    EXPECT_EQ(report.unlistedProfiles, std::vector<std::string>{"user4"}) << what;
+                    EXPECT_NE(text.find("Until the list is mended, changes of players and options cannot be kept."),
+                              std::string::npos)
+                        << text;
+                    EXPECT_FALSE(settings.SaveSettings()) << what;
+                    settings.AddProfile("Eve");
+                } else {
+                    EXPECT_EQ(settings.GetProfileCount(), 4) << what;
+                    EXPECT_TRUE(settings.SaveSettings()) << what;
+                }
+            }
+            // The file was never replaced, and neither was the copy behind a file that
+            // could not be read.
+            ExpectUntouched(file, kind, good, what);
+            if (own) {
+                EXPECT_EQ(ReadFile(UserFile("settings.dat.good")), stale) << what;
+            }
+            // Mended (the file readable again), the next start lists every player.
+            if (kind == Unreadable::kOwner) {
+                ResetDamagedFiles();
+                TMySettings mended;
+                EXPECT_TRUE(mended.LoadSettings()) << what;
+                ExpectEveryPlayer(mended, what);
+            }
+            std::remove(UserFile("user5").c_str());
+        }
+    DestroyTermins();
+    alarm(0);
+}
+
+// A profile that is there but cannot be read is left as it is: the player is told with
+// their name which file and why, plays from the start, and no save replaces the file (the
+// progress is back once it is mended); no new player takes the id of such a file.
+TEST_F(PlayerFolderTest, AProfileThatCannotBeReadIsNeverSavedOverNorItsIdTaken) {
+    alarm(120);
+    MakeFolder();
+    const std::string ben = ReadFile(UserFile("user2"));
+    const std::string list = ReadFile(UserFile("settings.dat"));
+    DamageListener listener;
+    SetDamagedFileListener(&listener);
+    GetTermins()->LoadXml(BuildDir() + "/assets/termins.xml");
+    for (const Unreadable kind : {Unreadable::kOwner, Unreadable::kPipe, Unreadable::kFolder}) {
+        const std::string what = NameOf(kind);
+        for (const char* file : {"user2", "user5"}) MakeUnreadable(file, kind, ben);
+        for (const char* file : {"settings.dat", "settings.dat.good"}) ASSERT_TRUE(WriteFile(UserFile(file), list));
+        ResetDamagedFiles();
+        listener.unreadable.clear();
+        {
+            TMySettings settings;
+            ASSERT_TRUE(settings.LoadSettings()) << what;
+            settings.SelectProfile(1);
+            EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 0) << what;
+            settings.LoadProfile();  // told once a run
+            EXPECT_EQ(listener.unreadable, std::vector<std::string>{"Ben " + UserFile("user2")}) << what;
+            GetUserInfo()->GetCurrentProgress().mScore = 5;
+            EXPECT_FALSE(settings.SaveProfile()) << what;
+            settings.AddProfile("Eve");
+            EXPECT_EQ(settings.Profiles().back().mId, 6) << what;
+            settings.DeleteProfile(4);
+        }
+        for (const char* file : {"user2", "user5"}) ExpectUntouched(file, kind, ben, what);
+        // In the player's words: whose progress, which file, why and what follows.
+        const TUnreadableFile unreadable =
+            DescribeUnreadableFile(UserFile("user2"), kind == Unreadable::kOwner ? EACCES : ENXIO);
+        const std::string text = UnreadableProfileText("Ben", unreadable);
+        EXPECT_EQ(text.rfind("The progress of Ben cannot be read: ", 0), 0u) << text;
+        EXPECT_NE(text.find("Ben plays from the start, and this progress cannot be kept until the file is mended. "
+                            "The file is " +
+                            UserFile("user2")),
+                  std::string::npos)
+            << text;
+    }
+    // Mended, the progress is there.
+    RemoveTree(UserFile("user2"));
+    ASSERT_TRUE(WriteFile(UserFile("user2"), ben));
+    TUserInfo profile;
+    EXPECT_TRUE(profile.Load("user:user2"));
+    EXPECT_EQ(profile.mProgress[0].mScore, 2200);
+    DestroyTermins();
+    alarm(0);
+}
+
+// A profile mended at the start whose mended file cannot be written (a full disk) stays
+// damaged under its own name; the player is told that it is mended again at the next start,
+// which then writes it.
+TEST_F(PlayerFolderTest, AMendedProfileThatCannotBeSavedIsMendedAgainAtTheNextStart) {
+    MakeFolder();
+    const std::string good = ReadFile(UserFile("user2"));
+    std::string changed = good;
+    changed[good.size() - 5] ^= 0x40;
+    DamageListener listener;
+    SetDamagedFileListener(&listener);
+    GetTermins()->LoadXml(BuildDir() + "/assets/termins.xml");
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names");
+        std::remove(UserFile("user2.damaged").c_str());
+        ASSERT_TRUE(WriteFile(UserFile("user2"), changed));
+        if (!links) InjectFileFailure(UserFile("user2.damaged"), EPERM);
+        InjectFileFailure(UserFile("user2.tmp"), ENOSPC);
+        for (int start = 0; start < 2; ++start) {
+            if (start == 1) InjectFileFailure(UserFile("user2.tmp"), 0);
+            ResetDamagedFiles();
+            listener.mended.clear();
+            TMySettings settings;
+            ASSERT_TRUE(settings.LoadSettings());
+            settings.SelectProfile(1);
+            settings.LoadProfile();  // read again, as the start does: told once
+            EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 2200) << start;
+            const std::string kept = UserFile(start == 0 && !links ? "user2" : "user2.damaged");
+            EXPECT_EQ(listener.mended,
+                      std::vector<std::string>{"Ben " + kept + (start == 0 ? " not saved" : " saved")});
+            EXPECT_EQ(ReadFile(UserFile("user2")), start == 0 ? changed : good);
+        }
+        EXPECT_EQ(ReadFile(UserFile("user2.damaged")), changed);
+        EXPECT_FALSE(PathExists(UserFile("user2.damaged-2")));
+        InjectFileFailure(UserFile("user2.damaged"), 0);
+    }
+    EXPECT_NE(MendedProfileText("Ben", UserFile("user2"), false).find("the game mends it again at its next start"),
+              std::string::npos);
     DestroyTermins();
 }

@@ -4,6 +4,8 @@
 // with the lists as they are shipped now (fixtures/shipped-lists-profile) must read the
 // same results and flags, found by the levels' and rewards' names, with the shipped lists
 // of the build.
+// A profile saved by a game with one more game type reads whole with them too, and is
+// written back as that game wrote it.
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
@@ -115,6 +117,85 @@ TEST_F(ShippedListsTest, ASavedProfileReadsTheSameResultsAndRewardsWithTheShippe
     // What follows the flags reads whole.
     EXPECT_EQ(gRewardConnector.mRemovedColls, kRemovedColls);
     EXPECT_EQ(profile.GetMahjongSettings().mHintRecharge, kHintRecharge);
+}
+
+// A profile as a game with one more game type than the shipped seven saved it
+// (fixtures/one-more-game-type-profile): that game's table had an eighth row at its end,
+// code 15 with help page 8, and its stage list two levels of it at the end of the last stage.
+// It saved the profile with the shipped lists and those two levels, a result for every level
+// (ResultAt), the rewards got at the even places (GotAt), the normal difficulty's preset
+// (its pair times one per type of its table, 7.0 s for type 15), help page 8 among the pages
+// shown, and these statistics. This game reads every field where it lies, keeps what it has
+// no place for (the two levels' results, the pair time of type 15, the page's flag) and,
+// saving the profile, writes the file that game wrote, byte for byte.
+TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeReadsWholeAndSavesBackUnchanged) {
+    const std::string fixture = ReadFile(SourceDir() + "/tests/progress/fixtures/one-more-game-type-profile");
+    ASSERT_FALSE(fixture.empty());
+    ASSERT_TRUE(WriteFile(UserFolder() + "/user1", fixture));
+    TUserInfo profile;
+    EXPECT_TRUE(profile.Load("user:user1"));
+    EXPECT_FLOAT_EQ(profile.mMusicVolume, 0.3f);
+    EXPECT_TRUE(profile.HasPair("NewGame", "true"));
+    EXPECT_EQ(profile.mDifficultyMode, 1);
+    const UserProgress& record = profile.mProgress[0];
+    EXPECT_EQ(record.mStage, 2);
+    EXPECT_EQ(record.mLevel, 1);
+    EXPECT_EQ(record.mScore, 760);
+    EXPECT_TRUE(record.mStarted);
+    for (int flag = 0; flag < kTipCount; ++flag)
+        EXPECT_EQ(record.mTipShown[flag], flag == 0 || flag == 1 || flag == 9) << "tip flag " << flag;
+    for (int page = kFirstPageOfHelpRecord; page < kFirstPageOfHelpRecord + kHelpRecordPages; ++page)
+        EXPECT_EQ(record.mHelpPageShown[page - kFirstPageOfHelpRecord], page == 8) << "help page " << page;
+    // Its levels, the shipped ones and its type's two after them.
+    ASSERT_EQ(record.mLevelResults.size(), kLevelCount + 2);
+    for (size_t g = 0; g < record.mLevelResults.size(); ++g) {
+        EXPECT_EQ(record.mLevelResults[g].mBestScore, ResultAt(g).mBestScore) << g;
+        EXPECT_EQ(record.mLevelResults[g].mBestStars, ResultAt(g).mBestStars) << g;
+        EXPECT_EQ(record.mLevelResults[g].mTime, ResultAt(g).mTime) << g;
+    }
+    for (size_t i = 0; i < kRewardCount; ++i) EXPECT_EQ(gRewardList[i]->mGot, GotAt(i)) << kRewardsAtFixture[i];
+    EXPECT_EQ(gRewardConnector.mTotalScore, 760);
+    EXPECT_EQ(gRewardConnector.mRemovedColls, kRemovedColls);
+    EXPECT_EQ(gRewardConnector.mLevelsCompleted, 7);
+    EXPECT_EQ(gRewardConnector.mLevelsWithoutShuffle, 5);
+    EXPECT_EQ(gRewardConnector.mLevelsWithoutHint, 4);
+    EXPECT_EQ(gRewardConnector.m3StarLevels, 7);
+    const TBaseMahjongSettings& preset = profile.GetMahjongSettings();
+    EXPECT_EQ(preset.mShuffleRecharge, 40);
+    EXPECT_EQ(preset.mHintRecharge, 30);
+    EXPECT_EQ(preset.mGlitterRecharge, 3);
+    EXPECT_FALSE(preset.mUseTimer);
+    EXPECT_TRUE(preset.mShowFreeTiles);
+    EXPECT_TRUE(preset.mShowBonusTime);
+    const struct {
+        int type;
+        float time;
+    } pairTimes[] = {{0, 6.0f}, {4, 6.0f}, {6, 7.0f}, {9, 7.0f}, {10, 8.0f}, {11, 6.0f}, {14, 7.0f}, {15, 7.0f}};
+    ASSERT_EQ(preset.mPairTimes.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(preset.mPairTimes[i].mGameType, pairTimes[i].type) << i;
+        EXPECT_FLOAT_EQ(preset.mPairTimes[i].mTime, pairTimes[i].time) << i;
+    }
+
+    ASSERT_TRUE(profile.Save("user:user2"));
+    EXPECT_EQ(ReadFile(UserFolder() + "/user2"), fixture);
+
+    // Played on here: a better result for the first level and a higher total score change
+    // those fields of the file and nothing else.
+    profile.GetLevelResult(0)->mBestScore = 5000;
+    gRewardConnector.mTotalScore = 5760;
+    ASSERT_TRUE(profile.Save("user:user3"));
+    std::string expected = fixture.substr(4);
+    const auto putInt = [&](size_t at, int32_t value) {
+        for (size_t i = 0; i < 4; ++i) expected[at + i] = char((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    };
+    // The data's offsets: the base block with its one named value ends at 39, the progress
+    // record's fields at 78, the results' count, 23 results of 12 bytes, 6 reward flags.
+    const size_t firstResult = 78 + 4, totalScore = firstResult + 23 * 12 + kRewardCount;
+    ASSERT_EQ(expected.substr(totalScore, 4), std::string("\xF8\x02\x00\x00", 4));  // 760
+    putInt(firstResult + 4, 5000);
+    putInt(totalScore, 5760);
+    EXPECT_EQ(ReadFile(UserFolder() + "/user3").substr(4), expected);
 }
 
 // Writes the fixture with the game's own save, the lists as shipped now; run by hand with

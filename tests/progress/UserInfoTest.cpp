@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -34,7 +35,8 @@ const char* kStages = "<stages><stage><level/><level/></stage><stage/><stage><le
 const char* kRewards = "<rewards><reward type='scores' value='100'/><reward type='3stars' value='1'/></rewards>";
 
 // The file of a fresh profile with that catalogue and those rewards, byte by byte, up to
-// the preset's pair times (FreshData adds them).
+// the preset's pair times (FreshData adds them and, for a game-type table that outgrows
+// the layout, the help-page record).
 const char kFreshData[] =
     "\xE8\x03\x00\x00"                  // header 1000
     "\x90\x01\x00\x00"                  // music volume 0.4
@@ -57,9 +59,6 @@ const char kFreshData[] =
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
     "\x00\x00"                          // two reward flags
-    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"  // help-page record: pages 8 to 31
-    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
-    "\x18\x00" "help"                   // its page count and its tag
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"  // six statistics counters
     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
     "\x1E\x00\x00\x00"                  // preset: shuffle recharge 30
@@ -67,16 +66,62 @@ const char kFreshData[] =
     "\x03\x00\x00\x00"                  // glitter recharge 3
     "\x00\x01\x01";                     // timer, free tiles, bonus time
 
-// The whole file: then one pair time for every row of the game-type table, each 5.0 s for
-// game type 0.
-std::string FreshData() {
-    std::string data(kFreshData, sizeof(kFreshData) - 1);
-    for (size_t row = 0; row < GameTypeCount(); ++row) data += std::string("\x88\x13\x00\x00\x00\x00\x00\x00", 8);
-    return data;
+// Where the reward flags end in kFreshData.
+constexpr size_t kAfterRewardFlags = 105;
+
+std::string U16(size_t value) { return std::string{char(value & 0xFF), char((value >> 8) & 0xFF)}; }
+
+// A pair time of the preset's binary form: thousandths of a second, then the game type.
+std::string PairTimeBytes(int32_t thousandths, int32_t type) {
+    std::string bytes;
+    for (int32_t v : {thousandths, type})
+        for (int i = 0; i < 4; ++i) bytes += char((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    return bytes;
 }
 
-// Where the help-page record lies in kFreshData, and its size there.
-constexpr size_t kFreshHelpRecordAt = 105, kFreshHelpRecordBytes = 24 + 2 + 4;
+// `count` pair times of a preset never chosen: 5.0 s for game type 0.
+std::string UnchosenPairTimes(size_t count) {
+    std::string bytes;
+    for (size_t i = 0; i < count; ++i) bytes += PairTimeBytes(5000, 0);
+    return bytes;
+}
+
+// The help-page record that ends a profile holding more than the file's layout has room for:
+// the flags of the pages from 8 on, their number, the number of pair times, the tag.
+std::string HelpPageRecord(size_t pairTimes, const std::string& pages = std::string(kHelpRecordPages, '\0')) {
+    return pages + U16(pages.size()) + U16(pairTimes) + "more";
+}
+
+// The game-type table has help pages past the tips' flags, or another number of types than
+// the layout's seven: every profile then ends with the record.
+bool TableOutgrowsTheLayout() {
+    for (const GameTypeRow& row : AllGameTypes())
+        if (row.mHelpPage >= kFirstPageOfHelpRecord) return true;
+    return GameTypeCount() != kPairTimesWithoutRecord;
+}
+
+// What a profile of this game holds after its preset's pair times: nothing, or the record
+// with no page shown.
+std::string RecordOfThisTable() { return TableOutgrowsTheLayout() ? HelpPageRecord(GameTypeCount()) : ""; }
+
+// The whole file: then one pair time for every row of the game-type table, each 5.0 s for
+// game type 0.
+std::string FreshData() { return std::string(kFreshData, sizeof(kFreshData) - 1) + UnchosenPairTimes(GameTypeCount()) + RecordOfThisTable(); }
+
+// A fresh profile as the game saved it while the shipped table's seven game types were all
+// it had, with the earlier form of the help-page record after the reward flags: `pages`
+// flags set to `flag`, their number and the tag "help".
+std::string EarlierFreshData(size_t pages = kHelpRecordPages, char flag = '\0') {
+    std::string data = std::string(kFreshData, sizeof(kFreshData) - 1) + UnchosenPairTimes(7);
+    return data.insert(kAfterRewardFlags, std::string(pages, flag) + U16(pages) + "help");
+}
+
+// The data without the help-page record that ends it, if one does.
+std::string WithoutHelpPageRecord(const std::string& data) {
+    if (data.size() < 8 || data.compare(data.size() - 4, 4, "more") != 0) return data;
+    const size_t pages = size_t(uint8_t(data[data.size() - 8])) | size_t(uint8_t(data[data.size() - 7])) << 8;
+    return data.substr(0, data.size() - 8 - pages);
+}
 
 std::string WithChecksum(const std::string& data) {
     uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0);
@@ -148,7 +193,7 @@ protected:
         record.mStarted = true;
         record.mShowFreeTiles = false;
         record.mTipShown[0] = record.mTipShown[12] = true;
-        *record.HelpPageShown(3) = *record.HelpPageShown(8) = *record.HelpPageShown(31) = true;
+        *record.HelpPageShown(3) = true;  // among the tips' flags
         record.mLevelResults[1] = LevelResult{0, 61, 900, 3};
         gRewardList[1]->mGot = true;
         gRewardConnector.mTotalScore = 1234;
@@ -172,8 +217,10 @@ TEST_F(UserInfoTest, FreshProfileSavesAsTheFileLayoutAndLoadsBackEqual) {
     EXPECT_EQ(ReadFile(UserFile("user1")), golden);
     EXPECT_FALSE(PathExists(UserFile("user1.tmp")));
 
+    // Filled in, with two pages of the help-page record shown.
     TUserInfo filled;
     FillIn(filled);
+    *filled.GetCurrentProgress().HelpPageShown(8) = *filled.GetCurrentProgress().HelpPageShown(31) = true;
     ASSERT_TRUE(filled.Save("user:user2"));
     gRewardList[1]->mGot = false;
     gRewardConnector.ResetAll();
@@ -226,9 +273,182 @@ TEST_F(UserInfoTest, FreshProfileSavesAsTheFileLayoutAndLoadsBackEqual) {
     EXPECT_EQ(ReadFile(UserFile("user3")), ReadFile(UserFile("user2")));
 }
 
+// The shipped game's profiles are the file's layout byte for byte: a fresh one with no
+// level and no reward is 166 bytes with the checksum F6F89495, and a played one holds no
+// byte more than its fields.
+TEST_F(UserInfoTest, AFreshProfileOfNoLevelsAndNoRewardsIsTheLayoutsBytes) {
+    gStageCatalog.Clear();
+    DeleteRewards();
+    TUserInfo fresh;
+    ASSERT_TRUE(fresh.Save("user:user1"));
+    const std::string data = std::string(
+        "\xE8\x03\x00\x00" "\x90\x01\x00\x00" "\xF4\x01\x00\x00" "\xF4\x01\x00\x00"  // header, volumes
+        "\x00\x00\x00\x00" "\x00" "\x00" "\x00\x00"                                  // points, flags, no values
+        "\x04" "\x00\x00\x00\x00" "\xFF\xFF\xFF\xFF" "\x00\x00\x00\x00"              // mode, stage, level, level score
+        "\x00\x00\x00\x00" "\x00\x00\x00\x00"                                        // score, reserved
+        "\x00\x00\x00\x00\x01" "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"  // flags, tips
+        "\x00\x00\x00\x00"                                                           // no level results
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"                           // statistics
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x1E\x00\x00\x00" "\x1E\x00\x00\x00" "\x03\x00\x00\x00" "\x00\x01\x01"      // preset
+        "\x88\x13\x00\x00\x00\x00\x00\x00" "\x88\x13\x00\x00\x00\x00\x00\x00"
+        "\x88\x13\x00\x00\x00\x00\x00\x00" "\x88\x13\x00\x00\x00\x00\x00\x00"
+        "\x88\x13\x00\x00\x00\x00\x00\x00" "\x88\x13\x00\x00\x00\x00\x00\x00"
+        "\x88\x13\x00\x00\x00\x00\x00\x00",
+        162);
+    if (!TableOutgrowsTheLayout()) {
+        EXPECT_EQ(ReadFile(UserFile("user1")), std::string("\x95\x94\xF8\xF6", 4) + data);
+    } else {
+        // A table grown past the layout adds its pair times and the record.
+        EXPECT_EQ(ReadFile(UserFile("user1")), WithChecksum(data + UnchosenPairTimes(GameTypeCount() - 7) + RecordOfThisTable()));
+    }
+}
+
+TEST_F(UserInfoTest, APlayedProfileSavesAsTheFileLayoutByteForByte) {
+    TUserInfo played;
+    FillIn(played);
+    ASSERT_TRUE(played.Save("user:user1"));
+    std::string data = std::string(
+        "\xE8\x03\x00\x00"                  // header
+        "\xC8\x01\x00\x00"                  // music volume 0.456
+        "\xFA\x00\x00\x00"                  // voice volume 0.25
+        "\xE8\x03\x00\x00"                  // sound volume 1.0
+        "\x4D\x00\x00\x00"                  // points 77
+        "\x01" "\x01"                       // flag byte, spare flag
+        "\x02\x00"                          // two named values
+        "\x07\x00" "NewGame" "\x04\x00" "true" "\x01\x00" "T" "\x00\x00"
+        "\x02"                              // expert
+        "\x02\x00\x00\x00" "\x00\x00\x00\x00" "\x0F\x00\x00\x00"  // stage 2, level 0, level score 15
+        "\xD2\x04\x00\x00" "\x09\x00\x00\x00"                      // score 1234, reserved 9
+        "\x00\x01\x01\x00\x00"              // spare, no-moves box, started, in progress, free tiles
+        "\x01\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x01"  // tips 0 and 12, help page 3
+        "\x03\x00\x00\x00"                  // three level results, the second played
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x3D\x00\x00\x00\x84\x03\x00\x00\x03\x00\x00\x00"
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x01"                          // the second reward got
+        "\xD2\x04\x00\x00" "\x28\x00\x00\x00" "\x00\x00\x00\x00"  // total score, collected tiles, levels
+        "\x00\x00\x00\x00" "\x00\x00\x00\x00" "\x01\x00\x00\x00"  // no shuffle, no hint, three stars
+        "\x1E\x00\x00\x00" "\x0C\x00\x00\x00" "\x03\x00\x00\x00"  // recharges 30, 12, 3
+        "\x01\x01\x01",                     // timer, free tiles, bonus time
+        164);
+    // One pair time per game type in the table's order, 5.0 s, the fourth 2.5 s.
+    for (size_t i = 0; i < GameTypeCount(); ++i) data += PairTimeBytes(i == 3 ? 2500 : 5000, GameTypeRows()[i].mCode);
+    if (!TableOutgrowsTheLayout()) {
+        EXPECT_EQ(data.substr(164), PairTimeBytes(5000, 0) + PairTimeBytes(5000, 4) + PairTimeBytes(5000, 6) +
+                                        PairTimeBytes(2500, 9) + PairTimeBytes(5000, 10) + PairTimeBytes(5000, 11) +
+                                        PairTimeBytes(5000, 14));
+    }
+    EXPECT_EQ(ReadFile(UserFile("user1")), WithChecksum(data + RecordOfThisTable()));
+}
+
+// The record ends the file only when the profile holds what the layout has no room for; it
+// then reads back whole and saves again the same.
+TEST_F(UserInfoTest, TheHelpPageRecordIsWrittenOnlyForWhatTheLayoutHasNoRoomFor) {
+    const std::string layout = std::string(kFreshData, sizeof(kFreshData) - 1) + UnchosenPairTimes(GameTypeCount());
+    std::string page8(kHelpRecordPages, '\0'), page31(kHelpRecordPages, '\0');
+    page8[0] = '\x01';
+    page31[23] = '\x01';
+    const struct {
+        const char* name;
+        std::function<void(TUserInfo&)> change;
+        std::string expected;
+    } cases[] = {
+        {"nothing more", [](TUserInfo&) {}, layout + RecordOfThisTable()},
+        {"help page 8 shown", [](TUserInfo& p) { *p.GetCurrentProgress().HelpPageShown(8) = true; },
+         layout + HelpPageRecord(GameTypeCount(), page8)},
+        {"help page 31 shown", [](TUserInfo& p) { *p.GetCurrentProgress().HelpPageShown(31) = true; },
+         layout + HelpPageRecord(GameTypeCount(), page31)},
+        {"pages past the record's own kept", [](TUserInfo& p) { p.GetCurrentProgress().mLaterHelpPages = {1, 0, 7}; },
+         layout + HelpPageRecord(GameTypeCount(), std::string(kHelpRecordPages, '\0') + std::string("\x01\x00\x07", 3))},
+        {"a pair time of a game type the table lacks",
+         [](TUserInfo& p) { p.GetMahjongSettings().mPairTimes.push_back(PairTime{3.5f, 99}); },
+         layout + PairTimeBytes(3500, 99) + HelpPageRecord(GameTypeCount() + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUserInfo profile;
+        c.change(profile);
+        ASSERT_TRUE(profile.Save("user:user1"));
+        EXPECT_EQ(ReadFile(UserFile("user1")), WithChecksum(c.expected));
+        TUserInfo back;
+        back.GetCurrentProgress().mLaterHelpPages = {5};
+        EXPECT_TRUE(back.Load("user:user1"));
+        EXPECT_EQ(back.GetMahjongSettings().mPairTimes.size(), profile.GetMahjongSettings().mPairTimes.size());
+        EXPECT_EQ(back.GetCurrentProgress().mLaterHelpPages, profile.GetCurrentProgress().mLaterHelpPages);
+        ASSERT_TRUE(back.Save("user:user2"));
+        EXPECT_EQ(ReadFile(UserFile("user2")), ReadFile(UserFile("user1")));
+    }
+}
+
+// A profile a game with more game types saved: that game's record gives its number of pair
+// times, so this game reads the reward flags, the statistics and the preset where they are,
+// keeps the pair times and help pages it does not know, and writes them back unchanged.
+// (tests/progress/ShippedListsTest.cpp reads such a profile as the game with one more type
+// saved it.)
+TEST_F(UserInfoTest, AProfileOfAGameWithMoreGameTypesIsReadWhereItLiesAndWrittenBackUnchanged) {
+    ClearLog();
+    TUserInfo source;
+    FillIn(source);
+    ASSERT_TRUE(source.Save("user:user1"));
+    const std::string layout = WithoutHelpPageRecord(ReadFile(UserFile("user1")).substr(4));
+    for (size_t more : {size_t(1), size_t(3)}) {
+        for (size_t pages : {size_t(kHelpRecordPages), size_t(kHelpRecordPages + 5)}) {
+            SCOPED_TRACE(std::to_string(more) + " more types, " + std::to_string(pages) + " pages");
+            // Its types after ours, and page flags: ours for pages 8 and 10, the rest past ours.
+            std::string newer = layout;
+            for (size_t i = 0; i < more; ++i) newer += PairTimeBytes(int32_t(3000 + 500 * i), int32_t(100 + i));
+            std::string flags(pages, '\0');
+            flags[0] = flags[2] = '\x01';
+            if (pages > size_t(kHelpRecordPages)) flags[pages - 1] = '\x01';
+            newer += HelpPageRecord(GameTypeCount() + more, flags);
+            ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(newer)));
+            gRewardList[1]->mGot = false;
+            gRewardConnector.ResetAll();
+            TUserInfo back;
+            EXPECT_TRUE(back.Load("user:user2"));
+            EXPECT_TRUE(gRewardList[1]->mGot);
+            EXPECT_FALSE(gRewardList[0]->mGot);
+            EXPECT_EQ(gRewardConnector.mTotalScore, 1234);
+            EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
+            EXPECT_EQ(gRewardConnector.m3StarLevels, 1);
+            const TBaseMahjongSettings& preset = back.GetMahjongSettings();
+            EXPECT_EQ(preset.mHintRecharge, 12);
+            EXPECT_EQ(preset.mShuffleRecharge, 30);
+            EXPECT_TRUE(preset.mUseTimer);
+            EXPECT_FLOAT_EQ(preset.GetPairTime(GameTypeRows()[3].mCode), 2.5f);
+            EXPECT_FLOAT_EQ(preset.GetPairTime(100), 3.0f);
+            ASSERT_EQ(preset.mPairTimes.size(), GameTypeCount() + more);
+            const UserProgress& record = back.mProgress[0];
+            EXPECT_TRUE(record.mTipShown[3]);  // help page 3
+            for (int page = kFirstPageOfHelpRecord; page < kFirstPageOfHelpRecord + kHelpRecordPages; ++page)
+                EXPECT_EQ(record.mHelpPageShown[page - kFirstPageOfHelpRecord], page == 8 || page == 10) << page;
+            EXPECT_EQ(record.mLaterHelpPages.size(), pages - kHelpRecordPages);
+            EXPECT_EQ(record.mLevelResults[1].mBestScore, 900);
+
+            ASSERT_TRUE(back.Save("user:user3"));
+            EXPECT_EQ(ReadFile(UserFile("user3")), WithChecksum(newer));
+
+            // A difficulty chosen here: its preset replaces the pair times, the other game
+            // gives its types those of the difficulty; the page flags stay.
+            back.SetMahjongSettings(TBaseMahjongSettings());
+            ASSERT_TRUE(back.Save("user:user3"));
+            TUserInfo chosen;
+            EXPECT_TRUE(chosen.Load("user:user3"));
+            EXPECT_EQ(chosen.GetMahjongSettings().mPairTimes.size(), GameTypeCount());
+            EXPECT_TRUE(*chosen.GetCurrentProgress().HelpPageShown(10));
+            EXPECT_EQ(chosen.GetCurrentProgress().mLaterHelpPages, record.mLaterHelpPages);
+        }
+    }
+    EXPECT_NE(LogText().find("profile preset holds " + std::to_string(GameTypeCount() + 1) +
+                             " pair times, 1 of game types this game does not know, kept"),
+              std::string::npos);
+}
+
 TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
     TUserInfo source;
     FillIn(source);
+    *source.GetCurrentProgress().HelpPageShown(9) = true;  // the file ends with the help-page record
     ASSERT_TRUE(source.Save("user:user1"));
     const std::string good = ReadFile(UserFile("user1"));
     const std::string data = good.substr(4);
@@ -236,6 +456,7 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
     struct Variant {
         std::string name, bytes;
         bool checksumOk;
+        bool oneByteChanged = false;  // mended by its checksum
     };
     std::vector<Variant> variants = {{"empty", "", false}, {"checksum only", "\0\0\0\0", true}};
     variants[1].bytes.assign(4, '\0');
@@ -244,7 +465,7 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
     for (size_t i = 0; i < good.size(); ++i) {
         std::string flipped = good;
         flipped[i] = static_cast<char>(~flipped[i]);
-        variants.push_back({"byte " + std::to_string(i) + " flipped", flipped, false});
+        variants.push_back({"byte " + std::to_string(i) + " flipped", flipped, false, true});
         if (i < 4) continue;
         // The same flip behind a matching checksum reaches the reader itself.
         variants.push_back({"byte " + std::to_string(i) + " flipped, checksum fixed", WithChecksum(flipped.substr(4)), true});
@@ -260,7 +481,15 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
         profile.GetCurrentProgress().mScore = 55;
         bool loaded = profile.Load("user:user5");
         // A file that loads stays where it is; a damaged one is kept aside, byte for byte,
-        // and nothing lies under its name for a save to replace.
+        // and nothing lies under its name for a save to replace; one changed byte is put
+        // back and the mended file written in its place.
+        if (v.oneByteChanged) {
+            EXPECT_TRUE(loaded) << v.name;
+            EXPECT_EQ(ReadFile(UserFile("user5")), good) << v.name;
+            EXPECT_EQ(ReadFile(UserFile("user5.damaged")), v.bytes) << v.name;
+            std::remove(UserFile("user5.damaged").c_str());
+            continue;
+        }
         if (PathExists(UserFile("user5"))) {
             EXPECT_EQ(ReadFile(UserFile("user5")), v.bytes) << v.name;
             EXPECT_TRUE(v.checksumOk) << v.name;
@@ -284,7 +513,7 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
     }
 }
 
-TEST_F(UserInfoTest, AFlippedBitIsKeptAsideToldOnceAndLogged) {
+TEST_F(UserInfoTest, TwoFlippedBitsAreKeptAsideToldOnceAndLogged) {
     struct Listener : TDamagedFileListener {
         void OnFirstDamagedFile(const std::string& keptPath) override { kept.push_back(keptPath); }
         std::vector<std::string> kept;
@@ -297,7 +526,9 @@ TEST_F(UserInfoTest, AFlippedBitIsKeptAsideToldOnceAndLogged) {
     ASSERT_TRUE(source.Save("user:user1"));
     ASSERT_TRUE(source.Save("user:user2"));
     std::string flipped = ReadFile(UserFile("user1"));
+    // Two bytes: one alone would be put back by the checksum.
     flipped[40] = static_cast<char>(flipped[40] ^ 0x10);
+    flipped[44] = static_cast<char>(flipped[44] ^ 0x01);
     for (const char* name : {"user1", "user2"}) {
         ASSERT_TRUE(WriteFile(UserFile(name), flipped));
         TUserInfo profile;
@@ -393,6 +624,7 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
     FillIn(source);
     source.mProgress[0].mStage = 0;
     source.mProgress[0].mLevel = 1;
+    *source.mProgress[0].HelpPageShown(8) = *source.mProgress[0].HelpPageShown(31) = true;  // the file ends with the record
     ASSERT_TRUE(source.Save("user:user1"));
     const std::string saved = ReadFile(UserFile("user1"));
 
@@ -475,7 +707,8 @@ TEST_F(UserInfoTest, APresetSavedBeforeLaterGameTypesGetsTheirPairTimesFromTheRu
     TUserInfo source;
     FillIn(source);  // difficulty 2
     ASSERT_TRUE(source.Save("user:user1"));
-    const std::string data = ReadFile(UserFile("user1")).substr(4);
+    // Such games wrote no help-page record.
+    const std::string data = WithoutHelpPageRecord(ReadFile(UserFile("user1")).substr(4));
     const size_t types = GameTypeCount();
     std::string rules = "<rules><settings/><settings/><settings>";
     for (size_t i = 0; i < types; ++i)
@@ -494,7 +727,7 @@ TEST_F(UserInfoTest, APresetSavedBeforeLaterGameTypesGetsTheirPairTimesFromTheRu
             EXPECT_TRUE(back.Load("user:user2"));
             EXPECT_TRUE(gRewardList[1]->mGot);
             EXPECT_FALSE(gRewardList[0]->mGot);
-            EXPECT_TRUE(*back.mProgress[0].HelpPageShown(8));
+            EXPECT_TRUE(*back.mProgress[0].HelpPageShown(3));
             EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
             EXPECT_EQ(gRewardConnector.mTotalScore, 1234);
             const TBaseMahjongSettings& preset = back.GetMahjongSettings();
@@ -512,7 +745,7 @@ TEST_F(UserInfoTest, APresetSavedBeforeLaterGameTypesGetsTheirPairTimesFromTheRu
             ASSERT_TRUE(back.Save("user:user3"));
             TUserInfo again;
             EXPECT_TRUE(again.Load("user:user3"));
-            EXPECT_EQ(ReadFile(UserFile("user3")).size(), data.size() + 4);
+            EXPECT_EQ(ReadFile(UserFile("user3")).size(), ReadFile(UserFile("user1")).size());
             EXPECT_FLOAT_EQ(again.GetMahjongSettings().mPairTimes.back().mTime, preset.mPairTimes.back().mTime);
         }
     }
@@ -529,7 +762,8 @@ TEST_F(UserInfoTest, AnUnchosenPresetSavedWithFewerGameTypesReadsWhole) {
     gRewardList[1]->mGot = true;
     gRewardConnector.mRemovedColls = 40;
     ASSERT_TRUE(source.Save("user:user1"));
-    const std::string data = ReadFile(UserFile("user1")).substr(4);
+    // Such a game wrote no help-page record.
+    const std::string data = WithoutHelpPageRecord(ReadFile(UserFile("user1")).substr(4));
     ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(data.substr(0, data.size() - 8))));
     gRewardList[1]->mGot = false;
     gRewardConnector.ResetAll();
@@ -579,17 +813,17 @@ TEST(TipFlags, EveryHelpPageOfTheRecordHasAFlagOfItsOwn) {
 }
 
 // A profile saved before the help-page record existed (the file as the game saved it until
-// then, fixed here byte by byte) reads every field as it did, the pages of the record as
-// not shown, and saves again with the record after its reward flags. Its reward flags are
-// told from a record by the record's tag: with eight rewards, the last six flags would
-// read as a record of no pages without it.
-TEST_F(UserInfoTest, AProfileSavedBeforeTheHelpPageRecordReadsUnchanged) {
+// then, fixed here byte by byte) reads every field as it did and the pages of the record as
+// not shown. One the game saved with the earlier form of the record after its reward flags
+// reads the same. Its reward flags are told from a record by the record's tag: with eight
+// rewards, the last six flags would read as a record of no pages without it. Saved again,
+// either is the file's layout again, with no record (the table's own pair times and record,
+// if it outgrew the layout since).
+TEST_F(UserInfoTest, AProfileSavedBeforeTheHelpPageRecordOrWithItsEarlierFormReadsUnchanged) {
     ClearLog();
-    const std::string now = FreshData();
-    ASSERT_EQ(now.substr(kFreshHelpRecordAt + kFreshHelpRecordBytes - 6, 6), std::string("\x18\x00help", 6));
-    const std::string helpRecord = now.substr(kFreshHelpRecordAt, kFreshHelpRecordBytes);
-    std::string head = now.substr(0, kFreshHelpRecordAt - 2);
-    std::string tail = now.substr(kFreshHelpRecordAt + kFreshHelpRecordBytes);
+    const std::string fresh = EarlierFreshData(0).erase(kAfterRewardFlags, 6);  // no record
+    std::string head = fresh.substr(0, kAfterRewardFlags - 2);
+    std::string tail = fresh.substr(kAfterRewardFlags);
     // Tip flags 0, 9 and 12 and help pages 1 and 7 shown; 40 collected tiles, a hint
     // recharge of 12, a pair time of 2.44 s (0x0988) for the fourth type.
     const size_t kTips = 50;
@@ -603,54 +837,57 @@ TEST_F(UserInfoTest, AProfileSavedBeforeTheHelpPageRecordReadsUnchanged) {
     const struct {
         std::string rewards, flags;
     } lists[] = {{kRewards, std::string("\x00\x01", 2)}, {eightRewards, std::string("\x00\x01\x00\x00\x00\x00\x00\x01", 8)}};
+    const std::string earlierRecord = std::string(kHelpRecordPages, '\0') + U16(kHelpRecordPages) + "help";
     for (const auto& list : lists) {
-        SCOPED_TRACE(list.flags.size());
-        DeleteRewards();
-        XmlElement rewards(list.rewards.c_str());
-        ReadRewardList(rewards.get());
-        ASSERT_EQ(gRewardList.size(), list.flags.size());
-        const std::string before = head + list.flags + tail;
-        ASSERT_TRUE(WriteFile(UserFile("user1"), WithChecksum(before)));
-        gRewardConnector.ResetAll();
-        TUserInfo back;
-        for (bool& shown : back.mProgress[0].mHelpPageShown) shown = true;
-        EXPECT_TRUE(back.Load("user:user1"));
-        const UserProgress& record = back.mProgress[0];
-        for (int flag = 0; flag < kTipCount; ++flag)
-            EXPECT_EQ(record.mTipShown[flag], flag == 0 || flag == 1 || flag == 7 || flag == 9 || flag == 12) << flag;
-        for (bool shown : record.mHelpPageShown) EXPECT_FALSE(shown);
-        for (size_t i = 0; i < gRewardList.size(); ++i) EXPECT_EQ(gRewardList[i]->mGot, list.flags[i] == 1) << i;
-        EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
-        EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, 12);
-        ASSERT_EQ(back.GetMahjongSettings().mPairTimes.size(), GameTypeCount());
-        EXPECT_FLOAT_EQ(back.GetMahjongSettings().mPairTimes[3].mTime, 2.44f);
-        EXPECT_EQ(record.mLevelResults.size(), 3u);
+        for (const std::string& record : {std::string(), earlierRecord}) {
+            SCOPED_TRACE(std::to_string(list.flags.size()) + (record.empty() ? " rewards, no record" : " rewards, earlier record"));
+            DeleteRewards();
+            XmlElement rewards(list.rewards.c_str());
+            ReadRewardList(rewards.get());
+            ASSERT_EQ(gRewardList.size(), list.flags.size());
+            const std::string before = head + list.flags + record + tail;
+            ASSERT_TRUE(WriteFile(UserFile("user1"), WithChecksum(before)));
+            gRewardConnector.ResetAll();
+            TUserInfo back;
+            for (bool& shown : back.mProgress[0].mHelpPageShown) shown = true;
+            back.mProgress[0].mLaterHelpPages = {1};
+            EXPECT_TRUE(back.Load("user:user1"));
+            const UserProgress& progress = back.mProgress[0];
+            for (int flag = 0; flag < kTipCount; ++flag)
+                EXPECT_EQ(progress.mTipShown[flag], flag == 0 || flag == 1 || flag == 7 || flag == 9 || flag == 12) << flag;
+            for (bool shown : progress.mHelpPageShown) EXPECT_FALSE(shown);
+            EXPECT_TRUE(progress.mLaterHelpPages.empty());
+            for (size_t i = 0; i < gRewardList.size(); ++i) EXPECT_EQ(gRewardList[i]->mGot, list.flags[i] == 1) << i;
+            EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
+            EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, 12);
+            ASSERT_EQ(back.GetMahjongSettings().mPairTimes.size(), GameTypeCount());
+            EXPECT_FLOAT_EQ(back.GetMahjongSettings().mPairTimes[3].mTime, 2.44f);
+            EXPECT_EQ(progress.mLevelResults.size(), 3u);
 
-        // Saved again: the same bytes with the record after the flags (the preset's pair
-        // times as many as the table has rows now).
-        ASSERT_TRUE(back.Save("user:user2"));
-        const std::string saved = ReadFile(UserFile("user2")).substr(4);
-        const std::string upToTail = head + list.flags + helpRecord;
-        EXPECT_EQ(saved.substr(0, upToTail.size()), upToTail);
-        EXPECT_EQ(saved.substr(upToTail.size(), 24 + 15), tail.substr(0, 24 + 15));
+            ASSERT_TRUE(back.Save("user:user2"));
+            const std::string saved = ReadFile(UserFile("user2")).substr(4);
+            if (!TableOutgrowsTheLayout()) {
+                EXPECT_EQ(saved, head + list.flags + tail);
+            } else {
+                EXPECT_EQ(saved.substr(0, head.size() + list.flags.size() + tail.size()), head + list.flags + tail);
+                EXPECT_EQ(saved.substr(saved.size() - 4), "more");
+            }
+        }
     }
     EXPECT_EQ(LogText().find("damaged profile"), std::string::npos);
 }
 
-// A record of another length, as a game with a longer or a shorter one saves it: the pages
-// it holds read, the ones it lacks read as not shown, the ones past ours are passed over,
-// and what follows reads whole.
-TEST_F(UserInfoTest, AHelpPageRecordOfAnotherLengthReadsThePagesItHolds) {
-    const std::string now = FreshData();
+// An earlier record of another length, as a game with a longer or a shorter one would have
+// saved it: the pages it holds read, the ones it lacks read as not shown, the ones past ours
+// are kept, and what follows reads whole.
+TEST_F(UserInfoTest, AnEarlierHelpPageRecordOfAnotherLengthReadsThePagesItHolds) {
     for (size_t pages : {size_t(0), size_t(3), size_t(40), size_t(300)}) {
         SCOPED_TRACE(pages);
-        std::string data = now;
-        std::string record(pages, '\x01');
-        record += std::string{char(pages & 0xFF), char(pages >> 8)} + "help";
-        data.replace(kFreshHelpRecordAt, kFreshHelpRecordBytes, record);
-        data[kFreshHelpRecordAt - 1] = '\x01';                     // the second reward got
-        data[kFreshHelpRecordAt + record.size() + 4] = 40;        // collected tiles
-        data[kFreshHelpRecordAt + record.size() + 24 + 4] = 12;   // hint recharge
+        std::string data = EarlierFreshData(pages, '\x01');
+        const size_t record = pages + 6;
+        data[kAfterRewardFlags - 1] = '\x01';                    // the second reward got
+        data[kAfterRewardFlags + record + 4] = 40;               // collected tiles
+        data[kAfterRewardFlags + record + 24 + 4] = 12;          // hint recharge
         ASSERT_TRUE(WriteFile(UserFile("user1"), WithChecksum(data)));
         gRewardList[1]->mGot = false;
         gRewardConnector.ResetAll();
@@ -658,10 +895,19 @@ TEST_F(UserInfoTest, AHelpPageRecordOfAnotherLengthReadsThePagesItHolds) {
         EXPECT_TRUE(back.Load("user:user1"));
         for (size_t i = 0; i < size_t(kHelpRecordPages); ++i)
             EXPECT_EQ(back.mProgress[0].mHelpPageShown[i], i < pages) << i;
+        EXPECT_EQ(back.mProgress[0].mLaterHelpPages,
+                  std::vector<uint8_t>(pages > size_t(kHelpRecordPages) ? pages - kHelpRecordPages : 0, 1));
         EXPECT_TRUE(gRewardList[1]->mGot);
         EXPECT_FALSE(gRewardList[0]->mGot);
         EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
         EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, 12);
+        // Saved again, the pages shown go into the record at the end.
+        ASSERT_TRUE(back.Save("user:user2"));
+        TUserInfo again;
+        EXPECT_TRUE(again.Load("user:user2"));
+        EXPECT_EQ(again.mProgress[0].mHelpPageShown[0], pages > 0);
+        EXPECT_EQ(again.mProgress[0].mLaterHelpPages, back.mProgress[0].mLaterHelpPages);
+        EXPECT_EQ(again.GetMahjongSettings().mHintRecharge, 12);
     }
 }
 
@@ -672,13 +918,12 @@ TEST_F(UserInfoTest, FilesThatEndEarlyLoadZerosForWhatTheyLack) {
     TUserInfo source;
     FillIn(source);
     ASSERT_TRUE(source.Save("user:user1"));
-    std::string data = ReadFile(UserFile("user1")).substr(4);
+    // The games that wrote such files wrote no help-page record.
+    const std::string whole = ReadFile(UserFile("user1")).substr(4);
+    const std::string data = WithoutHelpPageRecord(whole);
     // With the two values "NewGame"="true" and "T"="": where the blocks after them begin.
     const size_t kAfterValues = 22 + 2 + (2 + 7 + 2 + 4) + (2 + 1 + 2);
     const size_t kResults = kAfterValues + 1 + 20 + 5 + 13, kRewards = kResults + 4 + 36;
-    // The games that wrote such files wrote no help-page record after the reward flags.
-    ASSERT_EQ(data.substr(kRewards + 2 + kFreshHelpRecordBytes - 4, 4), "help");
-    data.erase(kRewards + 2, kFreshHelpRecordBytes);
     const struct {
         const char* name;
         size_t cut;
@@ -706,8 +951,9 @@ TEST_F(UserInfoTest, FilesThatEndEarlyLoadZerosForWhatTheyLack) {
         EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, c.preset ? 12 : 0) << c.name;
     }
 
-    // The empty value of "T" stored with the top bit of its length set.
-    std::string topBit = data;
+    // The empty value of "T" stored with the top bit of its length set, in the file as this
+    // game saved it.
+    std::string topBit = whole;
     ASSERT_EQ(topBit.substr(kAfterValues - 3, 3), std::string("T\0\0", 3));
     topBit[kAfterValues - 1] = '\x80';
     ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(topBit)));

@@ -147,6 +147,26 @@ TEST_F(DifficultyWindowTest, AnAidSwitchedOnShowsItsSliderValue) {
     EXPECT_EQ(GetUserInfo()->GetMahjongSettings().mHintRecharge, 10);
 }
 
+// The custom rows show a recharge as a bare number of seconds: each row's caption names the
+// unit, so that "30" beside the slider reads as seconds.
+TEST_F(DifficultyWindowTest, TheRechargeRowsNameTheirUnit) {
+    GetUserInfo()->mDifficultyMode = 3;
+    TSelectDifficultyModeWindow* window = Open();
+    for (const auto& [toggle, label] : {std::make_pair(window->mHintToggle, window->mHintLabel),
+                                         std::make_pair(window->mShuffleToggle, window->mShuffleLabel)}) {
+        ASSERT_TRUE(toggle && toggle->GetCaption() && label);
+        SCOPED_TRACE(toggle->mName);
+        ASSERT_TRUE(toggle->mChecked);
+        const std::u16string value = label->mText;
+        ASSERT_FALSE(value.empty());
+        EXPECT_EQ(value.find_first_not_of(u"0123456789"), std::u16string::npos) << "the value is not a bare number";
+        std::u16string caption = toggle->GetCaption()->mText;
+        for (char16_t& c : caption) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+        EXPECT_NE(caption.find(u"seconds"), std::u16string::npos)
+            << "the caption does not say that the value is in seconds";
+    }
+}
+
 TEST_F(DifficultyWindowTest, CancelKeepsTheProfileAndConfirmingAPresetCopiesItWhole) {
     TUserInfo* profile = GetUserInfo();
     profile->mDifficultyMode = 3;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <string>
 
@@ -41,6 +43,13 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return !FindPopup(kNamingWindowId); }));
     }
     static std::u16string LineText(TSelectUserWindow* window, int slot) { return window->GetLine(slot)->mText; }
+    // Pixels of the rectangle that differ between two pictures.
+    static int ChangedIn(const CanvasImage& a, const CanvasImage& b, int x, int y, int w, int h) {
+        int n = 0;
+        for (int py = y; py < y + h; ++py)
+            for (int px = x; px < x + w; ++px) n += a.At(px, py) != b.At(px, py) ? 1 : 0;
+        return n;
+    }
 };
 
 TEST_F(ProfileWindowsTest, LineClicksSelectOnlyExistingPlayers) {
@@ -166,6 +175,73 @@ TEST_F(ProfileWindowsTest, DeletingTheSelectedPlayerSelectsTheFirstAndTheLastLea
     EXPECT_EQ(window->mSelected, -1);
     EXPECT_TRUE(window->mDeleteButton->mDisabled);
     EXPECT_FALSE(window->GetLine(0)->mSelected);
+}
+
+// The question before a player is deleted stands under a title and names the player chosen,
+// both drawn.
+TEST_F(ProfileWindowsTest, TheDeleteQuestionNamesThePlayerUnderATitle) {
+    AddPlayers({"Anna", "Boris", "Clara"});
+    TSelectUserWindow* window = OpenProfiles();
+    ClickWindow(window->GetLine(1));
+    ClickWindow(window->mDeleteButton);
+    auto* question = dynamic_cast<TMessageBoxOkCancelWindow*>(FindPopup(TSelectUserWindow::kDeleteBoxId));
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(WaitShown(question));
+    TSimpleTextImage* title = question->GetCaptionLabel();
+    TSimpleTextImage* message = question->GetMessageLabel();
+    ASSERT_TRUE(title && message);
+    EXPECT_FALSE(title->mText.empty()) << "no title";
+    EXPECT_NE(message->mText.find(u"Boris"), std::u16string::npos) << WideToUtf8(message->mText);
+    EXPECT_EQ(message->mText.find(u"{"), std::u16string::npos) << WideToUtf8(message->mText);
+    for (const char16_t* other : {u"Anna", u"Clara"}) EXPECT_EQ(message->mText.find(other), std::u16string::npos);
+    // Each label's text is drawn: the picture changes where it is left out.
+    for (TSimpleTextImage* label : {title, message}) {
+        canvas.Clear({0, 0, 0, 255});
+        question->Draw();
+        const CanvasImage with = canvas.Capture();
+        const float alpha = label->mAlpha;
+        label->mAlpha = 0.0f;
+        canvas.Clear({0, 0, 0, 255});
+        question->Draw();
+        label->mAlpha = alpha;
+        int x = 0, y = 0;
+        label->GetAbsolutePosition(x, y);
+        EXPECT_GT(ChangedIn(with, canvas.Capture(), x, y, label->GetWidth(), label->GetHeight()), 100)
+            << label->mName << " not drawn";
+    }
+}
+
+// At ten characters typing stops, and a line under the field says that a name holds no more;
+// it goes with a character taken back.
+TEST_F(ProfileWindowsTest, AtItsLongestTheNameFieldSaysSo) {
+    TUserNameWindow* naming = OpenUserNameWindow(nullptr);
+    ASSERT_TRUE(WaitShown(naming));
+    ASSERT_NE(naming->mLimitLine, nullptr);
+    Type(u"Annabelle");
+    Step(0.02f);
+    EXPECT_FALSE(naming->mLimitLine->mVisible) << "shown at nine characters";
+    Type(u"xy");
+    Step(0.02f);
+    ASSERT_EQ(naming->mEdit->mText, u"Annabellex");
+    EXPECT_TRUE(naming->mLimitLine->mVisible);
+    EXPECT_NE(naming->mLimitLine->mText.find(Utf8ToWide(std::to_string(kMaxNameLength))), std::u16string::npos)
+        << WideToUtf8(naming->mLimitLine->mText);
+    // Drawn, under the field and above the buttons.
+    canvas.Clear({0, 0, 0, 255});
+    naming->Draw();
+    const CanvasImage with = canvas.Capture();
+    naming->mLimitLine->mVisible = false;
+    canvas.Clear({0, 0, 0, 255});
+    naming->Draw();
+    naming->mLimitLine->mVisible = true;
+    int x = 0, y = 0;
+    naming->mLimitLine->GetAbsolutePosition(x, y);
+    EXPECT_GT(ChangedIn(with, canvas.Capture(), x, y, naming->mLimitLine->GetWidth(), naming->mLimitLine->GetHeight()),
+              100);
+    GetWindowManager()->OnKeyDown(KeyInfo{SDLK_BACKSPACE, 0});
+    Step(0.02f);
+    EXPECT_EQ(naming->mEdit->mText, u"Annabelle");
+    EXPECT_FALSE(naming->mLimitLine->mVisible);
 }
 
 TEST_F(ProfileWindowsTest, NameFieldTakesLettersAndDigitsUpToTenAndOkNeedsAName) {

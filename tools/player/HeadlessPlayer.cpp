@@ -389,6 +389,10 @@ bool AnswerFirstStart(const Options& options) {
             std::printf("save notice: ok\n");
             ClickChild(popup, "ok");
             break;
+        case kFolderLockNoticeId:
+            std::printf("folder lock notice: ok\n");
+            ClickChild(popup, "ok");
+            break;
         default:
             std::printf("unexpected popup %d at the start\n", popup->mId);
             return false;

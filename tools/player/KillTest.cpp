@@ -13,6 +13,13 @@
 //
 //   km-kill-test [--kills N] [--seed S] [--player PATH] [--user-dir DIR] [--quiet]
 //                [--start-levels N] [--levels-per-run N] [--frame-ms MS] [--finish-after PAIRS]
+//                [--after-recovery]
+//
+// --after-recovery starts every run (once a player exists) on a player list that must be
+// read back: one byte of "settings.dat" changed (the checksum shows which) and its copy
+// gone, so that the names come back only from the damaged file. The run is killed right
+// after the game read them back, or 0.1 to 3 s after that; the next start must list every
+// player (the damaged files kept aside are allowed, and cleared after the check).
 //
 // --player defaults to km-player beside this program; --user-dir keeps the folder (a
 // fresh one is made and removed otherwise). A run starts on one of the first
@@ -54,6 +61,7 @@ struct Options {
     int levelsPerRun = 3;
     int frameMs = 48;
     int finishAfter = -1;
+    bool afterRecovery = false;
 };
 
 // One started km-player with its output read line by line.
@@ -259,10 +267,11 @@ void Follow(RunTrace& trace, const std::string& line) {
     }
 }
 
-// The checks of one report against the one before and the run between them.
-std::string Check(const Report& before, const Report& now, const RunTrace& trace) {
+// The checks of one report against the one before and the run between them; damagedMade:
+// the test damaged a file of the folder itself before the run.
+std::string Check(const Report& before, const Report& now, const RunTrace& trace, bool damagedMade) {
     if (!now.ok) return now.failure;
-    if (now.damaged != 0) return "a file of the folder was found damaged and kept aside";
+    if (now.damaged != 0 && !damagedMade) return "a file of the folder was found damaged and kept aside";
     if (now.players < before.players) return "a player was lost";
     if (before.players > 0 && (now.current != before.current || now.name != before.name))
         return "the current player changed from " + before.name + " to " + now.name;
@@ -318,6 +327,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.frameMs = std::atoi(argv[++i]);
         else if (arg == "--finish-after" && hasValue)
             options.finishAfter = std::atoi(argv[++i]);
+        else if (arg == "--after-recovery")
+            options.afterRecovery = true;
         else
             return false;
     }
@@ -326,17 +337,44 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 
 // Where a run is killed: a moment of its own, or a moment after an event of the trace.
 struct KillPlan {
-    enum Kind { kAnyMoment, kCaption, kLevelEnd, kSave } kind = kAnyMoment;
+    enum Kind { kAnyMoment, kCaption, kLevelEnd, kSave, kReadBack } kind = kAnyMoment;
     long delayMs = 0;
     static const char* Name(Kind kind) {
         switch (kind) {
         case kCaption: return "after the completion caption";
         case kLevelEnd: return "after the level end";
         case kSave: return "after a save";
+        case kReadBack: return "after the player list was read back";
         default: return "at any moment";
         }
     }
 };
+
+// The line the game logs for each player it reads back from a damaged settings file.
+bool IsReadBackLine(const std::string& line) {
+    return line.find(") read back from the damaged settings file ") != std::string::npos;
+}
+
+// The folder's player list as a start must read it back: one byte of "settings.dat" changed
+// (a byte of the last player's name, which the checksum shows) and its copy gone.
+bool DamagePlayerList(const std::string& userDir) {
+    const std::string folder = userDir + "/Orvane Games/KelvaraMahjong";
+    std::remove((folder + "/settings.dat.good").c_str());
+    FILE* file = std::fopen((folder + "/settings.dat").c_str(), "r+b");
+    if (!file) return false;
+    bool ok = std::fseek(file, -1, SEEK_END) == 0;
+    const int last = ok ? std::fgetc(file) : EOF;
+    ok = ok && last != EOF && std::fseek(file, -1, SEEK_END) == 0 && std::fputc(last ^ 0x01, file) != EOF;
+    return std::fclose(file) == 0 && ok;
+}
+
+// The damaged files the game kept aside, cleared after their run's check.
+void ClearKeptFiles(const std::string& userDir) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(userDir + "/Orvane Games/KelvaraMahjong", error))
+        if (entry.path().filename().string().find(".damaged") != std::string::npos)
+            std::filesystem::remove(entry.path(), error);
+}
 
 }  // namespace
 
@@ -345,7 +383,8 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s [--kills N] [--seed S] [--player PATH] [--user-dir DIR] [--quiet]\n"
-                     "          [--start-levels N] [--levels-per-run N] [--frame-ms MS] [--finish-after PAIRS]\n",
+                     "          [--start-levels N] [--levels-per-run N] [--frame-ms MS] [--finish-after PAIRS]\n"
+                     "          [--after-recovery]\n",
                      argv[0]);
         return 2;
     }
@@ -383,14 +422,24 @@ int main(int argc, char** argv) {
     // How long an unkilled run takes, to spread the kills at any moment over it.
     long typicalRunMs = 20000;
     int kills = 0, finished = 0, runs = 0, failures = 0;
-    int killsByKind[4] = {0, 0, 0, 0};
+    int killsByKind[5] = {0, 0, 0, 0, 0};
     int killsInCaption = 0;
     while (kills < options.kills && failures == 0) {
         ++runs;
         const int level = static_cast<int>(uniform(0, options.startLevels - 1));
         KillPlan plan;
         const long pick = uniform(0, 99);
-        if (pick < 35) {
+        // The list read back at the start, then the run killed right after that or within
+        // its first seconds.
+        const bool damagedMade = options.afterRecovery && before.players > 0;
+        if (damagedMade && !DamagePlayerList(userDir)) {
+            std::printf("FAILED: the player list could not be damaged\n");
+            return 1;
+        }
+        if (damagedMade) {
+            plan.kind = KillPlan::kReadBack;
+            plan.delayMs = pick < 50 ? uniform(0, 30) : uniform(100, 3000);
+        } else if (pick < 35) {
             plan.kind = KillPlan::kAnyMoment;
             plan.delayMs = uniform(0, typicalRunMs);
         } else if (pick < 70) {
@@ -450,7 +499,8 @@ int main(int argc, char** argv) {
             if (!armed) {
                 const bool trigger = (plan.kind == KillPlan::kCaption && line == "caption levelcompletetext") ||
                                      (plan.kind == KillPlan::kLevelEnd && line.compare(0, 12, "level ended ") == 0) ||
-                                     (plan.kind == KillPlan::kSave && line.compare(0, 14, "profile saved ") == 0);
+                                     (plan.kind == KillPlan::kSave && line.compare(0, 14, "profile saved ") == 0) ||
+                                     (plan.kind == KillPlan::kReadBack && IsReadBackLine(line));
                 if (trigger) {
                     armed = true;
                     killAt = Clock::now() + std::chrono::milliseconds(plan.delayMs);
@@ -474,7 +524,7 @@ int main(int argc, char** argv) {
         const Report now = ReadReport(options.player, userDir);
         std::string problem = hung ? "the player hung" : (!killed && code != 0) ? "the player failed (exit " +
                                                                                        std::to_string(code) + ")"
-                                                                                 : Check(before, now, trace);
+                                                                                 : Check(before, now, trace, damagedMade);
         if (!options.quiet || !problem.empty())
             std::printf("run %d: level %d, %s %s (%ld ms): %d captions, %d level ends, %d saves; score %d -> %d, "
                         "%zu levels done%s%s\n",
@@ -488,13 +538,15 @@ int main(int argc, char** argv) {
             std::printf("the run's last lines:\n%s", trace.lastLines.c_str());
             break;
         }
+        if (damagedMade) ClearKeptFiles(userDir);
         before = now;
     }
     std::printf("kill test %s: %d kills (%d at any moment, %d after a completion caption, %d after a level end, "
-                "%d after a save; %d while a caption stood) in %d runs, %d runs ended by themselves, %zu levels "
-                "done, total score %d, seed %u\n",
+                "%d after a save, %d after the player list was read back; %d while a caption stood) in %d runs, %d "
+                "runs ended by themselves, %zu levels done, %d players, total score %d, seed %u\n",
                 failures ? "FAILED" : "passed", kills, killsByKind[0], killsByKind[1], killsByKind[2], killsByKind[3],
-                killsInCaption, runs, finished, before.results.size(), before.score, options.seed);
+                killsByKind[4], killsInCaption, runs, finished, before.results.size(), before.players, before.score,
+                options.seed);
     if (options.userDir.empty()) {
         std::error_code error;
         std::filesystem::remove_all(userDir, error);
