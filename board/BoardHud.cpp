@@ -115,7 +115,8 @@ bool TBoardMahjong::GiveHint() {
     Layout_t* layout = GetCurrentLayout();
     // A decided level is over: no hint, and no cost taken from the score it was rated by.
     if (IsLevelDecided() || !layout->NextHint()) return false;
-    gRewardConnector.mLevelsWithoutHint = 1;
+    // The run of levels without a hint starts again from none: the level played now had one.
+    gRewardConnector.mLevelsWithoutHint = 0;
     if (!mDeveloperKeys) {
         if (mHintButton) {
             ShowScoreText(-30, mHintButton->GetX() + mHintButton->GetWidth() / 2,
@@ -124,6 +125,7 @@ bool TBoardMahjong::GiveHint() {
         }
         AddScore(-30, false);
     }
+    if (mTrace) mTrace->OnTraceHint(!mDeveloperKeys);
     GetSoundManager()->PlaySound("hint");
     mHintMarks.Clear();
     std::vector<TileQuarter*> partners;
@@ -185,6 +187,7 @@ void TBoardMahjong::Shuffle(bool charged) {
     }
     GetSoundManager()->PlaySound("shuffle");
     mHintMarks.Clear();
+    if (mTrace) mTrace->OnTraceShuffleStarted(charged);
     layout->StartShuffle();
     if (charged) {
         if (mShuffleButton) mShuffleButton->StartRecharge();

@@ -46,6 +46,10 @@ LevelEndInput TBoardMahjong::MakeLevelEndInput(bool won) {
     return input;
 }
 
+void TBoardMahjong::TraceRecorded(const LevelEndInput& input, bool recordedBefore) {
+    if (mTrace && !recordedBefore && IsLevelDecided()) mTrace->OnTraceLevelRecorded(input, mLevelEndRecord.mOutcome);
+}
+
 void TBoardMahjong::OnLevelComplete(Layout_t* layout) {
     // A level whose clock ran out or that was lost is decided already: a completion then
     // (a developer key, Finish) would advance the profile past a level rated otherwise.
@@ -53,7 +57,11 @@ void TBoardMahjong::OnLevelComplete(Layout_t* layout) {
     if (layout) layout->OnLevelComplete();
     // Counted once per level: a second report (a developer key, Finish) changes nothing.
     // The completion's save holds the whole outcome before its caption shows.
-    if (mLevelDone || !CompleteLevel(mLevelDone, mAdvanceResult, MakeLevelEndInput(true), mLevelEndRecord)) return;
+    if (mLevelDone) return;
+    const bool recordedBefore = IsLevelDecided();
+    const LevelEndInput input = MakeLevelEndInput(true);
+    if (!CompleteLevel(mLevelDone, mAdvanceResult, input, mLevelEndRecord)) return;
+    TraceRecorded(input, recordedBefore);
     AddCaption("textures/loc/levelcompletetext", kCaptionComplete);
     if (layout) layout->mBonusMode = kBonusNone;
     GetSoundManager()->PlaySound("levelcomplete");
@@ -68,7 +76,10 @@ void TBoardMahjong::RunLevelEnd() {
     DeleteBonusTimeEffect();
     // The outcome was recorded when the level's end was decided; an end that came another
     // way is recorded now.
-    EndLevelPlay(MakeLevelEndInput(mState == kBoardComplete), mLevelEndRecord);
+    const bool recordedBefore = IsLevelDecided();
+    const LevelEndInput input = MakeLevelEndInput(mState == kBoardComplete);
+    EndLevelPlay(input, mLevelEndRecord);
+    TraceRecorded(input, recordedBefore);
     const LevelEndOutcome& outcome = mLevelEndRecord.mOutcome;
     mLevelOutcome = outcome.mInfo;
     CloseTips();

@@ -230,6 +230,12 @@ bool TBoardMahjong::StartLevel(int32_t stage, int32_t level) {
     mNoHintUsed = true;
     mPairRun = 0;
     DeleteBonusTimeEffect();
+    // A counter of the level before has just credited its pairs: they are not this level's,
+    // even when this one is ended (a developer key) before its tiles appear.
+    mBonusTimeUnits = 0;
+    // Nor has this level advanced the profile: its level-complete popup offers the next
+    // level unless its own completion says there is none.
+    mAdvanceResult = 1;
     if (mTrace) mTrace->OnTraceLevelStarted(mStageIndex, mLevelIndex, mGameType);
     return true;
 }
@@ -448,7 +454,9 @@ void TBoardMahjong::EndPlay(const char* texture, int32_t captionId, const char* 
     GetCurrentLayout()->mBonusMode = kBonusNone;
     GetUserInfo()->GetCurrentProgress().mLevelInProgress = false;
     // The outcome is saved before its caption shows.
-    EndLevelPlay(MakeLevelEndInput(captionId != kCaptionLost), mLevelEndRecord);
+    const LevelEndInput input = MakeLevelEndInput(captionId != kCaptionLost);
+    EndLevelPlay(input, mLevelEndRecord);
+    TraceRecorded(input, false);
     AddCaption(texture, captionId);
     PlaySound(sound);
     SetAidButtonsCharged();

@@ -76,6 +76,17 @@ public:
     virtual void OnTraceCaption(int32_t id) {}
     // The rewards that a level end granted, once each.
     virtual void OnTraceRewardsGranted(const std::vector<class TReward*>& rewards) {}
+    // A hint was given; charged when it cost its points (not with the developer keys on).
+    virtual void OnTraceHint(bool charged) {}
+    // A shuffle started: one the player asked for (charged) or a decided level's free deal
+    // for a new tile set.
+    virtual void OnTraceShuffleStarted(bool charged) {}
+    // The layout restores one record of an undo step.
+    virtual void OnTraceUndoRecord(const UndoRecord& record) {}
+    // A bonus-time counter ended and reported the pairs it counted.
+    virtual void OnTraceBonusTime(int32_t units) {}
+    // The level's end was decided and its outcome recorded, worked out from that input.
+    virtual void OnTraceLevelRecorded(const LevelEndInput& input, const LevelEndOutcome& outcome) {}
 };
 
 // Points per removed tile by the matching group of its face.
@@ -355,6 +366,8 @@ private:
     void GoToMap(const char* why);
     void GoToMainMenu();
     void SetState(int32_t state);
+    // Tells the trace of an outcome recorded by the call that made this input.
+    void TraceRecorded(const LevelEndInput& input, bool recordedBefore);
 
     BoardTraceListener* mTrace = nullptr;
     bool mLevelEndRan = false;

@@ -60,6 +60,7 @@ void TBoardMahjong::OnPairRemoved(TileQuarter* tile, Layout_t* layout) {
 }
 
 void TBoardMahjong::OnUndo(const UndoRecord& record) {
+    if (mTrace) mTrace->OnTraceUndoRecord(record);
     if (record.mAction == kUndoFace && gRewardConnector.mRemovedColls > 0) --gRewardConnector.mRemovedColls;
 }
 
@@ -196,6 +197,7 @@ void TBoardMahjong::OnCollectorCompleted(TileQuarter* slot, int32_t) {
 }
 
 void TBoardMahjong::OnBonusTime(int32_t units) {
+    if (mTrace) mTrace->OnTraceBonusTime(units);
     mPairRun = 0;
     if (!GetUserInfo()->GetMahjongSettings().mUseTimer) return;
     mBonusTimeUnits += units;

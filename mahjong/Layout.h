@@ -182,6 +182,9 @@ public:
     virtual void ResetPlayState();
     virtual void FillFacePool(std::vector<int32_t>& out) const;
     virtual void RemoveSelectedPair();
+    // Whether a tile may be taken now: uncovered and open on one side in the usual game. The
+    // one freeness: the click (CanPair), the moves and so the hint, the hover, the shade and
+    // the deal all ask it, so a game type that frees tiles its own way overrides this alone.
     virtual bool IsTileFree(int32_t tile) const;
     virtual void SpareHook2(int32_t) {}  // empty slot, never called (see SpareHook)
     virtual bool IsTileShaded(const TileQuarter& first, int32_t tile) const;

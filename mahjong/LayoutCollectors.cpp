@@ -49,7 +49,7 @@ int32_t LayoutBottomColls_t::CountFreeMatching(int32_t face) const {
 }
 
 bool LayoutBottomColls_t::OnPointerUp() {
-    if (mBonusMode == kBonusNone && mPointed >= 0 && IsTileUncovered(mPointed) && !IsSideFree(mPointed))
+    if (mBonusMode == kBonusNone && mPointed >= 0 && IsTileUncovered(mPointed) && !IsTileFree(mPointed))
         Notify(&LayoutListener::OnSideBlockedClick);
     if (mBonusMode != kBonusNone) return false;
     if (mHovered >= 0 && CanCollect(mHovered) && IsTileFree(mHovered)) {

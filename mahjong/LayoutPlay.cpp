@@ -45,7 +45,7 @@ void Layout_t::ReportHover(int32_t previous) {
 }
 
 bool Layout_t::OnPointerUp() {
-    if (mBonusMode == kBonusNone && mPointed >= 0 && IsTileUncovered(mPointed) && !IsSideFree(mPointed))
+    if (mBonusMode == kBonusNone && mPointed >= 0 && IsTileUncovered(mPointed) && !IsTileFree(mPointed))
         Notify(&LayoutListener::OnSideBlockedClick);
 
     if (mSelected >= 0 && mHovered >= 0 && mSelected != mHovered) {

@@ -43,7 +43,7 @@ bool Layout4Rivers_t::AreJoined(int32_t a, int32_t b) const {
 }
 
 bool Layout4Rivers_t::CanPair(int32_t a, int32_t b) const {
-    return FacesMatch(a, b, false) && IsTileUncovered(a) && IsTileUncovered(b) && AreJoined(a, b);
+    return Layout_t::CanPair(a, b) && AreJoined(a, b);
 }
 
 void Layout4Rivers_t::ComputeMoves() {
@@ -52,7 +52,7 @@ void Layout4Rivers_t::ComputeMoves() {
     std::vector<int32_t> candidates;
     for (int32_t i = 0; i < mTileCount && i < kLayoutSlots; ++i) {
         const int32_t kind = KindOf(i);
-        if (IsOnBoard(i) && (kind == kTileOrdinary || kind == kTileGoal) && IsTileUncovered(i)) candidates.push_back(i);
+        if (IsOnBoard(i) && (kind == kTileOrdinary || kind == kTileGoal) && IsTileFree(i)) candidates.push_back(i);
     }
     for (size_t x = 0; x < candidates.size(); ++x)
         for (size_t y = x + 1; y < candidates.size(); ++y) {

@@ -84,9 +84,9 @@ bool Layout_t::FacesMatch(int32_t a, int32_t b, bool facesGiven) const {
     return fa == fb;
 }
 
-bool Layout_t::CanPair(int32_t a, int32_t b) const {
-    return FacesMatch(a, b, false) && IsTileUncovered(a) && IsSideFree(a) && IsTileUncovered(b) && IsSideFree(b);
-}
+// The click, the moves (and with them the hint), the hover, the shade and the deal's plan
+// all ask IsTileFree: a game type that frees tiles its own way overrides it alone.
+bool Layout_t::CanPair(int32_t a, int32_t b) const { return FacesMatch(a, b, false) && IsTileFree(a) && IsTileFree(b); }
 
 void Layout_t::ComputeMoves() {
     mHintCursor = -1;
@@ -94,8 +94,7 @@ void Layout_t::ComputeMoves() {
     std::vector<int32_t> candidates;
     for (int32_t i = 0; i < mTileCount; ++i) {
         const int32_t kind = KindOf(i);
-        if (IsOnBoard(i) && (kind == kTileOrdinary || kind == kTileGoal) && IsSideFree(i) && IsTileUncovered(i))
-            candidates.push_back(i);
+        if (IsOnBoard(i) && (kind == kTileOrdinary || kind == kTileGoal) && IsTileFree(i)) candidates.push_back(i);
     }
     for (size_t x = 0; x < candidates.size(); ++x)
         for (size_t y = x + 1; y < candidates.size(); ++y) {

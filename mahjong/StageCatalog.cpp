@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "core/Log.h"
 #include "core/TextUtils.h"
 #include "core/Xml.h"
 
@@ -85,9 +86,17 @@ void ParseStagesElement(const TiXmlElement* stages) {
     std::string folder = GetXmlString(stages, "folder");
     std::vector<TiXmlElement*> children;
     GetXmlChildren(stages, "stage", children);
-    for (const TiXmlElement* child : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
         StageInfo* stage = new StageInfo();
-        stage->LoadFromXml(child, folder);
+        stage->LoadFromXml(children[i], folder);
+        if (stage->LevelCount() > kStageLevelsShown) {
+            // Its buttons past the second row would lie over the map's own buttons, where a
+            // click changes the stage instead of opening the level.
+            GetLog()->Write("stages: stage %d holds %d levels, more than the %d the map shows: the stage is refused",
+                            static_cast<int>(i) + 1, stage->LevelCount(), kStageLevelsShown);
+            delete stage;
+            continue;
+        }
         gStageCatalog.mStages.push_back(stage);
     }
     children.clear();

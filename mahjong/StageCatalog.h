@@ -60,6 +60,11 @@ struct GameTypeTilesets {
 
 using StageList = std::vector<StageInfo*>;
 
+// The levels one stage may hold: the map shows a stage as two rows of seven level buttons,
+// and a third row would lie over its stage label and buttons. A stage description with
+// more is refused whole, with a log line.
+constexpr int kStageLevelsShown = 14;
+
 class StageCatalog : TUncopyable {
 public:
     ~StageCatalog() { Clear(); }
@@ -82,6 +87,7 @@ extern StageCatalog gStageCatalog;
 // Loads "stages.xml" into gStageCatalog (its first "stages" element); the caller logs the step.
 void LoadStages(const char* path = "stages.xml");
 // Reads a "stages" element into gStageCatalog, after what it already holds; null reads nothing.
+// A stage of more than kStageLevelsShown levels is left out (the stages after it close up).
 void ParseStagesElement(const TiXmlElement* stages);
 
 int CountAllLevels(const StageList& stages);

@@ -23,7 +23,15 @@
 //   of the tiles left could; a search that runs out of time is a fault too;
 // - a level completes only in play (not once its clock has run out or it is lost) and only
 //   once its layout is cleared, and a cleared layout completes it;
-// - undoing everything (shuffles included) gives back the deal.
+// - undoing everything (shuffles included) gives back the deal;
+// - a change gives the first pick's face to every tile alike the second pick's (a whole
+//   flower or season group) and to no other, a remover takes every ordinary tile alike the
+//   picked one;
+// - the player's own books (PlayerBooks.h) of every statistic the rewards read and of each
+//   level end's input (the way it ended, hints and shuffles taken, the counters' credits)
+//   agree with the game's when the board rests, when a level's outcome is recorded (its
+//   stars, score and the rewards granted) and with what the level-complete popup says; a
+//   decided level takes no second end, by any developer key or Finish, pressed now and then.
 //
 // Each game type plays its shipped layouts, under the shipped tile-set rule of its game
 // type, and one layout with special tiles put in. A few dozen
@@ -35,6 +43,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -42,12 +51,17 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <tinyxml.h>
+
 #include "../mahjong/ExactSolver.h"
+#include "PlayerBooks.h"
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
 #include "XmlFixture.h"
 #include "board/BoardMahjong.h"
 #include "board/BoardWindows.h"
+#include "board/EffectBonusTime.h"
 #include "board/RechargeButton.h"
 #include "core/InputEvent.h"
 #include "core/Log.h"
@@ -55,15 +69,18 @@
 #include "mahjong/LayoutRainbow.h"
 #include "mahjong/LayoutSolitaire.h"
 #include "mahjong/MahjongSettings.h"
+#include "mahjong/GameTypes.h"
 #include "mahjong/StageCatalog.h"
 #include "mahjong/Tileset.h"
 #include "progress/Rewards.h"
 #include "progress/UserInfo.h"
+#include "screens/LevelCompleteWindow.h"
 #include "screens/PauseWindow.h"
 #include "screens/ScreenBoardWindows.h"
 #include "screens/TipWindow.h"
 #include "ui/Button.h"
 #include "ui/FlyWindow.h"
+#include "ui/SimpleTextImage.h"
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
 
@@ -73,9 +90,10 @@ namespace {
 
 constexpr float kFrame = 0.016f;
 
-// The levels a game type plays: its shipped layouts, and one of them with four ordinary
-// tiles of its top layer made special tiles (swap, change, remover, timer). Not in
-// solitaire: the card tileset has no special faces, so special tiles would show a card.
+// The levels a game type plays: its shipped layouts, and one of them with six ordinary
+// tiles of its top layers made special tiles (swap, change, remover, timer, and a second
+// change and remover that nothing covers). Not in solitaire: the card tileset has no
+// special faces, so special tiles would show a card.
 struct GameType {
     int type;
     const char* name;
@@ -105,9 +123,11 @@ TEST(RandomPlayerGameTypes, CoverEveryRowOfTheGameTypeTable) {
             << "game type " << row.mCode << " (" << row.mNameTerm << ") has no entry in GameTypes()";
 }
 
-// The layout file with four ordinary tiles of its highest layers made special: on the
-// great wall two of each side (so that the sides keep equal numbers of ordinary tiles once
-// its reader has made the change and remover tiles ordinary again).
+// The layout file with six ordinary tiles of its highest layers made special: on the great
+// wall three of each side (so that the sides keep equal numbers of ordinary tiles once its
+// reader has made the change and remover tiles ordinary again). The first four may lie on
+// one another; the second change and remover lie under no tile, so that a change and a
+// remover are there to be used from the start.
 std::string WithSpecialTiles(const std::string& xml) {
     struct Entry {
         size_t at, length;
@@ -128,13 +148,21 @@ std::string WithSpecialTiles(const std::string& xml) {
         if (entries[i].kind == kTileOrdinary) order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].layer > entries[b].layer; });
     const bool sides = std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.section == 2; });
-    const int kinds[4] = {kTileSwap, kTileChange, kTileRemover, kTileTimer};
+    const int kinds[6] = {kTileSwap, kTileChange, kTileRemover, kTileTimer, kTileChange, kTileRemover};
+    const int sections[6] = {1, 1, 2, 2, 1, 2};
+    auto covered = [&entries](size_t i) {
+        for (const Entry& e : entries)
+            if (e.layer > entries[i].layer && std::abs(e.row - entries[i].row) <= 1 && std::abs(e.col - entries[i].col) <= 1)
+                return true;
+        return false;
+    };
     std::vector<size_t> picked;
-    for (int k = 0; k < 4; ++k) {
-        const int section = k < 2 ? 1 : 2;
+    for (int k = 0; k < 6; ++k) {
+        const int section = sections[k];
         for (size_t i : order) {
             if (std::find(picked.begin(), picked.end(), i) != picked.end()) continue;
             if (sides && entries[i].section != section) continue;
+            if (k >= 4 && covered(i)) continue;
             // Spread out: not beside a tile picked already.
             bool near = false;
             for (size_t p : picked)
@@ -165,8 +193,25 @@ public:
         mLevelName = true;
         return nullptr;
     }
-    TMyWindow* MakeLevelCompleteWindow(const LevelCompleteInfo&, TFlyWindowListener*, bool, bool) override {
+    // The screens' level-complete popup is made and read for what it says, then let go: the
+    // player answers it itself.
+    TMyWindow* MakeLevelCompleteWindow(const LevelCompleteInfo& info, TFlyWindowListener* listener, bool next,
+                                       bool reward) override {
         mLevelComplete = true;
+        mNextEnabled = next;
+        auto* popup = mScreens ? dynamic_cast<TLevelCompleteWindow*>(
+                                     mScreens->MakeLevelCompleteWindow(info, listener, next, reward))
+                               : nullptr;
+        if (!popup) return nullptr;
+        playerbooks::PopupClaims claims;
+        claims.info = popup->mInfo;
+        claims.nextEnabled = popup->mNextLevelButton && !popup->mNextLevelButton->mDisabled;
+        const TMyWindow* granted = popup->FindChildByName("rewardgranted");
+        claims.rewardShown = granted && granted->mVisible;
+        for (TMyWindow* value : popup->mStatValues)
+            if (auto* label = dynamic_cast<TSimpleTextImage*>(value)) claims.statistics.push_back(label->mText);
+        delete popup;
+        if (mPopupMade) mPopupMade(claims);
         return nullptr;
     }
     TMyWindow* MakeGameMenu(TFlyWindowListener*, GameMenuBoard*) override {
@@ -192,7 +237,10 @@ public:
         return true;
     }
     bool mLevelName = false, mLevelComplete = false, mMenu = false, mLeftScreen = false;
+    // The last level-complete popup's next-level button took clicks.
+    bool mNextEnabled = true;
     BoardWindows* mScreens = nullptr;
+    std::function<void(const playerbooks::PopupClaims&)> mPopupMade;
 };
 
 // The board screen's host window, as the screens' room window is: the board gets the
@@ -209,6 +257,10 @@ public:
     void OnMouseDown(const MouseInfo& info) override { mBoard->OnMouseDown(info); }
     void OnMouseMove(const MouseInfo& info) override { mBoard->OnMouseMove(info); }
     void OnMouseUp(const MouseInfo& info) override { mBoard->OnMouseUp(info); }
+    bool OnKeyUp(const KeyInfo& info) override {
+        mBoard->OnKeyUp(info);
+        return true;
+    }
 
 private:
     TBoardMahjong* mBoard;
@@ -234,9 +286,16 @@ public:
         preset.mShuffleRecharge = 1 + Pick(3);
         preset.mShowBonusTime = Pick(2) == 0;
         preset.mUseTimer = Pick(2) == 0;
+        // Half the seeds play against pair times short enough for their levels to earn one,
+        // two or three stars, and for the counters' credits to decide them.
+        preset.mPairTimes = {PairTime{Pick(2) == 0 ? 0.2f + 0.1f * static_cast<float>(Pick(19)) : 10.0f, mGame.type}};
         gRewardConnector.ResetAll();
+        for (TReward* reward : gRewardList) reward->ClearNew();
+        mBooks = std::make_unique<playerbooks::PlayerBooks>(mLevels, preset.mUseTimer, gRewardList,
+                                                            [this](const std::string& what) { Fault(what); });
         InstallBoardWindows();
         mWindows.mScreens = GetBoardWindows();
+        mWindows.mPopupMade = [this](const playerbooks::PopupClaims& claims) { mBooks->Popup(claims); };
         SetBoardWindows(&mWindows);
         mBoard = std::make_unique<TBoardMahjong>();
         mBoard->SetTraceListener(this);
@@ -257,6 +316,7 @@ public:
             if (mFaults.empty() && Pick(8) == 0) UndoEverything();
         }
         if (mFaults.empty() && Settle()) UndoEverything();
+        if (mFaults.empty()) mBooks->Compare(gRewardConnector, GetUserInfo()->GetCurrentProgress(), "at the run's end");
 
         Focus(true);
         mBoard->SetTraceListener(nullptr);
@@ -269,6 +329,10 @@ public:
 
     // Level ends whose shown result was checked against the level score.
     long LevelEnds() const { return mLevelEnds; }
+    // Changes (those over a flower or season group among them) and removers whose reach was checked.
+    long ChangesChecked() const { return mChangesChecked; }
+    long GroupChangesChecked() const { return mGroupChangesChecked; }
+    long RemoversChecked() const { return mRemoversChecked; }
 
 private:
     int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(mRng() % static_cast<uint32_t>(n)); }
@@ -310,12 +374,53 @@ private:
 
     // --- what the board reports ---
 
-    void OnTracePlayBegins() override { Note("play begins"); }
+    void OnTraceLevelStarted(int32_t, int32_t level, int32_t) override {
+        Note("level " + std::to_string(level) + " starts");
+        mBooks->LevelStarted(level);
+    }
+    void OnTracePlayBegins() override {
+        Note("play begins");
+        mBooks->PlayBegins();
+    }
+    void OnTracePairRemoved(int32_t a, int32_t b, int32_t, int32_t) override { mBooks->PairTaken((a >= 0) + (b >= 0)); }
+    void OnTraceUndoRecord(const UndoRecord& record) override { mBooks->UndoRecord(record.mAction); }
+    void OnTraceHint(bool) override {
+        Note("hint given");
+        mBooks->Hint();
+    }
+    void OnTraceShuffleStarted(bool charged) override {
+        Note(std::string("shuffle started") + (charged ? "" : " free of charge"));
+        mBooks->Shuffle(charged);
+    }
+    void OnTraceBonusTime(int32_t units) override {
+        Note("bonus-time counter ended with " + std::to_string(units));
+        mBooks->CounterReported(units);
+    }
+    void OnTraceCaption(int32_t id) override { mBooks->Caption(id); }
+    // The books work the outcome out from what the player saw and compare.
+    void OnTraceLevelRecorded(const LevelEndInput& input, const LevelEndOutcome& outcome) override {
+        Note("level end recorded: won " + std::to_string(input.mWon) + ", units " + std::to_string(input.mBonusUnits) +
+             ", clock " + std::to_string(input.mClock));
+        playerbooks::PlayerBooks::Seen seen;
+        const Layout_t* layout = L();
+        seen.clock = mBoard->mClock;
+        seen.tiles = layout->mTileCount;
+        seen.layers = layout->mLayerCount;
+        seen.gameType = mBoard->GetGameType();
+        // The number the running counter shows, when one runs.
+        seen.runningCount = mBoard->mBonusTimeEffect ? mBoard->mBonusTimeEffect->GetCount() : -1;
+        seen.levelScore = GetUserInfo()->GetCurrentProgress().mLevelScore;
+        seen.pairTime = GetUserInfo()->GetMahjongSettings().GetPairTime(seen.gameType);
+        seen.rated = GameTypeOrUsual(seen.gameType).mRated;
+        mBooks->LevelRecorded(input, outcome, seen);
+        mBooks->Compare(gRewardConnector, GetUserInfo()->GetCurrentProgress(), "when the level's end was recorded");
+    }
     void OnTraceShuffled() override {
         Note("shuffle dealt");
         CheckClearable(*L());
     }
     void OnTraceLevelCleared() override {
+        mBooks->Asked(playerbooks::End::kCleared);
         Layout_t* layout = L();
         if (!GetUserInfo()->GetCurrentProgress().mLevelInProgress)
             Fault("the level completed after its clock ran out or it was lost");
@@ -442,8 +547,9 @@ private:
                 mWindows.mLevelComplete = false;
                 mBoard->OnFlyWindowShow(nullptr, kLevelCompleteWindowId);
                 for (int i = Pick(4); i > 0; --i) mBoard->Update(kFrame);
+                // Next is clicked only while its button takes clicks.
                 const int results[] = {1, 2, 3};
-                const int result = results[Pick(3)];
+                const int result = results[Pick(mWindows.mNextEnabled ? 3 : 2)];
                 Note("level complete closed with " + std::to_string(result));
                 mBoard->OnFlyWindowClosed(nullptr, kLevelCompleteWindowId, result);
                 mBoard->OnFlyWindowHide(nullptr, kLevelCompleteWindowId);
@@ -535,8 +641,90 @@ private:
             Send(kEventRightButton, x, y, 1);
             Send(kEventRightButton, x, y, 0);
         } else {
+            const BonusWatch watch = WatchBonus();
             Send(kEventLeftDown, x, y, 1);
             Send(kEventLeftUp, x, y, 1);
+            CheckBonusReach(watch);
+        }
+    }
+
+    // --- the change's and the remover's reach, as the faces show it ---
+
+    // The tile-set group of a face: 1 flowers, 2 seasons, 0 none (special faces none).
+    static int32_t GroupOf(int32_t face) {
+        const Tileset* tileset = GetCurrentTileset();
+        const TileInfo* info = tileset && face >= 1 && face - 1 < kFirstSpecialEntry ? tileset->GetEntry(face - 1) : nullptr;
+        return info && (info->mGroup == 1 || info->mGroup == 2) ? info->mGroup : 0;
+    }
+    // Faces alike as the player is told: equal, or both flowers, or both seasons.
+    static bool Alike(int32_t a, int32_t b) { return a == b || (GroupOf(a) != 0 && GroupOf(a) == GroupOf(b)); }
+
+    struct BonusWatch {
+        int32_t mode = kBonusNone, bonusTile = -1, firstPick = -1;
+        std::vector<int32_t> faces;
+        std::vector<bool> on;
+    };
+    // A click that may apply an armed change (with its first pick made) or remover.
+    BonusWatch WatchBonus() {
+        BonusWatch w;
+        Layout_t* layout = L();
+        if (mGame.type == 4 || mBoard->GetState() != kBoardPlaying || layout->mBonusTile < 0) return w;
+        if (!(layout->mBonusMode == kBonusChange && layout->mSelected >= 0) && layout->mBonusMode != kBonusRemover) return w;
+        w.mode = layout->mBonusMode;
+        w.bonusTile = layout->mBonusTile;
+        w.firstPick = layout->mSelected;
+        for (int32_t t = 0; t < layout->mTileCount; ++t) {
+            w.faces.push_back(layout->First(t).mFace);
+            w.on.push_back(layout->IsOnBoard(t));
+        }
+        return w;
+    }
+    // After a change: every tile the second pick's face reached (the tiles whose face
+    // changed, and any of that class already showing the first pick's face) shows the first
+    // pick's face, and so does every other tile alike them but the first pick; no other tile
+    // changed. After a remover: its targets are every ordinary tile alike the picked one.
+    void CheckBonusReach(const BonusWatch& w) {
+        Layout_t* layout = L();
+        if (w.mode == kBonusNone || layout->IsOnBoard(w.bonusTile) || w.faces.size() != static_cast<size_t>(layout->mTileCount))
+            return;
+        const int32_t n = layout->mTileCount;
+        if (w.mode == kBonusChange) {
+            const int32_t a = w.faces[static_cast<size_t>(w.firstPick)];
+            int32_t b = -1;
+            for (int32_t t = 0; t < n; ++t)
+                if (w.on[static_cast<size_t>(t)] && layout->First(t).mFace != w.faces[static_cast<size_t>(t)]) {
+                    if (layout->First(t).mFace != a) return Fault("a change gave tile " + std::to_string(t) + " face " +
+                                                                  std::to_string(layout->First(t).mFace) +
+                                                                  ", not the first pick's " + std::to_string(a));
+                    if (b < 0) b = w.faces[static_cast<size_t>(t)];
+                }
+            if (b < 0) return;  // nothing showed a change (the second pick's class had the first pick's face)
+            ++mChangesChecked;
+            if (GroupOf(b) != 0) ++mGroupChangesChecked;
+            for (int32_t t = 0; t < n; ++t) {
+                if (!w.on[static_cast<size_t>(t)] || t == w.firstPick) continue;
+                const int32_t before = w.faces[static_cast<size_t>(t)], after = layout->First(t).mFace;
+                const bool reached = Alike(before, b);
+                if (reached && after != a)
+                    return Fault("a change of face " + std::to_string(b) + " to " + std::to_string(a) + " left tile " +
+                                 std::to_string(t) + " of face " + std::to_string(before) + " alike it unchanged");
+                if (!reached && after != before)
+                    return Fault("a change of face " + std::to_string(b) + " reached tile " + std::to_string(t) +
+                                 " of face " + std::to_string(before));
+            }
+            if (layout->First(w.firstPick).mFace != a) Fault("a change changed its first pick");
+            return;
+        }
+        const std::vector<int32_t>& targets = layout->mRemoverTargets;
+        if (targets.empty()) return;
+        const int32_t picked = w.faces[static_cast<size_t>(targets.front())];
+        ++mRemoversChecked;
+        for (int32_t t = 0; t < n; ++t) {
+            const bool ordinaryOn = w.on[static_cast<size_t>(t)] && layout->KindOf(t) == kTileOrdinary;
+            const bool listed = std::find(targets.begin(), targets.end(), t) != targets.end();
+            if (listed != (ordinaryOn && Alike(w.faces[static_cast<size_t>(t)], picked)))
+                return Fault("a remover of face " + std::to_string(picked) + (listed ? " took" : " left") + " tile " +
+                             std::to_string(t) + " of face " + std::to_string(w.faces[static_cast<size_t>(t)]));
         }
     }
     void ClickTile(int32_t tile) {
@@ -553,6 +741,19 @@ private:
         if (mMenuFrames > 0) return;  // the open menu takes the pointer
         ++mActions;
         Layout_t* layout = L();
+        if (Pick(mBoard->IsLevelDecided() ? 4 : 120) == 0) return EndByKey();
+        // An armed change or remover mostly goes on to its picks, a flower or season half the
+        // time: the bonus must reach the whole group.
+        if ((layout->mBonusMode == kBonusChange || layout->mBonusMode == kBonusRemover) && Pick(3) != 0) {
+            std::vector<int32_t> grouped, ordinary;
+            for (int32_t t = 0; t < layout->mTileCount; ++t) {
+                if (!layout->IsOnBoard(t) || layout->KindOf(t) != kTileOrdinary) continue;
+                ordinary.push_back(t);
+                if (GroupOf(layout->First(t).mFace) != 0) grouped.push_back(t);
+            }
+            const std::vector<int32_t>& from = !grouped.empty() && Pick(2) == 0 ? grouped : ordinary;
+            if (!from.empty()) return ClickTile(from[static_cast<size_t>(Pick(static_cast<int>(from.size())))]);
+        }
         const int roll = Pick(100);
         if (roll < (finisher ? 45 : 22)) {
             if (layout->mMoves.empty()) return;
@@ -601,15 +802,44 @@ private:
                     mBoard->mGameTimer.mValue = std::min(mBoard->mGameTimer.mValue, 0.05f * static_cast<float>(1 + Pick(20)));
                 } else {
                     Note("time runs out");
+                    mBooks->Asked(playerbooks::End::kTimeUp);
                     mBoard->ForceTimeUp();
+                    mBooks->Asked(playerbooks::End::kNone);
                 }
             }
         } else {
             if (mMenuFrames == 0 && mBoard->GetState() == kBoardPlaying && !mBoard->mLevelDone) {
                 Note("the level is lost");
+                mBooks->Asked(playerbooks::End::kLost);
                 mBoard->ForceLoss();
+                mBooks->Asked(playerbooks::End::kNone);
             }
         }
+    }
+
+    // A developer key as the keyboard sends it (the backquote first, when they are off), or
+    // the board's Finish: an end of the level, or the free hint. Pressed in play now and
+    // then, and more often once the level is decided, when none of them may end it again.
+    void EndByKey() {
+        const struct {
+            int32_t key;  // 0: Finish
+            playerbooks::End end;
+            const char* name;
+        } ways[] = {{SDLK_DELETE, playerbooks::End::kCompleted, "Delete"},
+                    {0, playerbooks::End::kCompleted, "Finish"},
+                    {SDLK_PAGEDOWN, playerbooks::End::kTimeUp, "Page Down"},
+                    {SDLK_END, playerbooks::End::kLost, "End"},
+                    {SDLK_h, playerbooks::End::kNone, "H"}};
+        const auto& way = ways[Pick(5)];
+        Note(std::string("key ") + way.name + (mBoard->IsLevelDecided() ? " on a decided level" : ""));
+        mBooks->Asked(way.end);
+        if (way.key == 0) {
+            mBoard->Finish();
+        } else {
+            if (!mBoard->mDeveloperKeys) Send(kEventKeyUp, 0, 0, SDLK_BACKQUOTE);
+            Send(kEventKeyUp, 0, 0, way.key);
+        }
+        mBooks->Asked(playerbooks::End::kNone);
     }
 
     // A run of frames with actions at random frames among them.
@@ -656,6 +886,7 @@ private:
         CheckPictures(*layout);
         CheckFaces(*layout);
         if (layout->IsCleared()) Fault("a cleared layout did not complete the level");
+        mBooks->Compare(gRewardConnector, GetUserInfo()->GetCurrentProgress(), "at rest");
     }
 
     // The tiles left are read off the occupancy grid: a tile stands there when all four
@@ -845,6 +1076,7 @@ private:
     std::mt19937 mRng;
     RecordingWindows mWindows;
     std::unique_ptr<TBoardMahjong> mBoard;
+    std::unique_ptr<playerbooks::PlayerBooks> mBooks;
     BoardHost* mHost = nullptr;
     std::vector<int32_t> mDealt;
     std::vector<bool> mDealtOn;
@@ -853,6 +1085,7 @@ private:
     long mActions = 0;
     long mFrames = 0;
     long mLevelEnds = 0;
+    long mChangesChecked = 0, mGroupChangesChecked = 0, mRemoversChecked = 0;
     const bool mTracing = std::getenv("KM_RANDOM_PLAYER_TRACE") != nullptr;
     std::vector<std::string> mSteps;
     std::vector<std::string> mFaults;
@@ -884,7 +1117,7 @@ protected:
         const std::string assets = testsupport::SourceDir() + "/assets/";
         for (const char* name : {"tilesets.xml", "classic.xml", "jade.xml", "cards.xml", "halves.xml"})
             work.Write(std::string("assets/tilesets/") + name, testsupport::ReadFile(assets + "tilesets/" + name));
-        for (const char* name : {"ui/onepara.xml", "ui/help.xml", "ui/tip.xml", "ui/pause.xml", "help.txt"})
+        for (const char* name : {"ui/onepara.xml", "ui/help.xml", "ui/tip.xml", "ui/pause.xml", "ui/levelcomplete.xml", "help.txt"})
             work.Write(std::string("assets/") + name, testsupport::ReadFile(assets + name));
         const std::string built = testsupport::BuildDir() + "/assets/";
         for (const char* name :
@@ -911,6 +1144,12 @@ protected:
             levels += "<level filename=\"specials.xml\" laytype=\"" + std::to_string(game.type) + "\"/>";
         }
         mLevels = static_cast<int>(game.layouts.size()) + (game.withSpecials.empty() ? 0 : 1);
+        // The shipped rewards, granted against the statistics (their pictures are not needed).
+        DeleteRewards();
+        TiXmlDocument rewards;
+        ASSERT_TRUE(rewards.LoadFile(assets + "rewards.xml"));
+        ReadRewardList(rewards.RootElement());
+        ASSERT_FALSE(gRewardList.empty());
         gTilesetCatalog.Clear();
         LoadTilesets("tilesets/tilesets.xml");
         gStageCatalog.Clear();
@@ -926,6 +1165,7 @@ protected:
         ASSERT_EQ(tilesets->mTilesetNames.front(), game.tileset) << game.name;
     }
     void TearDown() override {
+        DeleteRewards();
         gStageCatalog.Clear();
         gTilesetCatalog.Clear();
         gUIInfoHolder.Clear();
@@ -933,12 +1173,17 @@ protected:
 
     // Plays the seeds; every fault found is reported with its seed.
     void PlaySeeds(const std::vector<uint32_t>& seeds) {
-        long levelEnds = 0;
+        long levelEnds = 0, changes = 0, groupChanges = 0, removers = 0;
         for (uint32_t seed : seeds) {
             RandomPlayer player(GetParam(), mLevels, seed);
             for (const std::string& fault : player.Play()) ADD_FAILURE() << fault;
             levelEnds += player.LevelEnds();
+            changes += player.ChangesChecked();
+            groupChanges += player.GroupChangesChecked();
+            removers += player.RemoversChecked();
         }
+        std::printf("%s: %ld changes (%ld over a flower or season group) and %ld removers checked\n", GetParam().name,
+                    changes, groupChanges, removers);
         std::printf("%s: %zu seeds, %ld level ends shown as recorded\n", GetParam().name, seeds.size(), levelEnds);
     }
 
@@ -997,6 +1242,12 @@ const struct {
     // Pairs taken, or the new deal undone, while the shuffle still spun: the board was
     // judged once at rest, and what the player did after the deal had left it stuck.
     {"pairs", 809}, {"pairs", 1046}, {"solitaire", 1179}, {"rainbow", 224}, {"rainbow", 517}, {"rainbow", 857},
+    // A replay while a bonus-time counter ran, then Delete before the tiles appeared: the
+    // new level was rated with the old level's credits.
+    {"usual", 5}, {"rivers", 5},
+    // The last level completed, replayed and run out of time: its popup still offered no
+    // next level.
+    {"solitaire", 7}, {"solitaire", 24},
 };
 
 std::vector<GameType> GameTypesWithKeptSeeds() {

@@ -14,9 +14,10 @@
 // - a position is given up when a tile's every partner left lies over or under it (each
 //   must go before the other comes free), when the tiles of a chain, each lying over the
 //   next (so never two of them free together), have fewer partners beside the chain than
-//   they number, or when two pairs whose tiles match nothing else lie each over the other.
+//   they number, or when two pairs whose tiles match nothing else lie each over the other
+//   (or, where the rule holds a tile between two of its row, each around the other).
 // Freedom is asked of the layout itself, again only for the tiles next to a tile taken or
-// put back. Short searches in shuffled orders look for a way through first; a board none
+// put back; so is whether the sides of a row count. Short searches in shuffled orders look for a way through first; a board none
 // of them clears goes to the full search. It stops after the given time and says so; it
 // never guesses.
 #pragma once
@@ -33,7 +34,6 @@
 
 #include "mahjong/Layout.h"
 #include "mahjong/LayoutRainbow.h"
-#include "mahjong/LayoutRivers.h"
 #include "mahjong/LayoutSolitaire.h"
 
 namespace layouttest {
@@ -89,12 +89,13 @@ public:
                 if (qb.mLayer <= qa.mLayer && dr <= 1 && dc <= 3) mNeighbours[a].push_back(b);
                 if (mPairTile[a] && mPairTile[b] && layout.FacesMatch(a, b, false)) mPartners[a].push_back(b);
             }
-        // Rows: tiles side by side on one layer and one row. A tile with both neighbours of
-        // its row is never side-free, so the tiles left of a row always lie next to each
-        // other (in four rivers sides do not count).
+        // Rows: tiles side by side on one layer and one row. Under a rule that holds a tile
+        // with both neighbours of its row, the tiles left of a row always lie next to each
+        // other; a rule whose sides do not count (four rivers, or any other that frees such
+        // a tile) gets no rows.
         mRun.assign(n, -1);
         mRunPos.assign(n, 0);
-        if (!dynamic_cast<Layout4Rivers_t*>(&layout)) {
+        if (RowMiddlesAreHeld()) {
             int32_t runs = 0;
             for (int32_t t = 0; t < mCount; ++t) {
                 if (!mOn[t] || mRun[t] >= 0) continue;
@@ -174,6 +175,28 @@ public:
     int64_t Positions() const { return static_cast<int64_t>(mSeen.size()); }
 
 private:
+    // Asks the layout's own IsTileFree whether a tile with both neighbours of its row is
+    // held: on each layer, with every tile above it lifted off, no such tile may be free.
+    bool RowMiddlesAreHeld() {
+        bool held = true;
+        for (int32_t layer = 0; layer < kLayoutLayers && held; ++layer) {
+            std::vector<int32_t> lifted;
+            for (int32_t t = 0; t < mCount; ++t)
+                if (mOn[t] && mLayout.First(t).mLayer > layer) {
+                    mLayout.SetTileOnGrid(t, false);
+                    lifted.push_back(t);
+                }
+            for (int32_t t = 0; t < mCount && held; ++t) {
+                if (!mOn[t]) continue;
+                const TileQuarter& q = mLayout.First(t);
+                if (q.mLayer == layer && FindTile(layer, q.mRow, q.mCol - 2) >= 0 &&
+                    FindTile(layer, q.mRow, q.mCol + 2) >= 0 && mLayout.IsTileFree(t))
+                    held = false;
+            }
+            for (int32_t t : lifted) mLayout.SetTileOnGrid(t, true);
+        }
+        return held;
+    }
     int32_t FindTile(int32_t layer, int32_t row, int32_t col) const {
         for (int32_t t = 0; t < mCount; ++t) {
             if (!mOn[t]) continue;

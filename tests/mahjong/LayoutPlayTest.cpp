@@ -194,6 +194,47 @@ TEST_F(LayoutPlayTest, RemoverListsEveryMatchingOrdinaryTileFreeOrNot) {
     EXPECT_TRUE(layout.mRemoverTargets.empty());
 }
 
+// Flowers match any flower and seasons any season: the change reaches every tile of the
+// second pick's group, whatever its kind (the second pick itself included, the first pick
+// left alone), and tiles of no group only by their own face; undo gives every face back.
+TEST_F(LayoutPlayTest, ChangeReachesTheWholeGroupOfTheSecondPick) {
+    const struct {
+        const char* what;
+        int first, second;
+        std::vector<int> facesAfter;
+    } cases[] = {
+        {"a flower to a plain face", 3, 0, {7, 7, 36, 7, 7, 39, 7}},
+        {"a flower to a season", 2, 4, {36, 36, 36, 7, 36, 39, 36}},
+        {"a season to a flower", 0, 5, {28, 29, 28, 7, 31, 28, 30}},
+        {"a flower to another flower", 0, 1, {28, 28, 36, 7, 28, 39, 28}},
+        {"a season to a plain face", 3, 2, {28, 29, 7, 7, 31, 7, 30}},
+        {"a plain face to a season", 5, 3, {28, 29, 36, 39, 31, 39, 30}},
+    };
+    // Flowers on tiles 0, 1, 4 and on a goal tile (10); seasons on 2 and 5.
+    std::vector<Entry> board = kBoard;
+    board.push_back({0, 20, 0, kTileGoal});
+    const std::vector<int> faces = {28, 29, 36, 7, 31, 39, 0, 0, 0, 0, 30};
+    const int shown[] = {0, 1, 2, 3, 4, 5, 10};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout_t l;
+        Recorder seen;
+        Load(l, board, 1);
+        Faces(l, faces);
+        l.mLayoutListener = &seen;
+        Click(l, 7);
+        ASSERT_EQ(l.mBonusMode, kBonusChange);
+        Click(l, c.first);
+        Click(l, c.second);
+        ASSERT_FALSE(l.IsOnBoard(7));
+        for (size_t k = 0; k < std::size(shown); ++k)
+            EXPECT_EQ(l.First(shown[k]).mFace, c.facesAfter[k]) << "tile " << shown[k];
+        l.Undo();
+        for (int t : shown) EXPECT_EQ(l.First(t).mFace, faces[static_cast<size_t>(t)]) << "tile " << t << " after undo";
+        EXPECT_TRUE(l.IsOnBoard(7));
+    }
+}
+
 // Flowers match any flower and seasons any season: the remover takes the picked tile's
 // whole group, else the group's other faces would stay on the board without partners.
 TEST_F(LayoutPlayTest, RemoverTakesTheWholeGroupOfThePickedFace) {

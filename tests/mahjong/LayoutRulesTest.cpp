@@ -4,7 +4,10 @@
 // hooks), kind chains and the cleared test.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "ExactSolver.h"
 #include "GameTypesFixture.h"
@@ -152,6 +155,124 @@ TEST_F(LayoutTest, MovesListOnlyFreePairsOfOrdinaryOrOfGoalTiles) {
     EXPECT_TRUE(layout.NextHint());
     EXPECT_EQ(layout.mHintCursor, 0);
     EXPECT_EQ(layout.GetHintMove(), layout.mMoves[0]);
+}
+
+namespace {
+
+// Two rules that free tiles their own way, each by overriding IsTileFree alone, as the
+// recipe for a game type says: one asks both sides open, one only that nothing lies on top.
+class FreeWithBothSidesOpen : public Layout_t {
+public:
+    bool IsTileFree(int32_t tile) const override {
+        if (!IsTileUncovered(tile) || tile < 0 || tile >= kLayoutSlots) return false;
+        const TileQuarter& q = First(tile);
+        return !IsCellCovered(q.mLayer, q.mRow, q.mCol - 1) && !IsCellCovered(q.mLayer, q.mRow + 1, q.mCol - 1) &&
+               !IsCellCovered(q.mLayer, q.mRow, q.mCol + 2) && !IsCellCovered(q.mLayer, q.mRow + 1, q.mCol + 2);
+    }
+};
+class FreeWhenUncovered : public Layout_t {
+public:
+    bool IsTileFree(int32_t tile) const override { return IsTileUncovered(tile); }
+};
+
+std::vector<std::vector<int32_t>> SortedMoves(const Layout_t& layout) {
+    std::vector<std::vector<int32_t>> moves = layout.mMoves;
+    for (auto& m : moves) std::sort(m.begin(), m.end());
+    std::sort(moves.begin(), moves.end());
+    return moves;
+}
+
+}  // namespace
+
+// What is free is one question: the click, the moves, the hint, the hover and the shade
+// all ask the rule's IsTileFree. A row of three (0, 1, 2) whose ends pair, its middle
+// pairing with a lone tile (3), and two lone tiles (4, 5) that pair.
+TEST_F(LayoutTest, ARuleThatFreesTilesItsOwnWayIsAskedByTheClickTheMovesTheHintAndTheHover) {
+    const std::vector<Entry> tiles = {{0, 0, 4, 0}, {0, 0, 6, 0}, {0, 0, 8, 0}, {0, 6, 4, 0}, {0, 6, 12, 0}, {0, 12, 4, 0}};
+    const std::vector<int> faces = {1, 2, 1, 2, 3, 3};
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<Layout_t>()> make;
+        std::vector<bool> free;
+        std::vector<std::vector<int32_t>> moves;
+    } cases[] = {
+        {"the usual rule", [] { return std::make_unique<Layout_t>(); }, {true, false, true, true, true, true},
+         {{0, 2}, {4, 5}}},
+        {"both sides open", [] { return std::make_unique<FreeWithBothSidesOpen>(); },
+         {false, false, false, true, true, true}, {{4, 5}}},
+        {"nothing on top", [] { return std::make_unique<FreeWhenUncovered>(); }, {true, true, true, true, true, true},
+         {{0, 2}, {1, 3}, {4, 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Layout_t> layout = c.make();
+        Load(*layout, tiles, 1);
+        Faces(*layout, faces);
+        for (int t = 0; t < 6; ++t) {
+            ASSERT_EQ(layout->IsTileFree(t), c.free[t]) << "tile " << t;
+            EXPECT_EQ(layout->IsTileShaded(layout->First(t), t), !c.free[t]) << "tile " << t;
+            float x, y;
+            Centre(*layout, t, x, y);
+            layout->OnPointerMove(x, y);
+            EXPECT_EQ(layout->mHovered, c.free[t] ? t : -1) << "hover on tile " << t;
+        }
+        EXPECT_EQ(SortedMoves(*layout), c.moves);
+        // The hint walks the moves: every move shown is one the rule allows.
+        std::set<std::vector<int32_t>> hinted;
+        for (size_t k = 0; k < c.moves.size() + 1; ++k) {
+            ASSERT_TRUE(layout->NextHint());
+            std::vector<int32_t> move = layout->GetHintMove();
+            std::sort(move.begin(), move.end());
+            hinted.insert(move);
+        }
+        EXPECT_EQ(std::vector<std::vector<int32_t>>(hinted.begin(), hinted.end()), c.moves);
+        // A click takes a pair exactly when the rule frees both tiles.
+        for (const std::vector<int32_t>& pair : std::vector<std::vector<int32_t>>{{0, 2}, {1, 3}, {4, 5}}) {
+            std::unique_ptr<Layout_t> played = c.make();
+            Load(*played, tiles, 1);
+            Faces(*played, faces);
+            const bool allowed = c.free[pair[0]] && c.free[pair[1]];
+            EXPECT_EQ(played->CanPair(pair[0], pair[1]), allowed) << pair[0] << " with " << pair[1];
+            Click(*played, pair[0]);
+            Click(*played, pair[1]);
+            EXPECT_EQ(!played->IsOnBoard(pair[0]) && !played->IsOnBoard(pair[1]), allowed)
+                << "clicked " << pair[0] << " then " << pair[1];
+        }
+        // Nothing lies on these tiles: a click on one the rule holds says it is blocked at
+        // its sides, and a click on one it frees does not.
+        for (int t = 0; t < 6; ++t) {
+            std::unique_ptr<Layout_t> clicked = c.make();
+            Load(*clicked, tiles, 1);
+            Faces(*clicked, faces);
+            Recorder events;
+            clicked->mLayoutListener = &events;
+            Click(*clicked, t);
+            EXPECT_EQ(events.Has("sideblocked"), !c.free[t]) << "click on tile " << t;
+        }
+    }
+}
+
+// The exact search judges a board by the rule's own freeness: a row of two pairs each
+// around the other is stuck where the sides count and clears where they do not.
+TEST_F(LayoutTest, TheExactSearchAsksTheRuleWhetherTheSidesOfARowCount) {
+    const std::vector<Entry> row = {{0, 0, 4, 0}, {0, 0, 6, 0}, {0, 0, 8, 0}, {0, 0, 10, 0}};
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<Layout_t>()> make;
+        Solved solved;
+    } cases[] = {
+        {"the usual rule", [] { return std::make_unique<Layout_t>(); }, Solved::kStuck},
+        {"both sides open", [] { return std::make_unique<FreeWithBothSidesOpen>(); }, Solved::kStuck},
+        {"nothing on top", [] { return std::make_unique<FreeWhenUncovered>(); }, Solved::kClearable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Layout_t> layout = c.make();
+        Load(*layout, row, 1);
+        Faces(*layout, {1, 2, 1, 2});
+        EXPECT_STREQ(ToString(SolveExactly(*layout)), ToString(c.solved));
+        for (int t = 0; t < 4; ++t) EXPECT_TRUE(layout->IsOnBoard(t)) << "the search leaves tile " << t << " on the board";
+    }
 }
 
 TEST_F(LayoutTest, CollectPartnersGivesTheSelectedTileAndItsFirstPartner) {

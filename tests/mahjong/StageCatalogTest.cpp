@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "core/Log.h"
 #include "XmlFixture.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
@@ -125,6 +126,38 @@ TEST_F(StageCatalogTest, BackgroundsAndTilesetRules) {
     EXPECT_EQ(FindGameTypeTilesets(14), nullptr);
 }
 
+// The map shows two rows of seven level buttons: a stage of more is refused whole, with one
+// log line, and the stages after it close up; a stage of fourteen is read.
+TEST_F(StageCatalogTest, AStageOfMoreLevelsThanTheMapShowsIsRefused) {
+    ScopedWorkDir work;
+    UseGameIdentity();
+    DestroyLog();
+    auto stage = [](int levels, const char* name) {
+        std::string xml = "<stage mapimage='" + std::string(name) + "'>";
+        for (int i = 0; i < levels; ++i) xml += "<level filename='l" + std::to_string(i) + ".xml'/>";
+        return xml + "</stage>";
+    };
+    const std::string xml = "<stages>" + stage(kStageLevelsShown, "full") + stage(kStageLevelsShown + 1, "over") +
+                            stage(2, "after") + stage(40, "far over") + "</stages>";
+    XmlElement element(xml.c_str());
+    ParseStagesElement(element.get());
+    ASSERT_EQ(gStageCatalog.StageCount(), 2);
+    EXPECT_EQ(gStageCatalog.mStages[0]->mMapImage, "full");
+    EXPECT_EQ(gStageCatalog.LevelCount(0), 14);
+    EXPECT_EQ(gStageCatalog.mStages[1]->mMapImage, "after");
+    EXPECT_EQ(CountAllLevels(gStageCatalog.mStages), 16);
+    DestroyLog();
+    const std::string log = ReadFile(UserFolder() + "/log.txt");
+    EXPECT_NE(log.find("stages: stage 2 holds 15 levels, more than the 14 the map shows: the stage is refused"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("stages: stage 4 holds 40 levels"), std::string::npos) << log;
+    size_t lines = 0;
+    for (size_t at = log.find("the stage is refused"); at != std::string::npos; at = log.find("the stage is refused", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u);
+}
+
 TEST_F(StageCatalogTest, MissingOrRootlessFileLeavesTheCatalogueEmpty) {
     ScopedWorkDir work;
     LoadStages();
@@ -144,7 +177,15 @@ TEST_F(StageCatalogTest, DemoCatalogueHasTwoLevelsOfEveryGameType) {
     LoadStages();
     const StageList& stages = gStageCatalog.mStages;
     ASSERT_GE(stages.size(), 2u);
-    ASSERT_LE(stages.size(), 3u);
+    // No stage of the shipped list is refused: each holds no more levels than the map shows.
+    TiXmlDocument file;
+    ASSERT_TRUE(file.LoadFile(BuildDir() + "/assets/stages.xml"));
+    size_t stageElements = 0;
+    for (const TiXmlElement* e = file.RootElement()->FirstChildElement("stages")->FirstChildElement("stage"); e;
+         e = e->NextSiblingElement("stage"))
+        ++stageElements;
+    EXPECT_EQ(stages.size(), stageElements);
+    for (const StageInfo* stage : stages) EXPECT_LE(stage->LevelCount(), kStageLevelsShown);
     for (int type : GameTypeCodes()) {
         int levels = 0;
         for (const StageInfo* stage : stages)

@@ -13,12 +13,13 @@ using namespace testsupport;
 
 namespace {
 
-// Forty levels in two stages, the size of the percent examples.
+// Forty levels in four stages (no more than the map shows in one), the size of the percent
+// examples.
 const char* kFortyLevels =
-    "<stages><stage><level/><level/><level/><level/><level/><level/><level/><level/><level/><level/>"
-    "<level/><level/><level/><level/><level/><level/><level/><level/><level/><level/></stage>"
-    "<stage><level/><level/><level/><level/><level/><level/><level/><level/><level/><level/>"
-    "<level/><level/><level/><level/><level/><level/><level/><level/><level/><level/></stage></stages>";
+    "<stages><stage><level/><level/><level/><level/><level/><level/><level/><level/><level/><level/></stage>"
+    "<stage><level/><level/><level/><level/><level/><level/><level/><level/><level/><level/></stage>"
+    "<stage><level/><level/><level/><level/><level/><level/><level/><level/><level/><level/></stage>"
+    "<stage><level/><level/><level/><level/><level/><level/><level/><level/><level/><level/></stage></stages>";
 
 class RewardsTest : public ::testing::Test {
 protected:

@@ -279,6 +279,46 @@ TEST_F(MapWindowTest, APickOnALaterStagesPageIsALevelOfThatStage) {
     EXPECT_EQ(Progress().mLevel, 1);
 }
 
+// A stage as full as the catalogue lets it be fits the map: its two rows of seven buttons lie
+// inside the middle columns a 4:3 window shows and clear of every other widget of the map
+// (the stage label and the buttons below, the reward column), and a click on each opens
+// its level. One more button would not: the catalogue refuses a stage of more.
+TEST_F(MapWindowTest, AFullStagesButtonsLieClearOfTheMapsOwnWidgets) {
+    ASSERT_EQ(gStageCatalog.LevelCount(0), kStageLevelsShown) << "the shipped first stage is a full one";
+    TMapWindow* map = OpenMap();
+    ASSERT_GT(map->mButtonWidth, 0);
+    ASSERT_EQ(map->mLevelButtons.size(), static_cast<size_t>(kStageLevelsShown));
+    auto fits = [map](int index, std::string& why) {
+        int x = 0, y = 0;
+        map->CellOrigin(index, x, y);
+        const int w = map->mButtonWidth, h = map->mButtonHeight;
+        if (x < 168 || x + w > 1192 || y < 0 || y + h > 768) {
+            why = "outside the middle 1024 columns";
+            return false;
+        }
+        why.clear();
+        for (const TMyWindow* child : map->mChildren) {
+            int cx = 0, cy = 0;
+            child->GetAbsolutePosition(cx, cy);
+            if (x < cx + child->GetWidth() && cx < x + w && y < cy + child->GetHeight() && cy < y + h)
+                why += " over \"" + child->mName + "\"";
+        }
+        return why.empty();
+    };
+    for (int i = 0; i < kStageLevelsShown; ++i) {
+        std::string why;
+        EXPECT_TRUE(fits(i, why)) << "level button " << i << " lies " << why;
+        int x, y;
+        CentreOf(map->mLevelButtons[static_cast<size_t>(i)], x, y);
+        Click(x, y);
+        EXPECT_EQ(map->mShownStage, 0);
+        EXPECT_EQ(Progress().mLevel, i);
+    }
+    std::string why;
+    EXPECT_FALSE(fits(kStageLevelsShown, why)) << "the map has room for more level buttons than a stage may hold";
+    EXPECT_NE(why.find("prevcity"), std::string::npos) << why;
+}
+
 // A profile saved when the catalogue had fewer levels is read with its results grown to
 // the catalogue's size, so the map never reads past them.
 TEST_F(MapWindowTest, ProfileWithFewerResultsThanLevels) {
