@@ -44,22 +44,115 @@ bool WindowIsShown(SDL_Window* window) {
     return !window || !(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
-// For the start-up measurements (tools/start-up.sh): with KM_REPORT_FIRST_PRESENT set, the
-// first present prints the wall clock and the processor time used so far, which a screen
-// grab can only estimate from outside. Read once; nothing else changes.
-void ReportFirstPresent() {
-    static bool reported = !std::getenv("KM_REPORT_FIRST_PRESENT");
-    if (reported) return;
-    reported = true;
-    timespec clock{};
-    clock_gettime(CLOCK_REALTIME, &clock);
+// For the start-up measurements (tools/start-up.sh) and the desktop tests: with
+// KM_REPORT_FIRST_PRESENT set, the start-up's moments are printed with the wall clock and the
+// processor time used so far, which a screen grab can only estimate from outside: the first
+// picture drawn (while the window is still hidden), the window's show asked for, and the first
+// present. Each once; nothing else changes.
+bool ReportsStartUpMoments() {
+    static const bool reports = std::getenv("KM_REPORT_FIRST_PRESENT") != nullptr;
+    return reports;
+}
+
+void ReportStartUpMoment(const char* what, const timespec& clock) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto microseconds = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
     const long long user = microseconds(usage.ru_utime), system = microseconds(usage.ru_stime);
-    std::printf("first present: clock_ns %lld processor_us %lld user_us %lld system_us %lld\n",
+    std::printf("%s: clock_ns %lld processor_us %lld user_us %lld system_us %lld\n", what,
                 static_cast<long long>(clock.tv_sec) * 1000000000LL + clock.tv_nsec, user + system, user, system);
     std::fflush(stdout);
+}
+
+void ReportStartUpMoment(const char* what) {
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    ReportStartUpMoment(what, clock);
+}
+
+void ReportFirstPresent() {
+    static bool reported = false;
+    if (reported || !ReportsStartUpMoments()) return;
+    reported = true;
+    ReportStartUpMoment("first present");
+}
+
+// The visible part of the canvas, which the canvas texture is made at (CanvasTarget.h).
+struct CanvasCrop {
+    int x = gCanvasOffsetX;
+    int y = gCanvasOffsetY;
+    bool operator==(const CanvasCrop& other) const { return x == other.x && y == other.y; }
+};
+
+// Draws the frame into the canvas, or straight into the window when the renderer has no
+// canvas texture (intoCanvas says which); returns whether the canvas was drawn into
+// (CanvasTarget::Finish).
+bool DrawFrameFor(SDL_Renderer* renderer, bool& intoCanvas) {
+    TCanvasTarget& canvas = GetCanvasTarget();
+    intoCanvas = canvas.Begin(renderer);
+    if (!intoCanvas) SDL_RenderClear(renderer);
+    DrawFrame();
+    return intoCanvas && canvas.Finish();
+}
+
+// The window made hidden at start-up gets its first picture drawn while it is still hidden
+// (the first screen's pictures are decoded then), made ready for the window, and is shown
+// just before the picture is sent to it, so that it is on the screen without its picture for
+// the show and the send alone. Showing may give the window another size (full screen is
+// applied only then): when the canvas's visible part, or the scale the frame was drawn at
+// straight into the window, changes with it, the picture is drawn again at the size shown
+// and presented. Returns whether the picture was presented; intoCanvas as DrawFrameFor.
+bool DrawAndPresentFirstPicture(SDL_Renderer* renderer, bool& intoCanvas) {
+    // No pointer event has told where the pointer is over a window that is not on the screen
+    // yet: the game's cursor is left out until one does (the window's first pointer event,
+    // or FollowPointer), rather than drawn at a place the pointer never was.
+    if (TGameCursors* cursors = FindGameCursors()) cursors->mPointerInside = false;
+    bool drew = DrawFrameFor(renderer, intoCanvas);
+    if (ReportsStartUpMoments()) ReportStartUpMoment("first picture drawn");
+    const CanvasCrop drawnFor;
+    const float scaleX = gScaleX, scaleY = gScaleY;
+    bool presented = false;
+    if (intoCanvas) {
+        TCanvasTarget& canvas = GetCanvasTarget();
+        presented = canvas.Present(drew, [&drawnFor] {
+            ShowWindowForItsFirstPicture();
+            return CanvasCrop() == drawnFor;
+        });
+        if (!presented && !(CanvasCrop() == drawnFor)) {
+            drew = DrawFrameFor(renderer, intoCanvas);
+            presented = intoCanvas && canvas.Present(drew);
+        }
+    } else {
+        ShowWindowForItsFirstPicture();
+        if (scaleX != gScaleX || scaleY != gScaleY) DrawFrameFor(renderer, intoCanvas);
+    }
+    if (!intoCanvas) {
+        SDL_RenderPresent(renderer);
+        presented = true;
+    }
+    // Whatever kept the picture back, the window is not left hidden.
+    ShowWindowForItsFirstPicture();
+    return presented;
+}
+
+// A window that moves or takes another size under a pointer that stays (full screen is given
+// once the window is on the screen) gets no pointer event, and the last one SDL gave stands
+// where the pointer was over the window before it moved (the one that came when the pointer
+// entered the window, among them): the game's cursor would stay there. After such window
+// events the pointer's place is asked of the window system, and the cursor, and what it
+// hovers, follow it.
+void FollowPointer(SDL_Window* window) {
+    if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_FOCUS)) return;
+    int pointerX = 0, pointerY = 0, windowX = 0, windowY = 0, width = 0, height = 0;
+    SDL_GetGlobalMouseState(&pointerX, &pointerY);
+    SDL_GetWindowPosition(window, &windowX, &windowY);
+    SDL_GetWindowSize(window, &width, &height);
+    InputEvent move;
+    move.type = kEventMove;
+    move.x = pointerX - windowX;
+    move.y = pointerY - windowY;
+    if (move.x < 0 || move.y < 0 || move.x >= width || move.y >= height) return;
+    move.Dispatch();
 }
 
 }  // namespace
@@ -68,22 +161,27 @@ void ShowWindowForItsFirstPicture() {
     SDL_Window* window = gAppState.mWindow;
     if (!gWindowAwaitsFirstPicture || !window) return;
     gWindowAwaitsFirstPicture = false;
+    timespec asked{};
+    clock_gettime(CLOCK_REALTIME, &asked);
     // SDL waits until the window is on the screen, and only then gives it the full screen
-    // the settings asked for: the canvas is fitted to the size it has now, so the first
-    // frame, drawn next, is drawn at the scale it is shown at.
+    // the settings asked for: the canvas is fitted to the size it has now, so that the
+    // picture is presented, and the pointer's events are read, at the scale it is shown at.
     SDL_ShowWindow(window);
     FitCanvasToWindow(window);
+    if (ReportsStartUpMoments()) ReportStartUpMoment("window show asked", asked);
 }
 
 void RunFrame() {
     SDL_Window* window = gAppState.mWindow;
-    // The window made hidden at start-up is shown by the frame that draws its first picture.
-    ShowWindowForItsFirstPicture();
-    if (!WindowIsShown(window)) {
+    // The window made hidden at start-up is shown by the frame that draws its first picture,
+    // just before the picture is sent to it (DrawAndPresentFirstPicture).
+    const bool firstPicture = gWindowAwaitsFirstPicture && window;
+    if (!firstPicture && !WindowIsShown(window)) {
         SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
         GetFramePacer(window).Reset();
     }
     SDL_Event event;
+    bool pointerToFollow = false;
     while (SDL_PollEvent(&event)) {
         // Whatever came (input, a window event) is drawn in this frame.
         GetFramePacer(window).DrawNow();
@@ -92,6 +190,10 @@ void RunFrame() {
             FitCanvasToWindow(window);
             GetFramePacer(window).SetPeriod(RefreshPeriodOf(window));
         }
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_ENTER || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event.window.event == SDL_WINDOWEVENT_MOVED))
+            pointerToFollow = true;
         // Whatever happened to the window (exposed, resized, shown again), it gets its
         // picture again; lost render targets are drawn again whole.
         if (event.type == SDL_WINDOWEVENT) GetCanvasTarget().NeedsPresent();
@@ -106,31 +208,44 @@ void RunFrame() {
         }
     }
     if (gAppState.mQuit) return;
+    if (pointerToFollow) FollowPointer(window);
     uint32_t now = GetTicks();
     if (now != gAppState.mLastTicks) UpdateFrame(static_cast<float>(now - gAppState.mLastTicks) / 1000.0f);
     gAppState.mLastTicks = now;
     SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
-    if (!renderer || !WindowIsShown(window)) return;
+    if (!renderer) {
+        // Nothing can draw the picture: the window is shown all the same.
+        ShowWindowForItsFirstPicture();
+        return;
+    }
+    if (!firstPicture && !WindowIsShown(window)) return;
     TFramePacer& pacer = GetFramePacer(window);
+    if (firstPicture) pacer.DrawNow();
     if (!pacer.DrawsNextFrame()) {
         pacer.EndUndrawnFrame();
         return;
     }
-    TCanvasTarget& canvas = GetCanvasTarget();
-    if (canvas.Begin(renderer)) {
-        DrawFrame();
-        // A frame the same as the last one shown is neither drawn nor presented; the pacer
-        // chooses from what the frames showed which frames to come draw (FramePacer.h).
-        const bool presented = canvas.Present(canvas.Finish());
-        if (presented) ReportFirstPresent();
-        pacer.EndFrame(presented, GetFrameRecorder().LastChange());
+    bool intoCanvas = false;
+    bool presented = false;
+    if (firstPicture) {
+        presented = DrawAndPresentFirstPicture(renderer, intoCanvas);
     } else {
-        SDL_RenderClear(renderer);
-        DrawFrame();
-        SDL_RenderPresent(renderer);
-        ReportFirstPresent();
-        pacer.EndFrame();
+        const bool drew = DrawFrameFor(renderer, intoCanvas);
+        // A frame the same as the last one shown is neither drawn nor presented.
+        if (intoCanvas) {
+            presented = GetCanvasTarget().Present(drew);
+        } else {
+            SDL_RenderPresent(renderer);
+            presented = true;
+        }
     }
+    if (presented) ReportFirstPresent();
+    // The pacer chooses from what the frames showed which frames to come draw
+    // (FramePacer.h); a frame drawn straight into the window leaves no record to tell from.
+    if (intoCanvas)
+        pacer.EndFrame(presented, GetFrameRecorder().LastChange());
+    else
+        pacer.EndFrame();
 }
 
 bool InputEvent::Dispatch() const {

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <tinyxml.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/UserFolderNotices.h"
 #include "core/AppState.h"
 #include "core/DamagedFiles.h"
@@ -20,6 +23,7 @@
 #include "core/sound/SoundManager.h"
 #include "render/Display.h"
 #include "render/FrameRecorder.h"
+#include "render/VideoStart.h"
 #include "render/WindowDisplay.h"
 #include "graphics/FaderShadow.h"
 #include "graphics/GameCursors.h"
@@ -69,6 +73,36 @@ bool gTurnedAway = false;
 
 bool TurnedAwayByAnotherCopy() { return gTurnedAway; }
 
+namespace {
+// A start that cannot go on says why on standard error and in the log (a player started it
+// from a terminal or a menu, and either may be all there is to read), takes down what it
+// made, and lets the user folder go, so that the next start is not told a copy runs.
+bool AbandonStart(TInstanceLock& folderLock, const std::string& why) {
+    const std::string line = GetTermins()->GetTerm("GameName") + ": " + why;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    // The line is on standard error already: SDL, which echoes every log line there, is
+    // told to leave this one to the log's file.
+    const SDL_LogPriority echo = SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION);
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
+    GetLog()->Write("start-up failed: %s", why.c_str());
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, echo);
+    if (gRenderer) DestroyRenderer();
+    if (gAppState.mWindow) SDL_DestroyWindow(gAppState.mWindow);
+    gAppState.mWindow = nullptr;
+    gWindowAwaitsFirstPicture = false;
+    IMG_Quit();
+    SDL_Quit();
+    // Nothing was read into the settings yet: they are dropped, not saved over the player's.
+    delete gAppState.mSettings;
+    gAppState.mSettings = nullptr;
+    delete gGameApp;
+    gGameApp = nullptr;
+    DestroyLog();
+    folderLock.Release();
+    return false;
+}
+}  // namespace
+
 bool StartApplication(void* instance) {
     gAppState.mInstance = instance;
     GetPlatform();
@@ -101,7 +135,9 @@ bool StartApplication(void* instance) {
     ResetDamagedFiles();
     InstallDamagedFileNotice();
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) return false;
+    // SDL's video takes a driver that opens a display, or the one SDL_VIDEODRIVER asks for.
+    std::string sdlFailure;
+    if (!StartSdlVideoAndAudio(sdlFailure)) return AbandonStart(folderLock, sdlFailure);
     SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "2");
     SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "2");
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
@@ -131,22 +167,15 @@ bool StartApplication(void* instance) {
     // yet: the size logged is the windowed one.
     GetLog()->Write("create window mRealResolutionWidth =  %d  mRealResolutionHeight = %d",
                     mWindowedResolutionWidth, mWindowedResolutionHeight);
-    if (!gAppState.mWindow) return false;
+    if (!gAppState.mWindow)
+        return AbandonStart(folderLock, std::string("the window cannot be made; SDL says: ") + SDL_GetError());
 
     CreateRenderer(gAppState.mWindow);
     GetPlatform()->SetWindow(gAppState.mWindow);
     // The icon goes on the window, so it is set once the platform holds the window.
     GetPlatform()->SetWindowIcon();
 
-    if (!InitApplication()) {
-        DestroyRenderer();
-        SDL_DestroyWindow(gAppState.mWindow);
-        IMG_Quit();
-        SDL_Quit();
-        delete gGameApp;
-        gGameApp = nullptr;
-        return false;
-    }
+    if (!InitApplication()) return AbandonStart(folderLock, "loading the game failed");
     if (folderUnlocked) TellNoFolderLock(GetPlatform()->GetUserFolder());
     return true;
 }

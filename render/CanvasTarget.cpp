@@ -79,7 +79,7 @@ bool TCanvasTarget::Finish() {
     return GetFrameRecorder().End(false);
 }
 
-bool TCanvasTarget::Present(bool drew) {
+bool TCanvasTarget::Present(bool drew, const std::function<bool()>& beforeSend) {
     if (!mTexture) return false;
     TFrameRecorder& recorder = GetFrameRecorder();
     TFrameCheck& check = recorder.Check();
@@ -91,16 +91,27 @@ bool TCanvasTarget::Present(bool drew) {
         if (!mPresentsToSurface || SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
         check.TakeCanvas(mRenderer, format);
     }
-    if (!drew && !mPresentPending) {
+    if (!drew && !mPresentPending && !beforeSend) {
         SDL_SetRenderTarget(mRenderer, nullptr);
         if (check.IsOn() && mPresentsToSurface && window) check.CheckSurfaceWindow(SDL_GetWindowSurface(window), {});
         return false;
     }
     // Whatever is presented must be what the window showed plus the places drawn again.
     const bool whole = mPresentPending || !drew || recorder.LastDrawnWhole();
+    bool askedBeforeSend = !beforeSend;
+    const auto goOn = [&] {
+        if (askedBeforeSend) return true;
+        askedBeforeSend = true;
+        return beforeSend();
+    };
     // The canvas is still the target here: the window surface is filled from it.
-    if (mPresentsToSurface) {
-        const bool presented = mSurfacePresenter.Present(mRenderer, whole, recorder.LastDrawnAreas());
+    if (mPresentsToSurface && mSurfacePresenter.Fill(mRenderer, whole, recorder.LastDrawnAreas())) {
+        if (!goOn()) {
+            mSurfacePresenter.Reset();
+            SDL_SetRenderTarget(mRenderer, nullptr);
+            return false;
+        }
+        const bool presented = mSurfacePresenter.Send(mRenderer);
         SDL_SetRenderTarget(mRenderer, nullptr);
         if (presented) {
             mPresentPending = false;
@@ -110,6 +121,7 @@ bool TCanvasTarget::Present(bool drew) {
     }
     mSurfacePresenter.Reset();
     SDL_SetRenderTarget(mRenderer, nullptr);
+    if (!goOn()) return false;
     // One copy, scaled to the window's output when its size differs (filtered as the
     // game's textures are). At the canvas's own size every pixel lands on a texel centre,
     // where filtering gives the texel itself: nearest sampling gives the same picture and

@@ -4,6 +4,8 @@
 // the same as the last one drawn is neither drawn nor presented again.
 #pragma once
 
+#include <functional>
+
 #include "render/SurfacePresenter.h"
 
 class TCanvasTarget {
@@ -19,7 +21,11 @@ public:
     // to the window and presented: on the software renderer (SurfacePresenter.h) only where
     // it was drawn again.
     // Returns whether it presented.
-    bool Present(bool drew);
+    // beforeSend, when given, runs once the picture is ready to be sent to the window and
+    // before it is (the first picture's window is shown there, so that it is on the screen
+    // without its picture for the send alone); answering false, it stops the present: the
+    // canvas drawn does not fit the window any more, and nothing is presented.
+    bool Present(bool drew, const std::function<bool()>& beforeSend = nullptr);
     // The window lost its picture (exposed, resized, shown again).
     void NeedsPresent() { mPresentPending = true; }
     // True while the canvas is the target: drawing is then at scale 1.

@@ -145,7 +145,13 @@ bool FitCanvasToWindow(SDL_Window* window) {
     if (!window) return false;
     int w = 0, h = 0;
     // The renderer's output is what the scales map onto; without one, the window itself.
-    if (!gRenderer || !gRenderer->GetRenderer() || SDL_GetRendererOutputSize(gRenderer->GetRenderer(), &w, &h) != 0)
+    // While a texture is the renderer's target (the first picture is drawn into the canvas
+    // before its window is shown), SDL reports the texture as the output: the window's size
+    // in pixels is then the output's.
+    SDL_Renderer* renderer = gRenderer ? gRenderer->GetRenderer() : nullptr;
+    if (renderer && SDL_GetRenderTarget(renderer))
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+    else if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
         SDL_GetWindowSize(window, &w, &h);
     if (w <= 0 || h <= 0) return false;
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;

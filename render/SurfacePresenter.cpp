@@ -152,7 +152,8 @@ bool TSurfacePresenter::Suits(SDL_Renderer* renderer) {
            std::strcmp(info.name, "software") == 0;
 }
 
-bool TSurfacePresenter::Present(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas) {
+bool TSurfacePresenter::Fill(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas) {
+    mFilled = nullptr;
     SDL_Window* window = SDL_RenderGetWindow(renderer);
     SDL_Texture* canvas = SDL_GetRenderTarget(renderer);
     SDL_Surface* surface = window && canvas ? SDL_GetWindowSurface(window) : nullptr;
@@ -177,6 +178,21 @@ bool TSurfacePresenter::Present(SDL_Renderer* renderer, bool whole, const std::v
     const bool ok = canvasW == surface->w && canvasH == surface->h ? PresentAtOwnSize(renderer, surface, changed)
                                                                     : PresentScaled(renderer, surface, changed);
     if (!ok || mSent.empty()) return false;
+    mFilled = surface;
+    mFilledPixels = surface->pixels;
+    return true;
+}
+
+bool TSurfacePresenter::Send(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* surface = window && mFilled ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) return false;
+    // A surface made since the fill (the window was shown at another size) holds nothing yet.
+    if ((surface != mFilled || surface->pixels != mFilledPixels || surface->w != mWindowW || surface->h != mWindowH ||
+         surface->format->format != mFormat) &&
+        !Fill(renderer, true, {}))
+        return false;
+    mFilled = nullptr;
     if (SDL_UpdateWindowSurfaceRects(window, mSent.data(), static_cast<int>(mSent.size())) != 0) return false;
     mValid = true;
     return true;

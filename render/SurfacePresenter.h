@@ -47,9 +47,20 @@ public:
     // given canvas areas (changed since the last present made here), or all of it when
     // whole. False when it cannot; the caller then presents the way the renderer does, and
     // the next present made here is whole.
-    bool Present(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas);
+    bool Present(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas) {
+        return Fill(renderer, whole, areas) && Send(renderer);
+    }
+    // Present in its two steps. Fill brings the canvas into the window surface (the window
+    // may still be hidden: the first picture's window is shown only between the two), Send
+    // hands the places filled to the window system. When the window has another surface by
+    // then (shown at another size), Send fills that one whole first. False as Present.
+    bool Fill(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas);
+    bool Send(SDL_Renderer* renderer);
     // The window's pixels no longer follow the canvas (presented another way, or lost).
-    void Reset() { mValid = false; }
+    void Reset() {
+        mValid = false;
+        mFilled = nullptr;
+    }
     // The window places the last present that succeeded sent to the window system.
     const std::vector<SDL_Rect>& Sent() const { return mSent; }
 
@@ -58,6 +69,9 @@ private:
     bool PresentScaled(SDL_Renderer* renderer, SDL_Surface* surface, const std::vector<SDL_Rect>& areas);
 
     bool mValid = false;
+    // The window surface Fill filled, until Send sends it.
+    SDL_Surface* mFilled = nullptr;
+    void* mFilledPixels = nullptr;
     int mCanvasW = 0, mCanvasH = 0;
     int mWindowW = 0, mWindowH = 0;
     Uint32 mFormat = SDL_PIXELFORMAT_UNKNOWN;

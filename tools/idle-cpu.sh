@@ -39,6 +39,7 @@ game="$(realpath "${1:-$root/build-bench/kelvara-mahjong}")"
 [ -x "$game" ] || { echo "no game binary at $game"; exit 1; }
 board="$(dirname "$game")/e2e_idle_board_driver"
 [ -x "$board" ] || echo "no e2e_idle_board_driver beside the game (a build without the tests): the main menu alone"
+echo "machine load (1, 5, 15 min) at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 printf '%-9s %-22s %-10s %-16s %s\n' renderer window screen "cpu s in 5 s" "peak memory"
 for renderer in default opengl software; do
     for fullscreen in 0 1; do

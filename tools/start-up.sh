@@ -11,7 +11,8 @@
 #   - first picture: the time to the first look at the screen whose window shows a drawn
 #     picture (tools/first-picture.py, reading the screen in its own process: many colours
 #     in the middle of the window), not a mapped window that is still black or plain, and
-#     the processor time the process had used by then (its threads' own counts);
+#     the processor time the process had used by then (its threads' own counts); the time
+#     between the two is how long the window was on the screen without its picture;
 #   - first present: for the game and the floor, which print it at their first present
 #     when KM_REPORT_FIRST_PRESENT is set, the wall time and the processor time (all
 #     threads, user + system, from getrusage) from the start of the process to that present;
@@ -19,8 +20,9 @@
 #   - processor time (all threads, user + system) in the 5 s after the first picture;
 #   - peak memory (VmHWM) at the end of those 5 s.
 # The programs take turns in every round, so that a change in the machine's load falls on
-# all of them; the table holds the medians, and the load average is printed before and
-# after. Wall-clock figures are comparable only within one run.
+# all of them; the table holds the medians, the game's leads over the floor in
+# milliseconds and its ratios to the floor and the peers follow, and the load average is
+# printed before and after. Wall-clock figures are comparable only within one run.
 # Usage: tools/start-up.sh [GAME_BINARY] [RUNS] [OTHER_GAME_BINARY]   (default
 # build/kelvara-mahjong, an optimised build from tools/play.sh, and 5 runs).
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -136,6 +138,8 @@ for ((i = 0; i < runs; i++)); do
         for k in "${!figures_of[@]}"; do
             [ "${measured[k]}" = - ] || figures[$label,${figures_of[k]}]+="${measured[k]} "
         done
+        # How long the window was on the screen before its picture.
+        figures[$label,gap]+="$((measured[1] - measured[0])) "
     done
     columns=("${kept[@]}")
 done
@@ -145,7 +149,7 @@ header="| figure |" rule="|---|"
 for column in "${columns[@]}"; do
     IFS='|' read -r label _ _ <<< "$column"
     header+=" $label |" rule+="---|"
-    for what in "${figures_of[@]}"; do
+    for what in "${figures_of[@]}" gap; do
         medians[$label,$what]=$(tr ' ' '\n' <<< "${figures[$label,$what]:-}" | grep . | median)
     done
 done
@@ -161,6 +165,7 @@ row() {  # row TITLE KEY FORMAT DIVISOR
 }
 row "window shown, ms" shown "%d" 1
 row "first picture seen, ms" picture "%d" 1
+row "window shown before its picture, ms" gap "%d" 1
 row "processor time by then, ms" picture_cpu "%d" 1
 row "first present (its own report), ms" present "%d" 1
 row "processor time to the first present, ms" present_cpu "%d" 1
@@ -172,6 +177,19 @@ ratio() {  # ratio TITLE KEY_A LABEL_A KEY_B LABEL_B
     [ -n "$a" ] && [ -n "$b" ] && [ "$a" != - ] && [ "$b" != - ] &&
         awk -v a="$a" -v b="$b" -v t="$1" 'BEGIN { if (b > 0) printf "%s: %.2f\n", t, a / b }'
 }
+# The leads the floor is measured by besides its ratio: a ratio swings with the machine
+# (the floor itself takes several times longer on one machine than on another), a lead in
+# milliseconds much less.
+lead() {  # lead TITLE KEY_A LABEL_A KEY_B LABEL_B
+    local a="${medians[$3,$2]:-}" b="${medians[$5,$4]:-}"
+    [ -n "$a" ] && [ -n "$b" ] && [ "$a" != - ] && [ "$b" != - ] &&
+        awk -v a="$a" -v b="$b" -v t="$1" 'BEGIN { printf "%s: %+d ms\n", t, a - b }'
+}
+echo "leads over the floor (medians):"
+lead "  game - floor, processor time to the first present" present_cpu game present_cpu floor
+lead "  game - floor, processor time by the first picture seen" picture_cpu game picture_cpu floor
+lead "  game - floor, first picture seen" picture game picture floor
+lead "  other game - floor, processor time to the first present" present_cpu "other game" present_cpu floor
 echo "ratios (medians):"
 ratio "  game / floor, processor time to the first present" present_cpu game present_cpu floor
 ratio "  game / floor, processor time by the first picture seen" picture_cpu game picture_cpu floor

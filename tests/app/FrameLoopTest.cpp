@@ -121,6 +121,19 @@ protected:
     }
 };
 
+// The canvas's pixels as the last frame left them.
+std::vector<uint32_t> ReadCanvas() {
+    SDL_Renderer* renderer = gRenderer->GetRenderer();
+    SDL_Texture* texture = GetCanvasTarget().GetTexture();
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_SetRenderTarget(renderer, texture);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return pixels;
+}
+
 }  // namespace
 
 TEST_F(FrameLoopTest, FixedStepUpdatesTheWindowManagerAtMostEvery16ms) {
@@ -291,24 +304,110 @@ TEST_F(FrameLoopTest, HiddenWindowIsNotDrawnAndShownFramesArePaced) {
     CloseWindow();
 }
 
-TEST_F(FrameLoopTest, TheWindowMadeHiddenAtStartUpIsShownByTheFirstFrameAtTheScaleItIsShownAt) {
+// A screen that notes, at each draw, whether the window was on the screen then.
+struct WatchingWindow : TMyWindow {
+    void Draw() override { shownAtDraw.push_back(!(SDL_GetWindowFlags(gAppState.mWindow) & SDL_WINDOW_HIDDEN)); }
+    std::vector<bool> shownAtDraw;
+};
+
+// The window made hidden at start-up gets its first picture drawn while it is still hidden,
+// and is shown by the same frame, before the picture is presented: it is never on the
+// screen waiting for a picture that is still being drawn.
+TEST_F(FrameLoopTest, TheWindowMadeHiddenAtStartUpIsShownAfterItsFirstPictureIsDrawn) {
     gVirtualWidth = 1360;
     gVirtualHeight = 768;
-    CountingWindow* screen = OpenHiddenWindowWithAScreen("first", 800, 600);
-    ASSERT_NE(screen, nullptr);
-    SDL_Window* window = mWindow;
+    ASSERT_TRUE(OpenHiddenWindow("first", 800, 600));
+    auto* screen = new WatchingWindow();
+    GetWindowManager()->PushWindow(screen, false, 0);
+    gGameApp = new TGameApp();
+    // The scales start-up left for the size the window is made at.
+    SetCanvasScale(800, 600, false);
+    gWindowAwaitsFirstPicture = true;
+
+    gNow = 100;
+    RunFrame();
+    EXPECT_FALSE(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_HIDDEN);
+    EXPECT_FALSE(gWindowAwaitsFirstPicture);
+    EXPECT_EQ(screen->shownAtDraw, std::vector<bool>{false});  // drawn once, while hidden
+    EXPECT_FLOAT_EQ(gScaleY, 600.0f / 768.0f);
+    EXPECT_EQ(gCanvasOffsetX, -168);
+    CloseWindow();
+}
+
+// When start-up's scales do not match the size the window is shown at (full screen is given
+// only once the window is on the screen), the canvas's visible part changes with the show:
+// the first picture is drawn again at the size shown, before anything is presented.
+TEST_F(FrameLoopTest, AFirstPictureDrawnForAnotherSizeIsDrawnAgainAtTheSizeShown) {
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    ASSERT_TRUE(OpenHiddenWindow("first", 800, 600));
+    auto* screen = new WatchingWindow();
+    GetWindowManager()->PushWindow(screen, false, 0);
+    gGameApp = new TGameApp();
     // Scales left from before the window took its size, as start-up may leave them.
     SetCanvasScale(1360, 768, false);
     gWindowAwaitsFirstPicture = true;
 
     gNow = 100;
     RunFrame();
-    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
-    EXPECT_FALSE(gWindowAwaitsFirstPicture);
-    EXPECT_EQ(screen->draws, 1);  // drawn by the frame that showed it
+    EXPECT_FALSE(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_HIDDEN);
+    EXPECT_EQ(screen->shownAtDraw, (std::vector<bool>{false, true}));
     EXPECT_FLOAT_EQ(gScaleY, 600.0f / 768.0f);  // at the scale of the size it is shown at
     EXPECT_EQ(gCanvasOffsetX, -168);
+    int w = 0, h = 0;
+    SDL_QueryTexture(GetCanvasTarget().GetTexture(), nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 1024);  // the canvas presented is the middle columns the window shows
+    EXPECT_EQ(h, 768);
+    CloseWindow();
+}
 
+// Until the window is on the screen no pointer event has said where the pointer is over it:
+// the first picture, and the frames after it, are drawn without the game's cursor (which
+// would stand at a place the pointer never was, the canvas's corner), until the first
+// pointer event places it.
+TEST_F(FrameLoopTest, TheFirstPictureHasNoCursorUntilAPointerEventPlacesIt) {
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    ScopedWorkDir dir;
+    ASSERT_TRUE(WriteSolidImage(dir.Path() + "/assets/arrow.png", 16, 16, Rgba{255, 0, 0, 255}));
+    dir.Write("assets/cursors.xml",
+              "<root><cursors><cursor name=\"default\" filename=\"arrow\" rect=\"0,0,16,16\" frames=\"1\"/>"
+              "</cursors></root>");
+    ASSERT_TRUE(OpenHiddenWindow("cursor", 1360, 768));
+    gGameApp = new TGameApp();
+    LoadCursors("cursors.xml");
+    TGameCursors* cursors = GetGameCursors();
+    ASSERT_TRUE(cursors->HasCurrent());
+    ASSERT_TRUE(cursors->mPointerInside);  // as a start leaves it: no leave event came
+    SetCanvasScale(1360, 768, true);
+    gWindowAwaitsFirstPicture = true;
+    const auto redAt = [](const std::vector<uint32_t>& pixels, int x, int y) {
+        return (pixels[static_cast<size_t>(y) * 1360 + static_cast<size_t>(x)] & 0xFFFFFF) == 0xFF0000;
+    };
+
+    gNow = 100;
+    RunFrame();
+    std::vector<uint32_t> first = ReadCanvas();
+    ASSERT_EQ(first.size(), 1360u * 768u);
+    EXPECT_FALSE(redAt(first, cursors->mX + 4, cursors->mY + 4)) << "the cursor stands in the first picture";
+    GetFramePacer().DrawNow();
+    gNow = 150;
+    RunFrame();
+    EXPECT_FALSE(redAt(ReadCanvas(), cursors->mX + 4, cursors->mY + 4)) << "the cursor stands in the next frame";
+
+    SDL_Event motion;
+    SDL_zero(motion);
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(mWindow);
+    motion.motion.x = 600;
+    motion.motion.y = 300;
+    SDL_PushEvent(&motion);
+    gNow = 200;
+    RunFrame();
+    std::vector<uint32_t> next = ReadCanvas();
+    EXPECT_TRUE(redAt(next, 604, 304)) << "no cursor at the pointer after its event";
+    EXPECT_FALSE(redAt(next, 4, 4));
+    DestroyGameCursors();
     CloseWindow();
 }
 
@@ -336,19 +435,6 @@ namespace {
 // The loop's clock in microseconds for the pacer, in milliseconds for the game's ticks; the
 // pacer's sleeps and waits move it on.
 uint64_t gMicros = 0;
-
-// The canvas's pixels as the last frame left them.
-std::vector<uint32_t> ReadCanvas() {
-    SDL_Renderer* renderer = gRenderer->GetRenderer();
-    SDL_Texture* texture = GetCanvasTarget().GetTexture();
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    SDL_SetRenderTarget(renderer, texture);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
-    SDL_SetRenderTarget(renderer, nullptr);
-    return pixels;
-}
 
 }  // namespace
 

@@ -1,26 +1,94 @@
 #!/usr/bin/env bash
 # The game's window appears with its picture, never as a black window while the start-up
-# loads: when the window is first seen on the screen (looked for without a pause), the
-# start-up has loaded everything and the first screen is made, and the window's middle then
-# shows a drawn picture (many colours, tools/first-picture.py), not a mapped black window.
+# loads or its first picture is drawn: in the 800 x 600 window and full screen (under a
+# window manager, which gives the window its full size only once it is on the screen).
+#
+# A watcher started before the game (tests/e2e/window_looks.py) looks at the screen without
+# a pause and notes every look that finds the game's window viewable, with the wall clock
+# around it, the colours of the window's middle, and the arrow cursor's colour in its top
+# left corner. The game, with KM_REPORT_FIRST_PRESENT set, prints the wall clock when its
+# first picture has been drawn, when it asked for the window to be shown, and after its
+# first present. The order is checked, not durations, so that a loaded machine does not
+# make the test fail:
+#   - the picture is drawn before the window is asked to show, and presented after;
+#   - no look that ended before the picture was drawn found the window on the screen;
+#   - the looks after the present see a drawn picture (many colours), never a plain
+#     window;
+#   - in full screen, the arrow cursor never stands in the window's corner once the game
+#     presents (the canvas's corner, where a cursor not placed yet would be drawn); in both
+#     modes it comes to the pointer, which does not move: in full screen the window moved
+#     and grew under it.
 source "$(dirname "$0")/common.bash"
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+game="$1"
+# clock_of LINE: the wall clock the game printed on its line starting so.
+clock_of() { sed -n "s/^$1: clock_ns \([0-9]*\) .*/\1/p" "$work/stdout.txt" | head -1; }
+
+# arrow_at X Y: the arrow's ivory fill starts just right of and below the point, in a box
+# that holds the arrow alone (the name field's text and border around it are not ivory).
+arrow_at() {
+    screenshot
+    local box
+    box=$(ivory_box 24 28 $(($1 - 4)) $(($2 - 4)))
+    [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    ((BASH_REMATCH[1] > 0 && BASH_REMATCH[3] >= 4 && BASH_REMATCH[3] <= 8 && BASH_REMATCH[4] >= 4 &&
+        BASH_REMATCH[4] <= 8))
+}
+
+first_picture() {
+    local mode=$1 pointer_x pointer_y
+    rm -f "$user/log.txt" "$work/go"
+    write_settings "$([ "$mode" = full ] && echo 1 || echo 0)" 1
+    # The pointer stays where a fresh X server puts it, in the middle of the screen: inside
+    # the window in both modes.
+    eval "$(xdotool getmouselocation --shell)"
+    pointer_x=$X pointer_y=$Y
+    mkfifo "$work/go"
+    python3 "$(dirname "$0")/window_looks.py" '^Kelvara Mahjong$' "$E2E_WAIT" 2 < "$work/go" > "$work/looks.txt" &
+    local watcher=$!
+    exec 4> "$work/go"
+    wait_until "the window watcher" grep -q '^ready' "$work/looks.txt"
+    KM_REPORT_FIRST_PRESENT=1 XDG_DATA_HOME="$data" "$game" > "$work/stdout.txt" 2>&1 &
+    app=$!
+    echo "$(date +%s%N) $app" >&4
+    exec 4>&-
+    wait "$watcher" || fail "$mode: no picture in the game's window"
+    local drawn shown presented
+    drawn=$(clock_of "first picture drawn")
+    shown=$(clock_of "window show asked")
+    presented=$(clock_of "first present")
+    [ -n "$drawn" ] && [ -n "$shown" ] && [ -n "$presented" ] ||
+        fail "$mode: the game did not report its first picture drawn, its window's show and its first present"
+    ((drawn <= shown && shown <= presented)) ||
+        fail "$mode: the window was asked to show before its first picture was drawn ($((shown - drawn)) ns after)"
+    local early first_after plain late corner
+    early=$(awk -v d="$drawn" '$1 == "look" && $3 < d' "$work/looks.txt" | wc -l)
+    [ "$early" -eq 0 ] || fail "$mode: $early looks found the window on the screen before its first picture was drawn"
+    first_after=$(awk -v p="$presented" '$1 == "look" && $2 > p { print $4; exit }' "$work/looks.txt")
+    [ -n "$first_after" ] || fail "$mode: no look at the window after its first present"
+    [ "$first_after" -ge 16 ] || fail "$mode: the window shows $first_after colours after its first present, no picture"
+    # In full screen the window's corner is the canvas's; in the window it is cropped away
+    # (and the menu's greeting stands there). Only the game's presents can put the arrow
+    # there: before the first, the screen under the window is still what was there (the
+    # window manager's frame of the window before it was made full screen).
+    if [ "$mode" = full ]; then
+        corner=$(awk -v p="$presented" '$1 == "look" && $2 > p && $5 > 0' "$work/looks.txt" | wc -l)
+        [ "$corner" -eq 0 ] || fail "$mode: the arrow cursor stood in the window's corner in $corner looks"
+    fi
+    plain=$(awk '$1 == "look" && $4 < 16' "$work/looks.txt" | wc -l)
+    late=$(awk -v p="$presented" '$1 == "look" && $4 < 16 && $2 > p' "$work/looks.txt" | wc -l)
+    [ "$late" -eq 0 ] || fail "$mode: the window was plain in $late looks after its first present"
+    echo "$mode: picture drawn, then the window shown $(((presented - shown) / 1000000)) ms before its first present;" \
+         "$(grep -c '^look' "$work/looks.txt") looks at the window, $plain of them plain, all before the present"
+    # The pointer has not moved: the arrow must come to it all the same.
+    wait_until "$mode: the arrow at the pointer, which did not move" arrow_at "$pointer_x" "$pointer_y"
+    echo "$mode: the arrow is on the pointer at $pointer_x,$pointer_y"
+    quit_game
+}
+
 start_display 1360x768
-write_settings 0 1
-started=$(date +%s%N)
-XDG_DATA_HOME="$data" "$1" > "$work/stdout.txt" 2>&1 &
-app=$!
-deadline=$((SECONDS + E2E_WAIT))
-until wid=$(xdotool search --onlyvisible --name '^Kelvara Mahjong$' 2> /dev/null | head -1) && [ -n "$wid" ]; do
-    alive "$app" || fail "the game ended before its window showed"
-    alive "$xvfb" || fail "the X server ended before the game's window showed"
-    [ "$SECONDS" -ge "$deadline" ] && fail "no window after ${E2E_WAIT} s"
-done
-shown=$((($(date +%s%N) - started) / 1000000))
-log_has "int complete" || fail "the window showed before the start-up had loaded (its log: $(tail -n 1 "$user/log.txt" 2> /dev/null))"
-log_has "run mainmenu window" || fail "the window showed before its first screen was made"
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
-picture=$(python3 "$root/tools/first-picture.py" "$started" "$X" "$Y" "$WIDTH" "$HEIGHT" "$E2E_WAIT" "$app") ||
-    fail "the window shows no picture"
-quit_game
-echo "window shown at $shown ms with the start-up loaded, its first picture seen at $picture ms: ok"
+first_picture window
+stop_process "$xvfb"
+rm -f "$work/display"
+start_display 1360x768 wm
+first_picture full
+echo "the window appears with its picture, in the window and full screen: ok"

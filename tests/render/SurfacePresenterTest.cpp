@@ -184,6 +184,29 @@ TEST_P(SurfacePresenterTest, ChangedAreasBringTheWindowToAWholePresent) {
     }
 }
 
+// The first picture's present in two steps: filled while the window is hidden, sent once it
+// is shown. What was filled is what is sent; a window that took another size in between
+// (full screen is given at the show) gets the canvas filled again, whole, at its new size.
+TEST_P(SurfacePresenterTest, APictureFilledBeforeTheShowIsSentAsFilledOrFilledAgainAtANewSize) {
+    TSurfacePresenter presenter;
+    Fill(SDL_Rect{0, 0, kCanvasW, kCanvasH}, 10, 90, 30);
+    for (int x = 0; x < kCanvasW; x += 3) Fill(SDL_Rect{x, 0, 1, kCanvasH}, static_cast<Uint8>(x * 2), 40, 200);
+    ASSERT_TRUE(presenter.Fill(mRenderer, true, {}));
+    const std::vector<uint32_t> filled = PlainlyScaled(mRenderer, mWindow, kCanvasW, kCanvasH);
+    // Drawn over after the fill: the send does not read the canvas again.
+    Fill(SDL_Rect{0, 0, kCanvasW, kCanvasH}, 200, 0, 0);
+    ASSERT_TRUE(presenter.Send(mRenderer));
+    EXPECT_EQ(Window(), filled);
+    EXPECT_FALSE(presenter.Send(mRenderer));  // nothing filled since
+
+    ASSERT_TRUE(presenter.Fill(mRenderer, true, {}));
+    const SDL_Point size = GetParam();
+    SDL_SetWindowSize(mWindow, size.x + 37, size.y + 11);
+    ASSERT_EQ(SDL_GetWindowSurface(mWindow)->w, size.x + 37);
+    ASSERT_TRUE(presenter.Send(mRenderer));
+    EXPECT_EQ(Window(), PlainlyScaled(mRenderer, mWindow, kCanvasW, kCanvasH));
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SurfacePresenterTest,
                          ::testing::Values(SDL_Point{136, 77}, SDL_Point{80, 60}, SDL_Point{300, 170}),
                          [](const ::testing::TestParamInfo<SDL_Point>& info) {
