@@ -33,19 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Input input(data, size);
     fuzzsupport::ByteReader reader(data, size);
     const uint8_t form = reader.Byte();
-    std::vector<uint8_t> file;
-    if (form & 1) {
-        const size_t at = reader.Byte();
-        const uint8_t change = reader.Byte();
-        const std::string rest = reader.Rest();
-        const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(rest.data()), rest.size(), 0);
-        file = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)};
-        file.insert(file.end(), rest.begin(), rest.end());
-        if (4 + at < file.size()) file[4 + at] ^= change;
-    } else {
-        const std::string rest = reader.Rest();
-        file.assign(rest.begin(), rest.end());
-    }
+    const std::vector<uint8_t> file = fuzzsupport::SaveFileWithOneChange(reader, form);
     const std::string path = input.Write("user:user1", file.data(), file.size());
     if (TiXmlElement* root = LoadXml("rewards.xml")) ReadRewardList(root);
     ReleaseSharedXml();

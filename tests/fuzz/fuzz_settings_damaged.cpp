@@ -16,19 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Input input(data, size);
     fuzzsupport::ByteReader reader(data, size);
     const uint8_t form = reader.Byte();
-    std::vector<uint8_t> file;
-    if (form & 1) {
-        const size_t at = reader.Byte();
-        const uint8_t change = reader.Byte();
-        const std::string rest = reader.Rest();
-        const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(rest.data()), rest.size(), 0);
-        file = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)};
-        file.insert(file.end(), rest.begin(), rest.end());
-        if (4 + at < file.size()) file[4 + at] ^= change;
-    } else {
-        const std::string rest = reader.Rest();
-        file.assign(rest.begin(), rest.end());
-    }
+    const std::vector<uint8_t> file = fuzzsupport::SaveFileWithOneChange(reader, form);
     input.Write("user:settings.dat", file.data(), file.size());
     if (form & 2) input.Write("user:settings.dat.good", file.data(), file.size());
     for (const char* profile : {"user:user1", "user:user2", "user:user3", "user:user4"}) input.Write(profile, "p", 1);

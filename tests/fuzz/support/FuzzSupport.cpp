@@ -10,6 +10,7 @@
 #include <map>
 
 #include "FakeSoundBackend.h"
+#include "core/BufferBin.h"
 #include "SoftwareCanvas.h"
 #include "render/Display.h"
 #include "core/File.h"
@@ -196,6 +197,23 @@ std::string ByteReader::Rest() {
     if (mPos < mSize) rest.assign(reinterpret_cast<const char*>(mData + mPos), mSize - mPos);
     mPos = mSize;
     return rest;
+}
+
+std::vector<uint8_t> SaveFileWithOneChange(ByteReader& reader, uint8_t form) {
+    std::vector<uint8_t> file;
+    if (form & 1) {
+        const size_t at = reader.Byte();
+        const uint8_t change = reader.Byte();
+        const std::string rest = reader.Rest();
+        const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(rest.data()), rest.size(), 0);
+        file = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)};
+        file.insert(file.end(), rest.begin(), rest.end());
+        if (4 + at < file.size()) file[4 + at] ^= change;
+    } else {
+        const std::string rest = reader.Rest();
+        file.assign(rest.begin(), rest.end());
+    }
+    return file;
 }
 
 }  // namespace fuzzsupport

@@ -88,4 +88,9 @@ private:
     size_t mPos = 0;
 };
 
+// A save file (a CRC32 in front of its data) from the reader: when `form` is odd, the rest of
+// the input with its checksum made whole and then one byte (at the next byte's place) changed
+// by the byte after, so that one-byte repairs are reached; else the rest as it is.
+std::vector<uint8_t> SaveFileWithOneChange(ByteReader& reader, uint8_t form);
+
 }  // namespace fuzzsupport
