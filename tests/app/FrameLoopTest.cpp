@@ -93,10 +93,12 @@ protected:
         gAppState.mWindow = mWindow;
         return true;
     }
-    // That window, a counting screen on the window manager and the application object.
-    CountingWindow* OpenHiddenWindowWithAScreen(const char* title, int width, int height) {
+    // That window, a screen on the window manager (a counting one unless asked) and the
+    // application object.
+    template <typename Screen = CountingWindow>
+    Screen* OpenHiddenWindowWithAScreen(const char* title, int width, int height) {
         if (!OpenHiddenWindow(title, width, height)) return nullptr;
-        auto* screen = new CountingWindow();
+        auto* screen = new Screen();
         GetWindowManager()->PushWindow(screen, false, 0);
         gGameApp = new TGameApp();
         return screen;
@@ -316,10 +318,8 @@ struct WatchingWindow : TMyWindow {
 TEST_F(FrameLoopTest, TheWindowMadeHiddenAtStartUpIsShownAfterItsFirstPictureIsDrawn) {
     gVirtualWidth = 1360;
     gVirtualHeight = 768;
-    ASSERT_TRUE(OpenHiddenWindow("first", 800, 600));
-    auto* screen = new WatchingWindow();
-    GetWindowManager()->PushWindow(screen, false, 0);
-    gGameApp = new TGameApp();
+    auto* screen = OpenHiddenWindowWithAScreen<WatchingWindow>("first", 800, 600);
+    ASSERT_NE(screen, nullptr);
     // The scales start-up left for the size the window is made at.
     SetCanvasScale(800, 600, false);
     gWindowAwaitsFirstPicture = true;
@@ -340,10 +340,8 @@ TEST_F(FrameLoopTest, TheWindowMadeHiddenAtStartUpIsShownAfterItsFirstPictureIsD
 TEST_F(FrameLoopTest, AFirstPictureDrawnForAnotherSizeIsDrawnAgainAtTheSizeShown) {
     gVirtualWidth = 1360;
     gVirtualHeight = 768;
-    ASSERT_TRUE(OpenHiddenWindow("first", 800, 600));
-    auto* screen = new WatchingWindow();
-    GetWindowManager()->PushWindow(screen, false, 0);
-    gGameApp = new TGameApp();
+    auto* screen = OpenHiddenWindowWithAScreen<WatchingWindow>("first", 800, 600);
+    ASSERT_NE(screen, nullptr);
     // Scales left from before the window took its size, as start-up may leave them.
     SetCanvasScale(1360, 768, false);
     gWindowAwaitsFirstPicture = true;

@@ -26,9 +26,9 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location("first_picture", os.path.join(ROOT, "tools", "first-picture.py"))
-first_picture = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(first_picture)
+module_spec = importlib.util.spec_from_file_location("first_picture", os.path.join(ROOT, "tools", "first-picture.py"))
+first_picture = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(first_picture)
 
 CORNER = 48
 
