@@ -247,15 +247,17 @@ bool TBufferBin::SaveToFile(const std::string& path, bool withChecksum, uint32_t
 bool TBufferBin::ReadWholeFile(const std::string& path, bool withChecksum, uint32_t& stored,
                                std::vector<uint8_t>& data) {
     Clear();
-    mError = mUnreadable = mMended = false;
+    mUnreadable = mMended = false;
     mLoadError = 0;
     TFile file(path.c_str(), "rb");
     if (!file.IsOpen()) {
-        // Missing is no error; anything else met opening a file that is there is.
+        // Missing is no error; anything else met opening a file that is there is. Nothing
+        // was read: the error flag tells of the last file that was.
         mLoadError = file.GetOpenError();
         mUnreadable = !IsMissingFileError(mLoadError);
         return false;
     }
+    mError = false;
     int32_t size = file.GetSize();
     int32_t n = size - (withChecksum ? 4 : 0);
     if (size < 0 || n < 0 || size > kMaxFileSize) {

@@ -55,7 +55,8 @@ public:
     // True once a read ran past the end or met a length larger than what is left; the
     // values read are then not to be trusted.
     bool ReadFailed() const { return mReadFailed; }
-    // Set by a failed checksummed load, cleared by a successful load.
+    // Set by a failed checksummed load, cleared by a successful load; a load of a file that
+    // does not open (missing or unreadable) leaves it as it was.
     bool HasError() const { return mError; }
     // Set by a load that found the file there but could not read it (core/File: another
     // user's, a pipe, a folder); LoadError() is the error opening or reading it gave.

@@ -73,15 +73,24 @@ bool IsDamagedFileLeftInPlace(const std::string& resolvedPath);
 // For a damaged file about to be replaced by what was read back from it: the same bytes
 // are given a second name, the first free ".damaged" one (a hard link), so that the file
 // keeps its own name until its replacement is written whole: a kill in between leaves it
-// there for the next start to read back again. A name given the same bytes by an earlier
-// start is used again. Where the file system has no links the file is renamed, as above.
-// Logged, not reported: the caller tells the player. Returns the kept name, empty when the
-// file could not be kept (left in place then, as above).
+// there for the next start to read back again. Where the file system has no second names
+// the bytes are copied there instead (whole or not at all), never renamed. A name that
+// holds the same bytes already (given by an earlier start, or the one the file was read
+// back from) is used again. Logged, not reported: the caller tells the player. Returns the
+// kept name, empty when the file could not be kept (left in place then, as above).
 std::string KeepDamagedFileAsideUntilReplaced(const std::string& logicalPath, const char* what);
-// After the save that was to replace the file: true when it did. Otherwise the damaged file
-// stays under its own name (and the kept one, when linked), or, when it was renamed, is put
-// back and left in place for the run; either way the next start reads it back again.
+// After the save that was to replace the file: true when it did (another file lies under
+// the name now). Otherwise the damaged file stays under its own name and the kept one;
+// either way the next start reads it back again.
 bool SettleDamagedFile(const std::string& logicalPath, const std::string& keptPath, const char* what);
+// For a start about to read the file: when nothing lies under its name but a damaged file
+// kept aside beside it does (the newest of them: a start that ended after keeping it aside
+// and before writing a file in its place, or a run of an earlier build that moved it aside
+// for that), its bytes are given their name back (a second name, or a copy), so that the
+// reader mends it or keeps it aside again and tells the player as for a file it met there.
+// Logged. Returns the kept name it was read back from; empty when there was none, or it
+// could not be read back (logged).
+std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* what);
 
 // A file that is there but cannot be read: logged (what, where and why), gathered, and left
 // in place: no save of the run replaces it (see IsUnreadableFileLeftInPlace). False when it

@@ -18,6 +18,11 @@ std::map<std::string, int>& InjectedFailures() {
     return failures;
 }
 
+std::map<std::string, int>& InjectedLinkFailures() {
+    static std::map<std::string, int> failures;
+    return failures;
+}
+
 int InjectedFailure(const std::string& path) {
     const std::map<std::string, int>& failures = InjectedFailures();
     if (failures.empty()) return 0;
@@ -88,7 +93,11 @@ int OpenDescriptor(const std::string& resolvedPath, int flags, unsigned mode) {
 }
 
 int LinkFile(const std::string& resolvedPath, const std::string& secondName) {
-    if (const int injected = InjectedFailure(secondName)) {
+    const size_t slash = secondName.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : secondName.substr(0, slash);
+    const std::map<std::string, int>& linkFailures = InjectedLinkFailures();
+    const auto inFolder = linkFailures.empty() ? linkFailures.end() : linkFailures.find(folder);
+    if (const int injected = inFolder != linkFailures.end() ? inFolder->second : InjectedFailure(secondName)) {
         errno = injected;
         return -1;
     }
@@ -100,6 +109,13 @@ void InjectFileFailure(const std::string& resolvedPath, int error) {
         InjectedFailures().erase(resolvedPath);
     else
         InjectedFailures()[resolvedPath] = error;
+}
+
+void InjectLinkFailure(const std::string& resolvedFolder, int error) {
+    if (error == 0)
+        InjectedLinkFailures().erase(resolvedFolder);
+    else
+        InjectedLinkFailures()[resolvedFolder] = error;
 }
 
 bool IsMissingFileError(int error) { return error == ENOENT || error == ENOTDIR; }

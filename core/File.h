@@ -28,6 +28,9 @@ int LinkFile(const std::string& resolvedPath, const std::string& secondName);
 // for a link) fails with the error, as a file another user owns, a full disk or a file
 // system without links would make it fail; 0 lifts it.
 void InjectFileFailure(const std::string& resolvedPath, int error);
+// For the tests: every LinkFile whose second name lies in that resolved folder fails with
+// the error, as on a file system without second names; 0 lifts it.
+void InjectLinkFailure(const std::string& resolvedFolder, int error);
 
 // The errors that say a file is not there: anything else met opening a file that is there
 // means it cannot be read.

@@ -13,24 +13,39 @@
 #include "core/File.h"
 
 namespace {
+// How long a copy waits for another one to finish replacing the lock file: that takes a
+// few calls, so a folder locked for longer is held by something else.
+constexpr int kFolderLockWaitMs = 2000;
+constexpr int kFolderLockPauseMs = 10;
+
 // Close-on-exec (OpenDescriptor): a program the game starts (the address opener) must not
 // keep the folder locked after the game has gone.
 // The lock file for reading and writing, made when missing; else for reading, as a folder
-// that cannot be written may still hold the file another copy made. Only a plain file
-// serves: anything else under the name counts as a file that cannot be opened.
+// that cannot be written may still hold the file another copy made. Only a plain file of
+// its own serves, as for every file of the folder: a link is not followed (one leading
+// nowhere would make a file outside the folder, one to a file elsewhere would lock that
+// file), and it, a second name of another file or anything else under the name counts as
+// a file that cannot be opened.
 int OpenLockFile(const std::string& path, int& error) {
-    int fd = OpenDescriptor(path, O_RDWR | O_CREAT, 0644);
+    int fd = OpenDescriptor(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
     if (fd < 0) {
         error = errno;
-        fd = OpenDescriptor(path, O_RDONLY);
+        fd = OpenDescriptor(path, O_RDONLY | O_NOFOLLOW);
     }
     struct stat info {};
-    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)) {
         close(fd);
         fd = -1;
-        error = ENXIO;
+        error = S_ISREG(info.st_mode) ? EMLINK : ENXIO;
     }
     return fd;
+}
+
+// Why the lock file could not be opened, for the log: a link under its name says so.
+std::string OpenErrorText(int error) {
+    if (error == ELOOP) return "it is a symbolic link";
+    if (error == EMLINK) return "it is a second name of another file";
+    return std::strerror(error);
 }
 
 bool SameFile(int fd, const std::string& path) {
@@ -77,10 +92,21 @@ int TInstanceLock::ReplaceLockFile(const std::string& folder, const std::string&
     // new file. (Where a folder cannot be locked, the check after locking in Take still
     // catches a file replaced under a copy.) The folder's lock is held for a few calls only.
     const int folderFd = OpenDescriptor(folder, O_RDONLY | O_DIRECTORY);
-    for (int tries = 0; folderFd >= 0 && tries < 200; ++tries) {
-        if (flock(folderFd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
-        usleep(10000);
+    bool gaveUp = folderFd >= 0;
+    for (int waited = 0; folderFd >= 0 && waited <= kFolderLockWaitMs; waited += kFolderLockPauseMs) {
+        if (flock(folderFd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) {
+            gaveUp = false;
+            break;
+        }
+        usleep(kFolderLockPauseMs * 1000);
     }
+    // Gone on without it all the same, as the game must start: should another copy replace
+    // the file at the same moment, the check after locking in Take still turns one of them
+    // away, unless both renames land before either locks. The log tells.
+    const std::string waitNote = gaveUp
+                                     ? "the folder " + folder + " stayed locked by another process for " +
+                                           std::to_string(kFolderLockWaitMs / 1000) + " s: "
+                                     : std::string();
     int error = 0;
     int fd = OpenLockFile(path, error);
     int replaceError = 0;
@@ -98,11 +124,13 @@ int TInstanceLock::ReplaceLockFile(const std::string& folder, const std::string&
             fd = -1;
         }
         if (fd >= 0)
-            mNote = "the lock file " + path + " could not be opened (" + std::strerror(openError) +
-                    "): replaced by a new one";
+            mNote = waitNote + "the lock file " + path + " could not be opened (" + OpenErrorText(openError) +
+                    "): replaced by a new one" + (waitNote.empty() ? "" : " without the folder's lock");
         else
-            mNote = "no lock could be taken in " + folder + ": the lock file could not be opened (" +
-                    std::strerror(openError) + ") nor replaced (" + std::strerror(replaceError) + ")";
+            mNote = waitNote + "no lock could be taken in " + folder + ": the lock file could not be opened (" +
+                    OpenErrorText(openError) + ") nor replaced (" + std::strerror(replaceError) + ")";
+    } else if (!waitNote.empty()) {
+        mNote = waitNote + "the lock file " + path + " opened without the folder's lock";
     }
     if (folderFd >= 0) close(folderFd);  // drops the folder's lock
     return fd;

@@ -171,6 +171,8 @@ bool TMySettings::ResetWindowSize() {
 bool TMySettings::LoadProfileAt(int index) {
     const ProfileRecord& record = mProfiles[static_cast<size_t>(index)];
     TDamagedFileGathering damaged;
+    // A profile a start kept aside and then ended before writing it again is read from there.
+    PutBackKeptDamagedFile(ProfileFileName(record.mId), "profile");
     const bool loaded = GetProfile()->Load(ProfileFileName(record.mId));
     for (const TUnreadableFile& file : damaged.Unreadable()) ReportUnreadableProfile(record.mName, file);
     for (const TDamagedFileGathering::Mended& mended : damaged.MendedFiles())
@@ -296,6 +298,8 @@ bool TMySettings::LoadSettings() {
     report.folder = GetPlatform()->GetUserFolder();
     // Every damaged file is told in the one report below, not one by one.
     TDamagedFileGathering damaged;
+    // A list a start kept aside and then ended before writing it again is read from there.
+    PutBackKeptDamagedFile(SETTINGS_FILE, "settings");
     TSettingsFileContent own, copy;
     std::vector<uint8_t> ownBytes, copyBytes;
     int ownError = 0, copyError = 0;

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game, its asset generator and its tests need (clang
 # for the syntax pass of tools/test.sh and the fuzzers; python3 and libxfixes3 for the
-# desktop tests that read the X server's pointer picture);
+# desktop tests that read the X server's pointer picture; strace for the player test that
+# kills the game at each step of a mend on a folder without second names);
 # does nothing when they are all present.
 set -euo pipefail
 packages=(g++ clang cmake ninja-build pkg-config libgtest-dev
           libsdl2-dev libsdl2-image-dev libjpeg-dev libopenal-dev libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev
           libfreetype-dev fonts-dejavu-core
-          xvfb xauth xdotool x11-apps x11-utils imagemagick openbox libx11-dev libxfixes3 python3)
+          xvfb xauth xdotool x11-apps x11-utils imagemagick openbox libx11-dev libxfixes3 python3
+          strace)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -237,6 +237,33 @@ TEST(BufferBin, DamagedFilesFailAndLeaveTheBufferEmpty) {
     EXPECT_FALSE(missing.HasError());
 }
 
+// A load of a file that does not open (missing, or there but unreadable) reads nothing:
+// the error flag still tells of the last file that was read, whichever way that went.
+TEST(BufferBin, AFileThatDoesNotOpenLeavesTheErrorFlagAsItWas) {
+    UseGameIdentity();
+    const std::string good = std::string("\x8C\x39\x17\x2C" "abc");
+    ASSERT_TRUE(WriteFile(UserFile("good.dat"), good));
+    ASSERT_TRUE(WriteFile(UserFile("bad.dat"), good.substr(0, 3)));  // shorter than its checksum
+    ASSERT_TRUE(WriteFile(UserFile("closed.dat"), good));
+    InjectFileFailure(UserFile("closed.dat"), EACCES);
+    for (const bool mending : {false, true})
+        for (const char* last : {"user:good.dat", "user:bad.dat"})
+            for (const char* absent : {"user:none.dat", "user:closed.dat"}) {
+                const std::string what = std::string(last) + " then " + absent + (mending ? ", mending" : "");
+                TBufferBin buffer;
+                const auto load = [&](const char* path) {
+                    return mending ? buffer.LoadFromFileMendingOneByte(path, 0) : buffer.LoadFromFile(path, true, 0);
+                };
+                const bool wasRead = load(last);
+                const bool error = buffer.HasError();
+                EXPECT_EQ(error, !wasRead) << what;
+                EXPECT_FALSE(load(absent)) << what;
+                EXPECT_EQ(buffer.HasError(), error) << what;
+                EXPECT_EQ(buffer.Size(), 0u) << what;
+            }
+    InjectFileFailure(UserFile("closed.dat"), 0);
+}
+
 TEST(BufferBin, FailedSaveKeepsTheOldFile) {
     UseGameIdentity();
     WriteFile(UserFile("keep.dat"), "old");

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -245,8 +246,10 @@ TEST_F(PlayerFolderTest, EveryDamageOfTheSettingsKeepsEveryPlayer) {
     std::printf("settings.dat of %zu bytes: %zu damaged variants, every player listed in each\n", good.size(),
                 damages.size());
     // A run that ended before saving again: the copy is read in place of the missing file,
-    // and the player told so, as for a damaged one.
+    // and the player told so, as for a damaged one. (With a damaged file kept aside beside
+    // the missing one, that is read back first: AKeptFileWithoutItsOwnIsReadBackAndTold.)
     std::remove(UserFile("settings.dat").c_str());
+    std::remove(UserFile("settings.dat.damaged").c_str());
     ResetDamagedFiles();
     listener.lists.clear();
     TMySettings restarted;
@@ -731,9 +734,9 @@ TEST_F(PlayerFolderTest, AListReadBackIsWrittenAtOnce) {
 // A list read back that cannot be written (a full disk: an injected failure of the
 // temporary file) leaves the damaged file where the next start reads it back again, and the
 // player is told that the list could not be saved; once there is room, the next start
-// writes it. Where the file system gives a file no second name, the damaged file is moved
-// aside for the save and put back when it fails. It is kept aside once, however many
-// starts read it.
+// writes it. Where the file system gives a file no second name, the damaged file is copied
+// aside for the save and stays under its own name when it fails. It is kept aside once,
+// however many starts read it.
 TEST_F(PlayerFolderTest, AListReadBackThatCannotBeSavedIsReadBackAgain) {
     MakeFolder();
     const std::string good = ReadFile(UserFile("settings.dat"));
@@ -748,7 +751,7 @@ TEST_F(PlayerFolderTest, AListReadBackThatCannotBeSavedIsReadBackAgain) {
         SCOPED_TRACE(links ? "second names" : "no second names");
         KeepOnlyProfiles();
         ASSERT_TRUE(WriteFile(UserFile("settings.dat"), changed));
-        if (!links) InjectFileFailure(UserFile("settings.dat.damaged"), EPERM);
+        if (!links) InjectLinkFailure(UserFolder(), EPERM);
         InjectFileFailure(UserFile("settings.dat.tmp"), ENOSPC);
         // The disk is still full at the next start.
         for (int start = 0; start < 2; ++start) {
@@ -786,7 +789,7 @@ TEST_F(PlayerFolderTest, AListReadBackThatCannotBeSavedIsReadBackAgain) {
         }
         EXPECT_TRUE(KeptAside("settings.dat", changed));
         EXPECT_FALSE(PathExists(UserFile("settings.dat.damaged-2")));
-        InjectFileFailure(UserFile("settings.dat.damaged"), 0);
+        InjectLinkFailure(UserFolder(), 0);
     }
     DestroyTermins();
 }
@@ -932,7 +935,7 @@ TEST_F(PlayerFolderTest, AMendedProfileThatCannotBeSavedIsMendedAgainAtTheNextSt
         SCOPED_TRACE(links ? "second names" : "no second names");
         std::remove(UserFile("user2.damaged").c_str());
         ASSERT_TRUE(WriteFile(UserFile("user2"), changed));
-        if (!links) InjectFileFailure(UserFile("user2.damaged"), EPERM);
+        if (!links) InjectLinkFailure(UserFolder(), EPERM);
         InjectFileFailure(UserFile("user2.tmp"), ENOSPC);
         for (int start = 0; start < 2; ++start) {
             if (start == 1) InjectFileFailure(UserFile("user2.tmp"), 0);
@@ -943,16 +946,129 @@ TEST_F(PlayerFolderTest, AMendedProfileThatCannotBeSavedIsMendedAgainAtTheNextSt
             settings.SelectProfile(1);
             settings.LoadProfile();  // read again, as the start does: told once
             EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 2200) << start;
-            const std::string kept = UserFile(start == 0 && !links ? "user2" : "user2.damaged");
-            EXPECT_EQ(listener.mended,
-                      std::vector<std::string>{"Ben " + kept + (start == 0 ? " not saved" : " saved")});
+            EXPECT_EQ(listener.mended, std::vector<std::string>{"Ben " + UserFile("user2.damaged") +
+                                                                 (start == 0 ? " not saved" : " saved")});
             EXPECT_EQ(ReadFile(UserFile("user2")), start == 0 ? changed : good);
         }
         EXPECT_EQ(ReadFile(UserFile("user2.damaged")), changed);
         EXPECT_FALSE(PathExists(UserFile("user2.damaged-2")));
-        InjectFileFailure(UserFile("user2.damaged"), 0);
+        InjectLinkFailure(UserFolder(), 0);
     }
     EXPECT_NE(MendedProfileText("Ben", UserFile("user2"), false).find("the game mends it again at its next start"),
               std::string::npos);
     DestroyTermins();
+}
+
+// A start that ended after a damaged file was moved aside and before a file was written in
+// its place (an earlier build moved it so where the folder has no second names) leaves the
+// kept file and nothing under its own name. The next start reads it back as if it lay
+// there: mended, or kept aside and the player starting afresh, and told either way; never a
+// player with no progress and no word. Of several kept files the newest is read; none is
+// kept twice. With and without second names.
+TEST_F(PlayerFolderTest, AKeptFileWithoutItsOwnIsReadBackAndTold) {
+    MakeFolder();
+    const std::string ben = ReadFile(UserFile("user2"));
+    const std::string list = ReadFile(UserFile("settings.dat"));
+    std::string benChanged = ben;
+    benChanged[ben.size() - 5] ^= 0x40;
+    std::string listChanged = list;
+    listChanged[list.find("Ben")] ^= 0x01;
+    DamageListener listener;
+    SetDamagedFileListener(&listener);
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names");
+        if (!links) InjectLinkFailure(UserFolder(), EPERM);
+        for (const bool mendable : {true, false}) {
+            SCOPED_TRACE(mendable ? "one changed byte" : "cut short");
+            const std::string damaged = mendable ? benChanged : ben.substr(0, ben.size() / 2);
+            for (const char* name : {"user2", "user2.damaged", "user2.damaged-2", "user2.damaged-3"})
+                std::remove(UserFile(name).c_str());
+            for (const char* name : {"settings.dat", "settings.dat.good"}) ASSERT_TRUE(WriteFile(UserFile(name), list));
+            ASSERT_TRUE(WriteFile(UserFile("user2.damaged"), "an older damaged profile"));
+            std::filesystem::last_write_time(UserFile("user2.damaged"), past);
+            ASSERT_TRUE(WriteFile(UserFile("user2.damaged-2"), damaged));
+            ResetDamagedFiles();
+            listener.mended.clear();
+            listener.profiles.clear();
+            TMySettings settings;
+            ASSERT_TRUE(settings.LoadSettings());
+            ASSERT_EQ(settings.GetCurrentProfile(), 1);
+            settings.SelectProfile(1);  // from a fresh profile, as at the start
+            settings.LoadProfile();     // read again, as the start does: told once
+            const std::string kept = UserFile("user2.damaged-2");
+            if (mendable) {
+                EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 2200);
+                EXPECT_EQ(listener.mended, std::vector<std::string>{"Ben " + kept + " saved"});
+                EXPECT_EQ(ReadFile(UserFile("user2")), ben);
+            } else {
+                EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 0);
+                EXPECT_EQ(listener.profiles, std::vector<std::string>{"Ben " + kept});
+                EXPECT_FALSE(PathExists(UserFile("user2")));
+            }
+            EXPECT_EQ(ReadFile(kept), damaged);
+            EXPECT_EQ(ReadFile(UserFile("user2.damaged")), "an older damaged profile");
+            EXPECT_FALSE(PathExists(UserFile("user2.damaged-3")));
+        }
+        // The list, its copy gone too: every player read back from the kept file, told, and
+        // written at once.
+        KeepOnlyProfiles();
+        ASSERT_TRUE(WriteFile(UserFile("user2"), ben));
+        ASSERT_TRUE(WriteFile(UserFile("settings.dat.damaged"), listChanged));
+        ResetDamagedFiles();
+        listener.lists.clear();
+        {
+            TMySettings settings;
+            settings.LoadSettings();
+            ExpectEveryPlayer(settings, "list read back");
+            ASSERT_EQ(listener.lists.size(), 1u);
+            const TPlayerListReport& report = listener.lists[0];
+            EXPECT_FALSE(report.ownFileMissing);
+            EXPECT_EQ(report.namesReadBack.size(), 4u);
+            EXPECT_EQ(report.kept, std::vector<std::string>{UserFile("settings.dat.damaged")});
+            EXPECT_FALSE(report.notSaved);
+        }
+        EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), listChanged);
+        EXPECT_FALSE(PathExists(UserFile("settings.dat.damaged-2")));
+        ResetDamagedFiles();
+        listener.lists.clear();
+        TMySettings next;
+        EXPECT_TRUE(next.LoadSettings());
+        ExpectEveryPlayer(next, "the start after");
+        EXPECT_TRUE(listener.lists.empty());
+        InjectLinkFailure(UserFolder(), 0);
+    }
+}
+
+// Where the folder has no second names, a damaged file about to be replaced is copied
+// aside, whole, and keeps its own name until its replacement is written: then the copy
+// holds the damaged bytes and the name the mended ones.
+TEST_F(PlayerFolderTest, WithoutSecondNamesADamagedFileIsCopiedAsideNeverMoved) {
+    MakeFolder();
+    const std::string ben = ReadFile(UserFile("user2"));
+    std::string changed = ben;
+    changed[ben.size() - 5] ^= 0x40;
+    ASSERT_TRUE(WriteFile(UserFile("user2"), changed));
+    struct stat before {};
+    ASSERT_EQ(stat(UserFile("user2").c_str(), &before), 0);
+    InjectLinkFailure(UserFolder(), EPERM);
+    EXPECT_EQ(KeepDamagedFileAsideUntilReplaced("user:user2", "profile"), UserFile("user2.damaged"));
+    struct stat kept {}, own {};
+    ASSERT_EQ(stat(UserFile("user2.damaged").c_str(), &kept), 0);
+    ASSERT_EQ(stat(UserFile("user2").c_str(), &own), 0);
+    EXPECT_EQ(own.st_ino, before.st_ino);  // still the damaged file itself under its name
+    EXPECT_NE(kept.st_ino, before.st_ino);
+    EXPECT_EQ(kept.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(ReadFile(UserFile("user2.damaged")), changed);
+    EXPECT_FALSE(PathExists(UserFile("user2.damaged.tmp")));
+    // Not replaced yet: settled as not written, both there.
+    EXPECT_FALSE(SettleDamagedFile("user:user2", UserFile("user2.damaged"), "profile"));
+    EXPECT_EQ(ReadFile(UserFile("user2")), changed);
+    // Asked again, the copy holding the same bytes is the kept file; replaced, it settles.
+    EXPECT_EQ(KeepDamagedFileAsideUntilReplaced("user:user2", "profile"), UserFile("user2.damaged"));
+    ASSERT_TRUE(WriteFile(UserFile("user2.new"), ben));
+    ASSERT_EQ(std::rename(UserFile("user2.new").c_str(), UserFile("user2").c_str()), 0);
+    EXPECT_TRUE(SettleDamagedFile("user:user2", UserFile("user2.damaged"), "profile"));
+    EXPECT_FALSE(PathExists(UserFile("user2.damaged-2")));
+    InjectLinkFailure(UserFolder(), 0);
 }

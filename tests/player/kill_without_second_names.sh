@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A start killed at every step of mending a damaged file, in a folder where no file can be
+# given a second name (as on vfat or some network folders): strace makes every link() of
+# the player fail, and kills it (SIGKILL) on entering its first, second, third ... fsync
+# and rename (each file is written, synced, then renamed into place), one kill a run, until
+# a run ends without meeting the step. After each kill the game is started again on the
+# folder as it lies, still without second names, and must load the player with every
+# result: a damaged profile is copied aside, never moved, until its mended file is whole,
+# and a player list read back from a damaged file the same.
+# Skipped (exit 77) where strace is missing or may not trace.
+set -u
+source "$(dirname "$0")/common.bash"
+command -v strace > /dev/null || { echo "SKIPPED: strace is not installed"; exit 77; }
+strace -qq -o /dev/null true 2> /dev/null || { echo "SKIPPED: strace may not trace here"; exit 77; }
+home="$data/user"
+user="$home/Orvane Games/KelvaraMahjong"
+play "$trace" --stage 0 --level 0 --finish-after 3 --user-dir "$home" --name Anna || exit 1
+play "$trace" --report --user-dir "$home" || exit 1
+expected=$(grep '^report \(players\|score\|result\)' "$trace")
+grep -q '^report result ' "$trace" || fail "no level result to keep" "$trace"
+cp -a "$user" "$data/whole"
+
+# without_links OUT STRACE-ARGS... : a start of the game that reports what it loaded, every
+# link() failing; its output into OUT; the exit code is the game's (137 when killed).
+without_links() {
+    local out="$1"
+    shift
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 \
+        strace -qq -f -o /dev/null -e trace=link,linkat,fsync,rename -e inject=link,linkat:error=EPERM "$@" \
+        "$PLAYER" --report --user-dir "$home" > "$out" 2>&1
+}
+
+# flip FILE OFFSET: changes one bit of the byte at the offset.
+flip() {
+    local byte
+    byte=$(od -An -j "$2" -N 1 -tu1 "$1" | tr -d ' ')
+    printf "$(printf '\\%03o' $(( byte ^ 0x04 )))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+
+# The damaged folder of each case, made afresh from the whole one.
+damage() {
+    rm -rf "$user"
+    cp -a "$data/whole" "$user"
+    case "$1" in
+        profile) flip "$user/user1" 100 ;;
+        # Its copy gone, the list comes back only from the damaged file.
+        list) flip "$user/settings.dat" 6 && rm -f "$user/settings.dat.good" ;;
+    esac
+}
+
+kills=0
+for what in profile list; do
+    for step in fsync rename; do
+        for (( n = 1; ; n++ )); do
+            [ "$n" -le 40 ] || fail "$what: still killed at the ${n}th $step" "$trace"
+            damage "$what"
+            # (Its stderr is the shell's note of the kill.)
+            without_links "$trace" -e inject="$step":signal=KILL:when="$n" 2> /dev/null
+            rc=$?
+            [ "$rc" -eq 0 ] && break
+            [ "$rc" -eq 137 ] || fail "$what, killed at $step $n: the start ended with $rc" "$trace"
+            kills=$((kills + 1))
+            left=$(ls "$user")
+            without_links "$data/after.txt" || fail "$what, killed at $step $n: the next start failed" "$data/after.txt"
+            got=$(grep '^report \(players\|score\|result\)' "$data/after.txt")
+            if [ "$got" != "$expected" ]; then
+                echo "the folder after the kill: $left"
+                echo "expected:"
+                echo "$expected"
+                fail "$what, killed at $step $n: the next start lost progress" "$data/after.txt"
+            fi
+        done
+        # The run that met no such step mended the file and kept the damaged one aside.
+        [ "$(grep '^report \(players\|score\|result\)' "$trace")" = "$expected" ] ||
+            fail "$what: the start that was not killed lost progress" "$trace"
+        case "$what" in
+            profile) kept="$user/user1.damaged" ;;
+            list) kept="$user/settings.dat.damaged" ;;
+        esac
+        [ -f "$kept" ] || fail "$what: the damaged file was not kept aside" "$trace"
+    done
+done
+[ "$kills" -ge 6 ] || { echo "FAILED: only $kills kills: the steps were not met"; exit 1; }
+echo "a start killed at each of $kills steps of a mend without second names lost nothing: ok"
