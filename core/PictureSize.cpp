@@ -39,7 +39,8 @@ uint64_t PngRowBytes(uint64_t width, uint64_t height, uint8_t depth, uint8_t col
     struct Pass {
         uint64_t x, y, dx, dy;
     };
-    const Pass adam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    const Pass adam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     const Pass whole[] = {{0, 0, 1, 1}};
     const Pass* passes = interlace == 1 ? adam7 : whole;
     const size_t count = interlace == 1 ? 7 : 1;
@@ -67,7 +68,8 @@ constexpr uint64_t kMostSurplusPixelBytes = 64 * 1024;
 // inflates past the rows and kMostSurplusPixelBytes. What it inflates is thrown away.
 class PixelDataCheck {
 public:
-    explicit PixelDataCheck(uint64_t rowBytes) : mMost(rowBytes > UINT64_MAX - kMostSurplusPixelBytes ? UINT64_MAX : rowBytes + kMostSurplusPixelBytes) {
+    explicit PixelDataCheck(uint64_t rowBytes)
+        : mMost(rowBytes > UINT64_MAX - kMostSurplusPixelBytes ? UINT64_MAX : rowBytes + kMostSurplusPixelBytes) {
         // Window bits 0: the stream's own header gives its window, as libpng has it.
         mDone = rowBytes == 0 || inflateInit2(&mStream, 0) != Z_OK;
         mOpen = !mDone;

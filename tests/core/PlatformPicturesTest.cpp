@@ -179,7 +179,8 @@ TEST_F(PlatformPicturesTest, TheWindowIconIsReadAsEveryPictureIs) {
         EXPECT_EQ(Count(LogText(), line), 1u) << LogText();
         EXPECT_EQ(Count(LogText(), "picture app.ico"), 1u) << LogText();
     }
-    Replace(kWindowIconFile, PngWithZerosAfterItsRows(kMostWindowIconSide, kMostWindowIconSide, Bytes({0, 0, 255, 255}), 0));
+    Replace(kWindowIconFile,
+            PngWithZerosAfterItsRows(kMostWindowIconSide, kMostWindowIconSide, Bytes({0, 0, 255, 255}), 0));
     const size_t named = Count(LogText(), "picture app.ico");
     reads = PictureFileReads();
     platform->SetWindowIcon();
