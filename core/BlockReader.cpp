@@ -19,7 +19,10 @@ bool BlockReader::Fill(size_t count) {
     mEnd = block + kept;
     bool added = false;
     while (Available() < count && mEnd < block + kBlockBytes) {
-        const size_t got = std::fread(block + Available(), 1, kBlockBytes - Available(), mFile);
+        // A header's few bytes cost one small read, not a block's.
+        const size_t want = count - Available() > kReadBytes ? count - Available() : kReadBytes;
+        const size_t room = kBlockBytes - Available();
+        const size_t got = std::fread(block + Available(), 1, want < room ? want : room, mFile);
         if (got == 0) break;
         mEnd += got;
         added = true;

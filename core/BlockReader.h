@@ -47,6 +47,8 @@ private:
     void ToEnd();
 
     static constexpr size_t kBlockBytes = 65536;
+    // The least a read of the file asks for.
+    static constexpr size_t kReadBytes = 16384;
 
     std::FILE* mFile = nullptr;
     off_t mStart = 0;
