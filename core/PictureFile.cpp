@@ -76,7 +76,16 @@ public:
             return;
         }
         ++gReads;
-        mOk = Check(limit, ReadPictureHeader(mFile, mFacts, toDecode));
+        mOk = Check(limit, ReadPictureHeader(mFile, mFacts));
+        // Only a picture its header lets be decoded has its chunks followed: that reads the
+        // whole file and inflates its pixel data.
+        if (mOk && toDecode && mFacts.format == PictureFormat::kPng) {
+            if (std::fseek(mFile, 0, SEEK_SET) != 0) {
+                Fail(path + " cannot be read");
+                return;
+            }
+            mOk = Check(limit, ReadPictureHeader(mFile, mFacts, true));
+        }
     }
     ~CheckedFile() { Close(); }
     CheckedFile(const CheckedFile&) = delete;
@@ -133,8 +142,8 @@ private:
         if (w <= 0 || h <= 0) return Fail(FormatString("%s is %lld x %lld, it holds no pixels", mPath.c_str(), w, h));
         const bool limited = limit.width > 0 && limit.height > 0;
         if (limited && (w > limit.width || h > limit.height))
-            return Fail(FormatString("%s is %lld x %lld, larger than the renderer's largest texture (%d x %d)",
-                                     mPath.c_str(), w, h, limit.width, limit.height));
+            return Fail(FormatString("%s is %lld x %lld, larger than %s (%d x %d)", mPath.c_str(), w, h, limit.what,
+                                     limit.width, limit.height));
         // Each side may be up to 2^32 - 1: their product is compared without being made.
         if (w > kMostPicturePixels / h)
             return Fail(FormatString("%s is %lld x %lld, more than the %lld pixels a picture may have", mPath.c_str(),
@@ -146,6 +155,11 @@ private:
         if (mFacts.scans > kMostJpegScans)
             return Fail(FormatString("%s is a progressive JPEG of more than %d scans", mPath.c_str(), kMostJpegScans));
         if (mFacts.cutShort) return Fail(mPath + " is cut short: a chunk runs past its end");
+        if (mFacts.badChunkType) return Fail(mPath + " is damaged: a chunk's type is not four letters");
+        if (mFacts.surplusPixelData)
+            return Fail(FormatString("%s holds more compressed pixel data than its %lld x %lld pixels take (%llu bytes "
+                                     "once inflated); the rest would be inflated for nothing",
+                                     mPath.c_str(), w, h, static_cast<unsigned long long>(mFacts.rowBytes)));
         return true;
     }
 

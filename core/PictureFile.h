@@ -22,12 +22,14 @@ struct SDL_Surface;
 constexpr int64_t kMostPicturePixels = int64_t{8} * 1360 * 768;
 
 // The largest texture the renderer that will draw a picture can make: a wider or taller
-// picture is refused. A picture that becomes no texture (the
-// window icon, a colour cursor) has no such limit, kNoTextureLimit; the pixel budget bounds
-// it all the same.
+// picture is refused. A picture that becomes no texture has no such limit but its own: a
+// colour cursor none, kNoTextureLimit (the pixel budget bounds it all the same), the
+// window icon what window managers show (core/Platform's kWindowIconLimit). `what` names
+// the limit in the log.
 struct TextureLimit {
     int width = 0;
     int height = 0;
+    const char* what = "the renderer's largest texture";
 };
 constexpr TextureLimit kNoTextureLimit{};
 
@@ -39,8 +41,10 @@ constexpr TextureLimit kNoTextureLimit{};
 // failed); false without a word for a file that failed before.
 bool ReadPictureFileSize(const TextureLimit& limit, const std::string& name, const std::string& path,
                          int32_t& width, int32_t& height);
-// Decodes the picture file at `path` after the same checks and one more, a PNG followed to
-// its end (one cut short is refused: a decoder would read past its end): null, with a log
+// Decodes the picture file at `path` after the same checks and more: a PNG is followed to
+// its end, and refused when it is cut short (a decoder would read past its end), has a
+// chunk whose type is not four letters, or holds compressed pixel data that inflates to
+// more than its rows take (the decoder would inflate the rest for nothing): null, with a log
 // line once and the file remembered, when it is refused or its pixels cannot be decoded
 // whole (a JPEG cut short or damaged, which libjpeg would fill in with grey);
 // null without a word for a file that failed before. The caller frees the surface.

@@ -1,90 +1,13 @@
 #include "core/PictureSize.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstring>
 
+#include "core/BlockReader.h"
+
 namespace {
-
-// Bytes read front to back, from memory or from a file read a block at a time; a read past
-// the end fails.
-class ByteStream {
-public:
-    ByteStream(const uint8_t* bytes, size_t size) : mAt(bytes), mEnd(bytes + size) {}
-    explicit ByteStream(std::FILE* file) : mFile(file), mAt(mBlock), mEnd(mBlock) {}
-
-    // Up to `count` bytes from the read position without consuming them (fewer at the end).
-    size_t Peek(const uint8_t*& bytes, size_t count) {
-        if (Available() < count) Fill(count);
-        bytes = mAt;
-        return Available() < count ? Available() : count;
-    }
-    bool Read(uint8_t* out, size_t count) {
-        while (count > 0) {
-            if (Available() == 0 && !Fill(1)) return false;
-            const size_t part = Available() < count ? Available() : count;
-            std::memcpy(out, mAt, part);
-            mAt += part;
-            out += part;
-            count -= part;
-        }
-        return true;
-    }
-    // The next byte, or -1 at the end.
-    int Next() {
-        if (mAt == mEnd && !Fill(1)) return -1;
-        return *mAt++;
-    }
-    bool Skip(size_t count) {
-        const size_t buffered = Available() < count ? Available() : count;
-        mAt += buffered;
-        count -= buffered;
-        if (count == 0) return true;
-        if (!mFile) return false;
-        // A seek past the end succeeds: what follows is checked by reading one byte there.
-        if (std::fseek(mFile, static_cast<long>(count - 1), SEEK_CUR) != 0) return false;
-        return Next() >= 0;
-    }
-    // Moves up to the next byte 0xFF (consumed), as an entropy-coded segment is crossed;
-    // false at the end.
-    bool SkipPastNextFF() {
-        for (;;) {
-            const void* found = std::memchr(mAt, 0xFF, Available());
-            if (found) {
-                mAt = static_cast<const uint8_t*>(found) + 1;
-                return true;
-            }
-            mAt = mEnd;
-            if (!Fill(1)) return false;
-        }
-    }
-    bool ReadFailed() const { return mFile && std::ferror(mFile); }
-
-private:
-    size_t Available() const { return static_cast<size_t>(mEnd - mAt); }
-    // Keeps the unread bytes and reads more behind them, until `count` are there or the
-    // file ends; false when none could be added.
-    bool Fill(size_t count) {
-        if (!mFile) return false;
-        const size_t kept = Available();
-        std::memmove(mBlock, mAt, kept);
-        mAt = mBlock;
-        mEnd = mBlock + kept;
-        bool added = false;
-        while (Available() < count && mEnd < mBlock + sizeof(mBlock)) {
-            const size_t room = static_cast<size_t>(mBlock + sizeof(mBlock) - mEnd);
-            const size_t got = std::fread(mBlock + (mEnd - mBlock), 1, room, mFile);
-            if (got == 0) break;
-            mEnd += got;
-            added = true;
-        }
-        return added;
-    }
-
-    std::FILE* mFile = nullptr;
-    uint8_t mBlock[16384];
-    const uint8_t* mAt;
-    const uint8_t* mEnd;
-};
 
 uint32_t BigEndian32(const uint8_t* b) {
     return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
@@ -93,20 +16,115 @@ uint32_t BigEndian16(const uint8_t* b) { return uint32_t(b[0]) << 8 | uint32_t(b
 
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// After the signature: the first chunk must be the 13-byte image header. The chunks after
-// it, up to the image's end, must each lie within the file: only their lengths and types
-// are read.
-PictureHeader ReadPng(ByteStream& source, PictureFacts& facts, bool followChunks) {
+// The bytes a PNG's rows take once inflated, each with its filter byte, for the header's
+// sides, bit depth, colour type and interlace method (Adam7 passes without a pixel take
+// none); 0 when the depth and colour type are no PNG's (libpng refuses the header), and
+// UINT64_MAX when the count does not fit.
+uint64_t PngRowBytes(uint64_t width, uint64_t height, uint8_t depth, uint8_t colourType, uint8_t interlace) {
+    const bool lowDepth = depth == 1 || depth == 2 || depth == 4;
+    const bool wholeBytes = depth == 8 || depth == 16;
+    uint64_t channels = 0;
+    switch (colourType) {
+        case 0: channels = lowDepth || wholeBytes ? 1 : 0; break;             // grey
+        case 3: channels = lowDepth || depth == 8 ? 1 : 0; break;             // palette indices
+        case 2: channels = wholeBytes ? 3 : 0; break;                         // colour
+        case 4: channels = wholeBytes ? 2 : 0; break;                         // grey and alpha
+        case 6: channels = wholeBytes ? 4 : 0; break;                         // colour and alpha
+        default: break;
+    }
+    if (channels == 0) return 0;
+    const uint64_t bitsPerPixel = channels * depth;
+    // Column and row of each pass's first pixel, and its steps (one pass, every pixel, when
+    // not interlaced).
+    struct Pass {
+        uint64_t x, y, dx, dy;
+    };
+    const Pass adam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    const Pass whole[] = {{0, 0, 1, 1}};
+    const Pass* passes = interlace == 1 ? adam7 : whole;
+    const size_t count = interlace == 1 ? 7 : 1;
+    uint64_t total = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Pass& p = passes[i];
+        if (width <= p.x || height <= p.y) continue;
+        const uint64_t columns = (width - p.x + p.dx - 1) / p.dx;
+        const uint64_t rows = (height - p.y + p.dy - 1) / p.dy;
+        // Sides are below 2^32 and a pixel at most 64 bits: a row's bits fit in 64 bits.
+        const uint64_t row = 1 + (columns * bitsPerPixel + 7) / 8;
+        uint64_t pass = 0;
+        if (__builtin_mul_overflow(row, rows, &pass) || __builtin_add_overflow(total, pass, &total)) return UINT64_MAX;
+    }
+    return total;
+}
+
+// How much more than its rows take a PNG's pixel data may inflate to. An encoder ends the
+// compressed stream with the last row; past that libpng inflates the rest of the stream,
+// up to a thousand bytes for each byte of the file, only to find it unwanted.
+constexpr uint64_t kMostSurplusPixelBytes = 64 * 1024;
+
+// Inflates a PNG's pixel data, as its chunks come, until it is known whether it holds more
+// than its rows take: the stream ends, or breaks (the decoder finds that itself), or it
+// inflates past the rows and kMostSurplusPixelBytes. What it inflates is thrown away.
+class PixelDataCheck {
+public:
+    explicit PixelDataCheck(uint64_t rowBytes)
+        : mMost(rowBytes > UINT64_MAX - kMostSurplusPixelBytes ? UINT64_MAX : rowBytes + kMostSurplusPixelBytes) {
+        // Window bits 0: the stream's own header gives its window, as libpng has it.
+        mDone = rowBytes == 0 || inflateInit2(&mStream, 0) != Z_OK;
+        mOpen = !mDone;
+    }
+    ~PixelDataCheck() {
+        if (mOpen) inflateEnd(&mStream);
+    }
+    PixelDataCheck(const PixelDataCheck&) = delete;
+    PixelDataCheck& operator=(const PixelDataCheck&) = delete;
+
+    bool Done() const { return mDone; }
+    bool Surplus() const { return mSurplus; }
+    void Take(const uint8_t* bytes, size_t size) {
+        mStream.next_in = const_cast<Bytef*>(bytes);
+        mStream.avail_in = static_cast<uInt>(size);
+        while (!mDone && mStream.avail_in > 0) {
+            mStream.next_out = mOut;
+            mStream.avail_out = sizeof(mOut);
+            const int result = inflate(&mStream, Z_NO_FLUSH);
+            mInflated += sizeof(mOut) - mStream.avail_out;
+            if (mInflated > mMost) mSurplus = mDone = true;
+            if (result != Z_OK && result != Z_BUF_ERROR) mDone = true;
+        }
+    }
+
+private:
+    z_stream mStream{};
+    uint64_t mMost;
+    uint64_t mInflated = 0;
+    bool mOpen = false;
+    bool mDone = false;
+    bool mSurplus = false;
+    Bytef mOut[32768];
+};
+
+// After the signature: the first chunk must be the 13-byte image header. Followed, the
+// chunks after it up to the image's end must each lie within the file, and be of a type of
+// four letters; of the pixel data chunks (inflated, as far as the check needs) the rest
+// are only their lengths and types read.
+PictureHeader ReadPng(BlockReader& source, PictureFacts& facts, bool followChunks) {
     uint8_t chunk[16];
     if (!source.Read(chunk, sizeof(chunk))) return PictureHeader::kDamaged;
     if (BigEndian32(chunk) != 13 || std::memcmp(chunk + 4, "IHDR", 4) != 0) return PictureHeader::kDamaged;
     facts.width = BigEndian32(chunk + 8);
     facts.height = BigEndian32(chunk + 12);
     facts.scans = 1;
-    // The header's last 5 bytes and its check value, then length, type, data and check
-    // value of each chunk; the file may end after any whole chunk.
     if (!followChunks) return PictureHeader::kSize;
-    facts.cutShort = !source.Skip(5 + 4);
+    // The header's last 5 bytes (depth, colour type, compression, filter and interlace
+    // methods) and its check value, then length, type, data and check value of each
+    // chunk; the file may end after any whole chunk.
+    uint8_t rest[5];
+    facts.cutShort = !source.Read(rest, sizeof(rest)) || !source.Skip(4);
+    if (facts.cutShort) return PictureHeader::kSize;
+    facts.rowBytes = PngRowBytes(uint64_t(facts.width), uint64_t(facts.height), rest[0], rest[1], rest[4]);
+    PixelDataCheck pixelData(facts.rowBytes);
     while (!facts.cutShort) {
         const uint8_t* head = nullptr;
         const size_t got = source.Peek(head, 8);
@@ -116,10 +134,30 @@ PictureHeader ReadPng(ByteStream& source, PictureFacts& facts, bool followChunks
             break;
         }
         if (std::memcmp(head + 4, "IEND", 4) == 0) break;
-        const uint64_t chunk = 8 + uint64_t{BigEndian32(head)} + 4;
-        if (!IsPngChunkDecoded(head + 4)) facts.skippedChunkBytes += chunk;
-        facts.cutShort = !source.Skip(static_cast<size_t>(chunk));
+        if (!IsPngChunkType(head + 4)) {
+            facts.badChunkType = true;
+            break;
+        }
+        const uint64_t length = BigEndian32(head);
+        const bool pixels = std::memcmp(head + 4, "IDAT", 4) == 0;
+        if (!IsPngChunkDecoded(head + 4)) facts.skippedChunkBytes += 8 + length + 4;
+        if (!pixels || pixelData.Done()) {
+            facts.cutShort = !source.Skip(8 + length + 4);
+            continue;
+        }
+        source.Skip(8);
+        for (uint64_t left = length; left > 0 && !facts.cutShort && !pixelData.Done();) {
+            const uint8_t* bytes = nullptr;
+            const size_t part = source.Peek(bytes, left < 65536 ? static_cast<size_t>(left) : 65536);
+            if (part == 0) facts.cutShort = true;
+            pixelData.Take(bytes, part);
+            source.Skip(part);
+            left -= part;
+            if (pixelData.Done()) facts.cutShort = !source.Skip(left);
+        }
+        facts.cutShort = facts.cutShort || !source.Skip(4);
     }
+    facts.surplusPixelData = pixelData.Surplus();
     return PictureHeader::kSize;
 }
 
@@ -131,7 +169,7 @@ bool IsProgressive(uint8_t frameMarker) { return (frameMarker & 0x03) == 0x02; }
 bool HasNoLength(uint8_t marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
 
 // The marker after 0xFF and any fill bytes 0xFF; -1 at the end.
-int ReadMarker(ByteStream& source) {
+int ReadMarker(BlockReader& source) {
     int marker = 0xFF;
     while (marker == 0xFF) marker = source.Next();
     return marker;
@@ -142,7 +180,7 @@ int ReadMarker(ByteStream& source) {
 // it, past anything that is not one: a scan's entropy-coded data (which holds 0xFF only as
 // 0xFF 0x00 or before a restart marker) and stray bytes alike. The file ending on the way
 // is left to the decoder: the header was sound.
-int CountScans(ByteStream& source) {
+int CountScans(BlockReader& source) {
     int scans = 0;
     for (;;) {
         if (!source.SkipPastNextFF()) return scans;
@@ -157,7 +195,7 @@ int CountScans(ByteStream& source) {
 
 // After the start-of-image marker: segments up to the first frame header, which holds the
 // size. The scan (or the end of the image) before any frame header is damage.
-PictureHeader ReadJpeg(ByteStream& source, PictureFacts& facts) {
+PictureHeader ReadJpeg(BlockReader& source, PictureFacts& facts) {
     // Every step reads at least one byte, so a file of any size ends the walk.
     for (;;) {
         if (source.Next() != 0xFF) return PictureHeader::kDamaged;
@@ -240,7 +278,7 @@ const char* DescribeOther(const uint8_t* b, size_t size) {
 // How many of the first bytes the description of another file looks at.
 constexpr size_t kDescribedBytes = 1024;
 
-PictureHeader ReadFrom(ByteStream& source, PictureFacts& facts, bool followChunks) {
+PictureHeader ReadFrom(BlockReader& source, PictureFacts& facts, bool followChunks) {
     facts = PictureFacts();
     const uint8_t* head = nullptr;
     const size_t size = source.Peek(head, kDescribedBytes);
@@ -261,13 +299,20 @@ PictureHeader ReadFrom(ByteStream& source, PictureFacts& facts, bool followChunk
 
 }  // namespace
 
+bool IsPngChunkType(const uint8_t* type) {
+    for (int i = 0; i < 4; ++i)
+        if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'))) return false;
+    return true;
+}
+
 bool IsPngChunkDecoded(const uint8_t* type) {
-    // Bit 5 of the first letter clear (upper case): critical.
-    return (type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0;
+    // Bit 5 of the first letter clear (upper case): critical. A type that is not four
+    // letters is given too: the decoder refuses the file, as it must.
+    return (type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0 || !IsPngChunkType(type);
 }
 
 PictureHeader ReadPictureHeader(std::FILE* file, PictureFacts& facts, bool followChunks) {
-    ByteStream source(file);
+    BlockReader source(file);
     const PictureHeader result = ReadFrom(source, facts, followChunks);
     return source.ReadFailed() ? PictureHeader::kUnreadable : result;
 }
@@ -282,6 +327,6 @@ PictureHeader ReadPictureHeader(const std::string& path, PictureFacts& facts, bo
 }
 
 PictureHeader ReadPictureHeader(const uint8_t* bytes, size_t size, PictureFacts& facts, bool followChunks) {
-    ByteStream source(bytes, size);
+    BlockReader source(bytes, size);
     return ReadFrom(source, facts, followChunks);
 }

@@ -1,7 +1,8 @@
 // What a picture file's first bytes say, read before anything decodes it: whether it is a
 // PNG or a JPEG (by their signatures, whatever the file's name), the width and height its
-// header declares, whether a PNG's chunks all lie within the file and how many of its bytes
-// the decoder is not given, for a JPEG its colour channels and, when progressive, how many
+// header declares, whether a PNG's chunks all lie within the file and are of types a decoder
+// takes, how many of its bytes the decoder is not given and whether its pixel data holds
+// more than its rows, for a JPEG its colour channels and, when progressive, how many
 // scans it holds; for any other file, what it looks like, for the log. A decoder allocates
 // all of a picture's pixels before it reads them, and a progressive JPEG costs a pass over
 // all of them for every scan, so both are known here from a few bytes before a decoder is
@@ -36,6 +37,17 @@ struct PictureFacts {
     // not given (IsPngChunkDecoded), up to its end chunk. Known only when the chunks were
     // followed.
     uint64_t skippedChunkBytes = 0;
+    // A PNG chunk before its end chunk has a type that is not four letters: the decoder
+    // refuses such a file. Known only when the chunks were followed.
+    bool badChunkType = false;
+    // The bytes a PNG's rows take once inflated (a filter byte and the pixels of each), from
+    // its header; 0 when its depth and colour type are no PNG's. Known only when the chunks
+    // were followed.
+    uint64_t rowBytes = 0;
+    // A PNG's compressed pixel data inflates to more than its rows take, by more than a
+    // little: the decoder would inflate all of the rest after its last row (a thousand
+    // bytes for each byte of the file). Known only when the chunks were followed.
+    bool surplusPixelData = false;
     // A JPEG's colour channels, from its frame header: 1 grey, 3 colour (YCbCr or RGB), 4
     // CMYK or YCCK; 0 for a PNG.
     int channels = 0;
@@ -44,19 +56,23 @@ struct PictureFacts {
     const char* kind = "";
 };
 
-// Whether a PNG chunk of this type (its four letters) is given to the decoder. The critical
-// ones are (their type's first letter upper case: the header, palette, pixel data and end,
-// and any other, which the decoder must refuse), and of the ancillary ones only the
-// transparency chunk: it is the only one SDL_image's loader reads. Text, compressed text,
-// colour profiles, animation frames and every other ancillary chunk change no pixel it
-// makes, and libpng would inflate and keep each one it read.
+// Whether a PNG chunk's type (its four bytes) is four ASCII letters, as every chunk's must be.
+bool IsPngChunkType(const uint8_t* type);
+// Whether a PNG chunk of this type is given to the decoder. The critical ones are (their
+// type's first letter upper case: the header, palette, pixel data and end, and any other,
+// which the decoder must refuse), any type that is not four letters (the decoder refuses
+// it too), and of the ancillary ones only the transparency chunk: it is the only one
+// SDL_image's loader reads. Text, compressed text, colour profiles, animation frames and
+// every other ancillary chunk change no pixel it makes, and libpng would inflate and keep
+// each one it read.
 bool IsPngChunkDecoded(const uint8_t* type);
 
 // Reads the file at a path as it lies on disk (no path rule): kSize with the facts for a
 // PNG or a JPEG whose header gives a size; kUnknownFormat for any other kind of file (the
 // facts say which); kDamaged for a PNG or JPEG whose header is cut short or broken;
 // kUnreadable when the file cannot be opened or read. A PNG's chunks after its header are
-// followed to its end only when asked (`followChunks`): that reads through the whole file.
+// followed to its end only when asked (`followChunks`): that reads through the whole file,
+// and inflates its pixel data up to a little more than its rows take.
 PictureHeader ReadPictureHeader(const std::string& path, PictureFacts& facts, bool followChunks = false);
 // The same from an open file's read position on (the position is left anywhere).
 PictureHeader ReadPictureHeader(std::FILE* file, PictureFacts& facts, bool followChunks = false);

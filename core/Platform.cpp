@@ -90,9 +90,10 @@ void TPlatform::SetWindowIcon() {
     const std::string path = ResolvePath(kWindowIconFile);
     // Without the file the window keeps its default icon. A file that is there is read as
     // every picture is (PNG or JPEG only, bounded from its header, named in the log when
-    // refused); it becomes no texture, so no renderer's limit applies.
+    // refused); it becomes no texture, so in place of a renderer's limit it has the icon's.
     if (!FileExists(path)) return;
-    SDL_Surface* icon = DecodePictureFile(kNoTextureLimit, kWindowIconFile, path);
+    const TextureLimit iconLimit{kMostWindowIconSide, kMostWindowIconSide, "the largest window icon"};
+    SDL_Surface* icon = DecodePictureFile(iconLimit, kWindowIconFile, path);
     if (!icon) return;
     SDL_SetWindowIcon(mWindow, icon);
     SDL_FreeSurface(icon);

@@ -13,6 +13,11 @@ struct SDL_Cursor;
 // The window icon among the assets. Its name is the game's own; it is read by its content,
 // as every picture is, and ships as a PNG.
 constexpr const char* kWindowIconFile = "app.ico";
+// The widest and tallest window icon taken; a larger one is refused (logged) and the window
+// keeps its default icon. Desktops show window icons at 256 x 256 at most, and the icon
+// goes to the window manager in one X request of four bytes a pixel, which the X server
+// refuses past 16 MiB: a 2048 x 2048 icon ended the start with an X error.
+constexpr int kMostWindowIconSide = 256;
 
 class TPlatform {
 public:

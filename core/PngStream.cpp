@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "core/BlockReader.h"
 #include "core/PictureSize.h"
 
 namespace {
@@ -16,13 +15,11 @@ constexpr uint8_t kIend[4] = {'I', 'E', 'N', 'D'};
 // The signature, given as it is before the first chunk.
 constexpr uint64_t kSignatureBytes = 8;
 
-// The file read a block at a time, and where the decoder is in the chunks.
+// Where the decoder is in the file's chunks, read through the shared block reader.
 struct PngStreamState {
-    std::FILE* file = nullptr;
-    off_t start = 0;
-    uint8_t block[65536];
-    size_t at = 0;
-    size_t end = 0;
+    explicit PngStreamState(std::FILE* file) : reader(file) {}
+
+    BlockReader reader;
     // Bytes given to the decoder so far.
     uint64_t position = 0;
     // Bytes of the signature or of the chunk being given that are still to come; at 0 the
@@ -32,56 +29,15 @@ struct PngStreamState {
     // is (and zeros past the end of the file).
     bool asItIs = false;
 
-    size_t Available() const { return end - at; }
-    // Keeps the unread bytes and reads behind them until `count` are there or the file
-    // ends.
-    void Fill(size_t count) {
-        if (Available() >= count) return;
-        std::memmove(block, block + at, Available());
-        end = Available();
-        at = 0;
-        while (end < count) {
-            const size_t got = std::fread(block + end, 1, sizeof(block) - end, file);
-            if (got == 0) return;
-            end += got;
-        }
-    }
-    // Steps over `count` bytes of the file unread; past its end what follows is its end.
-    void Skip(uint64_t count) {
-        if (count <= Available()) {
-            at += static_cast<size_t>(count);
-            return;
-        }
-        count -= Available();
-        at = end = 0;
-        // A seek past the end succeeds and leaves reads there at the end; a count no file
-        // holds (over 2^62) is read as the end at once.
-        if (count > (uint64_t{1} << 62) || fseeko(file, static_cast<off_t>(count), SEEK_CUR) != 0)
-            fseeko(file, 0, SEEK_END);
-    }
-    // Up to `count` bytes of the file into `out`; fewer only at its end.
-    size_t Copy(uint8_t* out, size_t count) {
-        size_t copied = 0;
-        while (copied < count) {
-            if (Available() == 0) Fill(1);
-            if (Available() == 0) break;
-            const size_t part = Available() < count - copied ? Available() : count - copied;
-            std::memcpy(out + copied, block + at, part);
-            at += part;
-            copied += part;
-        }
-        return copied;
-    }
     // Goes to the start of the next chunk that is given to the decoder, stepping over the
     // others.
     void NextChunk() {
         while (!asItIs && passing == 0) {
-            Fill(8);
-            if (Available() < 8) {
+            const uint8_t* head = nullptr;
+            if (reader.Peek(head, 8) < 8) {
                 asItIs = true;
                 return;
             }
-            const uint8_t* head = block + at;
             const uint64_t length = 8 + uint64_t{uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 |
                                                  uint32_t(head[2]) << 8 | uint32_t(head[3])} + 4;
             if (std::memcmp(head + 4, kIend, 4) == 0) {
@@ -89,7 +45,8 @@ struct PngStreamState {
             } else if (IsPngChunkDecoded(head + 4)) {
                 passing = length;
             } else {
-                Skip(length);
+                // Past the end of the file what follows is its end.
+                reader.Skip(length);
             }
         }
     }
@@ -101,7 +58,7 @@ struct PngStreamState {
             NextChunk();
             size_t part = count - given;
             if (!asItIs && passing < part) part = static_cast<size_t>(passing);
-            const size_t got = Copy(out + given, part);
+            const size_t got = reader.ReadSome(out + given, part);
             given += got;
             if (!asItIs) passing -= got;
             if (got < part) break;
@@ -111,8 +68,7 @@ struct PngStreamState {
         return given;
     }
     bool Rewind() {
-        if (fseeko(file, start, SEEK_SET) != 0) return false;
-        at = end = 0;
+        if (!reader.Rewind()) return false;
         position = 0;
         passing = kSignatureBytes;
         asItIs = false;
@@ -144,16 +100,13 @@ int StreamClose(SDL_RWops* stream) {
 }  // namespace
 
 SDL_RWops* OpenPngStream(std::FILE* file) {
-    const off_t start = ftello(file);
-    if (start < 0) return nullptr;
-    auto* state = new (std::nothrow) PngStreamState;
+    if (ftello(file) < 0) return nullptr;
+    auto* state = new (std::nothrow) PngStreamState(file);
     SDL_RWops* stream = state ? SDL_AllocRW() : nullptr;
     if (!stream) {
         delete state;
         return nullptr;
     }
-    state->file = file;
-    state->start = start;
     stream->size = StreamSize;
     stream->seek = StreamSeek;
     stream->read = StreamRead;

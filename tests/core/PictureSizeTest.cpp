@@ -117,6 +117,83 @@ TEST(PictureSize, PngChunksAreFollowedToTheirEndWhenAsked) {
     }
 }
 
+// Followed, a PNG's chunks must be of types of four letters (libpng refuses a file with
+// any other, critical or not), and its pixel data may inflate to what its header's rows
+// take and a little more, not to a thousand times the file.
+TEST(PictureSize, PngChunkTypesAndPixelDataAreCheckedWhenFollowed) {
+    const std::string red = Bytes({255, 0, 0, 255});
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool badChunkType;
+        bool surplus;
+    } cases[] = {
+        {"whole", PngWithZerosAfterItsRows(64, 64, red, 0), false, false},
+        {"text and a private chunk", WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0),
+                                                           Chunk("tEXt", "a") + Chunk("prVt", "b")),
+         false, false},
+        {"an ancillary type of a digit", WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk("a1AT", "")),
+         true, false},
+        {"an ancillary type of a control byte",
+         WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk(std::string("b\x01xY"), "")), true, false},
+        {"a type of a letter with its top bit set",
+         WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk("tE\xD8t", "")), true, false},
+        {"a critical type of a space", WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk("ID T", "")),
+         true, false},
+        {"after the end", PngWithZerosAfterItsRows(4, 4, red, 0) + Chunk("a1AT", ""), false, false},
+        {"a few kilobytes past its rows", PngWithZerosAfterItsRows(64, 64, red, 4096), false, false},
+        {"2 GiB past its rows", PngWithZerosAfterItsRows(64, 64, red, uint64_t{2} << 30), false, true},
+        {"pixel data that is no zlib stream", DamagedPng(4, 4), false, false},
+    };
+    ScopedWorkDir dir;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFile(dir.Path() + "/p", c.bytes));
+        for (bool follow : {false, true}) {
+            PictureFacts memory, file;
+            EXPECT_EQ(ReadPictureHeader(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), memory, follow),
+                      PictureHeader::kSize)
+                << c.name;
+            EXPECT_EQ(ReadPictureHeader(dir.Path() + "/p", file, follow), PictureHeader::kSize) << c.name;
+            for (const PictureFacts& f : {memory, file}) {
+                EXPECT_EQ(f.badChunkType, follow && c.badChunkType) << c.name << (follow ? " followed" : "");
+                EXPECT_EQ(f.surplusPixelData, follow && c.surplus) << c.name << (follow ? " followed" : "");
+                EXPECT_FALSE(f.cutShort) << c.name;
+            }
+        }
+    }
+}
+
+// The bytes a PNG's rows take once inflated: a filter byte and the pixels of each row, of
+// each of the seven passes of an interlaced picture that has pixels in it.
+TEST(PictureSize, PngRowBytesFollowTheHeader) {
+    const struct {
+        const char* name;
+        uint32_t width, height;
+        int depth, colourType, interlace;
+        uint64_t rowBytes;
+    } cases[] = {
+        {"RGBA", 64, 64, 8, 6, 0, 64 * (1 + 64 * 4)},
+        {"16-bit RGB", 10, 3, 16, 2, 0, 3 * (1 + 10 * 6)},
+        {"grey and alpha", 5, 2, 8, 4, 0, 2 * (1 + 5 * 2)},
+        {"1-bit grey, a byte and a bit a row", 9, 4, 1, 0, 0, 4 * (1 + 2)},
+        {"4-bit palette", 3, 1, 4, 3, 0, 1 + 2},
+        {"interlaced RGBA 7 x 5", 7, 5, 8, 6, 1, 5 + 5 + 9 + 18 + 17 + 39 + 58},
+        {"interlaced, one pixel: the first pass alone", 1, 1, 8, 6, 1, 1 + 4},
+        {"a depth no PNG has", 4, 4, 7, 6, 0, 0},
+        {"16-bit palette", 4, 4, 16, 3, 0, 0},
+        {"a colour type no PNG has", 4, 4, 8, 5, 0, 0},
+        {"the largest sides", 0xFFFFFFFF, 0xFFFFFFFF, 16, 6, 0, UINT64_MAX},
+    };
+    for (const auto& c : cases) {
+        const std::string png = PngOfInflated(c.width, c.height, c.depth, c.colourType, c.interlace, "");
+        PictureFacts facts;
+        EXPECT_EQ(ReadPictureHeader(reinterpret_cast<const uint8_t*>(png.data()), png.size(), facts, true),
+                  PictureHeader::kSize)
+            << c.name;
+        EXPECT_EQ(facts.rowBytes, c.rowBytes) << c.name;
+    }
+}
+
 TEST(PictureSize, OtherFilesAreToldForWhatTheyAre) {
     const auto other = PictureHeader::kUnknownFormat;
     const auto none = PictureFormat::kNone;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "DrawingTest.h"
 #include "PeakMemory.h"
@@ -29,9 +30,11 @@ class PlatformPicturesTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        // The log starts afresh in this process's user folder.
+        // The log starts afresh in this process's user folder, without what a test before
+        // this one in the process wrote.
         UseGameIdentity();
         DestroyLog();
+        std::remove((UserFolder() + "/log.txt").c_str());
     }
     void TearDown() override { GetPlatform()->SetWindow(nullptr); }
     static std::string LogText() { return ReadFile(UserFolder() + "/log.txt"); }
@@ -146,16 +149,44 @@ TEST_F(PlatformPicturesTest, TheWindowIconIsReadAsEveryPictureIs) {
         << LogText();
     EXPECT_EQ(Count(LogText(), "picture app.ico"), 1u) << LogText();
 
-    // The bound's own arithmetic holds at the largest sides a header can give: the icon is
-    // refused by the pixel bound, before a decoder is given it.
+    // The largest sides a header can give: the icon is refused by its own bound, before a
+    // decoder is given it (the pixel bound's arithmetic at those sides is the cursors').
     ForgetFailedPictureFiles();
     DestroyLog();
     Replace(kWindowIconFile, PngHeader(0xFFFFFFFF, 0xFFFFFFFF));
     platform->SetWindowIcon();
-    EXPECT_EQ(Count(LogText(), "picture app.ico cannot be loaded: assets/app.ico is 4294967295 x 4294967295, more "
-                               "than the 8355840 pixels a picture may have"),
+    EXPECT_EQ(Count(LogText(), "picture app.ico cannot be loaded: assets/app.ico is 4294967295 x 4294967295, larger "
+                               "than the largest window icon (256 x 256)"),
               1u)
         << LogText();
+
+    // An icon wider or taller than desktops show is refused from its header (one of
+    // 2048 x 2048 ended the start with an X error: it is more than the X server takes in
+    // one request), and the largest taken is.
+    for (const auto& side : {std::pair<uint32_t, uint32_t>{2048, 2048}, {kMostWindowIconSide + 1, 16},
+                             {16, kMostWindowIconSide + 1}}) {
+        ForgetFailedPictureFiles();
+        DestroyLog();
+        Replace(kWindowIconFile, PngWithZerosAfterItsRows(side.first, side.second, Bytes({0, 0, 255, 255}), 0));
+        PeakMemoryGrowth memory;
+        ASSERT_TRUE(memory.Ok());
+        for (int again = 0; again < 3; ++again) platform->SetWindowIcon();
+        EXPECT_LT(memory.KiB(), kMostGrowthKiB);
+        const std::string line = "picture app.ico cannot be loaded: assets/app.ico is " + std::to_string(side.first) +
+                                 " x " + std::to_string(side.second) + ", larger than the largest window icon (" +
+                                 std::to_string(kMostWindowIconSide) + " x " + std::to_string(kMostWindowIconSide) +
+                                 ")";
+        EXPECT_EQ(Count(LogText(), line), 1u) << LogText();
+        EXPECT_EQ(Count(LogText(), "picture app.ico"), 1u) << LogText();
+    }
+    Replace(kWindowIconFile,
+            PngWithZerosAfterItsRows(kMostWindowIconSide, kMostWindowIconSide, Bytes({0, 0, 255, 255}), 0));
+    const size_t named = Count(LogText(), "picture app.ico");
+    reads = PictureFileReads();
+    platform->SetWindowIcon();
+    platform->SetWindowIcon();
+    EXPECT_EQ(PictureFileReads() - reads, 2u) << "a taken icon is read each time it is set";
+    EXPECT_EQ(Count(LogText(), "picture app.ico"), named) << LogText();
 
     // Without a window or without the file nothing is read.
     std::remove(Asset(kWindowIconFile).c_str());

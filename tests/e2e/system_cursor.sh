@@ -6,7 +6,8 @@
 # 65536 x 65536 (78 bytes, which crashed the decoder that guessed formats from content):
 # the game starts, names each file once in its log with what it is, makes no pointer of
 # the drawing (the desktop's own stays) and sets no icon of its own, and still installs
-# its good cursors (the hand over a button). The pointer's picture is read from the X
+# its good cursors (the hand over a button). Last, an icon of 2048 x 2048: the game starts
+# with no icon of its own and one log line. The pointer's picture is read from the X
 # server (XFixes).
 source "$(dirname "$0")/common.bash"
 game="$1"
@@ -116,3 +117,28 @@ xdotool mousemove --sync 560 478
 wait_until "the hand as the pointer over a button" pointer_is 32 32 2 2 gold
 quit_game
 echo "an SVG as the arrow and the icon: the desktop's pointer, no icon, one log line each: ok"
+
+# An icon of 2048 x 2048 in 16 KB, within the pixel bound: as the window's icon property it
+# is more than the X server takes in one request, and the start died of the X error
+# "BadLength". It is refused from its header: the game starts, with the window's default
+# icon and one log line.
+rm -f "$folder/assets/cursors/arrow.png" "$folder/assets/app.ico"
+ln -s "$(cd "$(dirname "$game")" && pwd)/assets/cursors/arrow.png" "$folder/assets/cursors/arrow.png"
+python3 - "$folder/assets/app.ico" << 'PYTHON'
+import struct, sys, zlib
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+rows = (b"\0" + bytes((40, 90, 200, 255)) * 2048) * 2048
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2048, 2048, 8, 6, 0, 0, 0)) +
+                              chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+PYTHON
+echo "the large icon: $(stat -c %s "$folder/assets/app.ico") bytes"
+run "$folder/game"
+wait_until "the game's arrow as the pointer" pointer_is 32 32 2 2 ivory
+icon=$(window_icon) || fail "no game window to read the icon of"
+echo "the window's icon: $(head -1 <<< "$icon")"
+grep -q "Icon (2048 x 2048)" <<< "$icon" && fail "the window has the large icon"
+line="picture app.ico cannot be loaded: assets/app.ico is 2048 x 2048, larger than the largest window icon (256 x 256)"
+[ "$(count_line "$line")" = 1 ] || fail "the log does not hold '$line' once"
+quit_game
+echo "an icon of 2048 x 2048: the game starts, no icon, one log line: ok"

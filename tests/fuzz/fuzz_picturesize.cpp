@@ -17,13 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const PictureHeader fromFile = ReadPictureHeader(path, file, follow);
         if (fromMemory != fromFile || memory.format != file.format || memory.width != file.width ||
             memory.height != file.height || memory.scans != file.scans || memory.cutShort != file.cutShort ||
-            memory.skippedChunkBytes != file.skippedChunkBytes || memory.channels != file.channels ||
+            memory.skippedChunkBytes != file.skippedChunkBytes || memory.badChunkType != file.badChunkType ||
+            memory.rowBytes != file.rowBytes || memory.surplusPixelData != file.surplusPixelData ||
+            memory.channels != file.channels ||
             std::string(memory.kind) != file.kind)
             __builtin_trap();
         if (fromMemory == PictureHeader::kSize &&
             (memory.width < 0 || memory.height < 0 || memory.width > 0xFFFFFFFFll || memory.height > 0xFFFFFFFFll ||
              memory.scans < 0 || memory.scans > kMostJpegScans + 1 || (memory.cutShort && !follow) ||
              (memory.skippedChunkBytes > 0 && (!follow || memory.format != PictureFormat::kPng)) ||
+             ((memory.badChunkType || memory.rowBytes > 0 || memory.surplusPixelData) &&
+              (!follow || memory.format != PictureFormat::kPng)) ||
+             (memory.surplusPixelData && memory.rowBytes == 0) ||
              memory.channels < 0 || memory.channels > 255 ||
              (memory.channels > 0 && memory.format != PictureFormat::kJpeg)))
             __builtin_trap();

@@ -112,10 +112,18 @@ expected_line() {
     local path=${targets[$2]}
     case "$1" in
         # The lantern and the software cursor's picture become textures: the renderer's
-        # largest texture refuses them first.
+        # largest texture refuses them first; the icon's own bound refuses it.
         sides) [ "$2" != app.ico ] &&
                    { echo "picture $2 cannot be loaded: $path is 4294967295 x 4294967295, larger than the" \
-                          "renderer's largest texture (16384 x 16384)"; return; } ;;
+                          "renderer's largest texture (16384 x 16384)"; return; } ;;&
+        png | jpeg | sides)
+            if [ "$2" = app.ico ]; then
+                local side=16384
+                [ "$1" = sides ] && side=4294967295
+                echo "picture $2 cannot be loaded: $path is $side x $side, larger than the largest window icon" \
+                     "(256 x 256)"
+                return
+            fi ;;
         text) echo "picture $2: $path holds $skipped bytes of text and other chunks that make no pixel; they were" \
                    "skipped"; return ;;
     esac

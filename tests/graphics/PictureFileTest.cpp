@@ -45,9 +45,11 @@ class PictureFileTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        // The log starts afresh in this process's user folder.
+        // The log starts afresh in this process's user folder, without what a test before
+        // this one in the process wrote.
         UseGameIdentity();
         DestroyLog();
+        std::remove((UserFolder() + "/log.txt").c_str());
     }
     static std::string LogText() { return ReadFile(UserFolder() + "/log.txt"); }
     static size_t Count(const std::string& text, const std::string& part) {
@@ -359,6 +361,47 @@ TEST_F(PictureFileTest, ChunksThatMakeNoPixelNeverReachTheDecoder) {
     EXPECT_EQ(canvas.At(11, 10), kClear);
     EXPECT_EQ(canvas.At(12, 10), kRed);
     EXPECT_EQ(Count(LogText(), "clearblue"), 0u) << LogText();
+}
+
+// libpng inflates a PNG's compressed pixel data to its end, also after its last row: 2 GiB
+// of zeros there, 2 MB in the file, held the decoder for seconds. A PNG whose pixel data
+// inflates to more than its rows take and a little more is refused before a decoder is
+// given it, as is one with a chunk type that is not four letters (which libpng refuses,
+// but which was skipped when ancillary); a few kilobytes past the rows are let be, and an
+// interlaced picture's rows are counted by its passes.
+TEST_F(PictureFileTest, PngsWhosePixelDataOrChunksAreMoreThanTheirPicturesAreRefused) {
+    const std::string red = Bytes({255, 0, 0, 255});
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* logged;  // null: drawn
+    } cases[] = {
+        {"tail", PngWithZerosAfterItsRows(64, 64, red, uint64_t{2} << 30),
+         "assets/tail.png holds more compressed pixel data than its 64 x 64 pixels take (16448 bytes once "
+         "inflated); the rest would be inflated for nothing"},
+        {"digit", WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk("a1AT", "private")),
+         "assets/digit.png is damaged: a chunk's type is not four letters"},
+        {"shorttail", PngWithZerosAfterItsRows(64, 64, red, 4096), nullptr},
+        // Every pixel of each pass made of zeros: clear; libpng refuses fewer bytes.
+        {"interlaced", PngOfInflated(7, 5, 8, 6, 1, std::string(151, '\0')), nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFile(Asset(std::string(c.name) + ".png"), c.bytes));
+        RefPtr<TTexture> t = LoadTexture(c.name);
+        ASSERT_TRUE(t.IsValid()) << c.name;
+        canvas.Clear(Rgba{});
+        for (int again = 0; again < 3; ++again) DrawAt(t, 10, 10);
+        const std::string named = "picture " + std::string(c.name);
+        if (c.logged) {
+            EXPECT_EQ(Count(LogText(), named + " cannot be loaded: " + c.logged), 1u) << c.name << "\n" << LogText();
+            EXPECT_EQ(Count(LogText(), named), 1u) << c.name << "\n" << LogText();
+            ExpectNothingDrawn();
+        } else {
+            // Decoded whole: libpng names nothing that is wrong.
+            EXPECT_EQ(Count(LogText(), named), 0u) << c.name << "\n" << LogText();
+            EXPECT_EQ(canvas.At(12, 12), c.name == std::string("interlaced") ? kClear : kRed) << c.name;
+        }
+    }
 }
 
 // A JPEG is decoded to the pixels SDL_image's loader makes of it, of every kind an encoder

@@ -98,6 +98,67 @@ inline std::string Deflate(const std::string& bytes) {
     return out;
 }
 
+// Deflated bytes without a stream header, flushed to a byte boundary in a block that is not
+// the last: a piece that goes anywhere in a deflate stream (it refers to nothing before it).
+inline std::string DeflatePiece(const std::string& bytes) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::string();
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_SYNC_FLUSH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return result == Z_OK ? out : std::string();
+}
+
+// The zlib stream of `rows` followed by `surplus` zero bytes, each whole MiB of them
+// deflated once and repeated (a thousandth of its size), the check value of it all
+// after the last block.
+inline std::string DeflateWithZerosAfter(const std::string& rows, uint64_t surplus) {
+    const std::string mebibyte(1 << 20, '\0');
+    const std::string zeros = DeflatePiece(mebibyte);
+    std::string stream = Bytes({0x78, 0xDA}) + DeflatePiece(rows);
+    uLong check = adler32(1, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uInt>(rows.size()));
+    const uLong zerosCheck = adler32(1, reinterpret_cast<const Bytef*>(mebibyte.data()), 1u << 20);
+    for (uint64_t i = 0; i < surplus >> 20; ++i) {
+        stream += zeros;
+        check = adler32_combine(check, zerosCheck, 1 << 20);
+    }
+    const std::string rest(surplus & ((1 << 20) - 1), '\0');
+    if (!rest.empty()) {
+        stream += DeflatePiece(rest);
+        check = adler32(check, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(rest.size()));
+    }
+    // The last block, empty (fixed codes, the end code alone), then the check value.
+    return stream + Bytes({0x03, 0x00}) + BigEndian32(static_cast<uint32_t>(check));
+}
+
+// A whole PNG whose image header declares the sides, bit depth, colour type and interlace
+// method, and whose one pixel data chunk is `inflated` deflated.
+inline std::string PngOfInflated(uint32_t width, uint32_t height, int depth, int colourType, int interlace,
+                                 const std::string& inflated) {
+    return Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}) +
+           Chunk("IHDR", BigEndian32(width) + BigEndian32(height) + Bytes({depth, colourType, 0, 0, interlace})) +
+           Chunk("IDAT", Deflate(inflated)) + Chunk("IEND", "");
+}
+
+// A whole 8-bit RGBA PNG of `width` x `height` of one colour (its red, green, blue and
+// alpha bytes) whose compressed pixel data goes on after its last row with `surplus` zero
+// bytes.
+inline std::string PngWithZerosAfterItsRows(uint32_t width, uint32_t height, const std::string& rgba,
+                                            uint64_t surplus) {
+    std::string row(1, '\0');
+    for (uint32_t x = 0; x < width; ++x) row += rgba;
+    std::string rows;
+    for (uint32_t y = 0; y < height; ++y) rows += row;
+    return Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}) +
+           Chunk("IHDR", BigEndian32(width) + BigEndian32(height) + Bytes({8, 6, 0, 0, 0})) +
+           Chunk("IDAT", DeflateWithZerosAfter(rows, surplus)) + Chunk("IEND", "");
+}
+
 // A PNG file with `chunks` (whole chunks, made by Chunk) put right after its image header,
 // where a decoder reads them before any pixel.
 inline std::string WithChunksAfterHeader(const std::string& png, const std::string& chunks) {
