@@ -24,6 +24,14 @@ void ShowNotice(TFlyWindowListener* listener, const char* captionKey, const char
     GetWindowManager()->ShowPopup(new TMessageBoxOkWindow(listener, captionKey, messageKey, -1));
 }
 
+// A term with every "{name}" replaced by the player's name (UTF-8).
+std::string NamedTerm(const char* key, const std::string& name) {
+    std::string text = WideToUtf8(GetTermins()->GetTermW(key));
+    for (size_t at = text.find("{name}"); at != std::string::npos; at = text.find("{name}", at + name.size()))
+        text.replace(at, 6, name);
+    return text;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -114,7 +122,14 @@ void TSelectUserWindow::OnButtonClick(int, TMyWindow*, int buttonId, TMyButton*)
 
 void TSelectUserWindow::OnFlyWindowClosed(TMyWindow* window, int id, int result) {
     if (id == kDeleteBoxId && result == 1) {
-        if (Settings() && mSelected >= 0) Settings()->DeleteProfile(mSelected);
+        if (Settings() && mSelected >= 0) {
+            const std::string name = Settings()->GetProfileNameAt(mSelected);
+            if (!Settings()->DeleteProfile(mSelected)) {
+                // The player stays, selected as before.
+                ShowPlayerListNotice(this, "PlayerNotDeletedTitle", PlayerNotDeletedText(name), kPlayerListNoticeId);
+                return;
+            }
+        }
         mChanged = true;
         mSelected = ProfileCount() == 0 ? -1 : 0;
         Refresh();
@@ -127,7 +142,8 @@ void TSelectUserWindow::OnFlyWindowClosed(TMyWindow* window, int id, int result)
             ShowNotice(this, "", "EnterCorrectName");
             return;
         }
-        Settings()->AddProfile(name);
+        if (!Settings()->AddProfile(name))
+            ShowPlayerListNotice(this, "PlayerForThisRunTitle", PlayerForThisRunText(name), kPlayerListNoticeId);
         mSelected = Settings()->GetCurrentProfile();
         mChanged = true;
         Refresh();
@@ -151,6 +167,17 @@ void TSelectUserWindow::OnWindowMouseUp(TMyWindow* window, const MouseInfo&) {
         mSelected = slot;
         mChanged = true;
     }
+}
+
+std::string PlayerForThisRunText(const std::string& name) { return NamedTerm("PlayerForThisRun", name); }
+
+std::string PlayerNotDeletedText(const std::string& name) { return NamedTerm("PlayerNotDeleted", name); }
+
+void ShowPlayerListNotice(TFlyWindowListener* listener, const char* titleKey, const std::string& text, int id) {
+    auto* box = new TMessageBoxOkWindow(listener, titleKey, "", id);
+    if (TSimpleTextImage* message = box->GetMessageLabel()) message->mText = Utf8ToWide(text);
+    GetWindowManager()->ShowPopup(box);
+    GetLog()->Write("player list notice: %s", text.c_str());
 }
 
 std::string DeletePlayerQuestion(const std::string& name) {
