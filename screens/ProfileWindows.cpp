@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/Log.h"
+#include "core/SaveFailures.h"
 #include "core/Settings.h"
 #include "core/Termins.h"
 #include "core/TextUtils.h"
@@ -142,7 +143,8 @@ void TSelectUserWindow::OnFlyWindowClosed(TMyWindow* window, int id, int result)
             ShowNotice(this, "", "EnterCorrectName");
             return;
         }
-        if (!Settings()->AddProfile(name))
+        const bool savesFailedBefore = HasSaveFailed();
+        if (!Settings()->AddProfile(name) && !SaveNoticeComesNow(savesFailedBefore))
             ShowPlayerListNotice(this, "PlayerForThisRunTitle", PlayerForThisRunText(name), kPlayerListNoticeId);
         mSelected = Settings()->GetCurrentProfile();
         mChanged = true;
@@ -172,6 +174,8 @@ void TSelectUserWindow::OnWindowMouseUp(TMyWindow* window, const MouseInfo&) {
 std::string PlayerForThisRunText(const std::string& name) { return NamedTerm("PlayerForThisRun", name); }
 
 std::string PlayerNotDeletedText(const std::string& name) { return NamedTerm("PlayerNotDeleted", name); }
+
+bool SaveNoticeComesNow(bool savesFailedBefore) { return !savesFailedBefore && HasSaveFailed(); }
 
 void ShowPlayerListNotice(TFlyWindowListener* listener, const char* titleKey, const std::string& text, int id) {
     auto* box = new TMessageBoxOkWindow(listener, titleKey, "", id);

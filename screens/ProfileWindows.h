@@ -82,6 +82,10 @@ std::string DeletePlayerQuestion(const std::string& name);
 std::string PlayerForThisRunText(const std::string& name);
 std::string PlayerNotDeletedText(const std::string& name);
 void ShowPlayerListNotice(TFlyWindowListener* listener, const char* titleKey, const std::string& text, int id);
+// Whether the run's first failed save came since savesFailedBefore was read: its notice, that
+// progress cannot be kept in the folder, is on its way and already tells of a new player
+// (a folder that cannot be written keeps nothing at all).
+bool SaveNoticeComesNow(bool savesFailedBefore);
 constexpr int kPlayerListNoticeId = 306;
 // Shows a new name window as a popup, reporting to the listener.
 TUserNameWindow* OpenUserNameWindow(TFlyWindowListener* listener);

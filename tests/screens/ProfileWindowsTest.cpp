@@ -8,6 +8,7 @@
 
 #include "WayInFixture.h"
 #include "core/File.h"
+#include "core/SaveFailures.h"
 #include "core/TextUtils.h"
 #include "screens/ProfileWindows.h"
 #include "ui/Button.h"
@@ -214,8 +215,8 @@ TEST_F(ProfileWindowsTest, TheDeleteQuestionNamesThePlayerUnderATitle) {
 }
 
 // While the player list cannot be saved (a full disk), the Players window says so at the
-// change: a new player is told to play in this run only and no profile file is written for
-// them; a listed player asked to be deleted stays, files and all, and is told so; the player
+// change: a new player is told to play in this run only (unless the notice of the run's
+// first failed save is told at that moment) and no profile file is written for them; a listed player asked to be deleted stays, files and all, and is told so; the player
 // of this run only goes without a word. Each notice has its title and names the player,
 // both drawn.
 TEST_F(ProfileWindowsTest, WhileTheListCannotBeSavedTheWindowSaysSoAtTheChange) {
@@ -226,7 +227,17 @@ TEST_F(ProfileWindowsTest, WhileTheListCannotBeSavedTheWindowSaysSoAtTheChange) 
         std::string path;
         ~DiskWithRoomAfter() { InjectFileFailure(path, 0); }
     } room{folder + "/settings.dat.tmp"};
+    // A folder that cannot be written at all: the run's first failed save opens the notice
+    // that progress cannot be kept, which tells of the new player too.
+    ResetSaveFailures();
     TSelectUserWindow* window = OpenProfiles();
+    CreateThroughWindow(window, u"Bea");
+    ASSERT_EQ(Settings().GetProfileCount(), 3);
+    EXPECT_TRUE(HasSaveFailed());
+    EXPECT_EQ(FindPopup(kPlayerListNoticeId), nullptr);
+    EXPECT_FALSE(PathExists(folder + "/user3"));
+    window->OnFlyWindowClosed(nullptr, TSelectUserWindow::kDeleteBoxId, 1);
+    ASSERT_EQ(Settings().GetProfileCount(), 2);
     auto expectNotice = [&](const char* title, const char16_t* name, const char16_t* says) {
         RunUntil([&] { return FindPopup(kPlayerListNoticeId) != nullptr; });
         auto* notice = dynamic_cast<TMessageBoxOkWindow*>(FindPopup(kPlayerListNoticeId));
@@ -259,7 +270,7 @@ TEST_F(ProfileWindowsTest, WhileTheListCannotBeSavedTheWindowSaysSoAtTheChange) 
     ASSERT_EQ(Settings().GetProfileCount(), 3);
     EXPECT_EQ(LineText(window, 2), u"Cora");
     EXPECT_EQ(window->mSelected, 2);
-    EXPECT_FALSE(PathExists(folder + "/user3")) << "a profile that no list names was written";
+    EXPECT_FALSE(PathExists(folder + "/user4")) << "a profile that no list names was written";
 
     ClickWindow(window->GetLine(1));
     ClickWindow(window->mDeleteButton);
