@@ -128,6 +128,9 @@ std::string PlayerListTitleKey(const TPlayerListReport& report) {
     // Read whole from its own file, the list is told of only for its copy: damaged, or unreadable.
     const bool copyUnreadable = !report.copyDamaged && !report.unreadable.empty();
     if (report.listFrom == Source::kOwnFile) return copyUnreadable ? "UnreadableFileTitle" : "DamagedFileTitle";
+    // The settings file there but unreadable: nothing was restored (the file is as it was),
+    // and no change of players or options can be kept while it stays so.
+    if (report.ownFileUnreadable) return "PlayerListChangesNotKeptTitle";
     if (report.listFrom == Source::kLastGoodCopy) return "PlayerListRestoredTitle";
     // Read from neither file: lost, unless some players came back from a damaged one.
     return report.namesReadBack.empty() ? "PlayerListLostTitle" : "PlayerListPartlyRestoredTitle";

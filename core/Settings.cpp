@@ -72,19 +72,25 @@ int32_t TMySettings::NextFreeId() const {
     return 0;
 }
 
-void TMySettings::AddProfile(const std::string& name) {
+bool TMySettings::AddProfile(const std::string& name) {
     const int32_t id = NextFreeId();
     if (id == 0) {
         GetLog()->Write("no free player id for %s: every id up to %d is taken", name.c_str(), kMaxProfileId);
         ReportFailedSave(ResolvePath(ProfileFileName(kMaxProfileId)), EEXIST);
-        return;
+        return true;
     }
     ClearUserInfo();
     mCurrent = GetProfileCount();
     mIdCounter = id;
     mProfiles.push_back(ProfileRecord{id, name});
-    SaveSettings();
+    // The list first: a profile file that no list names would stay behind, owned by no one.
+    if (!SaveSettings()) {
+        mRunOnlyIds.insert(id);
+        GetLog()->Write("player %s (id %d) plays in this run only: the player list cannot be saved", name.c_str(), id);
+        return false;
+    }
     SaveProfile();
+    return true;
 }
 
 void TMySettings::ResetProgress() {
@@ -92,10 +98,20 @@ void TMySettings::ResetProgress() {
     SaveProfile();
 }
 
-void TMySettings::RenameProfile(const std::string& name) {
-    if (!IsValidIndex(mCurrent)) return;
-    mProfiles[static_cast<size_t>(mCurrent)].mName = name;
-    SaveSettings();
+bool TMySettings::RenameProfile(const std::string& name) {
+    if (!IsValidIndex(mCurrent)) return true;
+    std::string& listed = mProfiles[static_cast<size_t>(mCurrent)].mName;
+    const std::string before = listed;
+    listed = name;
+    if (SaveSettings() || IsPlayerForThisRunOnly(mCurrent)) return true;
+    // The next start would read the old name back: the player keeps it now too.
+    listed = before;
+    GetLog()->Write("player %s not renamed: the player list cannot be saved", before.c_str());
+    return false;
+}
+
+bool TMySettings::IsPlayerForThisRunOnly(int index) const {
+    return IsValidIndex(index) && mRunOnlyIds.count(mProfiles[static_cast<size_t>(index)].mId) != 0;
 }
 
 std::string TMySettings::GetProfileNameAt(int index) const {
@@ -111,16 +127,30 @@ void TMySettings::SelectProfile(int index) {
     SaveSettings();
 }
 
-void TMySettings::DeleteProfile(int index) {
-    if (!IsValidIndex(index)) return;
+bool TMySettings::DeleteProfile(int index) {
+    if (!IsValidIndex(index)) return true;
+    const bool runOnly = IsPlayerForThisRunOnly(index);
+    const ProfileRecord record = mProfiles[static_cast<size_t>(index)];
+    const int32_t current = mCurrent;
     if (index < mCurrent)
         --mCurrent;
     else if (index == mCurrent)
         mCurrent = -1;
-    std::string file = ProfileFileName(mProfiles[static_cast<size_t>(index)].mId);
-    for (const char* suffix : {"", "_main", "_bonus"}) std::remove(ResolvePath(file + suffix).c_str());
     mProfiles.erase(mProfiles.begin() + index);
-    SaveSettings();
+    // The files go only once the list without the player is saved: otherwise the next start
+    // would list the player again, with the progress gone.
+    if (!SaveSettings() && !runOnly) {
+        mProfiles.insert(mProfiles.begin() + index, record);
+        mCurrent = current;
+        GetLog()->Write("player %s not deleted: the player list cannot be saved", record.mName.c_str());
+        return false;
+    }
+    mRunOnlyIds.erase(record.mId);
+    // A player of this run only has no file; a file under the id now is none of theirs.
+    if (runOnly) return true;
+    const std::string file = ProfileFileName(record.mId);
+    for (const char* suffix : {"", "_main", "_bonus"}) std::remove(ResolvePath(file + suffix).c_str());
+    return true;
 }
 
 namespace {
@@ -188,6 +218,10 @@ bool TMySettings::LoadProfile() {
 
 bool TMySettings::SaveProfile() {
     if (!IsValidIndex(mCurrent)) return false;
+    if (IsPlayerForThisRunOnly(mCurrent)) {
+        GetLog()->Write("progress of %s not saved: no saved player list names them", GetProfileName().c_str());
+        return false;
+    }
     return GetProfile()->Save(ProfileFileName(mProfiles[static_cast<size_t>(mCurrent)].mId));
 }
 
@@ -294,6 +328,7 @@ std::vector<std::string> TMySettings::UnlistedProfileFiles() const {
 }
 
 bool TMySettings::LoadSettings() {
+    mRunOnlyIds.clear();
     TPlayerListReport report;
     report.folder = GetPlatform()->GetUserFolder();
     // Every damaged file is told in the one report below, not one by one.
@@ -396,6 +431,8 @@ bool TMySettings::SaveSettings() {
     TBufferBin buffer;
     WriteSettingsFile(Content(), buffer);
     if (!buffer.SaveToFile(SETTINGS_FILE, true, 0)) return false;
+    // The players of this run only are on a saved list now: their progress may be kept.
+    mRunOnlyIds.clear();
     // The copy only follows a save that went through, so it always holds a whole file.
     if (!buffer.SaveToFile(kLastGoodSettingsFile, true, 0))
         GetLog()->Write("could not write the last good copy of the settings");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,21 @@ class TSettings {
 public:
     virtual ~TSettings() = default;
     virtual void InitGameToSettings() {}
-    virtual void AddProfile(const std::string& name) {}
+    // False when the change cannot be kept past this run (see TMySettings): the caller tells
+    // the player.
+    virtual bool AddProfile(const std::string& name) { return true; }
     // The profile back to a new player's state, the rewards' flags and the run statistics cleared.
     virtual void ResetProgress();
     virtual void ResetUserInfo();
-    virtual void RenameProfile(const std::string& name) {}
+    virtual bool RenameProfile(const std::string& name) { return true; }
     virtual std::string GetProfileName() const { return std::string(); }
     virtual std::string GetProfileNameAt(int index) const { return std::string(); }
     virtual void SelectProfile(int index) {}
     virtual int GetCurrentProfile() const { return 0; }
     virtual int GetProfileCount() const { return 0; }
-    virtual void DeleteProfile(int index) {}
+    virtual bool DeleteProfile(int index) { return true; }
+    // A player added in this run whom no saved list names: gone at the next start.
+    virtual bool IsPlayerForThisRunOnly(int index) const { return false; }
     virtual bool ProfileNameExists(const std::string& name) const { return false; }
     virtual void ClearUserInfo() {}
     virtual bool IsFullscreen() const { return true; }
@@ -50,16 +55,22 @@ public:
     void InitGameToSettings() override;
     // The new player takes the next id; past kMaxProfileId the lowest one free. With no id
     // free (a folder holding that many profile files) no player is added, and the player is
-    // told that progress cannot be kept.
-    void AddProfile(const std::string& name) override;
+    // told that progress cannot be kept. The list naming the new player is saved first;
+    // when it cannot be (its file unreadable in this run, or not writable) the player plays
+    // in this run only: no profile file is written for them, as no list would name it, and
+    // false tells the caller to say so.
+    bool AddProfile(const std::string& name) override;
     void ResetProgress() override;
-    void RenameProfile(const std::string& name) override;
+    // A rename or a delete that the list cannot keep is not made (false): the player and
+    // their files stay as they are. A player of this run only changes in this run.
+    bool RenameProfile(const std::string& name) override;
     std::string GetProfileName() const override { return GetProfileNameAt(mCurrent); }
     std::string GetProfileNameAt(int index) const override;
     void SelectProfile(int index) override;
     int GetCurrentProfile() const override { return mCurrent; }
     int GetProfileCount() const override { return static_cast<int>(mProfiles.size()); }
-    void DeleteProfile(int index) override;
+    bool DeleteProfile(int index) override;
+    bool IsPlayerForThisRunOnly(int index) const override;
     bool ProfileNameExists(const std::string& name) const override;
     void ClearUserInfo() override;
     bool IsFullscreen() const override { return mFullscreen; }
@@ -82,6 +93,7 @@ public:
     // the folder holds that the list lacks. False when neither file could be read: the
     // options keep their values.
     bool LoadSettings() override;
+    // Nothing is written for a player of this run only.
     bool SaveProfile() override;
     // Writes the settings file, then (once that went through) its last good copy.
     bool SaveSettings() override;
@@ -117,6 +129,9 @@ private:
     bool mCustomCursor = true;
     int32_t mCurrent = -1;
     int32_t mIdCounter = 0;
+    // Ids of the players added while the list could not be saved; forgotten once a save of
+    // the list names them.
+    std::set<int32_t> mRunOnlyIds;
 };
 
 // Used for any kind but "mysettings": one fixed profile, windowed at the real size.

@@ -86,19 +86,29 @@ void ParseStagesElement(const TiXmlElement* stages) {
     std::string folder = GetXmlString(stages, "folder");
     std::vector<TiXmlElement*> children;
     GetXmlChildren(stages, "stage", children);
+    StageList read;
+    bool refused = false;
     for (size_t i = 0; i < children.size(); ++i) {
         StageInfo* stage = new StageInfo();
         stage->LoadFromXml(children[i], folder);
+        read.push_back(stage);
         if (stage->LevelCount() > kStageLevelsShown) {
             // Its buttons past the second row would lie over the map's own buttons, where a
             // click changes the stage instead of opening the level.
-            GetLog()->Write("stages: stage %d holds %d levels, more than the %d the map shows: the stage is refused",
+            GetLog()->Write("stages: stage %d holds %d levels, more than the %d the map shows",
                             static_cast<int>(i) + 1, stage->LevelCount(), kStageLevelsShown);
-            delete stage;
-            continue;
+            refused = true;
         }
-        gStageCatalog.mStages.push_back(stage);
     }
+    if (refused) {
+        // A profile keeps a level's results by its place in the whole list: without the stage
+        // the later stages would move up onto its places, and their results be read and
+        // saved onto other levels. No stage at all moves nothing.
+        GetLog()->Write("stages: the stage list is refused, so that no player's results move to other levels");
+        for (StageInfo* stage : read) delete stage;
+        read.clear();
+    }
+    gStageCatalog.mStages.insert(gStageCatalog.mStages.end(), read.begin(), read.end());
     children.clear();
     GetXmlChildren(stages, "back", children);
     gStageCatalog.mBacks.resize(children.size());

@@ -61,8 +61,8 @@ struct GameTypeTilesets {
 using StageList = std::vector<StageInfo*>;
 
 // The levels one stage may hold: the map shows a stage as two rows of seven level buttons,
-// and a third row would lie over its stage label and buttons. A stage description with
-// more is refused whole, with a log line.
+// and a third row would lie over its stage label and buttons. A stage list with a stage of
+// more is refused whole, with log lines: no stage is read from it.
 constexpr int kStageLevelsShown = 14;
 
 class StageCatalog : TUncopyable {
@@ -87,7 +87,9 @@ extern StageCatalog gStageCatalog;
 // Loads "stages.xml" into gStageCatalog (its first "stages" element); the caller logs the step.
 void LoadStages(const char* path = "stages.xml");
 // Reads a "stages" element into gStageCatalog, after what it already holds; null reads nothing.
-// A stage of more than kStageLevelsShown levels is left out (the stages after it close up).
+// A stage of more than kStageLevelsShown levels refuses every stage of the element: left out
+// alone, the stages after it would close up onto its levels' places, where profiles keep
+// results.
 void ParseStagesElement(const TiXmlElement* stages);
 
 int CountAllLevels(const StageList& stages);

@@ -5,6 +5,7 @@
 #include "constants/GameConstants.h"
 #include "core/AppState.h"
 #include "core/Log.h"
+#include "core/SaveFailures.h"
 #include "core/TextUtils.h"
 #include "core/Settings.h"
 #include "core/sound/SoundManager.h"
@@ -193,11 +194,18 @@ void TMainMenu::OnFlyWindowClosed(TMyWindow* window, int id, int result) {
         case kNamingWindowId: {
             auto* naming = dynamic_cast<TUserNameWindow*>(window);
             if (result != 1 || !naming || !Settings()) break;
-            Settings()->AddProfile(naming->GetText());
+            const bool savesFailedBefore = HasSaveFailed();
+            const bool kept = Settings()->AddProfile(naming->GetText());
             Settings()->LoadProfile();
-            StartNewGame();
+            // The game starts once the player has read that the new player is not kept.
+            if (!kept && !SaveNoticeComesNow(savesFailedBefore))
+                ShowPlayerListNotice(this, "PlayerForThisRunTitle", PlayerForThisRunText(naming->GetText()),
+                                     kPlayerListNoticeId);
+            else
+                StartNewGame();
             break;
         }
+        case kPlayerListNoticeId: StartNewGame(); break;
         case kDifficultyWindowId:
             if (result == TSelectDifficultyModeWindow::kCancelId) break;
             GetUserInfo()->AddValue(FLAG_NEW_GAME, "true");

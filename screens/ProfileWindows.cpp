@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/Log.h"
+#include "core/SaveFailures.h"
 #include "core/Settings.h"
 #include "core/Termins.h"
 #include "core/TextUtils.h"
@@ -22,6 +23,14 @@ int ProfileCount() { return Settings() ? Settings()->GetProfileCount() : 0; }
 
 void ShowNotice(TFlyWindowListener* listener, const char* captionKey, const char* messageKey) {
     GetWindowManager()->ShowPopup(new TMessageBoxOkWindow(listener, captionKey, messageKey, -1));
+}
+
+// A term with every "{name}" replaced by the player's name (UTF-8).
+std::string NamedTerm(const char* key, const std::string& name) {
+    std::string text = WideToUtf8(GetTermins()->GetTermW(key));
+    for (size_t at = text.find("{name}"); at != std::string::npos; at = text.find("{name}", at + name.size()))
+        text.replace(at, 6, name);
+    return text;
 }
 
 }  // namespace
@@ -114,7 +123,14 @@ void TSelectUserWindow::OnButtonClick(int, TMyWindow*, int buttonId, TMyButton*)
 
 void TSelectUserWindow::OnFlyWindowClosed(TMyWindow* window, int id, int result) {
     if (id == kDeleteBoxId && result == 1) {
-        if (Settings() && mSelected >= 0) Settings()->DeleteProfile(mSelected);
+        if (Settings() && mSelected >= 0) {
+            const std::string name = Settings()->GetProfileNameAt(mSelected);
+            if (!Settings()->DeleteProfile(mSelected)) {
+                // The player stays, selected as before.
+                ShowPlayerListNotice(this, "PlayerNotDeletedTitle", PlayerNotDeletedText(name), kPlayerListNoticeId);
+                return;
+            }
+        }
         mChanged = true;
         mSelected = ProfileCount() == 0 ? -1 : 0;
         Refresh();
@@ -127,7 +143,9 @@ void TSelectUserWindow::OnFlyWindowClosed(TMyWindow* window, int id, int result)
             ShowNotice(this, "", "EnterCorrectName");
             return;
         }
-        Settings()->AddProfile(name);
+        const bool savesFailedBefore = HasSaveFailed();
+        if (!Settings()->AddProfile(name) && !SaveNoticeComesNow(savesFailedBefore))
+            ShowPlayerListNotice(this, "PlayerForThisRunTitle", PlayerForThisRunText(name), kPlayerListNoticeId);
         mSelected = Settings()->GetCurrentProfile();
         mChanged = true;
         Refresh();
@@ -151,6 +169,19 @@ void TSelectUserWindow::OnWindowMouseUp(TMyWindow* window, const MouseInfo&) {
         mSelected = slot;
         mChanged = true;
     }
+}
+
+std::string PlayerForThisRunText(const std::string& name) { return NamedTerm("PlayerForThisRun", name); }
+
+std::string PlayerNotDeletedText(const std::string& name) { return NamedTerm("PlayerNotDeleted", name); }
+
+bool SaveNoticeComesNow(bool savesFailedBefore) { return !savesFailedBefore && HasSaveFailed(); }
+
+void ShowPlayerListNotice(TFlyWindowListener* listener, const char* titleKey, const std::string& text, int id) {
+    auto* box = new TMessageBoxOkWindow(listener, titleKey, "", id);
+    if (TSimpleTextImage* message = box->GetMessageLabel()) message->mText = Utf8ToWide(text);
+    GetWindowManager()->ShowPopup(box);
+    GetLog()->Write("player list notice: %s", text.c_str());
 }
 
 std::string DeletePlayerQuestion(const std::string& name) {

@@ -76,6 +76,17 @@ public:
 
 // The question asked before a player is deleted, naming the player (UTF-8).
 std::string DeletePlayerQuestion(const std::string& name);
+// While the player list cannot be saved: a new player plays in this run only, and a player
+// cannot be deleted. The notices' texts, naming the player (UTF-8), and the notice itself,
+// a message box with the title term and the window id given.
+std::string PlayerForThisRunText(const std::string& name);
+std::string PlayerNotDeletedText(const std::string& name);
+void ShowPlayerListNotice(TFlyWindowListener* listener, const char* titleKey, const std::string& text, int id);
+// Whether the run's first failed save came since savesFailedBefore was read: its notice, that
+// progress cannot be kept in the folder, is on its way and already tells of a new player
+// (a folder that cannot be written keeps nothing at all).
+bool SaveNoticeComesNow(bool savesFailedBefore);
+constexpr int kPlayerListNoticeId = 306;
 // Shows a new name window as a popup, reporting to the listener.
 TUserNameWindow* OpenUserNameWindow(TFlyWindowListener* listener);
 // Whether a wide character may be part of a player's name.

@@ -636,6 +636,9 @@ TEST_F(TextFitUnreadableSettingsTest, TheNoticesOfFilesThatCannotBeReadOrLockedF
     for (const bool saved : {true, false})
         notices.push_back({"DamagedFileTitle", MendedProfileText(name, folder + "/user32767.damaged-100", saved)});
     notices.push_back({"NoFolderLockTitle", NoFolderLockText(folder)});
+    // While the list cannot be saved: a new player of this run only, a player not deleted.
+    notices.push_back({"PlayerForThisRunTitle", PlayerForThisRunText(name)});
+    notices.push_back({"PlayerNotDeletedTitle", PlayerNotDeletedText(name)});
 
     Faults faults;
     using Make = std::function<TMessageBoxWindow*()>;

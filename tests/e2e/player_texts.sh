@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The texts a player reads in the windows that tell about players and progress, in a real X
 # window, in the 800 x 600 window and full screen. A driver shows the map's next-stage tip,
-# the question before a player is deleted, the name entry at its longest and the custom
-# difficulty; then the game itself starts twice on the folder the driver left: once with
+# the question before a player is deleted, the name entry at its longest, the custom
+# difficulty and, while the list cannot be kept, the notices of a new player not kept and
+# of a player not deleted; then the game itself starts on the folder the driver left: with
+# the settings file a named pipe (not readable, changes not kept), then twice more: once with
 # the settings file missing (the list comes from its copy) and once with it cut short and
 # no copy (players read back from the damaged file). Each window must rest inside the game's
 # window with its gold rim and light text; each notice must name the data folder. The
@@ -77,13 +79,28 @@ run() {
     else
         wait_until "an 800x600 window" window_is 800 600
     fi
-    for name in next-stage-tip delete-question name-longest custom-difficulty; do
+    for name in next-stage-tip delete-question name-longest custom-difficulty player-not-kept player-not-deleted; do
         wait_until "$mode: the $name" driver_said "shown $name"
         photograph "$mode" "$name"
         next_step
     done
     finish_driver
     ls "$user"/user* > /dev/null 2>&1 || fail "$mode: the driver left no players"
+    [ -e "$user/user4" ] && fail "$mode: a profile was written for the player who was not kept"
+    grep -q "^player list notice: The player list cannot be saved, so WWWWWWWWWW plays in this run only" "$user/log.txt" ||
+        fail "$mode: the new player was not told of"
+    grep -q "^player list notice: The player list cannot be saved, so Boris cannot be deleted now" "$user/log.txt" ||
+        fail "$mode: the player not deleted was not told of"
+
+    # The settings file there but not one the game can read (a named pipe): the list from
+    # its copy for the run, and no change of it can be kept.
+    mv "$user/settings.dat" "$work/settings.saved"
+    mkfifo "$user/settings.dat"
+    notice "$mode" list-unreadable
+    grep -q "^player list notice: .*changes of players and options cannot be kept" "$user/log.txt" ||
+        fail "$mode: the unreadable list's notice does not say that changes cannot be kept"
+    rm "$user/settings.dat"
+    mv "$work/settings.saved" "$user/settings.dat"
 
     # The settings file gone: the list from its copy.
     rm "$user/settings.dat"

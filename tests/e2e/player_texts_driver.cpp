@@ -3,10 +3,17 @@
 // later starts of the game) and shows, one after the other: the map's next-stage tip for a
 // player with five levels of the first stage done, the question before a player is deleted
 // (asked by the players' window's own delete button, for the second player), the name entry
-// at its longest and the custom difficulty with its recharge rows. It prints "shown <name>"
+// at its longest and the custom difficulty with its recharge rows; then, with the settings
+// file taken as one it cannot read, the notices of the players' window for a new player who
+// is not kept and a player who is not deleted. It prints "shown <name>"
 // once a window rests and waits for the script (a file named by TEXTS_NEXT_FILE); "done" at
 // the end.
 #include "DriverStart.h"
+#include <cerrno>
+
+#include "constants/GameConstants.h"
+#include "core/DamagedFiles.h"
+#include "core/File.h"
 #include "core/Settings.h"
 #include "screens/DifficultyWindow.h"
 #include "screens/MapWindow.h"
@@ -86,7 +93,35 @@ int main() {
                   difficulty->ShowMode(TSelectDifficultyModeWindow::kCustom);
                   GetWindowManager()->ShowPopup(difficulty);
               })
-        .Shot("custom-difficulty", [] { return PopupAtRest(kDifficultyWindowId); }, kSettleMs, TakePopupsAway);
+        .Shot("custom-difficulty", [] { return PopupAtRest(kDifficultyWindowId); }, kSettleMs,
+              [] {
+                  TakePopupsAway();
+                  // The settings file as one the game cannot read: the list cannot be kept.
+                  LeaveUnreadableFile(DescribeUnreadableFile(ResolvePath(SETTINGS_FILE), EACCES), "settings");
+                  gPlayers = new TSelectUserWindow(nullptr);
+                  GetWindowManager()->ShowPopup(gPlayers);
+              })
+        .Then([] { return PopupAtRest(kProfilesWindowId); }, 300,
+              [] {
+                  // A name confirmed in the name window.
+                  TUserNameWindow naming(nullptr);
+                  naming.mEdit->SetText(std::u16string(static_cast<size_t>(kMaxNameLength), u'W'), true);
+                  gPlayers->OnFlyWindowClosed(&naming, kNamingWindowId, 1);
+              })
+        .Shot("player-not-kept", [] { return PopupAtRest(kPlayerListNoticeId); }, kSettleMs,
+              [] {
+                  TMyWindowManager* manager = GetWindowManager();
+                  if (TMyWindow* notice = manager->Remove(manager->FindWindow(kPlayerListNoticeId))) delete notice;
+                  gPlayers->OnWindowMouseUp(gPlayers->GetLine(1), MouseInfo{});
+                  gPlayers->OnFlyWindowClosed(nullptr, TSelectUserWindow::kDeleteBoxId, 1);
+              })
+        .Shot("player-not-deleted", [] { return PopupAtRest(kPlayerListNoticeId); }, kSettleMs,
+              [] {
+                  TMyWindowManager* manager = GetWindowManager();
+                  if (TMyWindow* notice = manager->Remove(manager->FindWindow(kPlayerListNoticeId))) delete notice;
+                  TakePopupsAway();
+                  gPlayers = nullptr;
+              });
     script.Run();
     ShutdownApplication();
     return 0;

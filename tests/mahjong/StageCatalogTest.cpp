@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/Log.h"
@@ -126,36 +129,64 @@ TEST_F(StageCatalogTest, BackgroundsAndTilesetRules) {
     EXPECT_EQ(FindGameTypeTilesets(14), nullptr);
 }
 
-// The map shows two rows of seven level buttons: a stage of more is refused whole, with one
-// log line, and the stages after it close up; a stage of fourteen is read.
-TEST_F(StageCatalogTest, AStageOfMoreLevelsThanTheMapShowsIsRefused) {
+// The map shows two rows of seven level buttons. A list with a stage of more is refused
+// whole, with a log line for the stage and one for the list: left out alone, the stages after
+// it would move up, and a player's results (kept by a level's place in the whole list) would
+// be read and saved onto other levels. Wherever that stage lies, no level the catalogue
+// offers sits at another place than in the file; a list whose stages all fit is read whole.
+TEST_F(StageCatalogTest, AStageOfMoreLevelsThanTheMapShowsRefusesTheWholeList) {
     ScopedWorkDir work;
     UseGameIdentity();
-    DestroyLog();
-    auto stage = [](int levels, const char* name) {
-        std::string xml = "<stage mapimage='" + std::string(name) + "'>";
-        for (int i = 0; i < levels; ++i) xml += "<level filename='l" + std::to_string(i) + ".xml'/>";
-        return xml + "</stage>";
+    const struct Case {
+        std::vector<int> levels;
+        int over;  // the stage (from 1) logged as holding too many levels; 0 for none
+    } cases[] = {
+        {{kStageLevelsShown, kStageLevelsShown + 1, 2, 3}, 2},
+        {{kStageLevelsShown + 1, 2, 3}, 1},
+        {{2, 3, 40}, 3},
+        {{kStageLevelsShown, 0, 2}, 0},
     };
-    const std::string xml = "<stages>" + stage(kStageLevelsShown, "full") + stage(kStageLevelsShown + 1, "over") +
-                            stage(2, "after") + stage(40, "far over") + "</stages>";
-    XmlElement element(xml.c_str());
-    ParseStagesElement(element.get());
-    ASSERT_EQ(gStageCatalog.StageCount(), 2);
-    EXPECT_EQ(gStageCatalog.mStages[0]->mMapImage, "full");
-    EXPECT_EQ(gStageCatalog.LevelCount(0), 14);
-    EXPECT_EQ(gStageCatalog.mStages[1]->mMapImage, "after");
-    EXPECT_EQ(CountAllLevels(gStageCatalog.mStages), 16);
-    DestroyLog();
-    const std::string log = ReadFile(UserFolder() + "/log.txt");
-    EXPECT_NE(log.find("stages: stage 2 holds 15 levels, more than the 14 the map shows: the stage is refused"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("stages: stage 4 holds 40 levels"), std::string::npos) << log;
-    size_t lines = 0;
-    for (size_t at = log.find("the stage is refused"); at != std::string::npos; at = log.find("the stage is refused", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 2u);
+    for (const Case& c : cases) {
+        std::string xml = "<stages>", what;
+        std::map<std::string, int> placeInFile;
+        int place = 0;
+        for (size_t s = 0; s < c.levels.size(); ++s) {
+            what += std::to_string(c.levels[s]) + " ";
+            xml += "<stage mapimage='stage" + std::to_string(s) + "'>";
+            for (int l = 0; l < c.levels[s]; ++l) {
+                const std::string file = "s" + std::to_string(s) + "l" + std::to_string(l) + ".xml";
+                placeInFile[file] = place++;
+                xml += "<level filename='" + file + "'/>";
+            }
+            xml += "</stage>";
+        }
+        xml += "<back back='sky'/></stages>";
+        SCOPED_TRACE("stages of " + what + "levels");
+        gStageCatalog.Clear();
+        DestroyLog();
+        std::remove((UserFolder() + "/log.txt").c_str());
+        XmlElement element(xml.c_str());
+        ParseStagesElement(element.get());
+        for (int s = 0; s < gStageCatalog.StageCount(); ++s)
+            for (int l = 0; l < gStageCatalog.LevelCount(s); ++l) {
+                const int global = GetGlobalLevelIndex(s, l, gStageCatalog.mStages);
+                const TLevelInfo* level = GetLevelByIndex(global, gStageCatalog.mStages);
+                ASSERT_NE(level, nullptr);
+                EXPECT_EQ(placeInFile.at(level->mFileName), global) << level->mFileName << " moved";
+            }
+        EXPECT_EQ(gStageCatalog.StageCount(), c.over ? 0 : static_cast<int>(c.levels.size()));
+        EXPECT_EQ(gStageCatalog.mBacks, std::vector<std::string>{"sky"});
+        DestroyLog();
+        const std::string log = ReadFile(UserFolder() + "/log.txt");
+        const bool refused = log.find("stages: the stage list is refused") != std::string::npos;
+        EXPECT_EQ(refused, c.over != 0) << log;
+        if (c.over) {
+            const std::string line = "stages: stage " + std::to_string(c.over) + " holds " +
+                                     std::to_string(c.levels[static_cast<size_t>(c.over - 1)]) + " levels, more than the " +
+                                     std::to_string(kStageLevelsShown) + " the map shows";
+            EXPECT_NE(log.find(line), std::string::npos) << log;
+        }
+    }
 }
 
 TEST_F(StageCatalogTest, MissingOrRootlessFileLeavesTheCatalogueEmpty) {

@@ -82,6 +82,26 @@ grep -qF "settings.dat cannot be read: $why." "$trace" || fail "the notice does 
 [ "$(state "$user/settings.dat")" = "$before" ] || fail "the list that could not be read was changed" "$trace"
 open_file "$user/settings.dat"
 
+# The list closed and no copy: a first start, whose new player cannot be kept. The player is
+# told at the name, plays, and no profile is written that no list names; the next start has
+# its players back and nothing left over.
+close_file "$user/settings.dat"
+before=$(state "$user/settings.dat")
+mv "$user/settings.dat.good" "$data/settings.dat.good.saved"
+profiles_before=$(ls "$user" | grep -c '^user[0-9]*$')
+run "$trace" --stage 0 --level 0 --finish-after 3 --name Zoe || fail "a first start on a list it cannot read failed" "$trace"
+grep -q "^name window: typing Zoe" "$trace" || fail "no new player was asked for" "$trace"
+grep -qF "player list notice: The player list cannot be saved, so Zoe plays in this run only" "$trace" ||
+    fail "the player was not told that Zoe is not kept" "$trace"
+grep -q "^player list notice: ok" "$trace" || fail "the notice was not shown to be read" "$trace"
+[ "$(ls "$user" | grep -c '^user[0-9]*$')" = "$profiles_before" ] || fail "a profile that no list names was written" "$trace"
+[ "$(state "$user/settings.dat")" = "$before" ] || fail "the list that could not be read was changed" "$trace"
+open_file "$user/settings.dat"
+mv "$data/settings.dat.good.saved" "$user/settings.dat.good"
+run "$trace" --report || fail "the folder does not load" "$trace"
+grep -qx "report players=1 current=0 name=Anna" "$trace" || fail "the list did not come back" "$trace"
+grep -q "belongs to no player on the list" "$trace" && fail "a profile was left that no list names" "$trace"
+
 # The profile closed: no progress for the run, told with the player's name, never saved over.
 close_file "$user/user1"
 before=$(state "$user/user1")

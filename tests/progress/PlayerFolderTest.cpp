@@ -833,7 +833,7 @@ TEST_F(PlayerFolderTest, AListFileThatCannotBeReadIsNeverSavedOver) {
                     << what << ": " << text;
                 EXPECT_NE(text.find(UserFolder()), std::string::npos) << what << ": " << text;
                 EXPECT_EQ(GetTermins()->GetTerm(PlayerListTitleKey(report)),
-                          own ? "Player list restored" : "Save file cannot be read")
+                          own ? "Changes cannot be kept" : "Save file cannot be read")
                     << what;
                 if (own) {
                     // The copy, a player behind, for this run; Dan's progress told of.
@@ -866,6 +866,86 @@ TEST_F(PlayerFolderTest, AListFileThatCannotBeReadIsNeverSavedOver) {
         }
     DestroyTermins();
     alarm(0);
+}
+
+// While the list cannot be kept (its file there but unreadable; a list read back that
+// cannot be written), no change of players is made that the next start would not see: a
+// new player plays in this run only and no profile file is written for them (no list would
+// name it); a listed player is neither deleted nor renamed, and their files stay; a player
+// of this run only may go. The next start lists every player as before, and the folder
+// holds no profile that no list names. Once the list is saved, the new player is kept.
+TEST_F(PlayerFolderTest, WhileTheListCannotBeKeptNoChangeOfPlayersIsLostOrLeavesAFile) {
+    MakeFolder();
+    const std::string good = ReadFile(UserFile("settings.dat"));
+    std::string damaged = good;
+    damaged[good.find("Ben")] ^= 0x01;
+    std::vector<std::string> profiles;
+    for (int id = 1; id <= 4; ++id) profiles.push_back(ReadFile(UserFile("user" + std::to_string(id))));
+    DamageListener listener;
+    SaveListener saves;
+    SetDamagedFileListener(&listener);
+    SetSaveFailureListener(&saves);
+    for (const bool unreadable : {true, false}) {
+        SCOPED_TRACE(unreadable ? "the list unreadable" : "the list read back cannot be saved");
+        KeepOnlyProfiles();
+        ASSERT_TRUE(WriteFile(UserFile("settings.dat"), unreadable ? good : damaged));
+        ASSERT_TRUE(WriteFile(UserFile("settings.dat.good"), good));
+        InjectFileFailure(UserFile(unreadable ? "settings.dat" : "settings.dat.tmp"), unreadable ? EACCES : ENOSPC);
+        ResetDamagedFiles();
+        ResetSaveFailures();
+        {
+            TMySettings settings;
+            settings.LoadSettings();
+            ASSERT_EQ(settings.GetProfileCount(), 4);
+            EXPECT_FALSE(settings.AddProfile("Eve"));
+            ASSERT_EQ(settings.GetProfileCount(), 5);
+            EXPECT_EQ(settings.GetProfileNameAt(4), "Eve");
+            EXPECT_EQ(settings.GetCurrentProfile(), 4);
+            EXPECT_TRUE(settings.IsPlayerForThisRunOnly(4));
+            EXPECT_FALSE(settings.IsPlayerForThisRunOnly(0));
+            GetUserInfo()->GetCurrentProgress().mScore = 77;
+            EXPECT_FALSE(settings.SaveProfile());
+            settings.ResetProgress();
+            // Anna stays, with her files, and Cleo keeps her name.
+            EXPECT_FALSE(settings.DeleteProfile(0));
+            EXPECT_EQ(settings.GetProfileCount(), 5);
+            EXPECT_EQ(settings.GetProfileNameAt(0), "Anna");
+            EXPECT_EQ(settings.GetCurrentProfile(), 4);
+            settings.SelectProfile(2);
+            EXPECT_FALSE(settings.RenameProfile("Clio"));
+            EXPECT_EQ(settings.GetProfileNameAt(2), "Cleo");
+            // Eve, of this run only, goes.
+            EXPECT_TRUE(settings.DeleteProfile(4));
+            EXPECT_EQ(settings.GetProfileCount(), 4);
+            EXPECT_FALSE(settings.AddProfile("Fay"));
+        }
+        EXPECT_FALSE(PathExists(UserFile("user5")));
+        for (int id = 1; id <= 4; ++id)
+            EXPECT_EQ(ReadFile(UserFile("user" + std::to_string(id))), profiles[static_cast<size_t>(id - 1)]) << id;
+        InjectFileFailure(UserFile(unreadable ? "settings.dat" : "settings.dat.tmp"), 0);
+        ResetDamagedFiles();
+        listener.lists.clear();
+        TMySettings next;
+        next.LoadSettings();
+        ExpectEveryPlayer(next, "the next start");
+        for (const TPlayerListReport& report : listener.lists) EXPECT_TRUE(report.unlistedProfiles.empty());
+    }
+    // A list that can be saved again keeps the player of this run from then on.
+    KeepOnlyProfiles();
+    ASSERT_TRUE(WriteFile(UserFile("settings.dat"), good));
+    InjectFileFailure(UserFile("settings.dat.tmp"), ENOSPC);
+    ResetDamagedFiles();
+    TMySettings settings;
+    settings.LoadSettings();
+    EXPECT_FALSE(settings.AddProfile("Eve"));
+    InjectFileFailure(UserFile("settings.dat.tmp"), 0);
+    EXPECT_TRUE(settings.SaveSettings());
+    EXPECT_FALSE(settings.IsPlayerForThisRunOnly(4));
+    GetUserInfo()->GetCurrentProgress().mScore = 77;
+    EXPECT_TRUE(settings.SaveProfile());
+    TUserInfo eve;
+    EXPECT_TRUE(eve.Load(ProfileFileName(settings.Profiles()[4].mId)));
+    EXPECT_EQ(eve.mProgress[0].mScore, 77);
 }
 
 // A profile that is there but cannot be read is left as it is: the player is told with

@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "WayInFixture.h"
+#include "core/File.h"
+#include "core/SaveFailures.h"
 #include "core/TextUtils.h"
 #include "screens/ProfileWindows.h"
 #include "ui/Button.h"
@@ -209,6 +212,82 @@ TEST_F(ProfileWindowsTest, TheDeleteQuestionNamesThePlayerUnderATitle) {
         EXPECT_GT(ChangedIn(with, canvas.Capture(), x, y, label->GetWidth(), label->GetHeight()), 100)
             << label->mName << " not drawn";
     }
+}
+
+// While the player list cannot be saved (a full disk), the Players window says so at the
+// change: a new player is told to play in this run only (unless the notice of the run's
+// first failed save is told at that moment) and no profile file is written for them; a listed player asked to be deleted stays, files and all, and is told so; the player
+// of this run only goes without a word. Each notice has its title and names the player,
+// both drawn.
+TEST_F(ProfileWindowsTest, WhileTheListCannotBeSavedTheWindowSaysSoAtTheChange) {
+    AddPlayers({"Anna", "Boris"});
+    const std::string folder = UserFolder();
+    InjectFileFailure(folder + "/settings.dat.tmp", ENOSPC);
+    struct DiskWithRoomAfter {
+        std::string path;
+        ~DiskWithRoomAfter() { InjectFileFailure(path, 0); }
+    } room{folder + "/settings.dat.tmp"};
+    // A folder that cannot be written at all: the run's first failed save opens the notice
+    // that progress cannot be kept, which tells of the new player too.
+    ResetSaveFailures();
+    TSelectUserWindow* window = OpenProfiles();
+    CreateThroughWindow(window, u"Bea");
+    ASSERT_EQ(Settings().GetProfileCount(), 3);
+    EXPECT_TRUE(HasSaveFailed());
+    EXPECT_EQ(FindPopup(kPlayerListNoticeId), nullptr);
+    EXPECT_FALSE(PathExists(folder + "/user3"));
+    window->OnFlyWindowClosed(nullptr, TSelectUserWindow::kDeleteBoxId, 1);
+    ASSERT_EQ(Settings().GetProfileCount(), 2);
+    auto expectNotice = [&](const char* title, const char16_t* name, const char16_t* says) {
+        RunUntil([&] { return FindPopup(kPlayerListNoticeId) != nullptr; });
+        auto* notice = dynamic_cast<TMessageBoxOkWindow*>(FindPopup(kPlayerListNoticeId));
+        ASSERT_NE(notice, nullptr) << "no notice naming " << WideToUtf8(name);
+        ASSERT_TRUE(WaitShown(notice));
+        EXPECT_EQ(WideToUtf8(notice->GetCaptionLabel()->mText), title);
+        const std::u16string text = notice->GetMessageLabel()->mText;
+        EXPECT_NE(text.find(name), std::u16string::npos) << WideToUtf8(text);
+        EXPECT_NE(text.find(says), std::u16string::npos) << WideToUtf8(text);
+        for (TSimpleTextImage* label : {notice->GetCaptionLabel(), notice->GetMessageLabel()}) {
+            canvas.Clear({0, 0, 0, 255});
+            notice->Draw();
+            const CanvasImage with = canvas.Capture();
+            const float alpha = label->mAlpha;
+            label->mAlpha = 0.0f;
+            canvas.Clear({0, 0, 0, 255});
+            notice->Draw();
+            label->mAlpha = alpha;
+            int x = 0, y = 0;
+            label->GetAbsolutePosition(x, y);
+            EXPECT_GT(ChangedIn(with, canvas.Capture(), x, y, label->GetWidth(), label->GetHeight()), 100)
+                << label->mName << " not drawn";
+        }
+        ClickWindow(notice->FindChildByName("ok"));
+        ASSERT_TRUE(RunUntil([&] { return !FindPopup(kPlayerListNoticeId); }));
+    };
+
+    CreateThroughWindow(window, u"Cora");
+    expectNotice("Player not kept", u"Cora", u"in this run only");
+    ASSERT_EQ(Settings().GetProfileCount(), 3);
+    EXPECT_EQ(LineText(window, 2), u"Cora");
+    EXPECT_EQ(window->mSelected, 2);
+    EXPECT_FALSE(PathExists(folder + "/user4")) << "a profile that no list names was written";
+
+    ClickWindow(window->GetLine(1));
+    ClickWindow(window->mDeleteButton);
+    auto* question = dynamic_cast<TMessageBoxOkCancelWindow*>(FindPopup(TSelectUserWindow::kDeleteBoxId));
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(WaitShown(question));
+    ClickWindow(question->FindChildByName("ok"));
+    expectNotice("Player not deleted", u"Boris", u"cannot be deleted");
+    EXPECT_EQ(Settings().GetProfileCount(), 3);
+    EXPECT_EQ(LineText(window, 1), u"Boris");
+    EXPECT_EQ(window->mSelected, 1);
+    EXPECT_TRUE(PathExists(folder + "/user2"));
+
+    window->mSelected = 2;
+    window->OnFlyWindowClosed(nullptr, TSelectUserWindow::kDeleteBoxId, 1);
+    EXPECT_EQ(Settings().GetProfileCount(), 2);
+    EXPECT_EQ(FindPopup(kPlayerListNoticeId), nullptr);
 }
 
 // At ten characters typing stops, and a line under the field says that a name holds no more;

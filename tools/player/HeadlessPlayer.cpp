@@ -393,6 +393,11 @@ bool AnswerFirstStart(const Options& options) {
             std::printf("folder lock notice: ok\n");
             ClickChild(popup, "ok");
             break;
+        // The new player is not kept past this run: the list cannot be saved.
+        case kPlayerListNoticeId:
+            std::printf("player list notice: ok\n");
+            ClickChild(popup, "ok");
+            break;
         default:
             std::printf("unexpected popup %d at the start\n", popup->mId);
             return false;
