@@ -391,6 +391,8 @@ TEST_F(DemoLayoutsTest, EveryShippedLayoutReadsCleanly) {
         const std::string path = "layouts/" + entry.path().filename().string();
         Layout_t layout;
         ASSERT_TRUE(Read(layout, path)) << path;
+        // The count the file states is the number of tiles it holds: the reader plays that many.
+        EXPECT_EQ(layout.GetUsedSlots(), layout.mTileCount) << path;
         EXPECT_EQ(layout.mRemainingTiles, layout.mTileCount) << path;
         for (int i = 0; i < layout.mTileCount; ++i) EXPECT_LE(layout.First(i).mImageY + 35, 768.0f) << path;
         layout.Deal(true);
