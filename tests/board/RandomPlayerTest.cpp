@@ -1275,8 +1275,9 @@ protected:
         }
         std::printf("%s: %ld changes (%ld over a flower or season group) and %ld removers checked\n", GetParam().name,
                     changes, groupChanges, removers);
-        std::printf("%s: %zu seeds, %ld level ends shown as recorded, %ld first deals cleared by the exact search\n",
-                    GetParam().name, seeds.size(), levelEnds, firstDeals);
+        std::printf("%s: %ld first deals cleared by the exact search\n", GetParam().name, firstDeals);
+        // tools/random-player.sh reads this line's count: it ends the line.
+        std::printf("%s: %zu seeds, %ld level ends shown as recorded\n", GetParam().name, seeds.size(), levelEnds);
     }
 
     testsupport::ScopedWorkDir work;
