@@ -256,6 +256,7 @@ void TBoardMahjong::BeginLevelPlay() {
     }
     layout->Deal(true);
     layout->ComputeMoves();
+    if (mTrace) mTrace->OnTraceFirstDeal();
     GetUserInfo()->GetCurrentProgress().mLevelScore = 0;
     layout->mBonusMode = kBonusNone;
     layout->mFadeState = 2;

@@ -64,6 +64,8 @@ public:
     virtual ~BoardTraceListener() = default;
     virtual void OnTraceLevelStarted(int32_t stage, int32_t level, int32_t gameType) {}
     virtual void OnTracePlayBegins() {}
+    // The level's layout has been read and dealt its first faces, before anything is taken.
+    virtual void OnTraceFirstDeal() {}
     // A shuffle has dealt the tiles on the board new faces.
     virtual void OnTraceShuffled() {}
     virtual void OnTracePairRemoved(int32_t tileA, int32_t tileB, int32_t points, int32_t levelScore) {}

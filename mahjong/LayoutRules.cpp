@@ -42,7 +42,7 @@ bool Layout_t::IsUncovered(int32_t layer, int32_t row, int32_t col) const {
 }
 
 bool Layout_t::IsTileUncovered(int32_t tile) const {
-    if (tile > mTileCount || tile >= kLayoutSlots) return true;
+    if (tile >= mTileCount || tile >= kLayoutSlots) return true;
     if (tile < 0) return false;
     const TileQuarter& first = First(tile);
     return IsUncovered(first.mLayer, first.mRow, first.mCol);

@@ -355,8 +355,9 @@ TEST_F(LevelEndPlayTest, ASecondEndOfADecidedLevelByAnyPathChangesNothing) {
         }
 }
 
-// What the popup counts across the aids, undo and replays: a replayed level starts without a
-// hint or shuffle used, a tile-set change's free deal is no shuffle of the player's, undo
+// What the popup counts across the aids, undo and replays, after three levels without a
+// hint: a hint starts that run again from none, a replayed level starts without a hint or
+// shuffle used, a tile-set change's free deal is no shuffle of the player's, undo
 // takes back the tiles its step removed, and an undone shuffle removed none.
 TEST_F(LevelEndPlayTest, ThePopupsCountsFollowTheAidsUndoAndReplays) {
     const struct {
@@ -364,14 +365,14 @@ TEST_F(LevelEndPlayTest, ThePopupsCountsFollowTheAidsUndoAndReplays) {
         std::function<void(LevelEndPlayTest&)> play;
         const char16_t *withoutHint, *withoutShuffle, *removed;
     } cases[] = {
-        {"a pair", [](LevelEndPlayTest& t) { t.TakeAPair(); }, u"1", u"1", u"2"},
+        {"a pair", [](LevelEndPlayTest& t) { t.TakeAPair(); }, u"4", u"1", u"2"},
         {"two pairs, one undone",
          [](LevelEndPlayTest& t) {
              t.TakeAPair();
              t.TakeAPair();
              t.board->UndoMove();
          },
-         u"1", u"1", u"2"},
+         u"4", u"1", u"2"},
         {"a pair, a shuffle and its undo",
          [](LevelEndPlayTest& t) {
              t.TakeAPair();
@@ -379,9 +380,9 @@ TEST_F(LevelEndPlayTest, ThePopupsCountsFollowTheAidsUndoAndReplays) {
              for (int i = 0; i < 200 && t.layout->mShuffleMode != 0; ++i) t.board->Update(0.016f);
              t.board->UndoMove();
          },
-         u"1", u"0", u"2"},
+         u"4", u"0", u"2"},
         {"a tile-set change's deal in play, charged as a shuffle",
-         [](LevelEndPlayTest& t) { t.board->ShuffleForNewTileset(); }, u"1", u"0", u"0"},
+         [](LevelEndPlayTest& t) { t.board->ShuffleForNewTileset(); }, u"4", u"0", u"0"},
         {"a hint and a shuffle, then a replay from the game menu",
          [](LevelEndPlayTest& t) {
              t.TakeAPair();
@@ -400,6 +401,8 @@ TEST_F(LevelEndPlayTest, ThePopupsCountsFollowTheAidsUndoAndReplays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gRewardConnector.ResetAll();
+        // Three levels without a hint played before: a hint starts the run again from none.
+        gRewardConnector.mLevelsWithoutHint = 3;
         Begin(0);
         c.play(*this);
         for (int i = 0; i < 100; ++i) board->Update(0.016f);

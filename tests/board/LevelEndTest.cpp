@@ -226,14 +226,15 @@ TEST_F(LevelEndTest, ScoresAreBoundedAndALossAddsNothing) {
                           {false, 0, 5000, 100}, {false, 21, 5000, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.won << " " << c.gameType << " " << c.levelScore);
-        Progress().mScore = 0;
+        // A profile that has scored before: a won level adds to its score.
+        Progress().mScore = 1000;
         LevelEndInput in = Level(2, c.won, 30.0f, c.levelScore);
         in.mGameType = c.gameType;
         in.mNoShuffleUsed = true;
         const int before = gRewardConnector.mLevelsWithoutShuffle;
         LevelEndOutcome out = RunLevelEnd(in);
         EXPECT_EQ(out.mInfo.mScore, c.shown);
-        EXPECT_EQ(Progress().mScore, c.won ? c.shown : 0);
+        EXPECT_EQ(Progress().mScore, 1000 + (c.won ? c.shown : 0));
         EXPECT_EQ(out.mInfo.mStars, c.won && c.gameType == 0 ? 3 : 0);
         EXPECT_EQ(gRewardConnector.mLevelsWithoutShuffle, before + 1);  // also after a loss
     }

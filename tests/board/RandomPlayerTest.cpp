@@ -18,9 +18,11 @@
 //   one side as on the other, on levels without a swap tile; solitaire: the cards are those its foundations wait for,
 //   each once; collectors: ordinary faces only, and each collector shows its face's
 //   picture);
+// - a level's first deal can be cleared, every tile of it (the exact search decides);
 // - the board a shuffle deals can be cleared (the exact search decides, on the deal as it
-//   is made: tiles taken while the shuffle still spins may leave it stuck), unless no deal
-//   of the tiles left could; a search that runs out of time is a fault too;
+//   is made: tiles taken while the shuffle still spins may leave it stuck), unless the
+//   deal's own search proved that no deal of the tiles left could; a search of either that
+//   runs out of time is a fault too;
 // - a level completes only in play (not once its clock has run out or it is lost) and only
 //   once its layout is cleared, and a cleared layout completes it;
 // - undoing everything (shuffles included) gives back the deal;
@@ -66,6 +68,7 @@
 #include "core/InputEvent.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "mahjong/DealPlanner.h"
 #include "mahjong/LayoutRainbow.h"
 #include "mahjong/LayoutSolitaire.h"
 #include "mahjong/MahjongSettings.h"
@@ -92,7 +95,7 @@ constexpr float kFrame = 0.016f;
 
 // The levels a game type plays: its shipped layouts, and one of them with six ordinary
 // tiles of its top layers made special tiles (swap, change, remover, timer, and a second
-// change and remover that nothing covers). Not in solitaire: the card tileset has no
+// change and remover that nothing covers), picked in pairs the rule lets pair. Not in solitaire: the card tileset has no
 // special faces, so special tiles would show a card.
 struct GameType {
     int type;
@@ -123,33 +126,58 @@ TEST(RandomPlayerGameTypes, CoverEveryRowOfTheGameTypeTable) {
             << "game type " << row.mCode << " (" << row.mNameTerm << ") has no entry in GameTypes()";
 }
 
-// The layout file with six ordinary tiles of its highest layers made special: on the great
-// wall three of each side (so that the sides keep equal numbers of ordinary tiles once its
-// reader has made the change and remover tiles ordinary again). The first four may lie on
-// one another; the second change and remover lie under no tile, so that a change and a
-// remover are there to be used from the start.
-std::string WithSpecialTiles(const std::string& xml) {
+// Whether the game type's rule could ever let two dealt tiles pair, asked as the deal's
+// planner asks it: both on an open board (no other tile that leaves), both free there, and
+// CanDealPair either way round.
+bool CouldDealPair(Layout_t& rules, int32_t a, int32_t b) {
+    std::vector<int32_t> lifted;
+    for (int32_t t = 0; t < rules.mTileCount; ++t) {
+        const int32_t role = rules.DealRoleOf(t);
+        if (t != a && t != b && (role == kDealFaced || role == kDealSpecial)) {
+            rules.SetTileOnGrid(t, false);
+            lifted.push_back(t);
+        }
+    }
+    const bool could = rules.IsTileFree(a) && rules.IsTileFree(b) && (rules.CanDealPair(a, b) || rules.CanDealPair(b, a));
+    for (int32_t t : lifted) rules.SetTileOnGrid(t, true);
+    return could;
+}
+
+// The layout file with six ordinary tiles of its highest layers made special, in three
+// pairs the game type's rule lets pair (CouldDealPair): the swap and the timer, a change and
+// a remover, and a second change and remover. Each pair takes out of the deal two tiles
+// that could have been dealt as partners, so that under a rule that limits which tiles pair
+// (the great wall's sides, or any other) the ordinary tiles left still pair up; on the
+// great wall, whose reader makes change and remover tiles ordinary again, the same holds.
+// The first four may lie on one another; the second change and remover lie under no tile,
+// so that a change and a remover are there to be used from the start. rules holds the
+// layout read from xml by the game type's own rule class. Returns "" when six tiles that
+// pair so cannot be found.
+std::string WithSpecialTiles(const std::string& xml, Layout_t& rules) {
     struct Entry {
         size_t at, length;
         int layer, row, col, kind, section;
+        int32_t tile;
     };
     std::vector<Entry> entries;
     for (size_t at = xml.find("i=\""); at != std::string::npos; at = xml.find("i=\"", at + 1)) {
         const size_t end = xml.find('"', at + 3);
-        Entry e{at, end + 1 - at, 0, 0, 0, 0, 0};
+        Entry e{at, end + 1 - at, 0, 0, 0, 0, 0, -1};
         if (end != std::string::npos &&
             std::sscanf(xml.c_str() + at + 3, "%d;%d;%d;%d;%d", &e.layer, &e.row, &e.col, &e.kind, &e.section) == 5) {
             e.kind -= 1;
+            e.tile = rules.FindTileAt(e.layer, e.row, e.col);
             entries.push_back(e);
         }
     }
     std::vector<size_t> order;
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].kind == kTileOrdinary) order.push_back(i);
+        if (entries[i].kind == kTileOrdinary && entries[i].tile >= 0 && rules.DealRoleOf(entries[i].tile) == kDealFaced)
+            order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].layer > entries[b].layer; });
-    const bool sides = std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.section == 2; });
     const int kinds[6] = {kTileSwap, kTileChange, kTileRemover, kTileTimer, kTileChange, kTileRemover};
-    const int sections[6] = {1, 1, 2, 2, 1, 2};
+    // The pick each one pairs with: the swap with the timer, each change with its remover.
+    const int partnerOf[6] = {3, 2, 1, 0, 5, 4};
     auto covered = [&entries](size_t i) {
         for (const Entry& e : entries)
             if (e.layer > entries[i].layer && std::abs(e.row - entries[i].row) <= 1 && std::abs(e.col - entries[i].col) <= 1)
@@ -157,22 +185,44 @@ std::string WithSpecialTiles(const std::string& xml) {
         return false;
     };
     std::vector<size_t> picked;
+    auto taken = [&picked](size_t i) { return std::find(picked.begin(), picked.end(), i) != picked.end(); };
+    // Whether tile i may take the k-th pick: spread out (not beside a tile picked already),
+    // uncovered for the last two.
+    auto fits = [&](int k, size_t i) {
+        if (taken(i) || (k >= 4 && covered(i))) return false;
+        bool near = false;
+        for (size_t p : picked)
+            near = near || (entries[p].layer == entries[i].layer && std::abs(entries[p].row - entries[i].row) <= 2 &&
+                            std::abs(entries[p].col - entries[i].col) <= 4);
+        return !near || order.size() <= 16;
+    };
     for (int k = 0; k < 6; ++k) {
-        const int section = sections[k];
+        const int partner = partnerOf[k];
+        bool found = false;
         for (size_t i : order) {
-            if (std::find(picked.begin(), picked.end(), i) != picked.end()) continue;
-            if (sides && entries[i].section != section) continue;
-            if (k >= 4 && covered(i)) continue;
-            // Spread out: not beside a tile picked already.
-            bool near = false;
-            for (size_t p : picked)
-                near = near || (entries[p].layer == entries[i].layer && std::abs(entries[p].row - entries[i].row) <= 2 &&
-                                std::abs(entries[p].col - entries[i].col) <= 4);
-            if (near && order.size() > 16) continue;
+            if (!fits(k, i)) continue;
+            if (partner < k) {
+                // The second of its pair: one the first could be dealt as a partner of.
+                if (!CouldDealPair(rules, entries[picked[static_cast<size_t>(partner)]].tile, entries[i].tile)) continue;
+            } else {
+                // The first of its pair: only a tile that some tile still free to take the
+                // second pick could pair with.
+                picked.push_back(i);
+                bool partnered = false;
+                for (size_t j : order)
+                    if (j != i && fits(partner, j) && CouldDealPair(rules, entries[i].tile, entries[j].tile)) {
+                        partnered = true;
+                        break;
+                    }
+                picked.pop_back();
+                if (!partnered) continue;
+            }
             picked.push_back(i);
             entries[i].kind = kinds[k];
+            found = true;
             break;
         }
+        if (!found) return "";
     }
     std::string out = xml;
     for (size_t n = entries.size(); n-- > 0;) {
@@ -333,6 +383,8 @@ public:
     long ChangesChecked() const { return mChangesChecked; }
     long GroupChangesChecked() const { return mGroupChangesChecked; }
     long RemoversChecked() const { return mRemoversChecked; }
+    // Levels' first deals the exact search was asked about.
+    long FirstDealsChecked() const { return mFirstDealsChecked; }
 
 private:
     int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(mRng() % static_cast<uint32_t>(n)); }
@@ -414,6 +466,10 @@ private:
         seen.rated = GameTypeOrUsual(seen.gameType).mRated;
         mBooks->LevelRecorded(input, outcome, seen);
         mBooks->Compare(gRewardConnector, GetUserInfo()->GetCurrentProgress(), "when the level's end was recorded");
+    }
+    void OnTraceFirstDeal() override {
+        Note("first deal");
+        CheckFirstDeal(*L());
     }
     void OnTraceShuffled() override {
         Note("shuffle dealt");
@@ -1024,6 +1080,22 @@ private:
         }
     }
 
+    // A level's first deal can be cleared, every tile of it, whatever the layout and the
+    // rule: nothing has been taken yet that could excuse it.
+    void CheckFirstDeal(Layout_t& layout) {
+        if (mGame.type == 9) return;  // the exact search plays pairs, not collectors
+        ++mFirstDealsChecked;
+        const Solved solved = SolveExactly(layout, 20.0);
+        if (solved == Solved::kStuck)
+            Fault("the level's first deal cannot be cleared: no order of its pairs takes every tile");
+        else if (solved == Solved::kGaveUp)
+            Fault("the exact search could not tell within its time whether a level's first deal can be cleared");
+    }
+
+    // A shuffle deals a board that can be cleared, unless the deal's own search proved that
+    // no deal of the tiles left could be: the rule leaves some tile without a partner, or
+    // its full search found no order at all. A search that stopped at its bound proves
+    // nothing.
     void CheckClearable(Layout_t& layout) {
         if (mGame.type == 9) return;  // the exact search plays pairs, not collectors
         // A layout with goal tiles is won when they go, whatever ordinary tiles stay; the
@@ -1032,11 +1104,19 @@ private:
             if (layout.KindOf(t) == kTileGoal) return;
         // A search that runs out of time decides nothing: it is reported, not passed.
         const Solved solved = SolveExactly(layout, 20.0);
-        if (solved == Solved::kStuck && !layout.IsBeyondShuffle())
-            Fault(std::string("a shuffle dealt a board that cannot be cleared (") + ToString(solved) + ")");
+        if (solved == Solved::kStuck && !ProvedBeyondShuffle(layout))
+            Fault(std::string("a shuffle dealt a board that cannot be cleared, and its deal's search ") +
+                  (layout.mLastDealPlan.mOutcome == PlanOutcome::kPlanned ? "found a plan" : "gave up") +
+                  " where only a proof that no deal could clear the tiles left excuses it");
         else if (solved == Solved::kGaveUp)
             Fault("the exact search could not tell within its time whether a shuffle's deal can be cleared");
     }
+    static bool ProvedBeyondShuffle(Layout_t& layout) {
+        if (layout.mLastDealPlan.mOutcome == PlanOutcome::kImpossible) return true;
+        const DealPlanner planner(layout);
+        return planner.mFaced.size() == 1 || !planner.StepsCanTakeEveryTile(layout.DealSingles());
+    }
+
 
     // The undo button until nothing is left to undo: the deal comes back.
     void UndoEverything() {
@@ -1085,7 +1165,7 @@ private:
     long mActions = 0;
     long mFrames = 0;
     long mLevelEnds = 0;
-    long mChangesChecked = 0, mGroupChangesChecked = 0, mRemoversChecked = 0;
+    long mChangesChecked = 0, mGroupChangesChecked = 0, mRemoversChecked = 0, mFirstDealsChecked = 0;
     const bool mTracing = std::getenv("KM_RANDOM_PLAYER_TRACE") != nullptr;
     std::vector<std::string> mSteps;
     std::vector<std::string> mFaults;
@@ -1135,15 +1215,9 @@ protected:
         const GameType& game = GetParam();
         std::string levels;
         for (const std::string& file : game.layouts) {
-            work.Write("assets/layouts/" + file, testsupport::ReadFile(assets + "layouts/" + file));
+            work.Write("assets/layouts/" + file, LayoutText(file));
             levels += "<level filename=\"" + file + "\" laytype=\"" + std::to_string(game.type) + "\"/>";
         }
-        if (!game.withSpecials.empty()) {
-            work.Write("assets/layouts/specials.xml",
-                       WithSpecialTiles(testsupport::ReadFile(assets + "layouts/" + game.withSpecials)));
-            levels += "<level filename=\"specials.xml\" laytype=\"" + std::to_string(game.type) + "\"/>";
-        }
-        mLevels = static_cast<int>(game.layouts.size()) + (game.withSpecials.empty() ? 0 : 1);
         // The shipped rewards, granted against the statistics (their pictures are not needed).
         DeleteRewards();
         TiXmlDocument rewards;
@@ -1152,6 +1226,17 @@ protected:
         ASSERT_FALSE(gRewardList.empty());
         gTilesetCatalog.Clear();
         LoadTilesets("tilesets/tilesets.xml");
+        if (!game.withSpecials.empty()) {
+            const GameTypeRow* row = FindGameType(game.type);
+            ASSERT_NE(row, nullptr) << game.name;
+            std::unique_ptr<Layout_t> rules(row->mMakeRules());
+            ASSERT_TRUE(rules->LoadXml("layouts/" + game.withSpecials)) << game.withSpecials;
+            const std::string specials = WithSpecialTiles(LayoutText(game.withSpecials), *rules);
+            ASSERT_FALSE(specials.empty()) << game.withSpecials << ": no six top tiles that pair under the rule";
+            work.Write("assets/layouts/specials.xml", specials);
+            levels += "<level filename=\"specials.xml\" laytype=\"" + std::to_string(game.type) + "\"/>";
+        }
+        mLevels = static_cast<int>(game.layouts.size()) + (game.withSpecials.empty() ? 0 : 1);
         gStageCatalog.Clear();
         const std::string rule = ShippedTilesetRule(game.type);
         ASSERT_FALSE(rule.empty()) << game.name;
@@ -1171,9 +1256,14 @@ protected:
         gUIInfoHolder.Clear();
     }
 
+    // The text of a layout file the levels play: the shipped one.
+    virtual std::string LayoutText(const std::string& file) {
+        return testsupport::ReadFile(testsupport::SourceDir() + "/assets/layouts/" + file);
+    }
+
     // Plays the seeds; every fault found is reported with its seed.
     void PlaySeeds(const std::vector<uint32_t>& seeds) {
-        long levelEnds = 0, changes = 0, groupChanges = 0, removers = 0;
+        long levelEnds = 0, changes = 0, groupChanges = 0, removers = 0, firstDeals = 0;
         for (uint32_t seed : seeds) {
             RandomPlayer player(GetParam(), mLevels, seed);
             for (const std::string& fault : player.Play()) ADD_FAILURE() << fault;
@@ -1181,9 +1271,12 @@ protected:
             changes += player.ChangesChecked();
             groupChanges += player.GroupChangesChecked();
             removers += player.RemoversChecked();
+            firstDeals += player.FirstDealsChecked();
         }
         std::printf("%s: %ld changes (%ld over a flower or season group) and %ld removers checked\n", GetParam().name,
                     changes, groupChanges, removers);
+        std::printf("%s: %ld first deals cleared by the exact search\n", GetParam().name, firstDeals);
+        // tools/random-player.sh reads this line's count: it ends the line.
         std::printf("%s: %zu seeds, %ld level ends shown as recorded\n", GetParam().name, seeds.size(), levelEnds);
     }
 
@@ -1276,3 +1369,80 @@ TEST_P(SeedsThatFoundFaults, StayClean) {
 
 INSTANTIATE_TEST_SUITE_P(EveryGameType, RandomPlayerTest, ::testing::ValuesIn(GameTypes()), GameTypeName);
 INSTANTIATE_TEST_SUITE_P(GameTypes, SeedsThatFoundFaults, ::testing::ValuesIn(GameTypesWithKeptSeeds()), GameTypeName);
+
+namespace {
+
+// A level of two tiles, one on the other: no deal can clear it, and the faces dealt still
+// pair up, so that no other check of the player's finds anything.
+class AnUnclearableFirstDeal : public RandomPlayerTest {
+protected:
+    std::string LayoutText(const std::string&) override {
+        return "<layout><info name=\"Tower\" items=\"2\" layers=\"2\" rows=\"20\" cols=\"40\"/>"
+               "<coll i=\"0;8;18;1;0\"/><coll i=\"1;8;18;1;0\"/></layout>";
+    }
+};
+
+}  // namespace
+
+// A level whose first deal cannot be cleared is a fault of its own, found before anything is
+// taken: a shuffle of it would be excused, as the deal's search proves that no deal of those
+// tiles could be cleared.
+TEST_P(AnUnclearableFirstDeal, IsAFault) {
+    RandomPlayer player(GetParam(), mLevels, 1);
+    const std::vector<std::string> faults = player.Play();
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults.front().find("first deal cannot be cleared"), std::string::npos) << faults.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tower, AnUnclearableFirstDeal,
+                         ::testing::Values(GameType{0, "usual", {"tower.xml"}, "", "classic", 1}), GameTypeName);
+
+namespace {
+
+// A rule that pairs a tile only with one across the layout's middle (column 20 of 40), told
+// to the deal through its hooks as a new game type would tell it.
+class AcrossTheMiddle : public Layout_t {
+public:
+    bool FacesMatch(int32_t a, int32_t b, bool facesGiven) const override {
+        if (!facesGiven && (a < 0 || b < 0 || a >= kLayoutSlots || b >= kLayoutSlots || Left(a) == Left(b))) return false;
+        return Layout_t::FacesMatch(a, b, facesGiven);
+    }
+    bool CanDealPair(int32_t a, int32_t b) const override { return Left(a) != Left(b); }
+    int32_t MaxDealPairs(const std::vector<int32_t>& faced, int32_t) const override {
+        const auto left = std::count_if(faced.begin(), faced.end(), [this](int32_t t) { return Left(t); });
+        return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(left), faced.size() - static_cast<size_t>(left)));
+    }
+    bool Left(int32_t tile) const { return First(tile).mCol < 20; }
+};
+
+}  // namespace
+
+// The special tiles put in for the random player are picked in pairs the rule lets pair:
+// under a rule that pairs only across the middle, three on each side, and every first deal
+// of what is left can be cleared.
+TEST(RandomPlayerSpecialTiles, ArePickedInPairsTheRuleLetsPair) {
+    testsupport::ScopedWorkDir work;
+    work.Write("assets/layouts/pyramid.xml", testsupport::ReadFile(testsupport::SourceDir() + "/assets/layouts/usual1.xml"));
+    AcrossTheMiddle rules;
+    ASSERT_TRUE(rules.LoadXml("layouts/pyramid.xml"));
+    const std::string specials = WithSpecialTiles(testsupport::ReadFile(work.Path() + "/assets/layouts/pyramid.xml"), rules);
+    ASSERT_FALSE(specials.empty());
+    work.Write("assets/layouts/specials.xml", specials);
+    AcrossTheMiddle layout;
+    ASSERT_TRUE(layout.LoadXml("layouts/specials.xml"));
+    int32_t sides[2] = {0, 0}, special = 0;
+    for (int32_t t = 0; t < layout.mTileCount; ++t) {
+        if (layout.KindOf(t) == kTileOrdinary) continue;
+        ++special;
+        ++sides[layout.Left(t) ? 0 : 1];
+    }
+    EXPECT_EQ(special, 6);
+    EXPECT_EQ(sides[0], 3);
+    EXPECT_EQ(sides[1], 3);
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        ASSERT_TRUE(layout.LoadXml("layouts/specials.xml"));
+        SRand(seed);
+        layout.Deal(true);
+        EXPECT_EQ(SolveExactly(layout, 10.0), Solved::kClearable) << "seed " << seed;
+    }
+}

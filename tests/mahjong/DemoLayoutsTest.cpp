@@ -13,6 +13,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ExactSolver.h"
 #include "GameTypesFixture.h"
@@ -22,7 +23,9 @@
 #include "mahjong/LayoutRivers.h"
 #include "mahjong/LayoutSolitaire.h"
 #include "mahjong/LayoutWall.h"
+#include "mahjong/StageCatalog.h"
 #include "SoftwareCanvas.h"
+#include "XmlFixture.h"
 
 using namespace layouttest;
 
@@ -186,6 +189,83 @@ const PairingLayout kPairingLayouts[] = {
 // checked by their own tests): every other row of the table needs a layout above.
 const std::set<int> kDealsWithoutAPlan = {9};
 
+// The first deals of every level of the stage list read (gStageCatalog) whose game type
+// plans its deal, each layout, game type and tileset once: every deal of the seeds given that
+// the exact search does not find clearable, one line each. A level plays under its own
+// tileset or else the first of its game type's rule, as the board plays it.
+std::vector<std::string> UnclearableFirstDeals(uint32_t firstSeed, uint32_t seeds) {
+    std::vector<std::string> faults;
+    std::set<std::string> checked;
+    for (StageInfo* stage : gStageCatalog.mStages)
+        for (TLevelInfo* info : stage->mLevels) {
+            if (info->mKind != kLevelMahjong) continue;
+            const auto* level = static_cast<const TLevelInfoMahjong*>(info);
+            if (kDealsWithoutAPlan.count(level->mLayType)) continue;
+            std::string tileset = level->mTilesetName;
+            const GameTypeTilesets* rule = FindGameTypeTilesets(level->mLayType);
+            if (tileset.empty() && rule && !rule->mTilesetNames.empty()) tileset = rule->mTilesetNames.front();
+            const std::string what =
+                level->mFileName + " (game type " + std::to_string(level->mLayType) + ", tileset " + tileset + ")";
+            if (!checked.insert(what).second) continue;
+            const GameTypeRow* row = FindGameType(level->mLayType);
+            if (!row || !gTilesetCatalog.SelectByName(tileset)) {
+                faults.push_back(what + ": no such game type or tileset");
+                continue;
+            }
+            std::unique_ptr<Layout_t> layout(row->mMakeRules());
+            for (uint32_t seed = firstSeed; seed < firstSeed + seeds; ++seed) {
+                if (!Read(*layout, level->mFileName)) {
+                    faults.push_back(what + ": the layout is not read");
+                    break;
+                }
+                SRand(seed);
+                layout->Deal(true);
+                const Solved solved = SolveExactly(*layout, 10.0);
+                if (solved != Solved::kClearable)
+                    faults.push_back(what + ", seed " + std::to_string(seed) + ": the first deal " +
+                                     (solved == Solved::kStuck ? "cannot be cleared" : "was not decided in time"));
+            }
+        }
+    return faults;
+}
+
+// Every shipped level's first deal can be cleared, read from the shipped stage list, so that
+// a level added there is checked whatever list of layouts above names it (10 seeds past the
+// ones the layouts' own tests deal).
+TEST_F(DemoLayoutsTest, EveryShippedLevelsFirstDealCanBeCleared) {
+    gStageCatalog.Clear();
+    LoadStages("stages.xml");
+    ASSERT_GE(CountAllLevels(gStageCatalog.mStages), 14);
+    for (const std::string& fault : UnclearableFirstDeals(101, 10)) ADD_FAILURE() << fault;
+    gStageCatalog.Clear();
+}
+
+// The check finds a level whose first deal no one can clear: a stage list of a shipped
+// layout and of a tower of two tiles, one on the other.
+TEST_F(DemoLayoutsTest, AShippedLevelWhoseFirstDealCannotBeClearedFailsTheFirstDealCheck) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::WriteFile(dir / "assets/layouts/pyramid.xml",
+                                       testsupport::ReadFile("assets/layouts/usual1.xml")));
+    ASSERT_TRUE(testsupport::WriteFile(dir / "assets/layouts/tower.xml",
+                                       "<layout><info name=\"Tower\" items=\"2\" layers=\"2\" rows=\"20\" cols=\"40\"/>"
+                                       "<coll i=\"0;8;18;1;0\"/><coll i=\"1;8;18;1;0\"/></layout>"));
+    const std::string stages = "<stages folder=\"" + dir.Path() +
+                               "/assets/layouts/\"><stage><level filename=\"pyramid.xml\" laytype=\"0\"/>"
+                               "<level filename=\"tower.xml\" laytype=\"0\"/></stage>"
+                               "<tilesets gametype=\"0\" tilesets=\"classic\"/></stages>";
+    testsupport::XmlElement element(stages.c_str());
+    gStageCatalog.Clear();
+    ParseStagesElement(element.get());
+    ASSERT_EQ(CountAllLevels(gStageCatalog.mStages), 2);
+    const std::vector<std::string> faults = UnclearableFirstDeals(1, 3);
+    gStageCatalog.Clear();
+    ASSERT_EQ(faults.size(), 3u);
+    for (const std::string& fault : faults) {
+        EXPECT_NE(fault.find("tower.xml"), std::string::npos) << fault;
+        EXPECT_NE(fault.find("cannot be cleared"), std::string::npos) << fault;
+    }
+}
+
 TEST(GameTypeDeals, EveryGameTypeThatPlansItsDealHasItsDealsChecked) {
     for (const GameTypeRow& row : AllGameTypes()) {
         if (kDealsWithoutAPlan.count(row.mCode)) continue;
@@ -311,6 +391,8 @@ TEST_F(DemoLayoutsTest, EveryShippedLayoutReadsCleanly) {
         const std::string path = "layouts/" + entry.path().filename().string();
         Layout_t layout;
         ASSERT_TRUE(Read(layout, path)) << path;
+        // The count the file states is the number of tiles it holds: the reader plays that many.
+        EXPECT_EQ(layout.GetUsedSlots(), layout.mTileCount) << path;
         EXPECT_EQ(layout.mRemainingTiles, layout.mTileCount) << path;
         for (int i = 0; i < layout.mTileCount; ++i) EXPECT_LE(layout.First(i).mImageY + 35, 768.0f) << path;
         layout.Deal(true);

@@ -117,6 +117,23 @@ TEST_F(LayoutTest, FreeTileRule) {
     }
 }
 
+// Only the layout's own tiles are tested against the grid: the slot just past the last tile
+// is no tile, whatever it still holds, and counts as uncovered like every index past it.
+TEST_F(LayoutTest, TheSlotPastTheLastTileIsNoTileOfTheCoverTest) {
+    Layout_t layout;
+    Load(layout, {{0, 4, 4, 0}, {1, 4, 4, 0}}, 2);
+    ASSERT_EQ(layout.mTileCount, 2);
+    ASSERT_FALSE(layout.IsTileUncovered(0));
+    // The slot past the last tile keeps a place under the top tile (as one left from a
+    // larger layout read before would).
+    TileQuarter& stale = layout.mTileSlots[2].q[0];
+    stale.mLayer = 0;
+    stale.mRow = 4;
+    stale.mCol = 4;
+    EXPECT_TRUE(layout.IsTileUncovered(2));
+    EXPECT_TRUE(layout.IsTileUncovered(3));
+}
+
 TEST_F(LayoutTest, FaceMatching) {
     Layout_t layout;
     const struct {

@@ -625,6 +625,7 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
     source.mProgress[0].mStage = 0;
     source.mProgress[0].mLevel = 1;
     *source.mProgress[0].HelpPageShown(8) = *source.mProgress[0].HelpPageShown(31) = true;  // the file ends with the record
+    gRewardConnector.mLevelsCompleted = 2;  // read back over the reset below
     ASSERT_TRUE(source.Save("user:user1"));
     const std::string saved = ReadFile(UserFile("user1"));
 
@@ -679,7 +680,7 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
         EXPECT_EQ(gRewardConnector.mTotalScore, 1234) << c.name;
         EXPECT_EQ(gRewardConnector.mRemovedColls, 40) << c.name;
         EXPECT_EQ(gRewardConnector.m3StarLevels, 1) << c.name;
-        EXPECT_EQ(gRewardConnector.mLevelsCompleted, 0) << c.name;
+        EXPECT_EQ(gRewardConnector.mLevelsCompleted, 2) << c.name;
         const TBaseMahjongSettings& preset = back.GetMahjongSettings();
         EXPECT_EQ(preset.mHintRecharge, 12) << c.name;
         EXPECT_EQ(preset.mShuffleRecharge, 30) << c.name;
