@@ -80,12 +80,11 @@ namespace {
 bool AbandonStart(TInstanceLock& folderLock, const std::string& why) {
     const std::string line = GetTermins()->GetTerm("GameName") + ": " + why;
     std::fprintf(stderr, "%s\n", line.c_str());
-    // The line is on standard error already: SDL, which echoes every log line there, is
-    // told to leave this one to the log's file.
-    const SDL_LogPriority echo = SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION);
+    // The line is on standard error already: SDL, which would echo a log line there (a
+    // failed start of its video shuts it down, which forgets what it was told at the
+    // start), is told to leave this one to the log's file.
     SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
     GetLog()->Write("start-up failed: %s", why.c_str());
-    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, echo);
     if (gRenderer) DestroyRenderer();
     if (gAppState.mWindow) SDL_DestroyWindow(gAppState.mWindow);
     gAppState.mWindow = nullptr;
@@ -104,6 +103,11 @@ bool AbandonStart(TInstanceLock& folderLock, const std::string& why) {
 }  // namespace
 
 bool StartApplication(void* instance) {
+    // The log's lines go to its file, not to the terminal too: SDL, which prints every line
+    // of its log on standard error, keeps only warnings there. The log prints its lines
+    // there itself when its file cannot be opened, and the lines the game means for the
+    // terminal (a start that cannot go on, a start with no window) are printed as they are.
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
     gAppState.mInstance = instance;
     GetPlatform();
     SetCurrentDirToExe();
@@ -138,6 +142,15 @@ bool StartApplication(void* instance) {
     // SDL's video takes a driver that opens a display, or the one SDL_VIDEODRIVER asks for.
     std::string sdlFailure;
     if (!StartSdlVideoAndAudio(sdlFailure)) return AbandonStart(folderLock, sdlFailure);
+    // Asked for a driver that opens no display, the game runs unseen: whoever started it
+    // is told, in one line, since no window will.
+    const char* askedDrivers = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    const std::string unseen = DisplaylessStartText(askedDrivers ? askedDrivers : "", videoDriver ? videoDriver : "");
+    if (!unseen.empty()) {
+        std::fprintf(stderr, "%s: %s\n", GetTermins()->GetTerm("GameName").c_str(), unseen.c_str());
+        GetLog()->Write("%s", unseen.c_str());
+    }
     SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "2");
     SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "2");
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
