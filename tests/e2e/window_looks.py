@@ -117,11 +117,11 @@ def main():
         if place is None:
             continue
         x, y, w, h = place
-        colours = screen.colours_in_middle(x, y, w, h)
-        corner = ivory_in_corner(screen, x, y)
         if keep and kept < KEEP:
             keep_screen(screen, os.path.join(keep, f"look-{kept}.png"))
             kept += 1
+        colours = screen.colours_in_middle(x, y, w, h)
+        corner = ivory_in_corner(screen, x, y)
         t1 = time.time_ns()
         print("look", t0, t1, colours, corner, flush=True)
         if picture_at is None and colours >= first_picture.MIN_COLOURS:
