@@ -122,7 +122,8 @@ bool TCanvasTarget::Present(bool drew, const std::function<bool()>& beforeSend) 
     // A renderer that does not draw for a window surface presents the first picture as any
     // other, after the show; the picture ahead is made for the show all the same (it is
     // read back from the canvas, still the target), and let go once the show is done.
-    if (!askedBeforeSend && !mPresentsToSurface) mSurfacePresenter.Fill(mRenderer, true, {});
+    if (!askedBeforeSend && !mPresentsToSurface && mSurfacePresenter.FillsAhead())
+        mSurfacePresenter.Fill(mRenderer, true, {});
     SDL_SetRenderTarget(mRenderer, nullptr);
     const bool goesOn = goOn();
     mSurfacePresenter.Reset();

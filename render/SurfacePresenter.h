@@ -66,6 +66,7 @@ public:
     // the show made when that has the size (and fills that whole otherwise). Any renderer
     // with the canvas as its target can fill it.
     void FillAheadAt(int width, int height);
+    bool FillsAhead() const { return mAheadW > 0 && mAheadH > 0; }
     // The picture filled ahead, from its Fill until it is sent; null otherwise.
     const SDL_Surface* AheadPicture() const { return mAhead && mFilled == mAhead ? mAhead : nullptr; }
     // The window's pixels no longer follow the canvas (presented another way, or lost).
