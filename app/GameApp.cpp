@@ -80,11 +80,12 @@ namespace {
 bool AbandonStart(TInstanceLock& folderLock, const std::string& why) {
     const std::string line = GetTermins()->GetTerm("GameName") + ": " + why;
     std::fprintf(stderr, "%s\n", line.c_str());
-    // The line is on standard error already: SDL, which would echo a log line there (a
-    // failed start of its video shuts it down, which forgets what it was told at the
-    // start), is told to leave this one to the log's file.
+    // The line is on standard error already: SDL, which echoes every log line there, is
+    // told to leave this one to the log's file.
+    const SDL_LogPriority echo = SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION);
     SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
     GetLog()->Write("start-up failed: %s", why.c_str());
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, echo);
     if (gRenderer) DestroyRenderer();
     if (gAppState.mWindow) SDL_DestroyWindow(gAppState.mWindow);
     gAppState.mWindow = nullptr;
@@ -103,11 +104,6 @@ bool AbandonStart(TInstanceLock& folderLock, const std::string& why) {
 }  // namespace
 
 bool StartApplication(void* instance) {
-    // The log's lines go to its file, not to the terminal too: SDL, which prints every line
-    // of its log on standard error, keeps only warnings there. The log prints its lines
-    // there itself when its file cannot be opened, and the lines the game means for the
-    // terminal (a start that cannot go on, a start with no window) are printed as they are.
-    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
     gAppState.mInstance = instance;
     GetPlatform();
     SetCurrentDirToExe();
@@ -194,6 +190,13 @@ bool StartApplication(void* instance) {
 }
 
 int WinMain(void* instance, void*, const char*, int) {
+    // The game's log goes to its file, not to the terminal too: SDL, which prints every line
+    // of its log on standard error, keeps only warnings there. The log prints its lines
+    // there itself when its file cannot be opened, and the lines the game means for the
+    // terminal (a start that cannot go on, a start with no window) are printed as they are.
+    // (The programs that start the application beside the game, the headless player and
+    // the desktop drivers, keep the log on their output as their trace.)
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
     // A copy that found another one running has told the player so; that is no failure.
     if (!StartApplication(instance)) return TurnedAwayByAnotherCopy() ? 0 : 1;
     gAppState.mLastTicks = GetTicks();
