@@ -17,6 +17,7 @@
 #include "render/CanvasTarget.h"
 #include "render/Display.h"
 #include "render/FrameRecorder.h"
+#include "render/WindowSystem.h"
 #include "graphics/GameCursors.h"
 #include "screens/Screens.h"
 #include "ui/MessageManager.h"
@@ -95,20 +96,46 @@ bool DrawFrameFor(SDL_Renderer* renderer, bool& intoCanvas) {
     return intoCanvas && canvas.Finish();
 }
 
+// The size a hidden window is shown at, in pixels: full screen is given only once the window
+// is on the screen, in the display mode SDL chooses for it then (the desktop's, for full
+// screen at the desktop's size); a window is shown at its own size. False when unknown.
+bool SizeShownAt(SDL_Window* window, int& width, int& height) {
+    width = height = 0;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    SDL_DisplayMode mode{};
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) width = mode.w, height = mode.h;
+    } else if (flags & SDL_WINDOW_FULLSCREEN) {
+        if (SDL_GetWindowDisplayMode(window, &mode) == 0) width = mode.w, height = mode.h;
+    } else {
+        SDL_GetWindowSizeInPixels(window, &width, &height);
+    }
+    return width > 0 && height > 0;
+}
+
 // The window made hidden at start-up gets its first picture drawn while it is still hidden
-// (the first screen's pictures are decoded then), made ready for the window, and is shown
-// just before the picture is sent to it, so that it is on the screen without its picture for
-// the show and the send alone. Showing may give the window another size (full screen is
-// applied only then): when the canvas's visible part, or the scale the frame was drawn at
-// straight into the window, changes with it, the picture is drawn again at the size shown
-// and presented. Returns whether the picture was presented; intoCanvas as DrawFrameFor.
+// (the first screen's pictures are decoded then), at the size the window is shown at (full
+// screen is applied only at the show, but its size is known before), and made ready for the
+// window at that size. The window is shown just before the picture is sent to it, with the
+// picture handed to the window system to show from the moment the window is on the screen
+// (WindowSystem.h), so that it is never there without its picture. Should the show give the
+// window a size other than the one foreseen, and the canvas's visible part, or the scale
+// the frame was drawn at straight into the window, change with it, the picture is drawn
+// again at the size shown and presented. Returns whether the picture was presented;
+// intoCanvas as DrawFrameFor.
 bool DrawAndPresentFirstPicture(SDL_Renderer* renderer, bool& intoCanvas) {
     // No pointer event has told where the pointer is over a window that is not on the screen
     // yet: the game's cursor is left out until one does (the window's first pointer event,
     // or FollowPointer), rather than drawn at a place the pointer never was.
     if (TGameCursors* cursors = FindGameCursors()) cursors->mPointerInside = false;
+    SDL_Window* window = gAppState.mWindow;
+    int shownW = 0, shownH = 0;
+    const bool sizeKnown = SizeShownAt(window, shownW, shownH);
+    if (sizeKnown) SetCanvasScale(shownW, shownH, (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0);
     bool drew = DrawFrameFor(renderer, intoCanvas);
     if (ReportsStartUpMoments()) ReportStartUpMoment("first picture drawn");
+    if (intoCanvas && sizeKnown) GetCanvasTarget().ShowsFirstPictureAt(shownW, shownH);
     const CanvasCrop drawnFor;
     const float scaleX = gScaleX, scaleY = gScaleY;
     bool presented = false;
@@ -163,6 +190,9 @@ void ShowWindowForItsFirstPicture() {
     gWindowAwaitsFirstPicture = false;
     timespec asked{};
     clock_gettime(CLOCK_REALTIME, &asked);
+    // The window system shows the picture made for the window (when there is one) from the
+    // moment the window is on the screen, before its first present reaches it.
+    if (const SDL_Surface* picture = GetCanvasTarget().FirstPicture()) WindowSystemShowPictureOnMap(window, picture);
     // SDL waits until the window is on the screen, and only then gives it the full screen
     // the settings asked for: the canvas is fitted to the size it has now, so that the
     // picture is presented, and the pointer's events are read, at the scale it is shown at.
@@ -240,6 +270,9 @@ void RunFrame() {
         }
     }
     if (presented) ReportFirstPresent();
+    // The picture shown from the window's show is let go once the game's own presents have
+    // reached the window at its size.
+    if (presented) WindowSystemLetMapPictureGo(window);
     // The pacer chooses from what the frames showed which frames to come draw
     // (FramePacer.h); a frame drawn straight into the window leaves no record to tell from.
     if (intoCanvas)

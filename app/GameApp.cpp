@@ -138,6 +138,15 @@ bool StartApplication(void* instance) {
     // SDL's video takes a driver that opens a display, or the one SDL_VIDEODRIVER asks for.
     std::string sdlFailure;
     if (!StartSdlVideoAndAudio(sdlFailure)) return AbandonStart(folderLock, sdlFailure);
+    // Asked for a driver that opens no display, the game runs unseen: whoever started it
+    // is told, in one line, since no window will.
+    const char* askedDrivers = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    const std::string unseen = DisplaylessStartText(askedDrivers ? askedDrivers : "", videoDriver ? videoDriver : "");
+    if (!unseen.empty()) {
+        std::fprintf(stderr, "%s: %s\n", GetTermins()->GetTerm("GameName").c_str(), unseen.c_str());
+        GetLog()->Write("%s", unseen.c_str());
+    }
     SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "2");
     SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "2");
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
@@ -181,6 +190,13 @@ bool StartApplication(void* instance) {
 }
 
 int WinMain(void* instance, void*, const char*, int) {
+    // The game's log goes to its file, not to the terminal too: SDL, which prints every line
+    // of its log on standard error, keeps only warnings there. The log prints its lines
+    // there itself when its file cannot be opened, and the lines the game means for the
+    // terminal (a start that cannot go on, a start with no window) are printed as they are.
+    // (The programs that start the application beside the game, the headless player and
+    // the desktop drivers, keep the log on their output as their trace.)
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
     // A copy that found another one running has told the player so; that is no failure.
     if (!StartApplication(instance)) return TurnedAwayByAnotherCopy() ? 0 : 1;
     gAppState.mLastTicks = GetTicks();

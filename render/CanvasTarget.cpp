@@ -119,9 +119,15 @@ bool TCanvasTarget::Present(bool drew, const std::function<bool()>& beforeSend) 
             return true;
         }
     }
-    mSurfacePresenter.Reset();
+    // A renderer that does not draw for a window surface presents the first picture as any
+    // other, after the show; the picture ahead is made for the show all the same (it is
+    // read back from the canvas, still the target), and let go once the show is done.
+    if (!askedBeforeSend && !mPresentsToSurface && mSurfacePresenter.FillsAhead())
+        mSurfacePresenter.Fill(mRenderer, true, {});
     SDL_SetRenderTarget(mRenderer, nullptr);
-    if (!goOn()) return false;
+    const bool goesOn = goOn();
+    mSurfacePresenter.Reset();
+    if (!goesOn) return false;
     // One copy, scaled to the window's output when its size differs (filtered as the
     // game's textures are). At the canvas's own size every pixel lands on a texel centre,
     // where filtering gives the texel itself: nearest sampling gives the same picture and

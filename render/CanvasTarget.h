@@ -26,6 +26,12 @@ public:
     // without its picture for the send alone); answering false, it stops the present: the
     // canvas drawn does not fit the window any more, and nothing is presented.
     bool Present(bool drew, const std::function<bool()>& beforeSend = nullptr);
+    // The next present is the first picture of a window still hidden, which is shown at
+    // this size (in its beforeSend): the picture is made at that size before the show
+    // (SurfacePresenter.h), and held for the show's sake until it is sent.
+    void ShowsFirstPictureAt(int width, int height) { mSurfacePresenter.FillAheadAt(width, height); }
+    // That picture, while the present's beforeSend runs; null otherwise.
+    const SDL_Surface* FirstPicture() const { return mSurfacePresenter.AheadPicture(); }
     // The window lost its picture (exposed, resized, shown again).
     void NeedsPresent() { mPresentPending = true; }
     // True while the canvas is the target: drawing is then at scale 1.

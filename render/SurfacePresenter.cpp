@@ -152,11 +152,35 @@ bool TSurfacePresenter::Suits(SDL_Renderer* renderer) {
            std::strcmp(info.name, "software") == 0;
 }
 
+TSurfacePresenter::~TSurfacePresenter() { DropAhead(); }
+
+void TSurfacePresenter::FillAheadAt(int width, int height) {
+    DropAhead();
+    mAheadW = std::max(width, 0);
+    mAheadH = std::max(height, 0);
+}
+
+void TSurfacePresenter::DropAhead() {
+    if (mFilled && mFilled == mAhead) mFilled = nullptr;
+    if (mAhead) SDL_FreeSurface(mAhead);
+    mAhead = nullptr;
+    mAheadW = mAheadH = 0;
+}
+
 bool TSurfacePresenter::Fill(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas) {
     mFilled = nullptr;
     SDL_Window* window = SDL_RenderGetWindow(renderer);
     SDL_Texture* canvas = SDL_GetRenderTarget(renderer);
-    SDL_Surface* surface = window && canvas ? SDL_GetWindowSurface(window) : nullptr;
+    SDL_Surface* surface = nullptr;
+    if (window && canvas && mAheadW > 0 && mAheadH > 0) {
+        // The window's own format, not its surface's: a window drawn by OpenGL has none.
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (!mAhead && SDL_BYTESPERPIXEL(format) == 4)
+            mAhead = SDL_CreateRGBSurfaceWithFormat(0, mAheadW, mAheadH, 32, format);
+        surface = mAhead;
+    } else if (window && canvas) {
+        surface = SDL_GetWindowSurface(window);
+    }
     int canvasW = 0, canvasH = 0;
     if (!surface || !surface->pixels || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) ||
         SDL_QueryTexture(canvas, nullptr, nullptr, &canvasW, &canvasH) != 0 || canvasW <= 0 || canvasH <= 0) {
@@ -187,6 +211,22 @@ bool TSurfacePresenter::Send(SDL_Renderer* renderer) {
     SDL_Window* window = SDL_RenderGetWindow(renderer);
     SDL_Surface* surface = window && mFilled ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface) return false;
+    if (mAhead && mFilled == mAhead) {
+        // The picture filled ahead goes into the surface the show made, when it has its size;
+        // else the canvas (still the target) fills that surface whole.
+        SDL_SetSurfaceBlendMode(mAhead, SDL_BLENDMODE_NONE);
+        const bool copied = surface->w == mAhead->w && surface->h == mAhead->h &&
+                            SDL_BlitSurface(mAhead, nullptr, surface, nullptr) == 0;
+        DropAhead();
+        if (copied) {
+            mSent.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+            mFilled = surface;
+            mFilledPixels = surface->pixels;
+            mFormat = surface->format->format;
+        } else if (!Fill(renderer, true, {})) {
+            return false;
+        }
+    }
     // A surface made since the fill (the window was shown at another size) holds nothing yet.
     if ((surface != mFilled || surface->pixels != mFilledPixels || surface->w != mWindowW || surface->h != mWindowH ||
          surface->format->format != mFormat) &&

@@ -42,6 +42,9 @@ public:
     // Scaled presents read the canvas in bands of at most this many rows.
     static constexpr int kBandRows = 64;
     explicit TSurfacePresenter(int bandRows = kBandRows) : mBandRows(bandRows < 2 ? 2 : bandRows) {}
+    ~TSurfacePresenter();
+    TSurfacePresenter(const TSurfacePresenter&) = delete;
+    TSurfacePresenter& operator=(const TSurfacePresenter&) = delete;
 
     // Brings the canvas texture, which must be the renderer's target, into the window: the
     // given canvas areas (changed since the last present made here), or all of it when
@@ -56,10 +59,21 @@ public:
     // then (shown at another size), Send fills that one whole first. False as Present.
     bool Fill(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas);
     bool Send(SDL_Renderer* renderer);
+    // The first picture of a window that is still hidden and is shown at this size (full
+    // screen is given only at the show, and the show makes the window a new surface): the
+    // next Fill brings the canvas into a picture of that size held here, in the window's
+    // pixel format, rather than into the window surface; Send copies it into the surface
+    // the show made when that has the size (and fills that whole otherwise). Any renderer
+    // with the canvas as its target can fill it.
+    void FillAheadAt(int width, int height);
+    bool FillsAhead() const { return mAheadW > 0 && mAheadH > 0; }
+    // The picture filled ahead, from its Fill until it is sent; null otherwise.
+    const SDL_Surface* AheadPicture() const { return mAhead && mFilled == mAhead ? mAhead : nullptr; }
     // The window's pixels no longer follow the canvas (presented another way, or lost).
     void Reset() {
         mValid = false;
         mFilled = nullptr;
+        DropAhead();
     }
     // The window places the last present that succeeded sent to the window system.
     const std::vector<SDL_Rect>& Sent() const { return mSent; }
@@ -68,8 +82,12 @@ private:
     bool PresentAtOwnSize(SDL_Renderer* renderer, SDL_Surface* surface, const std::vector<SDL_Rect>& areas);
     bool PresentScaled(SDL_Renderer* renderer, SDL_Surface* surface, const std::vector<SDL_Rect>& areas);
 
+    void DropAhead();
+
     bool mValid = false;
-    // The window surface Fill filled, until Send sends it.
+    int mAheadW = 0, mAheadH = 0;
+    SDL_Surface* mAhead = nullptr;
+    // The window surface (or the picture ahead) Fill filled, until Send sends it.
     SDL_Surface* mFilled = nullptr;
     void* mFilledPixels = nullptr;
     int mCanvasW = 0, mCanvasH = 0;

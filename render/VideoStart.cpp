@@ -78,6 +78,15 @@ std::string VideoStartFailureText(const VideoStartAttempt& attempt) {
     return text + " (" + x11 + ", " + wayland + "); " + sdlSays;
 }
 
+std::string DisplaylessStartText(const std::string& askedDrivers, const std::string& driver) {
+    if (!IsDisplaylessVideoDriver(driver)) return "";
+    const std::string why = askedDrivers.empty() ? std::string("SDL took its video driver ")
+                                                 : "SDL_VIDEODRIVER=" + Quoted(askedDrivers) + " chose SDL's video driver ";
+    return "no window: " + why + Quoted(driver) +
+           ", which opens no display (it is meant for tests); the game runs unseen, holding its player folder, "
+           "until it is ended";
+}
+
 bool StartSdlVideoAndAudio(std::string& failure) {
     VideoStartAttempt attempt;
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);

@@ -36,6 +36,12 @@ struct VideoStartAttempt {
 // not open (by their names), with SDL's own words. Outside values are shown printable.
 std::string VideoStartFailureText(const VideoStartAttempt& attempt);
 
+// One line for a start whose video driver opens no display (SDL_VIDEODRIVER naming "dummy"
+// or "offscreen", as the tests do): the game has no window, runs unseen and holds the user
+// folder until it is ended, and the line says so and why. Empty for a driver that opens a
+// display. askedDrivers is SDL_VIDEODRIVER (empty when not set); driver, the one SDL took.
+std::string DisplaylessStartText(const std::string& askedDrivers, const std::string& driver);
+
 // SDL_Init of the video and audio subsystems, the video taken from the drivers above. False
 // when either fails, with `failure` saying what failed (SDL is then shut down again).
 bool StartSdlVideoAndAudio(std::string& failure);

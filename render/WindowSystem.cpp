@@ -6,6 +6,7 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -74,8 +75,120 @@ bool AnnouncesFullscreen(Display* display, Window root) {
     }
 }
 
+// The picture given as a window's background until the game's presents reach the window.
+struct MapPicture {
+    Display* display = nullptr;
+    Window window = 0;
+    int width = 0;
+    int height = 0;
+    Uint64 since = 0;
+};
+MapPicture gMapPicture;
+
+// Runs the X requests of `requests` and waits for their answers: false when any failed.
+template <typename Requests>
+bool WithoutXErrors(Display* display, Requests requests) {
+    XSync(display, False);
+    gXError = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+    const bool done = requests();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return done && !gXError;
+}
+
+bool X11WindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info)) {
+        SDL_ClearError();
+        return false;
+    }
+    if (info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
 }  // namespace
 #endif
+
+bool WindowSystemShowPictureOnMap(SDL_Window* window, const SDL_Surface* picture) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!picture || picture->w <= 0 || picture->h <= 0 || !X11WindowOf(window, display, xwindow)) return false;
+    return WithoutXErrors(display, [&] {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, xwindow, &attributes) || !attributes.visual ||
+            (attributes.depth != 24 && attributes.depth != 32))
+            return false;
+        // The picture in the pixel layout of the window's visual, 32 bits a pixel.
+        const Visual* visual = attributes.visual;
+        const Uint32 format = SDL_MasksToPixelFormatEnum(32, static_cast<Uint32>(visual->red_mask),
+                                                         static_cast<Uint32>(visual->green_mask),
+                                                         static_cast<Uint32>(visual->blue_mask), 0);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
+        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(picture), format, 0);
+        if (!pixels) return false;
+        XImage* image = XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
+                                     static_cast<char*>(pixels->pixels), static_cast<unsigned>(pixels->w),
+                                     static_cast<unsigned>(pixels->h), 32, pixels->pitch);
+        if (!image) {
+            SDL_FreeSurface(pixels);
+            return false;
+        }
+        // The pixels are 32-bit values in this machine's order; Xlib swaps them for a server
+        // of the other order.
+        image->byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+        const Pixmap pixmap = XCreatePixmap(display, xwindow, static_cast<unsigned>(pixels->w),
+                                            static_cast<unsigned>(pixels->h), static_cast<unsigned>(attributes.depth));
+        GC gc = XCreateGC(display, pixmap, 0, nullptr);
+        XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(pixels->w),
+                  static_cast<unsigned>(pixels->h));
+        XFreeGC(display, gc);
+        image->data = nullptr;  // the surface's, freed below
+        XDestroyImage(image);
+        // The window keeps the pixmap as long as it is its background.
+        XSetWindowBackgroundPixmap(display, xwindow, pixmap);
+        XFreePixmap(display, pixmap);
+        gMapPicture = MapPicture{display, xwindow, pixels->w, pixels->h, SDL_GetTicks64()};
+        SDL_FreeSurface(pixels);
+        return true;
+    });
+#else
+    (void)window;
+    (void)picture;
+    return false;
+#endif
+}
+
+void WindowSystemLetMapPictureGo(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!gMapPicture.display) return;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    // A window that is not the one given the picture any more (it was made again) holds none.
+    if (!X11WindowOf(window, display, xwindow) || display != gMapPicture.display || xwindow != gMapPicture.window) {
+        gMapPicture = MapPicture();
+        return;
+    }
+    constexpr Uint64 kLongestHoldMs = 2000;
+    const MapPicture held = gMapPicture;
+    WithoutXErrors(display, [&] {
+        XWindowAttributes attributes;
+        const bool fitted = XGetWindowAttributes(display, xwindow, &attributes) &&
+                            attributes.map_state == IsViewable && attributes.width == held.width &&
+                            attributes.height == held.height;
+        if (!fitted && SDL_GetTicks64() - held.since < kLongestHoldMs) return true;
+        XSetWindowBackgroundPixmap(display, xwindow, None);
+        gMapPicture = MapPicture();
+        return true;
+    });
+#else
+    (void)window;
+#endif
+}
 
 bool WindowSystemShowsFullscreen(SDL_Window* window) {
     if (!window) return true;

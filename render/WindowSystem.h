@@ -8,3 +8,18 @@ struct SDL_Window;
 // manager makes a window fullscreen, and only one that announces _NET_WM_STATE_FULLSCREEN
 // does. True everywhere else (other video drivers handle the request themselves).
 bool WindowSystemShowsFullscreen(SDL_Window* window);
+
+struct SDL_Surface;
+
+// Shows the picture (the window's first, made at the size the window is shown at) in the
+// hidden window from the moment the window system puts it on the screen, before the game's
+// first present reaches it: on X11 a window has no background of its own and shows what
+// was on the screen beneath it (black, on most desktops) until a client draws into it, so
+// the picture becomes its background. False where that cannot be done (other video
+// drivers, a visual that is not 24 or 32 bits deep, an X error).
+bool WindowSystemShowPictureOnMap(SDL_Window* window, const SDL_Surface* picture);
+// Lets that picture go once the window is on the screen at the picture's size (the game's
+// presents reach the whole window then), or two seconds after it was given should the
+// window never get that size: the window has no background again, as SDL made it, and a
+// later change of size shows no stale picture. Nothing when no picture is held.
+void WindowSystemLetMapPictureGo(SDL_Window* window);

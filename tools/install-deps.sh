@@ -7,12 +7,16 @@
 set -euo pipefail
 packages=(g++ clang cmake ninja-build pkg-config libgtest-dev
           libsdl2-dev libsdl2-image-dev libjpeg-dev libopenal-dev libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev
-          libfreetype-dev fonts-dejavu-core
+          libfreetype-dev zlib1g-dev fonts-dejavu-core
           xvfb xauth xdotool x11-apps x11-utils imagemagick openbox libx11-dev libxfixes3 python3
           strace)
+# One query for them all: one per package took seconds on a loaded machine, at every start
+# of tools/play.sh.
+installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null |
+    sed -n 's/:install ok installed$//p' | tr '\n' ' ' || true) "
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""

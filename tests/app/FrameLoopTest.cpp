@@ -334,10 +334,10 @@ TEST_F(FrameLoopTest, TheWindowMadeHiddenAtStartUpIsShownAfterItsFirstPictureIsD
     CloseWindow();
 }
 
-// When start-up's scales do not match the size the window is shown at (full screen is given
-// only once the window is on the screen), the canvas's visible part changes with the show:
-// the first picture is drawn again at the size shown, before anything is presented.
-TEST_F(FrameLoopTest, AFirstPictureDrawnForAnotherSizeIsDrawnAgainAtTheSizeShown) {
+// Whatever scales start-up left, the first picture is drawn once, while the window is
+// hidden, at the scale of the size the window is shown at: nothing is drawn again once it
+// is on the screen.
+TEST_F(FrameLoopTest, TheFirstPictureIsDrawnOnceAtTheSizeTheWindowIsShownAt) {
     gVirtualWidth = 1360;
     gVirtualHeight = 768;
     auto* screen = OpenHiddenWindowWithAScreen<WatchingWindow>("first", 800, 600);
@@ -349,12 +349,51 @@ TEST_F(FrameLoopTest, AFirstPictureDrawnForAnotherSizeIsDrawnAgainAtTheSizeShown
     gNow = 100;
     RunFrame();
     EXPECT_FALSE(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_HIDDEN);
-    EXPECT_EQ(screen->shownAtDraw, (std::vector<bool>{false, true}));
+    EXPECT_EQ(screen->shownAtDraw, std::vector<bool>{false});
     EXPECT_FLOAT_EQ(gScaleY, 600.0f / 768.0f);  // at the scale of the size it is shown at
     EXPECT_EQ(gCanvasOffsetX, -168);
     int w = 0, h = 0;
     SDL_QueryTexture(GetCanvasTarget().GetTexture(), nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, 1024);  // the canvas presented is the middle columns the window shows
+    EXPECT_EQ(h, 768);
+    CloseWindow();
+}
+
+// Full screen is given only at the show, in the display mode chosen for the window, whose
+// size is known before: the first picture is drawn once, while hidden, for that size (here
+// the 4:3 crop of a 1024 x 768 screen, which the window's own 1000 x 600 would not have),
+// and that is what the window shows.
+TEST_F(FrameLoopTest, AWindowShownFullScreenHasItsFirstPictureDrawnOnceForTheFullScreen) {
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    auto* screen = OpenHiddenWindowWithAScreen<WatchingWindow>("first", 1000, 600);
+    ASSERT_NE(screen, nullptr);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    ASSERT_EQ(desktop.w, 1024);  // the dummy display's
+    ASSERT_EQ(desktop.h, 768);
+    const int widthBefore = mWidthBeforeStart;
+    mWidthBeforeStart = desktop.w;
+    ASSERT_EQ(SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN), 0);
+    ASSERT_TRUE(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_HIDDEN);
+    SetCanvasScale(1000, 600, true);  // as start-up leaves them for the hidden window
+    ASSERT_EQ(gCanvasOffsetX, 0);
+    gWindowAwaitsFirstPicture = true;
+
+    gNow = 100;
+    RunFrame();
+    mWidthBeforeStart = widthBefore;
+    EXPECT_FALSE(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_HIDDEN);
+    int shownW = 0, shownH = 0;
+    SDL_GetWindowSize(mWindow, &shownW, &shownH);
+    EXPECT_EQ(shownW, 1024);
+    EXPECT_EQ(shownH, 768);
+    EXPECT_EQ(screen->shownAtDraw, std::vector<bool>{false});  // drawn once, while hidden
+    EXPECT_FLOAT_EQ(gScaleX, 1.0f);
+    EXPECT_EQ(gCanvasOffsetX, -168);
+    int w = 0, h = 0;
+    SDL_QueryTexture(GetCanvasTarget().GetTexture(), nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 1024);
     EXPECT_EQ(h, 768);
     CloseWindow();
 }

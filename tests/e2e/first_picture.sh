@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The game's window appears with its picture, never as a black window while the start-up
-# loads or its first picture is drawn: in the 800 x 600 window and full screen (under a
-# window manager, which gives the window its full size only once it is on the screen).
+# loads or its first picture is drawn, nor between its show and its first present: in the
+# 800 x 600 window, in full screen (under a window manager, which gives the window its full
+# size only once it is on the screen), and at a new player's first start (an empty data
+# folder, no settings file: full screen).
 #
 # A watcher started before the game (tests/e2e/window_looks.py) looks at the screen without
 # a pause and notes every look that finds the game's window viewable, with the wall clock
@@ -12,8 +14,9 @@
 # make the test fail:
 #   - the picture is drawn before the window is asked to show, and presented after;
 #   - no look that ended before the picture was drawn found the window on the screen;
-#   - the looks after the present see a drawn picture (many colours), never a plain
-#     window;
+#   - every look that found the window on the screen saw a drawn picture (many colours),
+#     never a plain window: not before the present either (the window system shows the
+#     picture from the show), and at least one look came after the present;
 #   - in full screen, the arrow cursor never stands in the window's corner once the game
 #     presents (the canvas's corner, where a cursor not placed yet would be drawn); in both
 #     modes it comes to the pointer, which does not move: in full screen the window moved
@@ -34,16 +37,23 @@ arrow_at() {
         BASH_REMATCH[4] <= 8))
 }
 
+# first_picture MODE [KEEP_FOLDER]: window or full (from a settings file), or first (no
+# settings file: full screen); the first looks' screens are kept in the folder when given.
 first_picture() {
     local mode=$1 pointer_x pointer_y
     rm -f "$user/log.txt" "$work/go"
-    write_settings "$([ "$mode" = full ] && echo 1 || echo 0)" 1
+    if [ "$mode" = first ]; then
+        rm -rf "$data"
+        mkdir -p "$user"
+    else
+        write_settings "$([ "$mode" = full ] && echo 1 || echo 0)" 1
+    fi
     # The pointer stays where a fresh X server puts it, in the middle of the screen: inside
     # the window in both modes.
     eval "$(xdotool getmouselocation --shell)"
     pointer_x=$X pointer_y=$Y
     mkfifo "$work/go"
-    python3 "$(dirname "$0")/window_looks.py" '^Kelvara Mahjong$' "$E2E_WAIT" 2 < "$work/go" > "$work/looks.txt" &
+    python3 "$(dirname "$0")/window_looks.py" '^Kelvara Mahjong$' "$E2E_WAIT" 2 ${2:+"$2"} < "$work/go" > "$work/looks.txt" &
     local watcher=$!
     exec 4> "$work/go"
     wait_until "the window watcher" grep -q '^ready' "$work/looks.txt"
@@ -70,15 +80,16 @@ first_picture() {
     # (and the menu's greeting stands there). Only the game's presents can put the arrow
     # there: before the first, the screen under the window is still what was there (the
     # window manager's frame of the window before it was made full screen).
-    if [ "$mode" = full ]; then
+    if [ "$mode" != window ]; then
         corner=$(awk -v p="$presented" '$1 == "look" && $2 > p && $5 > 0' "$work/looks.txt" | wc -l)
         [ "$corner" -eq 0 ] || fail "$mode: the arrow cursor stood in the window's corner in $corner looks"
     fi
     plain=$(awk '$1 == "look" && $4 < 16' "$work/looks.txt" | wc -l)
-    late=$(awk -v p="$presented" '$1 == "look" && $4 < 16 && $2 > p' "$work/looks.txt" | wc -l)
-    [ "$late" -eq 0 ] || fail "$mode: the window was plain in $late looks after its first present"
+    early=$(awk -v p="$presented" '$1 == "look" && $3 < p' "$work/looks.txt" | wc -l)
+    [ "$plain" -eq 0 ] ||
+        fail "$mode: the window was on the screen without its picture in $plain looks: $(awk '$1 == "look" && $4 < 16' "$work/looks.txt" | head -3)"
     echo "$mode: picture drawn, then the window shown $(((presented - shown) / 1000000)) ms before its first present;" \
-         "$(grep -c '^look' "$work/looks.txt") looks at the window, $plain of them plain, all before the present"
+         "$(grep -c '^look' "$work/looks.txt") looks at the window ($early before the present), none without its picture"
     # The pointer has not moved: the arrow must come to it all the same.
     wait_until "$mode: the arrow at the pointer, which did not move" arrow_at "$pointer_x" "$pointer_y"
     echo "$mode: the arrow is on the pointer at $pointer_x,$pointer_y"
@@ -91,4 +102,7 @@ stop_process "$xvfb"
 rm -f "$work/display"
 start_display 1360x768 wm
 first_picture full
-echo "the window appears with its picture, in the window and full screen: ok"
+# A new player's first start. With E2E_LOOKS naming a folder, the screens of its first looks
+# are kept there as look-N.png (which makes those looks slower).
+first_picture first "${E2E_LOOKS:-}"
+echo "the window appears with its picture, in the window, full screen and at a first start: ok"

@@ -2,7 +2,8 @@
 // SDL_VIDEODRIVER (split at its commas and matched against SDL's driver names), DISPLAY and
 // WAYLAND_DISPLAY, and SDL's error text. The input holds the four, separated by NUL bytes;
 // whatever they hold, the line that reaches the terminal and the log has no control bytes
-// and stays short.
+// and stays short; the line for a start without a window (the first two as the drivers
+// asked and taken) has none either.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) std::abort();
     // Four quoted values of at most 200 characters and "...", the driver list and the words.
     if (line.size() > 4 * 205 + 400) std::abort();
+    // The asked drivers and a driver name, as the line for a start without a window shows them.
+    for (char c : DisplaylessStartText(parts[0], parts[1]))
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) std::abort();
     DisplayVideoDrivers(attempt.sdlDrivers);
     return 0;
 }

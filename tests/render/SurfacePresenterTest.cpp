@@ -207,6 +207,37 @@ TEST_P(SurfacePresenterTest, APictureFilledBeforeTheShowIsSentAsFilledOrFilledAg
     EXPECT_EQ(Window(), PlainlyScaled(mRenderer, mWindow, kCanvasW, kCanvasH));
 }
 
+// A window shown at another size than it has while hidden (full screen) gets its first
+// picture made ahead at that size, without touching the hidden window's surface; the send
+// copies that picture into the surface the show made, without reading the canvas again.
+// Shown at yet another size, the canvas fills the new surface whole.
+TEST_P(SurfacePresenterTest, APictureFilledAheadAtTheSizeShownIsCopiedIntoTheWindowShownAtIt) {
+    const SDL_Point size = GetParam();
+    for (const int off : {0, 5}) {
+        TSurfacePresenter presenter;
+        SDL_SetWindowSize(mWindow, size.x, size.y);
+        SDL_FillRect(SDL_GetWindowSurface(mWindow), nullptr, 0);
+        const std::vector<uint32_t> hidden = Window();
+        Fill(SDL_Rect{0, 0, kCanvasW, kCanvasH}, 10, 90, 30);
+        for (int x = 0; x < kCanvasW; x += 3) Fill(SDL_Rect{x, 0, 1, kCanvasH}, static_cast<Uint8>(x * 2), 40, 200);
+        const int shownW = size.x + 37, shownH = size.y + 11;
+        presenter.FillAheadAt(shownW, shownH);
+        EXPECT_EQ(presenter.AheadPicture(), nullptr);
+        ASSERT_TRUE(presenter.Fill(mRenderer, true, {}));
+        const SDL_Surface* ahead = presenter.AheadPicture();
+        ASSERT_NE(ahead, nullptr);
+        EXPECT_EQ(ahead->w, shownW);
+        EXPECT_EQ(ahead->h, shownH);
+        EXPECT_EQ(Window(), hidden);
+        SDL_SetWindowSize(mWindow, shownW + off, shownH + off);  // the show
+        const std::vector<uint32_t> filled = PlainlyScaled(mRenderer, mWindow, kCanvasW, kCanvasH);
+        Fill(SDL_Rect{0, 0, kCanvasW, kCanvasH}, 200, 0, 0);  // drawn over after the fill
+        ASSERT_TRUE(presenter.Send(mRenderer));
+        EXPECT_EQ(presenter.AheadPicture(), nullptr);
+        EXPECT_EQ(Window(), off ? PlainlyScaled(mRenderer, mWindow, kCanvasW, kCanvasH) : filled) << "off " << off;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SurfacePresenterTest,
                          ::testing::Values(SDL_Point{136, 77}, SDL_Point{80, 60}, SDL_Point{300, 170}),
                          [](const ::testing::TestParamInfo<SDL_Point>& info) {

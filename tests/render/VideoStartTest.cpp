@@ -101,6 +101,34 @@ TEST(VideoStart, AFailedStartSaysWhatFailedAndNamesTheDisplays) {
     }
 }
 
+// A start on a driver that opens no display has no window, and says so in one line with
+// the reason; a driver that opens one says nothing. Outside values shown printable.
+TEST(VideoStart, AStartWithoutADisplaySaysItHasNoWindowAndWhy) {
+    struct Case {
+        const char* asked;
+        const char* driver;
+        const char* expected;
+    } cases[] = {
+        {"dummy", "dummy",
+         "no window: SDL_VIDEODRIVER=\"dummy\" chose SDL's video driver \"dummy\", which opens no display (it is "
+         "meant for tests); the game runs unseen, holding its player folder, until it is ended"},
+        {"nosuch,offscreen", "offscreen",
+         "no window: SDL_VIDEODRIVER=\"nosuch,offscreen\" chose SDL's video driver \"offscreen\", which opens no "
+         "display (it is meant for tests); the game runs unseen, holding its player folder, until it is ended"},
+        {"", "offscreen",
+         "no window: SDL took its video driver \"offscreen\", which opens no display (it is meant for tests); the "
+         "game runs unseen, holding its player folder, until it is ended"},
+        {"\x1b[2Jdummy", "dummy",
+         "no window: SDL_VIDEODRIVER=\"?[2Jdummy\" chose SDL's video driver \"dummy\", which opens no display (it "
+         "is meant for tests); the game runs unseen, holding its player folder, until it is ended"},
+        {"x11", "x11", ""},
+        {"", "wayland", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DisplaylessStartText(c.asked, c.driver), c.expected) << c.asked << " / " << c.driver;
+}
+
 // A driver named that SDL does not have fails the start, with SDL shut down and the words
 // for it; the dummy driver asked for starts.
 TEST(VideoStart, ADriverSdlDoesNotHaveFailsTheStartAndSaysSo) {
