@@ -8,25 +8,33 @@
 static TProfileProvider* gProfileProvider = nullptr;
 
 namespace {
-// A profile whose one changed byte was put back holds the bytes as they were saved: they are
-// written again in place of the damaged file at once (which is kept aside first), so that a
-// kill or an exit before the next save of the profile loses nothing.
+// A profile whose one flipped bit was put back, and whose values then all passed their
+// checks, holds the bytes as they were saved: they are written again in place of the damaged
+// file at once (which is kept aside first, in case a result looks wrong to the player), so
+// that a kill or an exit before the next save of the profile loses nothing.
 void WriteMendedProfile(const std::string& path, TBufferBin& buffer) {
     const std::string kept = KeepDamagedFileAsideUntilReplaced(path, "profile");
     const bool saved = !kept.empty() && buffer.SaveToFile(path, true, 0);
     const bool replaced = SettleDamagedFile(path, kept, "profile");
-    GetLog()->Write("damaged profile %s: one changed byte put back, %s", ResolvePath(path).c_str(),
+    GetLog()->Write("damaged profile %s: one flipped bit put back, %s", ResolvePath(path).c_str(),
                     saved && replaced ? "written again" : "but it could not be written again");
     // Where the damaged bytes lie now: put back under their own name when they could not be
     // kept under another.
     const std::string where = !kept.empty() && NameIsTaken(kept) ? kept : ResolvePath(path);
     NoteMendedFile(ResolvePath(path), where, saved && replaced);
 }
+
+// A volume as TBaseBuffer::ReadFixed reads it; the thousandths stored lie within 0 to 1000.
+float ReadVolume(TBaseBuffer& buffer, const char* which) {
+    const int32_t thousandths = buffer.ReadInt();
+    buffer.NoteIfOutside(std::string("a ") + which + " volume in thousandths of", thousandths, 0, 1000);
+    return static_cast<float>(thousandths) / 1000.0f;
+}
 }  // namespace
 
 bool TBaseUserInfo::Load(const std::string& path) {
     TBufferBin buffer;
-    if (!buffer.LoadFromFileMendingOneByte(path, 0)) {
+    if (!buffer.LoadFromFileMendingOneBit(path, 0)) {
         // There but not to be read (another user's, a pipe): neither missing nor damaged. It
         // stays as it is and no save replaces it; the player is told why.
         if (buffer.IsUnreadable())
@@ -43,28 +51,34 @@ bool TBaseUserInfo::Load(const std::string& path) {
         return false;
     }
 
-    // A damaged file loads as a fresh profile: the base block goes back to what it held.
-    const uint8_t flagByte = mFlagByte;
-    const std::vector<UserValue> values = mValues;
-    const float music = mMusicVolume, sound = mSoundVolume, voice = mVoiceVolume;
-    const bool spareFlag = mSpareFlag;
-    const int32_t points = mPoints;
+    // The base block is read into a copy of this profile's and taken whole once the file has
+    // passed every check: a damaged file leaves it as it was. (The game's block has no such
+    // copy: a damaged file starts it afresh, OnDamagedFile.)
+    TBaseUserInfo read(*this);
     // A file that ends early reads zeros for what it lacks (a profile saved before fields,
     // rewards or levels were added keeps its progress); only a count or a length that
     // cannot fit in the data is damage.
-    if (!ReadFields(buffer) || !ReadExtra(buffer)) {
+    if (!read.ReadFields(buffer) || !ReadExtra(buffer)) {
         GetLog()->Write("damaged profile %s: its counts do not fit in it, loaded as a new profile", path.c_str());
         KeepDamagedFileAside(path, "profile");
-        mFlagByte = flagByte;
-        mValues = values;
-        mMusicVolume = music;
-        mSoundVolume = sound;
-        mVoiceVolume = voice;
-        mSpareFlag = spareFlag;
-        mPoints = points;
         OnDamagedFile();
         return false;
     }
+    // A value no build of the game saves (a bool stored as 2, stars past 3) is damage too,
+    // although the checksum holds. A mended file must also hold its fields as every save
+    // leaves them together: the bit put back is the likeliest reading of its damage, and
+    // wider damage can pass for one flipped bit.
+    std::string fault = buffer.BadValue();
+    if (fault.empty() && buffer.Mended()) fault = FindDisagreeingFields();
+    if (!fault.empty()) {
+        GetLog()->Write("damaged profile %s: %s %s, which no save of the game holds, loaded as a new profile",
+                        path.c_str(), buffer.Mended() ? "mended by its checksum it would hold" : "it holds",
+                        fault.c_str());
+        KeepDamagedFileAside(path, "profile");
+        OnDamagedFile();
+        return false;
+    }
+    TBaseUserInfo::operator=(read);
     if (buffer.Mended()) WriteMendedProfile(path, buffer);
     return buffer.AtEnd();
 }
@@ -125,11 +139,13 @@ void TBaseUserInfo::AddCounter(int32_t delta) {
 }
 
 bool TBaseUserInfo::ReadFields(TBaseBuffer& buffer) {
-    mMusicVolume = buffer.ReadFixed();
-    mVoiceVolume = buffer.ReadFixed();
-    mSoundVolume = buffer.ReadFixed();
+    mMusicVolume = ReadVolume(buffer, "music");
+    mVoiceVolume = ReadVolume(buffer, "voice");
+    mSoundVolume = ReadVolume(buffer, "sound");
     mPoints = buffer.ReadInt();
+    buffer.NoteIfOutside("points", mPoints, 0, INT32_MAX);
     mFlagByte = buffer.GetByte();
+    buffer.NoteIfOutside("a flag byte", mFlagByte, 0, 1);
     mSpareFlag = buffer.ReadBool();
     const size_t count = static_cast<uint16_t>(buffer.ReadShort());
     // Each pair takes at least its two string lengths.
@@ -142,13 +158,12 @@ bool TBaseUserInfo::ReadFields(TBaseBuffer& buffer) {
 }
 
 bool ReadProfileString(TBaseBuffer& buffer, std::string& text) {
-    // The length is looked at before the buffer reads it: a length with its top bit set is
-    // an empty string (what older writers left), only one that runs past the data is damage.
-    const size_t at = buffer.Size() - buffer.Remaining();
-    const bool fits = buffer.Remaining() < 2 || (buffer.Bytes()[at + 1] & 0x80) != 0 ||
-                      (size_t(buffer.Bytes()[at]) | size_t(buffer.Bytes()[at + 1]) << 8) <= buffer.Remaining() - 2;
+    // Data that has ended reads as an empty string, as every field past the end reads zeros.
+    // Otherwise the string is read as TBaseBuffer::ReadString reads it: a length with its top
+    // bit set (which no writer stores) or one that runs past the data is damage.
+    const bool ended = buffer.Remaining() < 2;
     text = buffer.ReadString();
-    return fits;
+    return ended || !buffer.ReadFailed();
 }
 
 void TBaseUserInfo::WriteFields(TBaseBuffer& buffer) const {

@@ -33,13 +33,16 @@ public:
     // Reads the profile file. False for a missing file, a bad checksum, a file too short
     // for its checksum or one that does not open with kProfileFileHeader (a zero-filled
     // one; the profile is left as it was in all these), for a file whose counts or string
-    // lengths do not fit in it (the profile becomes a fresh one), and for a file with bytes
-    // left over after the last field (every field read). A damaged file (checksum, size,
-    // header or counts) is kept aside under a name of its own (core/DamagedFiles), so that
-    // no save replaces it. A file that ends early loads zeros for the fields it lacks.
-    // One changed byte that the checksum points to (a byte of the checksum itself too) is
-    // put back: the file loads as it was saved, is kept aside and written again whole at
-    // once. A file that is there but cannot be read is left as it is and never saved over.
+    // lengths do not fit in it or that holds a value no save of the game holds (the
+    // profile's base block stays as it was, the rest becomes a fresh one), and for a file
+    // with bytes left over after the last field (every field read). A damaged file
+    // (checksum, size, header, counts or values) is kept aside under a name of its own
+    // (core/DamagedFiles), so that no save replaces it. A file that ends early loads zeros
+    // for the fields it lacks. One flipped bit that the checksum points to (a bit of the
+    // checksum itself too) is put back when the values then read pass their checks and
+    // agree with each other (FindDisagreeingFields): the file loads as it was saved, is kept
+    // aside and written again whole at once. A file that is there but cannot be read is
+    // left as it is and never saved over.
     virtual bool Load(const std::string& path);
     // Writes the file through a temporary file renamed into place; false when it could
     // not be written (the old file then stays whole).
@@ -58,14 +61,20 @@ public:
     virtual void AddCounter(int32_t delta);
     virtual void SetFlagByte() { mFlagByte = 1; }
     // The base block of the file, after its header. Read answers false when a count in it
-    // does not fit in what is left of the data.
+    // does not fit in what is left of the data, and notes a value no save holds in the
+    // buffer (TBaseBuffer::NoteBadValue). Load reads it into a plain copy of the base block.
     virtual bool ReadFields(TBaseBuffer& buffer);
     virtual void WriteFields(TBaseBuffer& buffer) const;
     // The block of the game's profile after the base block; empty here.
     virtual bool ReadExtra(TBaseBuffer& buffer) { return true; }
     virtual void WriteExtra(TBaseBuffer& buffer) const {}
-    // Called when a file's counts do not fit in it: the profile is to become a fresh one.
+    // Called when a file's counts do not fit in it or it holds a value no save holds: the
+    // profile is to become a fresh one.
     virtual void OnDamagedFile() {}
+    // After a read of a mended file: the fields just read that disagree with each other as
+    // no save leaves them (a level's stars without a time), described for the log; empty
+    // when they agree. The base block has no such fields.
+    virtual std::string FindDisagreeingFields() const { return std::string(); }
 
     uint8_t mFlagByte = 0;
     TBaseUserInfoListener* mListener = nullptr;  // not owned
@@ -78,8 +87,9 @@ public:
     int32_t mPoints = 0;
 };
 
-// Reads a string of a profile file into text: empty for a stored length with its top bit
-// set or when the data has ended; false when the length runs past the end of the data.
+// Reads a string of a profile file into text: empty when the data has ended; false (damage)
+// for a stored length with its top bit set or one that runs past the end of the data, as
+// TBaseBuffer::ReadString takes them.
 bool ReadProfileString(TBaseBuffer& buffer, std::string& text);
 
 // The number a profile file starts with.

@@ -35,39 +35,40 @@ uint32_t Crc32(const uint8_t* bytes, size_t size, uint32_t seed) {
     return c;
 }
 
-bool MendOneChangedByte(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed) {
+bool MendOneFlippedBit(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed) {
     if (bytes.empty() || bytes.size() > kMaxMendedSize) return false;
-    // The checksum has no final step, so it is linear: changing byte p by d changes it by
-    // the checksum (from 0) of d followed by the bytes after p as zeros, whatever the rest
-    // holds. Each d is walked over every length once, so the search is 255 x the size.
+    // The checksum has no final step, so it is linear: flipping bits d of byte p changes it
+    // by the checksum (from 0) of d followed by the bytes after p as zeros, whatever the rest
+    // holds. Each bit is walked over every length once, so the search is 8 x the size.
     const uint32_t difference = Crc32(bytes.data(), bytes.size(), seed) ^ stored;
     if (difference == 0) return false;
     const uint32_t* table = CrcTable();
     size_t found = 0, at = 0;
     uint8_t change = 0;
-    for (uint32_t d = 1; d < 256; ++d) {
-        uint32_t c = table[d];
+    for (int bit = 0; bit < 8; ++bit) {
+        uint32_t c = table[1u << bit];
         for (size_t zeros = 0; zeros < bytes.size(); ++zeros) {
             if (c == difference) {
                 ++found;
                 at = bytes.size() - 1 - zeros;
-                change = static_cast<uint8_t>(d);
+                change = static_cast<uint8_t>(1u << bit);
             }
             c = (c << 8) ^ table[c >> 24];
         }
     }
-    // Two ways to match mean the bytes cannot be told apart: nothing is changed.
+    // Two ways to match would mean the bits cannot be told apart: nothing is changed. (Within
+    // kMaxMendedSize no two single bits give the same difference; the check costs nothing.)
     if (found != 1) return false;
     bytes[at] ^= change;
     return true;
 }
 
-bool RestoreOneChangedByte(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed, bool* dataMended) {
+bool RestoreOneFlippedBit(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed, bool* dataMended) {
     if (dataMended) *dataMended = false;
     const uint32_t difference = Crc32(bytes.data(), bytes.size(), seed) ^ stored;
-    for (int shift = 0; shift < 32; shift += 8)
-        if ((difference & (0xFFu << shift)) == difference) return true;
-    if (!MendOneChangedByte(bytes, stored, seed)) return false;
+    // None, or one bit of the stored checksum: the bytes are as saved.
+    if ((difference & (difference - 1)) == 0) return true;
+    if (!MendOneFlippedBit(bytes, stored, seed)) return false;
     if (dataMended) *dataMended = true;
     return true;
 }
@@ -76,6 +77,15 @@ void TBaseBuffer::Clear() {
     mBytes.clear();
     mHighWater = mRead = mWrite = 0;
     mReadFailed = false;
+    mBadValue.clear();
+}
+
+void TBaseBuffer::NoteBadValue(const std::string& what) {
+    if (mBadValue.empty()) mBadValue = what;
+}
+
+void TBaseBuffer::NoteIfOutside(const std::string& what, int64_t value, int64_t lowest, int64_t highest) {
+    if (value < lowest || value > highest) NoteBadValue(what + " " + std::to_string(value));
 }
 
 void TBaseBuffer::PutByte(uint8_t byte) {
@@ -119,7 +129,11 @@ int32_t TBaseBuffer::ReadShort() {
 
 void TBaseBuffer::WriteBool(bool value) { PutByte(value ? 1 : 0); }
 
-bool TBaseBuffer::ReadBool() { return GetByte() != 0; }
+bool TBaseBuffer::ReadBool() {
+    const uint8_t byte = GetByte();
+    if (byte > 1) NoteBadValue("a true or false stored as " + std::to_string(byte) + " at byte " + std::to_string(mRead - 1));
+    return byte != 0;
+}
 
 void TBaseBuffer::WriteFixed(float value) {
     float scaled = value * 1000.0f;
@@ -299,12 +313,12 @@ bool TBufferBin::LoadFromFile(const std::string& path, bool withChecksum, uint32
     return true;
 }
 
-bool TBufferBin::LoadFromFileMendingOneByte(const std::string& path, uint32_t seed) {
+bool TBufferBin::LoadFromFileMendingOneBit(const std::string& path, uint32_t seed) {
     uint32_t stored = 0;
     std::vector<uint8_t> data;
     if (!ReadWholeFile(path, true, stored, data)) return false;
     if (Crc32(data.data(), data.size(), seed) != stored) {
-        if (!RestoreOneChangedByte(data, stored, seed)) {
+        if (!RestoreOneFlippedBit(data, stored, seed)) {
             mError = true;
             return false;
         }

@@ -36,12 +36,15 @@ public:
     void WriteShort(int32_t value);
     int32_t ReadShort();
     void WriteBool(bool value);
+    // Any byte but 0 is true; one other than 0 and 1, which no writer stores, is noted
+    // (BadValue).
     bool ReadBool();
     // value x 1000, truncated toward zero (clamped to the 32-bit range).
     void WriteFixed(float value);
     float ReadFixed();
     // 16-bit length, then the bytes. Strings longer than 32767 bytes are cut there, since
-    // the reader takes a length with the top bit set as damage.
+    // the reader takes a length with the top bit set as damage: it reads the two length
+    // bytes only, the read counts as failed and the string is empty.
     void WriteString(const std::string& text);
     std::string ReadString();
     // 32-bit length, then the bytes.
@@ -55,6 +58,13 @@ public:
     // True once a read ran past the end or met a length larger than what is left; the
     // values read are then not to be trusted.
     bool ReadFailed() const { return mReadFailed; }
+    // A reader that meets a value no writer of its data stores (a bool stored as 2, a count
+    // below 0) notes it here, the first one kept: the bytes read whole but are damaged all
+    // the same. NoteIfOutside notes "what value" for a value outside lowest..highest.
+    void NoteBadValue(const std::string& what);
+    void NoteIfOutside(const std::string& what, int64_t value, int64_t lowest, int64_t highest);
+    bool HasBadValue() const { return !mBadValue.empty(); }
+    const std::string& BadValue() const { return mBadValue; }
     // Set by a failed checksummed load, cleared by a successful load; a load of a file that
     // does not open (missing or unreadable) leaves it as it was.
     bool HasError() const { return mError; }
@@ -72,22 +82,26 @@ protected:
     size_t mWrite = 0;
     bool mError = false;
     bool mReadFailed = false;
+    std::string mBadValue;
     bool mUnreadable = false;
     int mLoadError = 0;
 };
 
 // CRC-32 as TBaseBuffer::Checksum computes it.
 uint32_t Crc32(const uint8_t* bytes, size_t size, uint32_t seed);
-// Bytes whose checksum (from seed) differs from the stored one by what one changed byte
-// would make: when exactly one byte and value explain it, that byte is put back and true
-// returned. Blocks larger than kMaxMendedSize are left alone.
-bool MendOneChangedByte(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed);
+// Bytes whose checksum (from seed) differs from the stored one by what one flipped bit of
+// them would make: that bit is put back and true returned. A checksum cannot tell one
+// changed bit from wider damage whose difference happens to equal it, so only the damage
+// disks and memory most often do is mended: a single flipped bit has 8 explanations a byte
+// where any changed byte would have 255, and wider damage passes for one 32 times less often.
+// Blocks larger than kMaxMendedSize are left alone.
+bool MendOneFlippedBit(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed);
 constexpr size_t kMaxMendedSize = 16 * 1024;
-// Whether the bytes and their stored checksum are what was saved once one changed byte of
-// the file at most is put back: none changed, a byte of the stored checksum itself (the
-// bytes are as saved), or one byte of the data, which MendOneChangedByte puts back
-// (dataMended then tells so).
-bool RestoreOneChangedByte(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed, bool* dataMended = nullptr);
+// Whether the bytes and their stored checksum are what was saved once one flipped bit of the
+// file at most is put back: none flipped, a bit of the stored checksum itself (the bytes are
+// as saved), or one bit of the data, which MendOneFlippedBit puts back (dataMended then
+// tells so).
+bool RestoreOneFlippedBit(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t seed, bool* dataMended = nullptr);
 
 class TBufferBin : public TBaseBuffer {
 public:
@@ -100,9 +114,11 @@ public:
     // that is there but cannot be read fails too, IsUnreadable() then set; and a save never
     // replaces one (below).
     bool LoadFromFile(const std::string& path, bool withChecksum, uint32_t seed) override;
-    // The checksummed load that puts back one changed byte of the file (RestoreOneChangedByte):
-    // such a file loads as it was saved, Mended() set. Other damage fails as above.
-    bool LoadFromFileMendingOneByte(const std::string& path, uint32_t seed);
+    // The checksummed load that puts back one flipped bit of the file (RestoreOneFlippedBit):
+    // such a file loads as it was saved, Mended() set. Other damage fails as above. What the
+    // mend gave is the likeliest reading of the file, not a certain one: its reader checks
+    // the values before it takes them.
+    bool LoadFromFileMendingOneBit(const std::string& path, uint32_t seed);
     bool Mended() const { return mMended; }
 
     // Larger files are not saves of this game.

@@ -52,7 +52,7 @@ public:
     // The profile of the named player is there but cannot be read: left as it is, the player
     // plays from the start and nothing is saved over it in this run.
     virtual void OnUnreadableProfile(const std::string& player, const TUnreadableFile& file) {}
-    // The one changed byte of the named player's profile was put back: the damaged file lies
+    // The one flipped bit of the named player's profile was put back: the damaged file lies
     // under keptPath; saved tells whether the mended file was written in its place (if not,
     // the next start mends it again).
     virtual void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) {}
@@ -97,7 +97,7 @@ std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* w
 // was met already in this run (and told then).
 bool LeaveUnreadableFile(const TUnreadableFile& file, const char* what);
 bool IsUnreadableFileLeftInPlace(const std::string& resolvedPath);
-// A damaged file whose one changed byte its reader put back and wrote again in its place
+// A damaged file whose one flipped bit its reader put back and wrote again in its place
 // (saved, or not when that write failed); gathered for the reader's notice, the first time
 // in a run only.
 void NoteMendedFile(const std::string& resolvedPath, const std::string& keptPath, bool saved);
@@ -120,7 +120,7 @@ public:
         std::string path, kept;
         bool saved = false;
     };
-    // Files whose one changed byte was put back.
+    // Files whose one flipped bit was put back.
     const std::vector<Mended>& MendedFiles() const { return mMended; }
     void AddMended(const Mended& mended) { mMended.push_back(mended); }
 

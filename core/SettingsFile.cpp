@@ -77,12 +77,11 @@ TSettingsLeftovers ReadSettingsLeftovers(const std::string& path) {
     if (!file.LoadFromFile(path, false, 0) || file.Size() < 4) return leftovers;
     const uint32_t stored = static_cast<uint32_t>(file.ReadInt());
     std::vector<uint8_t> data(file.Bytes().begin() + 4, file.Bytes().end());
-    // The bytes are what was saved when the checksum matches, when only the checksum's own
-    // bytes differ (one of them changed), or once the one changed byte it points to is put
-    // back.
-    const bool asSaved = RestoreOneChangedByte(data, stored, 0, &leftovers.mMended);
+    // The bytes are what was saved when the checksum matches, when only one bit of the
+    // checksum's own bytes differs, or once the one flipped bit it points to is put back.
+    const bool asSaved = RestoreOneFlippedBit(data, stored, 0, &leftovers.mMended);
     if (leftovers.mMended)
-        GetLog()->Write("damaged settings file %s: one changed byte put back", ResolvePath(path).c_str());
+        GetLog()->Write("damaged settings file %s: one flipped bit put back", ResolvePath(path).c_str());
     // Otherwise only a file cut short, or zero-filled from some point on (a name never ends
     // in a zero byte), tells where its damage is: the whole records before it are as saved.
     if (!asSaved)

@@ -42,8 +42,8 @@ SettingsFileRead ReadSettingsFile(const std::string& path, TSettingsFileContent&
 void WriteSettingsFile(const TSettingsFileContent& content, TBaseBuffer& buffer);
 
 // What a damaged settings file still holds of its player list, as it was saved: every whole
-// record of a file whose one changed byte the checksum points to (put back: mended), or
-// whose checksum bytes alone changed; of a file cut short or zero-filled to its end, the
+// record of a file whose one flipped bit the checksum points to (put back: mended), or
+// whose checksum alone has a bit flipped; of a file cut short or zero-filled to its end, the
 // whole records before the damage. A file changed anywhere else gives none: a name read
 // from it may be a changed one.
 struct TSettingsLeftovers {

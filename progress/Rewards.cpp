@@ -40,7 +40,7 @@ void TReward::ClearNew() {
     mNew = false;
 }
 
-void TReward::LoadState(TBaseBuffer& buffer) { mGot = buffer.GetByte() != 0; }
+void TReward::LoadState(TBaseBuffer& buffer) { mGot = buffer.ReadBool(); }
 
 void TReward::SaveState(TBaseBuffer& buffer) const { buffer.PutByte(mGot ? 1 : 0); }
 

@@ -1,6 +1,7 @@
 #include "progress/UserInfo.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/BufferBin.h"
 #include "core/Log.h"
@@ -101,6 +102,12 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
     record.mLevelScore = buffer.ReadInt();
     record.mScore = buffer.ReadInt();
     record.mReserved = buffer.ReadInt();
+    // No save holds a value below these; the stage and level may lie past this game's stage
+    // list (a game with more stages saved them) and are brought inside it below.
+    buffer.NoteIfOutside("stage", record.mStage, 0, INT32_MAX);
+    buffer.NoteIfOutside("level", record.mLevel, -1, INT32_MAX);
+    buffer.NoteIfOutside("a level score of", record.mLevelScore, 0, INT32_MAX);
+    buffer.NoteIfOutside("a score of", record.mScore, 0, INT32_MAX);
     record.mSpare = buffer.ReadBool();
     record.mHideNoMovesBox = buffer.ReadBool();
     record.mStarted = buffer.ReadBool();
@@ -111,10 +118,15 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
     const int32_t results = buffer.ReadInt();
     if (results < 0 || static_cast<size_t>(results) > buffer.Remaining() / 12) return false;
     record.mLevelResults.assign(static_cast<size_t>(results), LevelResult());
-    for (LevelResult& result : record.mLevelResults) {
+    for (size_t i = 0; i < record.mLevelResults.size(); ++i) {
+        LevelResult& result = record.mLevelResults[i];
         result.mTime = buffer.ReadInt();
         result.mBestScore = buffer.ReadInt();
         result.mBestStars = buffer.ReadInt();
+        const std::string level = "level " + std::to_string(i);
+        buffer.NoteIfOutside("a time of " + level + " of", result.mTime, 0, INT32_MAX);
+        buffer.NoteIfOutside("a best score of " + level + " of", result.mBestScore, 0, INT32_MAX);
+        buffer.NoteIfOutside("stars of " + level + ":", result.mBestStars, 0, 3);
     }
     // One got flag per reward, without a count of its own; what follows them (the
     // statistics, the preset and the help-page record, if any) has a size the file tells,
@@ -146,14 +158,26 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
     for (size_t i = listed; i < stored; ++i) buffer.GetByte();
     ReadEarlierHelpPageRecord(buffer, earlierRecord, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages);
     gRewardConnector.Load(buffer);
+    // The saved counters only ever grow from 0.
+    for (const int32_t counter : {gRewardConnector.mTotalScore, gRewardConnector.mRemovedColls,
+                                  gRewardConnector.mLevelsCompleted, gRewardConnector.mLevelsWithoutShuffle,
+                                  gRewardConnector.mLevelsWithoutHint, gRewardConnector.m3StarLevels})
+        buffer.NoteIfOutside("a statistics counter of", counter, 0, INT32_MAX);
     // The stored preset holds one pair time per game type of the game that saved it,
     // whatever the record held before: the types added since get theirs; those of types
     // this game does not know stay after its own.
     mMahjongSettings->mPairTimes.assign(savedPairTimes, PairTime());
+    const size_t presetFixed = TBaseMahjongSettings::BinarySize(0);
+    const size_t wholePairTimes = buffer.Remaining() >= presetFixed ? (buffer.Remaining() - presetFixed) / 8 : 0;
     mMahjongSettings->Read(buffer);
-    if (savedPairTimes < GameTypeCount()) {
+    // Pair times the data ends before are none of the file's (zeros, game type 0): they come
+    // from the rules, as for a preset saved with fewer, so that the profile saves a preset
+    // the reader can place again.
+    if (wholePairTimes < mMahjongSettings->mPairTimes.size()) mMahjongSettings->mPairTimes.resize(wholePairTimes);
+    const size_t heldPairTimes = mMahjongSettings->mPairTimes.size();
+    if (heldPairTimes < GameTypeCount()) {
         GetLog()->Write("profile preset holds %d of %d pair times, the rest from the rules",
-                        static_cast<int>(savedPairTimes), static_cast<int>(GameTypeCount()));
+                        static_cast<int>(heldPairTimes), static_cast<int>(GameTypeCount()));
         AddMissingPairTimes(*mMahjongSettings, mDifficultyMode);
     } else if (savedPairTimes > GameTypeCount()) {
         GetLog()->Write("profile preset holds %d pair times, %d of game types this game does not know, kept",
@@ -219,6 +243,30 @@ void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
     if (NeedsHelpPageRecord(record, preset->mPairTimes.size()))
         WriteHelpPageRecord(buffer, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages,
                             preset->mPairTimes.size());
+}
+
+std::string TUserInfo::FindDisagreeingFields() const {
+    const UserProgress& record = mProgress[0];
+    // Play of a level sets both; only a reset clears the second.
+    if (record.mLevelInProgress && !record.mStarted) return "a level in progress in a game never started";
+    // The level end writes a level's time with its score and stars; it counts a level that
+    // gets its first star, and its first three, in the statistics, which a reset clears with
+    // the results (a new player may take over the counts of the one before: more, never fewer).
+    int32_t withStars = 0, withThreeStars = 0;
+    for (size_t i = 0; i < record.mLevelResults.size(); ++i) {
+        const LevelResult& result = record.mLevelResults[i];
+        if ((result.mBestScore > 0 || result.mBestStars > 0) && result.mTime == 0)
+            return "a result of level " + std::to_string(i) + " without a time";
+        withStars += result.mBestStars > 0 ? 1 : 0;
+        withThreeStars += result.mBestStars == 3 ? 1 : 0;
+    }
+    if (gRewardConnector.mLevelsCompleted < withStars)
+        return std::to_string(withStars) + " levels with stars counted as " +
+               std::to_string(gRewardConnector.mLevelsCompleted);
+    if (gRewardConnector.m3StarLevels < withThreeStars)
+        return std::to_string(withThreeStars) + " levels with three stars counted as " +
+               std::to_string(gRewardConnector.m3StarLevels);
+    return std::string();
 }
 
 void TUserInfo::OnDamagedFile() {

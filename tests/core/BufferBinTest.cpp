@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -49,34 +50,85 @@ TEST(Checksum, GivesTheCheckValues) {
     }
 }
 
-// Any one byte changed to any value is put back by the checksum it fails, whatever the
-// seed; two changed bytes, or a block past the size limit, are left as they are.
-TEST(Checksum, PutsBackOneChangedByteAndNothingElse) {
+// Any one flipped bit is put back by the checksum it fails, whatever the seed; more bits of
+// one byte, two changed bytes, or a block past the size limit, are left as they are.
+TEST(Checksum, PutsBackOneFlippedBitAndNothingElse) {
     std::vector<uint8_t> saved;
     for (int i = 0; i < 61; ++i) saved.push_back(static_cast<uint8_t>(i * 37 + 11));
     for (uint32_t seed : {0u, 0x1234567u}) {
         const uint32_t stored = Crc32(saved.data(), saved.size(), seed);
-        for (size_t at = 0; at < saved.size(); ++at)
-            for (int change = 1; change < 256; change += 7) {
+        for (size_t at = 0; at < saved.size(); ++at) {
+            for (int bit = 0; bit < 8; ++bit) {
+                std::vector<uint8_t> damaged = saved;
+                damaged[at] ^= static_cast<uint8_t>(1 << bit);
+                ASSERT_TRUE(MendOneFlippedBit(damaged, stored, seed)) << at << " " << bit;
+                ASSERT_EQ(damaged, saved) << at << " " << bit;
+            }
+            for (int change : {0x03, 0x5A, 0x81, 0xFF}) {
                 std::vector<uint8_t> damaged = saved;
                 damaged[at] ^= static_cast<uint8_t>(change);
-                ASSERT_TRUE(MendOneChangedByte(damaged, stored, seed)) << at << " " << change;
-                ASSERT_EQ(damaged, saved) << at << " " << change;
+                const std::vector<uint8_t> asDamaged = damaged;
+                EXPECT_FALSE(MendOneFlippedBit(damaged, stored, seed)) << at << " " << change;
+                EXPECT_EQ(damaged, asDamaged) << at << " " << change;
             }
+        }
         std::vector<uint8_t> twoChanged = saved;
         twoChanged[3] ^= 0x40;
         twoChanged[40] ^= 0x01;
         const std::vector<uint8_t> asDamaged = twoChanged;
-        EXPECT_FALSE(MendOneChangedByte(twoChanged, stored, seed));
+        EXPECT_FALSE(MendOneFlippedBit(twoChanged, stored, seed));
         EXPECT_EQ(twoChanged, asDamaged);
         std::vector<uint8_t> whole = saved;
-        EXPECT_FALSE(MendOneChangedByte(whole, stored, seed));
+        EXPECT_FALSE(MendOneFlippedBit(whole, stored, seed));
     }
     std::vector<uint8_t> large(kMaxMendedSize + 1, 7);
     const uint32_t stored = Crc32(large.data(), large.size(), 0);
-    large[5] = 8;
-    EXPECT_FALSE(MendOneChangedByte(large, stored, 0));
-    EXPECT_EQ(large[5], 8);
+    large[5] = 6;
+    EXPECT_FALSE(MendOneFlippedBit(large, stored, 0));
+    EXPECT_EQ(large[5], 6);
+}
+
+namespace {
+// The checksum differences a one-place change of a file of `size` data bytes and its 4
+// checksum bytes can make: one for each changed bit (or for each value of a changed byte,
+// when `wholeBytes`) of the data, and the stored checksum's own. Any damage whose
+// difference is among them passes for such a change. Sorted; `distinct` tells how many
+// differ.
+std::vector<uint32_t> Explanations(size_t size, bool wholeBytes, size_t& distinct) {
+    std::vector<uint32_t> differences;
+    for (uint32_t change = 1; change < 256; ++change) {
+        if (!wholeBytes && (change & (change - 1)) != 0) continue;
+        // The difference of the change followed by `zeros` zero bytes (the checksum is linear).
+        std::vector<uint8_t> bytes{static_cast<uint8_t>(change)};
+        uint32_t c = Crc32(bytes.data(), 1, 0);
+        const uint8_t zero = 0;
+        for (size_t zeros = 0; zeros < size; ++zeros) {
+            differences.push_back(c);
+            c = Crc32(&zero, 1, c);
+        }
+        for (int shift = 0; shift < 32; shift += 8) differences.push_back(change << shift);
+    }
+    std::sort(differences.begin(), differences.end());
+    distinct = static_cast<size_t>(std::unique(differences.begin(), differences.end()) - differences.begin());
+    return differences;
+}
+}  // namespace
+
+// What the checksum's arithmetic gives: in a profile of 439 bytes (435 of data) and in a
+// file of the largest size mended, every single flipped bit has a difference of its own, so
+// the mend is never in doubt, and random damage passes for one 32 times less often than
+// it passed for one changed byte.
+TEST(Checksum, EveryFlippedBitHasADifferenceOfItsOwn) {
+    for (size_t size : {size_t(435), kMaxMendedSize}) {
+        size_t bits = 0, bytes = 0;
+        Explanations(size, false, bits);
+        Explanations(size, true, bytes);
+        EXPECT_EQ(bits, 8 * (size + 4)) << size;
+        const double in = 4294967296.0;
+        std::printf("%zu bytes of data and 4 of checksum: %zu single-bit explanations (1 in %.0f of all differences),"
+                    " %zu single-byte ones (1 in %.0f)\n",
+                    size, bits, in / static_cast<double>(bits), bytes, in / static_cast<double>(bytes));
+    }
 }
 
 TEST(BaseBuffer, EncodesValuesLittleEndian) {
@@ -252,7 +304,7 @@ TEST(BufferBin, AFileThatDoesNotOpenLeavesTheErrorFlagAsItWas) {
                 const std::string what = std::string(last) + " then " + absent + (mending ? ", mending" : "");
                 TBufferBin buffer;
                 const auto load = [&](const char* path) {
-                    return mending ? buffer.LoadFromFileMendingOneByte(path, 0) : buffer.LoadFromFile(path, true, 0);
+                    return mending ? buffer.LoadFromFileMendingOneBit(path, 0) : buffer.LoadFromFile(path, true, 0);
                 };
                 const bool wasRead = load(last);
                 const bool error = buffer.HasError();
@@ -354,7 +406,7 @@ TEST(BufferBin, AFileThereThatCannotBeReadIsNeitherMissingNorReplaced) {
         EXPECT_TRUE(buffer.IsUnreadable()) << c.name;
         EXPECT_FALSE(buffer.HasError()) << c.name;
         EXPECT_EQ(buffer.LoadError(), c.error) << c.name;
-        EXPECT_FALSE(buffer.LoadFromFileMendingOneByte("user:u.dat", 0)) << c.name;
+        EXPECT_FALSE(buffer.LoadFromFileMendingOneBit("user:u.dat", 0)) << c.name;
         EXPECT_TRUE(buffer.IsUnreadable()) << c.name;
         buffer.PutByte('n');
         EXPECT_FALSE(buffer.SaveToFile("user:u.dat", true, 0)) << c.name;
@@ -380,34 +432,36 @@ TEST(BufferBin, AFileThereThatCannotBeReadIsNeitherMissingNorReplaced) {
     alarm(0);
 }
 
-// The mending load puts back any one changed byte of a file, its checksum's included, and
+// The mending load puts back any one flipped bit of a file, its checksum's included, and
 // nothing more.
-TEST(BufferBin, TheMendingLoadPutsBackOneChangedByteOfTheFile) {
+TEST(BufferBin, TheMendingLoadPutsBackOneFlippedBitOfTheFile) {
     UseGameIdentity();
     TBufferBin saved;
     for (int i = 0; i < 300; ++i) saved.PutByte(static_cast<uint8_t>(i * 7));
     ASSERT_TRUE(saved.SaveToFile("user:m.dat", true, 0));
     const std::string good = ReadFile(UserFile("m.dat"));
     TBufferBin buffer;
-    ASSERT_TRUE(buffer.LoadFromFileMendingOneByte("user:m.dat", 0));
+    ASSERT_TRUE(buffer.LoadFromFileMendingOneBit("user:m.dat", 0));
     EXPECT_FALSE(buffer.Mended());
     for (size_t at = 0; at < good.size(); ++at)
-        for (const int change : {0x01, 0x5A, 0xFF}) {
+        for (const int change : {0x01, 0x80, 0x5A}) {
+            const bool oneBit = (change & (change - 1)) == 0;
             std::string damaged = good;
             damaged[at] = static_cast<char>(damaged[at] ^ change);
             ASSERT_TRUE(WriteFile(UserFile("m.dat"), damaged));
-            ASSERT_TRUE(buffer.LoadFromFileMendingOneByte("user:m.dat", 0)) << "byte " << at;
-            EXPECT_TRUE(buffer.Mended()) << "byte " << at;
-            EXPECT_EQ(buffer.Bytes(), saved.Bytes()) << "byte " << at;
+            ASSERT_EQ(buffer.LoadFromFileMendingOneBit("user:m.dat", 0), oneBit) << "byte " << at << " " << change;
+            EXPECT_EQ(buffer.Mended(), oneBit) << "byte " << at;
+            EXPECT_EQ(buffer.HasError(), !oneBit) << "byte " << at;
+            EXPECT_EQ(buffer.Bytes(), oneBit ? saved.Bytes() : std::vector<uint8_t>()) << "byte " << at;
             EXPECT_EQ(ReadFile(UserFile("m.dat")), damaged);  // loading never touches the file
         }
     std::string twice = good;
     twice[10] ^= 1;
     twice[200] ^= 1;
     ASSERT_TRUE(WriteFile(UserFile("m.dat"), twice));
-    EXPECT_FALSE(buffer.LoadFromFileMendingOneByte("user:m.dat", 0));
+    EXPECT_FALSE(buffer.LoadFromFileMendingOneBit("user:m.dat", 0));
     EXPECT_TRUE(buffer.HasError());
     EXPECT_EQ(buffer.Size(), 0u);
     ASSERT_TRUE(WriteFile(UserFile("m.dat"), good.substr(0, 100)));
-    EXPECT_FALSE(buffer.LoadFromFileMendingOneByte("user:m.dat", 0));
+    EXPECT_FALSE(buffer.LoadFromFileMendingOneBit("user:m.dat", 0));
 }

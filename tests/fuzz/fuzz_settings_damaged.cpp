@@ -1,7 +1,8 @@
 // A damaged "user:settings.dat" and its copy: what the players are read back from. The first
 // byte picks the form: its low bit writes the rest of the input with a valid checksum and
-// then changes the byte the next two bytes name (so that the checksum points to it and it is
-// put back), else the input goes to the file as it is, checksum and all; its next bit writes
+// then changes one byte of the file, its checksum's included (the next two bytes name it,
+// the byte after is the change: one flipped bit is put back), else the input goes to the
+// file as it is, checksum and all; its next bit writes
 // the same bytes as the copy too. Four players' profile files lie in the folder, so names
 // read back are put on the list; the list is then walked as the profile screen does.
 // fuzz-dict: binary.dict

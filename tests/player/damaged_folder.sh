@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Scripted play goes on through a damaged folder: with one byte of the settings and of the
-# player's profile changed, the player confirms the damaged-file notice as a player would
+# Scripted play goes on through a damaged folder: with one bit of the settings and of the
+# player's profile flipped, the player confirms the damaged-file notice as a player would
 # and plays a level; the player list comes back from the settings' last good copy, and the
-# player's progress from the profile, its changed byte put back.
+# player's progress from the profile, its flipped bit put back.
 set -u
 source "$(dirname "$0")/common.bash"
 home="$data/user"
@@ -14,7 +14,7 @@ before=$(grep '^report result ' "$trace")
 [ -n "$before" ] || fail "no level result to keep" "$trace"
 for file in settings.dat user1; do
     byte=$(od -An -j 6 -N 1 -tu1 "$user/$file" | tr -d ' ')
-    printf "$(printf '\\%03o' $(( byte ^ 0x21 )))" | dd of="$user/$file" bs=1 seek=6 conv=notrunc status=none
+    printf "$(printf '\\%03o' $(( byte ^ 0x20 )))" | dd of="$user/$file" bs=1 seek=6 conv=notrunc status=none
 done
 play "$trace" --stage 0 --level 1 --finish-after 3 --user-dir "$home" || exit 1
 grep -qx "damaged file notice: ok" "$trace" || fail "the damaged-file notice was not answered" "$trace"

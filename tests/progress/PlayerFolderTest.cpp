@@ -76,8 +76,11 @@ std::vector<Damage> EveryDamage(const std::string& good) {
     std::vector<Damage> damages;
     for (size_t i = 0; i < good.size(); ++i) {
         std::string flipped = good;
-        flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
-        damages.push_back({"byte " + std::to_string(i) + " flipped", flipped});
+        flipped[i] = static_cast<char>(flipped[i] ^ (1 << (i % 8)));
+        damages.push_back({"a bit of byte " + std::to_string(i) + " flipped", flipped});
+        std::string changed = good;
+        changed[i] = static_cast<char>(changed[i] ^ 0x5A);
+        damages.push_back({"byte " + std::to_string(i) + " changed", changed});
         damages.push_back({"cut to " + std::to_string(i), good.substr(0, i)});
         std::string zeroed = good;
         for (size_t j = i; j < zeroed.size(); ++j) zeroed[j] = '\0';
@@ -126,6 +129,7 @@ protected:
             UserProgress& record = GetUserInfo()->GetCurrentProgress();
             record.mScore = player.score;
             record.mLevelResults[1] = LevelResult{0, 40, player.score, 2};
+            gRewardConnector.mLevelsCompleted = 1;  // as the level end counts it
             ASSERT_TRUE(settings.SaveProfile());
         }
         settings.SelectProfile(1);
@@ -282,7 +286,7 @@ TEST_F(PlayerFolderTest, WithoutAGoodCopyADamagedSettingsFileGivesTheDefaults) {
     EXPECT_EQ(listener.lists[0].folder, UserFolder());
 }
 
-// One changed byte of a profile (of its data or of its checksum) is put back as the
+// One flipped bit of a profile (of its data or of its checksum) is put back as the
 // settings' is: the player's progress loads as it was saved, the mended file is written in
 // place at once and the damaged one kept aside. Any other damage is kept aside and told.
 TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsMendedOrKeptAsideAndTold) {
@@ -300,15 +304,16 @@ TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsMendedOrKeptAsideAndTold) {
         if (HasFatalFailure()) return;
         TUserInfo profile;
         profile.GetCurrentProgress().mScore = 7;
-        // (Zeros from near the end may change a single byte too.)
+        // (Zeros from near the end may flip a single bit too.)
         size_t changed = d.bytes.size() == good.size() ? 0 : 2;
-        for (size_t i = 0; i < d.bytes.size() && changed < 2; ++i) changed += d.bytes[i] != good[i];
-        const bool oneByte = changed == 1;
-        EXPECT_EQ(profile.Load("user:user2"), oneByte) << d.name;
+        for (size_t i = 0; i < d.bytes.size() && changed < 2; ++i)
+            changed += static_cast<size_t>(__builtin_popcount(uint8_t(d.bytes[i] ^ good[i])));
+        const bool oneBit = changed == 1;
+        EXPECT_EQ(profile.Load("user:user2"), oneBit) << d.name;
         // Not a byte of the player's progress is lost in silence: the file lies aside as
         // it was and the player is told where.
         EXPECT_EQ(ReadFile(UserFile("user2.damaged")), d.bytes) << d.name;
-        if (oneByte) {
+        if (oneBit) {
             ++mended;
             EXPECT_EQ(profile.GetCurrentProgress().mScore, 2200) << d.name;
             EXPECT_EQ(profile.GetCurrentProgress().mLevelResults[1].mBestScore, 2200) << d.name;
@@ -319,7 +324,7 @@ TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsMendedOrKeptAsideAndTold) {
         EXPECT_EQ(listener.kept, std::vector<std::string>{UserFile("user2.damaged")}) << d.name;
         EXPECT_NE(profile.GetCurrentProgress().mScore, 2200) << d.name;
     }
-    std::printf("user2 of %zu bytes: %zu damaged variants, %zu with one changed byte mended, the others kept aside "
+    std::printf("user2 of %zu bytes: %zu damaged variants, %zu with one flipped bit mended, the others kept aside "
                 "and told\n",
                 good.size(), damages.size(), mended);
     // The list and the other players never changed.
@@ -417,7 +422,7 @@ TEST_F(PlayerFolderTest, ADamagedCopyIsKeptAsideAndNeverSavedOver) {
 }
 
 // With neither file readable the player hears how many players' progress is still in the
-// folder, and where; names a damaged file still holds whole (one changed byte is put back
+// folder, and where; names a damaged file still holds whole (one flipped bit is put back
 // by its checksum) come back, but never a name changed by the damage.
 TEST_F(PlayerFolderTest, WithNoListReadThePlayersProgressIsToldAndWholeNamesComeBack) {
     MakeFolder();
@@ -427,17 +432,17 @@ TEST_F(PlayerFolderTest, WithNoListReadThePlayersProgressIsToldAndWholeNamesCome
     const size_t cleo = good.find("Cleo"), dan = good.find("Dan");
     ASSERT_NE(dan, std::string::npos);
     std::string twoChanged = good;
-    twoChanged[cleo + 1] = 'X';
-    twoChanged[dan + 1] = 'X';
+    twoChanged[cleo + 1] ^= 0x20;
+    twoChanged[dan + 1] ^= 0x20;
     struct Case {
         std::string name, own, copy;
         std::vector<std::string> listed, unlisted;
     };
     const std::vector<Case> cases = {
         {"both zero-filled", zeros, zeros, {}, {"user1", "user2", "user3", "user4"}},
-        // Two bytes changed in place: no name can be trusted.
-        {"two bytes of each changed", twoChanged, twoChanged, {}, {"user1", "user2", "user3", "user4"}},
-        {"one byte changed, copy zero-filled", twoChanged.substr(0, dan) + good.substr(dan), zeros,
+        // Two bits flipped in place: no name can be trusted.
+        {"two bits of each flipped", twoChanged, twoChanged, {}, {"user1", "user2", "user3", "user4"}},
+        {"one bit flipped, copy zero-filled", twoChanged.substr(0, dan) + good.substr(dan), zeros,
          {"Anna", "Ben", "Cleo", "Dan"}, {}},
         {"cut in Dan's name, copy missing", good.substr(0, good.size() - 2), "", {"Anna", "Ben", "Cleo"}, {"user4"}},
     };
@@ -532,7 +537,7 @@ TEST_F(PlayerFolderTest, ACopyAChangeBehindIsWrittenAgainOrItsGapTold) {
 }
 
 // A damaged profile is told with its player's name: loading it (the current player at the
-// start, or another one picked) mends one changed byte, or keeps the file aside and starts
+// start, or another one picked) mends one flipped bit, or keeps the file aside and starts
 // the player afresh.
 TEST_F(PlayerFolderTest, ADamagedProfileIsToldWithItsPlayersName) {
     MakeFolder();
@@ -558,8 +563,8 @@ TEST_F(PlayerFolderTest, ADamagedProfileIsToldWithItsPlayersName) {
               "The progress of Cleo could not be read and starts afresh. The damaged file is kept as " +
                   UserFile("user3.damaged"));
     EXPECT_EQ(MendedProfileText("Ben", UserFile("user2.damaged"), true),
-              "The progress file of Ben had one damaged byte, which was put back: no progress is lost. The damaged "
-              "file is kept as " +
+              "The progress file of Ben had one damaged bit, which the game put back. In case a result looks wrong, "
+              "the damaged file is kept as " +
                   UserFile("user2.damaged"));
     DestroyTermins();
 }
@@ -694,7 +699,7 @@ TEST_F(PlayerFolderTest, AListReadBackIsWrittenAtOnce) {
     };
     const std::vector<Case> cases = {
         {"one byte changed, no copy", changed, ""},
-        {"one byte changed, copy zero-filled", changed, zeros},
+        {"one bit flipped, copy zero-filled", changed, zeros},
         {"one byte changed, copy a player behind", changed, stale},
         {"zero-filled, copy whole", zeros, good},
         {"missing, copy whole", "", good},
@@ -1060,7 +1065,7 @@ TEST_F(PlayerFolderTest, AKeptFileWithoutItsOwnIsReadBackAndTold) {
         SCOPED_TRACE(links ? "second names" : "no second names");
         if (!links) InjectLinkFailure(UserFolder(), EPERM);
         for (const bool mendable : {true, false}) {
-            SCOPED_TRACE(mendable ? "one changed byte" : "cut short");
+            SCOPED_TRACE(mendable ? "one flipped bit" : "cut short");
             const std::string damaged = mendable ? benChanged : ben.substr(0, ben.size() / 2);
             for (const char* name : {"user2", "user2.damaged", "user2.damaged-2", "user2.damaged-3"})
                 std::remove(UserFile(name).c_str());

@@ -197,6 +197,7 @@ protected:
         record.mLevelResults[1] = LevelResult{0, 61, 900, 3};
         gRewardList[1]->mGot = true;
         gRewardConnector.mTotalScore = 1234;
+        gRewardConnector.mLevelsCompleted = 1;
         gRewardConnector.m3StarLevels = 1;
         gRewardConnector.mRemovedColls = 40;
         TBaseMahjongSettings preset;
@@ -327,7 +328,7 @@ TEST_F(UserInfoTest, APlayedProfileSavesAsTheFileLayoutByteForByte) {
         "\x3D\x00\x00\x00\x84\x03\x00\x00\x03\x00\x00\x00"
         "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
         "\x00\x01"                          // the second reward got
-        "\xD2\x04\x00\x00" "\x28\x00\x00\x00" "\x00\x00\x00\x00"  // total score, collected tiles, levels
+        "\xD2\x04\x00\x00" "\x28\x00\x00\x00" "\x01\x00\x00\x00"  // total score, collected tiles, levels
         "\x00\x00\x00\x00" "\x00\x00\x00\x00" "\x01\x00\x00\x00"  // no shuffle, no hint, three stars
         "\x1E\x00\x00\x00" "\x0C\x00\x00\x00" "\x03\x00\x00\x00"  // recharges 30, 12, 3
         "\x01\x01\x01",                     // timer, free tiles, bonus time
@@ -456,16 +457,19 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
     struct Variant {
         std::string name, bytes;
         bool checksumOk;
-        bool oneByteChanged = false;  // mended by its checksum
+        bool oneBitFlipped = false;  // mended by its checksum
     };
     std::vector<Variant> variants = {{"empty", "", false}, {"checksum only", "\0\0\0\0", true}};
     variants[1].bytes.assign(4, '\0');
     for (size_t cut = 1; cut < good.size(); ++cut)
         variants.push_back({"cut to " + std::to_string(cut), good.substr(0, cut), false});
     for (size_t i = 0; i < good.size(); ++i) {
+        std::string oneBit = good;
+        oneBit[i] = static_cast<char>(oneBit[i] ^ (0x80 >> (i % 8)));
+        variants.push_back({"a bit of byte " + std::to_string(i) + " flipped", oneBit, false, true});
         std::string flipped = good;
         flipped[i] = static_cast<char>(~flipped[i]);
-        variants.push_back({"byte " + std::to_string(i) + " flipped", flipped, false, true});
+        variants.push_back({"byte " + std::to_string(i) + " flipped", flipped, false});
         if (i < 4) continue;
         // The same flip behind a matching checksum reaches the reader itself.
         variants.push_back({"byte " + std::to_string(i) + " flipped, checksum fixed", WithChecksum(flipped.substr(4)), true});
@@ -481,9 +485,9 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
         profile.GetCurrentProgress().mScore = 55;
         bool loaded = profile.Load("user:user5");
         // A file that loads stays where it is; a damaged one is kept aside, byte for byte,
-        // and nothing lies under its name for a save to replace; one changed byte is put
+        // and nothing lies under its name for a save to replace; one flipped bit is put
         // back and the mended file written in its place.
-        if (v.oneByteChanged) {
+        if (v.oneBitFlipped) {
             EXPECT_TRUE(loaded) << v.name;
             EXPECT_EQ(ReadFile(UserFile("user5")), good) << v.name;
             EXPECT_EQ(ReadFile(UserFile("user5.damaged")), v.bytes) << v.name;
@@ -913,7 +917,7 @@ TEST_F(UserInfoTest, AnEarlierHelpPageRecordOfAnotherLengthReadsThePagesItHolds)
 }
 
 // Files cut where a field begins, as an older game wrote them, load what they hold and zeros
-// for the rest; a string whose stored length has its top bit set reads as empty.
+// for the rest; a string whose stored length has its top bit set is damage.
 TEST_F(UserInfoTest, FilesThatEndEarlyLoadZerosForWhatTheyLack) {
     ClearLog();
     TUserInfo source;
@@ -952,18 +956,24 @@ TEST_F(UserInfoTest, FilesThatEndEarlyLoadZerosForWhatTheyLack) {
         EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, c.preset ? 12 : 0) << c.name;
     }
 
+    EXPECT_EQ(LogText().find("damaged profile"), std::string::npos);
+
     // The empty value of "T" stored with the top bit of its length set, in the file as this
-    // game saved it.
+    // game saved it: no writer stores such a length (the strings it would stand for are cut
+    // at 32767 bytes), and what follows it cannot be read in step, so the file is damaged,
+    // as every other reader of strings takes it.
     std::string topBit = whole;
     ASSERT_EQ(topBit.substr(kAfterValues - 3, 3), std::string("T\0\0", 3));
     topBit[kAfterValues - 1] = '\x80';
     ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(topBit)));
     TUserInfo back;
-    EXPECT_TRUE(back.Load("user:user2"));
-    EXPECT_TRUE(back.HasPair("T", ""));
-    EXPECT_EQ(back.mProgress[0].mScore, 1234);
-    EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, 12);
-    EXPECT_EQ(LogText().find("damaged profile"), std::string::npos);
+    back.mPoints = 5;
+    EXPECT_FALSE(back.Load("user:user2"));
+    EXPECT_FALSE(back.HasPair("T", ""));
+    EXPECT_EQ(back.mPoints, 5);
+    EXPECT_EQ(back.mProgress[0].mScore, 0);
+    EXPECT_EQ(ReadFile(UserFile("user2.damaged")), WithChecksum(topBit));
+    EXPECT_NE(LogText().find("damaged profile user:user2: its counts do not fit in it"), std::string::npos);
 }
 
 // A game killed while it saves a profile leaves the old file or the new one, never a broken
@@ -1049,28 +1059,36 @@ TEST_F(UserInfoTest, LoadFollowsTheStageCatalogue) {
     EXPECT_EQ(grown.mProgress[0].mLevelResults[1].mBestScore, 900);
     EXPECT_EQ(grown.mProgress[0].mLevelResults[4].mBestScore, 0);
 
-    // Stage and level indices outside the catalogue go back to a start.
+    // Stage and level indices outside the catalogue (a game with more stages saved them) go
+    // back to a start, and so does a difficulty past those known. A stage below 0, which no
+    // save holds, is damage: the file is kept aside and the progress starts afresh.
     const struct {
         int32_t stage, level, expectStage, expectLevel;
         int mode, expectMode;
-    } cases[] = {{3, 1, 3, 1, 3, 3}, {4, 0, 0, -1, 9, 4}, {-1, 0, 0, -1, 255, 4}, {0, 2, 0, -1, 0, 0}, {1, 0, 1, -1, 1, 1}};
+        bool keptAside;
+    } cases[] = {{3, 1, 3, 1, 3, 3, false},  {4, 0, 0, -1, 9, 4, false},   {-1, 0, 0, -1, 255, 4, true},
+                 {0, 2, 0, -1, 0, 0, false}, {4, 0, 0, -1, 255, 4, false}, {1, 0, 1, -1, 1, 1, false}};
     for (const auto& c : cases) {
         source.mProgress[0].mStage = c.stage;
         source.mProgress[0].mLevel = c.level;
         source.mDifficultyMode = static_cast<uint8_t>(c.mode);
         ASSERT_TRUE(source.Save("user:user1"));
+        std::remove(UserFile("user1.damaged").c_str());
         TUserInfo back;
-        back.Load("user:user1");
+        EXPECT_EQ(back.Load("user:user1"), !c.keptAside) << c.stage << "/" << c.level;
+        EXPECT_EQ(PathExists(UserFile("user1.damaged")), c.keptAside) << c.stage << "/" << c.level;
+        EXPECT_EQ(back.mProgress[0].mLevelResults[1].mBestScore, c.keptAside ? 0 : 900) << c.stage << "/" << c.level;
         EXPECT_EQ(back.mProgress[0].mStage, c.expectStage) << c.stage << "/" << c.level;
         EXPECT_EQ(back.mProgress[0].mLevel, c.expectLevel) << c.stage << "/" << c.level;
         EXPECT_EQ(back.mDifficultyMode, c.expectMode) << c.mode;
     }
-    // The reward flags take what the fixed tail leaves: a byte more is the flag of a reward
-    // no longer listed, and the file reads whole.
-    TBufferBin buffer;
-    ASSERT_TRUE(buffer.LoadFromFile("user:user1", true, 0));
-    buffer.PutByte(0);
-    ASSERT_TRUE(buffer.SaveToFile("user:user1", true, 0));
+    // The reward flags take what the fixed tail leaves: a byte more after them is the flag
+    // of a reward no longer listed, and the file reads whole.
+    const size_t kResultCountOfFillIn = 44 + 1 + 20 + 5 + 13, kAfterRewardFlagsOfFillIn = kResultCountOfFillIn + 4 + 3 * 12 + 2;
+    std::string data = ReadFile(UserFile("user1")).substr(4);
+    ASSERT_EQ(data.substr(kResultCountOfFillIn, 4), std::string("\x03\x00\x00\x00", 4));
+    data.insert(kAfterRewardFlagsOfFillIn, 1, '\0');
+    ASSERT_TRUE(WriteFile(UserFile("user1"), WithChecksum(data)));
     TUserInfo surplus;
     EXPECT_TRUE(surplus.Load("user:user1"));
     EXPECT_EQ(surplus.mDifficultyMode, 1);

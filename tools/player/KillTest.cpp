@@ -16,7 +16,7 @@
 //                [--after-recovery]
 //
 // --after-recovery starts every run (once a player exists) on a player list that must be
-// read back: one byte of "settings.dat" changed (the checksum shows which) and its copy
+// read back: one bit of "settings.dat" flipped (the checksum shows which) and its copy
 // gone, so that the names come back only from the damaged file. The run is killed right
 // after the game read them back, or 0.1 to 3 s after that; the next start must list every
 // player (the damaged files kept aside are allowed, and cleared after the check).
@@ -355,8 +355,8 @@ bool IsReadBackLine(const std::string& line) {
     return line.find(") read back from the damaged settings file ") != std::string::npos;
 }
 
-// The folder's player list as a start must read it back: one byte of "settings.dat" changed
-// (a byte of the last player's name, which the checksum shows) and its copy gone.
+// The folder's player list as a start must read it back: one bit of "settings.dat" flipped
+// (in the last player's name, which the checksum shows) and its copy gone.
 bool DamagePlayerList(const std::string& userDir) {
     const std::string folder = userDir + "/Orvane Games/KelvaraMahjong";
     std::remove((folder + "/settings.dat.good").c_str());

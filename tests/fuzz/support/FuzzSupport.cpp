@@ -199,16 +199,18 @@ std::string ByteReader::Rest() {
     return rest;
 }
 
-std::vector<uint8_t> SaveFileWithOneChange(ByteReader& reader, uint8_t form) {
+std::vector<uint8_t> SaveFileWithOneChange(ByteReader& reader, uint8_t form, std::vector<uint8_t>* saved) {
     std::vector<uint8_t> file;
     if (form & 1) {
-        const size_t at = reader.Byte();
+        size_t at = reader.Byte();
+        at |= static_cast<size_t>(reader.Byte()) << 8;
         const uint8_t change = reader.Byte();
         const std::string rest = reader.Rest();
         const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(rest.data()), rest.size(), 0);
         file = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)};
         file.insert(file.end(), rest.begin(), rest.end());
-        if (4 + at < file.size()) file[4 + at] ^= change;
+        if (saved) *saved = file;
+        file[at % file.size()] ^= change;
     } else {
         const std::string rest = reader.Rest();
         file.assign(rest.begin(), rest.end());

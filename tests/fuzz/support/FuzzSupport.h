@@ -89,8 +89,9 @@ private:
 };
 
 // A save file (a CRC32 in front of its data) from the reader: when `form` is odd, the rest of
-// the input with its checksum made whole and then one byte (at the next byte's place) changed
-// by the byte after, so that one-byte repairs are reached; else the rest as it is.
-std::vector<uint8_t> SaveFileWithOneChange(ByteReader& reader, uint8_t form);
+// the input with its checksum made whole (that file goes to `saved`) and then one byte of
+// the file, its checksum's included, changed: the one the next two bytes name (modulo the
+// file's size), by the byte after, so that the mends are reached; else the rest as it is.
+std::vector<uint8_t> SaveFileWithOneChange(ByteReader& reader, uint8_t form, std::vector<uint8_t>* saved = nullptr);
 
 }  // namespace fuzzsupport
