@@ -79,6 +79,8 @@ void TMySettings::AddProfile(const std::string& name) {
         ReportFailedSave(ResolvePath(ProfileFileName(kMaxProfileId)), EEXIST);
         return;
     }
+    // What the player before changed in this run is kept before the profile is cleared.
+    SaveProfile();
     ClearUserInfo();
     mCurrent = GetProfileCount();
     mIdCounter = id;
@@ -104,6 +106,9 @@ std::string TMySettings::GetProfileNameAt(int index) const {
 
 void TMySettings::SelectProfile(int index) {
     if (!IsValidIndex(index)) return;
+    // What the player changed in this run is kept before any profile is read (the same
+    // player's too: the file may be older than the profile in memory).
+    SaveProfile();
     ClearUserInfo();
     mCurrent = index;
     LoadProfileAt(index);

@@ -50,12 +50,13 @@ public:
     void InitGameToSettings() override;
     // The new player takes the next id; past kMaxProfileId the lowest one free. With no id
     // free (a folder holding that many profile files) no player is added, and the player is
-    // told that progress cannot be kept.
+    // told that progress cannot be kept. The player before is saved first.
     void AddProfile(const std::string& name) override;
     void ResetProgress() override;
     void RenameProfile(const std::string& name) override;
     std::string GetProfileName() const override { return GetProfileNameAt(mCurrent); }
     std::string GetProfileNameAt(int index) const override;
+    // Saves the current player's profile, then reads the chosen one's.
     void SelectProfile(int index) override;
     int GetCurrentProfile() const override { return mCurrent; }
     int GetProfileCount() const override { return static_cast<int>(mProfiles.size()); }

@@ -52,7 +52,10 @@ TMainMenu::TMainMenu() : TClassicWindow("ui/mainmenu.xml", true) {
     GetLog()->Write("mainmenu start constructor");
     mId = kMainMenuId;
     mAutoDelete = true;
-    if (Settings()) Settings()->LoadProfile();
+    // The profile is not read again here: what the player changed in this run (a tip
+    // closed, the volumes, a help page seen) is held in memory until the next save, and a
+    // read would put back the file's older state. Start-up reads the profile once the
+    // rewards exist, so their flags are right from the first screen on.
     FindControls();
     mFirstStartPending = true;
     LoadBackground();
