@@ -238,7 +238,12 @@ void TMainMenu::StartNewGame() {
     profile->mCurrent = 0;
     // A new game starts its first level on a fresh background, without a cross-fade.
     GetBoardMahjong()->mBackground.Reset();
+    // A new game starts the progress afresh, not what the player was already shown: a tip
+    // closed before stays closed (a tip is shown once per player).
+    const UserProgress shown = profile->GetCurrentProgress();
     if (Settings()) Settings()->ResetProgress();
+    profile->GetCurrentProgress().KeepShownFrom(shown);
+    if (Settings()) Settings()->SaveProfile();
     if (profile->mDifficultyMode == kNoDifficultyChosen) {
         if (!GetWindowManager()->FindWindow(kDifficultyWindowId))
             ShowPopupWindow(new TSelectDifficultyModeWindow(this));
