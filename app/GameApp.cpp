@@ -267,7 +267,7 @@ void DestroyApplication() {
         gAppState.mSettings->SaveSettings();
         // The profile holds changes of this run that no level's end saved (a tip closed,
         // the volumes, a help page seen); they are kept for the next start.
-        gAppState.mSettings->SaveProfile();
+        gAppState.mSettings->SaveHeldProfile();
         delete gAppState.mSettings;
         gAppState.mSettings = nullptr;
     }

@@ -80,11 +80,12 @@ void TMySettings::AddProfile(const std::string& name) {
         return;
     }
     // What the player before changed in this run is kept before the profile is cleared.
-    SaveProfile();
+    SaveHeldProfile();
     ClearUserInfo();
     mCurrent = GetProfileCount();
     mIdCounter = id;
     mProfiles.push_back(ProfileRecord{id, name});
+    mHeldProfileId = id;
     SaveSettings();
     SaveProfile();
 }
@@ -108,7 +109,7 @@ void TMySettings::SelectProfile(int index) {
     if (!IsValidIndex(index)) return;
     // What the player changed in this run is kept before any profile is read (the same
     // player's too: the file may be older than the profile in memory).
-    SaveProfile();
+    SaveHeldProfile();
     ClearUserInfo();
     mCurrent = index;
     LoadProfileAt(index);
@@ -122,6 +123,7 @@ void TMySettings::DeleteProfile(int index) {
         --mCurrent;
     else if (index == mCurrent)
         mCurrent = -1;
+    if (mProfiles[static_cast<size_t>(index)].mId == mHeldProfileId) mHeldProfileId = 0;
     std::string file = ProfileFileName(mProfiles[static_cast<size_t>(index)].mId);
     for (const char* suffix : {"", "_main", "_bonus"}) std::remove(ResolvePath(file + suffix).c_str());
     mProfiles.erase(mProfiles.begin() + index);
@@ -177,6 +179,8 @@ bool TMySettings::LoadProfileAt(int index) {
     const ProfileRecord& record = mProfiles[static_cast<size_t>(index)];
     TDamagedFileGathering damaged;
     const bool loaded = GetProfile()->Load(ProfileFileName(record.mId));
+    // Read, or a fresh one in its place: either way the player's from now on.
+    mHeldProfileId = record.mId;
     for (const TUnreadableFile& file : damaged.Unreadable()) ReportUnreadableProfile(record.mName, file);
     for (const TDamagedFileGathering::Mended& mended : damaged.MendedFiles())
         ReportMendedProfile(record.mName, mended.kept, mended.saved);
@@ -192,6 +196,12 @@ bool TMySettings::LoadProfile() {
 bool TMySettings::SaveProfile() {
     if (!IsValidIndex(mCurrent)) return false;
     return GetProfile()->Save(ProfileFileName(mProfiles[static_cast<size_t>(mCurrent)].mId));
+}
+
+void TMySettings::SaveHeldProfile() {
+    // A profile never read for the current player (a settings object that has read only
+    // the list) is not theirs to save over their file.
+    if (IsValidIndex(mCurrent) && mProfiles[static_cast<size_t>(mCurrent)].mId == mHeldProfileId) SaveProfile();
 }
 
 namespace {

@@ -40,6 +40,9 @@ public:
     virtual bool LoadProfile() { return true; }
     virtual bool LoadSettings() { return true; }
     virtual bool SaveProfile() { return true; }
+    // Saves the current player's profile when the one in memory is theirs (read or made in
+    // this run), so that what the player changed since the last save is kept.
+    virtual void SaveHeldProfile() {}
     virtual bool SaveSettings() { return true; }
     virtual void Save() {}
     virtual void SetDisplayMode(bool fullscreen, bool apply) {}
@@ -50,13 +53,13 @@ public:
     void InitGameToSettings() override;
     // The new player takes the next id; past kMaxProfileId the lowest one free. With no id
     // free (a folder holding that many profile files) no player is added, and the player is
-    // told that progress cannot be kept. The player before is saved first.
+    // told that progress cannot be kept. The player before is saved first (SaveHeldProfile).
     void AddProfile(const std::string& name) override;
     void ResetProgress() override;
     void RenameProfile(const std::string& name) override;
     std::string GetProfileName() const override { return GetProfileNameAt(mCurrent); }
     std::string GetProfileNameAt(int index) const override;
-    // Saves the current player's profile, then reads the chosen one's.
+    // Saves the current player's profile (SaveHeldProfile), then reads the chosen one's.
     void SelectProfile(int index) override;
     int GetCurrentProfile() const override { return mCurrent; }
     int GetProfileCount() const override { return static_cast<int>(mProfiles.size()); }
@@ -84,6 +87,7 @@ public:
     // options keep their values.
     bool LoadSettings() override;
     bool SaveProfile() override;
+    void SaveHeldProfile() override;
     // Writes the settings file, then (once that went through) its last good copy.
     bool SaveSettings() override;
     void Save() override { SaveProfile(); }
@@ -118,6 +122,8 @@ private:
     bool mCustomCursor = true;
     int32_t mCurrent = -1;
     int32_t mIdCounter = 0;
+    // The id of the player whose profile is in memory (read or made by this object); 0 for none.
+    int32_t mHeldProfileId = 0;
 };
 
 // Used for any kind but "mysettings": one fixed profile, windowed at the real size.

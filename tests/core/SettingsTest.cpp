@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -261,7 +262,8 @@ TEST_F(SettingsTest, PlayerIdsStayWithinWhatTheFileHolds) {
     provider.profile.saves.clear();
     earlier.AddProfile("Yan");
     EXPECT_EQ(earlier.Profiles().back().mId, 1);
-    // Zoe's profile is saved to her own file before Yan's is made in a file of its own.
+    // Zoe's profile, read above (her bytes hold none: she plays afresh, as with a damaged
+    // file kept aside), goes to her own file before Yan's is made in a file of its own.
     EXPECT_EQ(provider.profile.saves, (std::vector<std::string>{"user:user32768", "user:user1"}));
 }
 
@@ -407,6 +409,29 @@ TEST_F(SettingsTest, ASwitchOfPlayersKeepsWhatTheCurrentPlayerChanged) {
         change.act();
         settings.SelectProfile(0);
         EXPECT_NEAR(provider.profile.mMusicVolume, volume, 0.002f);
+    }
+}
+
+// A settings object that has read only the list holds no player's profile: choosing a
+// player or adding one saves nothing over the current player's file first.
+TEST_F(SettingsTest, AProfileNeverReadForThePlayerIsNotSavedOverTheirFile) {
+    {
+        TMySettings first;
+        first.AddProfile("Anna");
+        first.SaveSettings();
+    }
+    ASSERT_TRUE(WriteFile(UserFile("user1"), "Anna's progress"));
+    for (const bool add : {false, true}) {
+        TMySettings settings;
+        ASSERT_TRUE(settings.LoadSettings());
+        ASSERT_EQ(settings.GetCurrentProfile(), 0);
+        provider.profile.saves.clear();
+        if (add)
+            settings.AddProfile("Ben");
+        else
+            settings.SelectProfile(0);
+        EXPECT_EQ(std::count(provider.profile.saves.begin(), provider.profile.saves.end(), "user:user1"), 0) << add;
+        EXPECT_EQ(ReadFile(UserFile("user1")), "Anna's progress");
     }
 }
 
