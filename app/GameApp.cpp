@@ -281,6 +281,9 @@ void DestroyApplication() {
     RemoveDamagedFileNotice();
     if (gAppState.mSettings) {
         gAppState.mSettings->SaveSettings();
+        // The profile holds changes of this run that no level's end saved (a tip closed,
+        // the volumes, a help page seen); they are kept for the next start.
+        gAppState.mSettings->SaveHeldProfile();
         delete gAppState.mSettings;
         gAppState.mSettings = nullptr;
     }

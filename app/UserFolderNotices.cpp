@@ -82,14 +82,10 @@ void RemoveSaveFailureNotice() { SetSaveFailureListener(nullptr); }
 namespace {
 // A term as UTF-8, with every "{field}" given replaced by its value.
 std::string Term(const std::string& key, const std::vector<std::pair<std::string, std::string>>& fields = {}) {
-    std::string text = WideToUtf8(GetTermins()->GetTermW(key));
-    for (const auto& [field, value] : fields)
-        for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + value.size()))
-            text.replace(at, field.size(), value);
-    return text;
+    return FilledTerm(key, fields);
 }
 std::string Term(const std::string& key, const std::string& field, const std::string& value) {
-    return Term(key, {{field, value}});
+    return FilledTerm(key, field, value);
 }
 
 std::string FileName(const std::string& path) {

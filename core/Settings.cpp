@@ -79,10 +79,13 @@ bool TMySettings::AddProfile(const std::string& name) {
         ReportFailedSave(ResolvePath(ProfileFileName(kMaxProfileId)), EEXIST);
         return true;
     }
+    // What the player before changed in this run is kept before the profile is cleared.
+    SaveHeldProfile();
     ClearUserInfo();
     mCurrent = GetProfileCount();
     mIdCounter = id;
     mProfiles.push_back(ProfileRecord{id, name});
+    mHeldProfileId = id;
     // The list first: a profile file that no list names would stay behind, owned by no one.
     if (!SaveSettings()) {
         mRunOnlyIds.insert(id);
@@ -120,6 +123,9 @@ std::string TMySettings::GetProfileNameAt(int index) const {
 
 void TMySettings::SelectProfile(int index) {
     if (!IsValidIndex(index)) return;
+    // What the player changed in this run is kept before any profile is read (the same
+    // player's too: the file may be older than the profile in memory).
+    SaveHeldProfile();
     ClearUserInfo();
     mCurrent = index;
     LoadProfileAt(index);
@@ -146,6 +152,7 @@ bool TMySettings::DeleteProfile(int index) {
         return false;
     }
     mRunOnlyIds.erase(record.mId);
+    if (record.mId == mHeldProfileId) mHeldProfileId = 0;
     // A player of this run only has no file; a file under the id now is none of theirs.
     if (runOnly) return true;
     const std::string file = ProfileFileName(record.mId);
@@ -204,6 +211,8 @@ bool TMySettings::LoadProfileAt(int index) {
     // A profile a start kept aside and then ended before writing it again is read from there.
     PutBackKeptDamagedFile(ProfileFileName(record.mId), "profile");
     const bool loaded = GetProfile()->Load(ProfileFileName(record.mId));
+    // Read, or a fresh one in its place: either way the player's from now on.
+    mHeldProfileId = record.mId;
     for (const TUnreadableFile& file : damaged.Unreadable()) ReportUnreadableProfile(record.mName, file);
     for (const TDamagedFileGathering::Mended& mended : damaged.MendedFiles())
         ReportMendedProfile(record.mName, mended.kept, mended.saved);
@@ -223,6 +232,12 @@ bool TMySettings::SaveProfile() {
         return false;
     }
     return GetProfile()->Save(ProfileFileName(mProfiles[static_cast<size_t>(mCurrent)].mId));
+}
+
+void TMySettings::SaveHeldProfile() {
+    // A profile never read for the current player (a settings object that has read only
+    // the list) is not theirs to save over their file.
+    if (IsValidIndex(mCurrent) && mProfiles[static_cast<size_t>(mCurrent)].mId == mHeldProfileId) SaveProfile();
 }
 
 namespace {

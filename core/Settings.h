@@ -45,6 +45,9 @@ public:
     virtual bool LoadProfile() { return true; }
     virtual bool LoadSettings() { return true; }
     virtual bool SaveProfile() { return true; }
+    // Saves the current player's profile when the one in memory is theirs (read or made in
+    // this run), so that what the player changed since the last save is kept.
+    virtual void SaveHeldProfile() {}
     virtual bool SaveSettings() { return true; }
     virtual void Save() {}
     virtual void SetDisplayMode(bool fullscreen, bool apply) {}
@@ -55,10 +58,11 @@ public:
     void InitGameToSettings() override;
     // The new player takes the next id; past kMaxProfileId the lowest one free. With no id
     // free (a folder holding that many profile files) no player is added, and the player is
-    // told that progress cannot be kept. The list naming the new player is saved first;
-    // when it cannot be (its file unreadable in this run, or not writable) the player plays
-    // in this run only: no profile file is written for them, as no list would name it, and
-    // false tells the caller to say so.
+    // told that progress cannot be kept. The player before is saved first (SaveHeldProfile),
+    // then the list naming the new player; when the list cannot be saved (its file
+    // unreadable in this run, or not writable) the new player plays in this run only: no
+    // profile file is written for them, as no list would name it, and false tells the caller
+    // to say so.
     bool AddProfile(const std::string& name) override;
     void ResetProgress() override;
     // A rename or a delete that the list cannot keep is not made (false): the player and
@@ -66,6 +70,7 @@ public:
     bool RenameProfile(const std::string& name) override;
     std::string GetProfileName() const override { return GetProfileNameAt(mCurrent); }
     std::string GetProfileNameAt(int index) const override;
+    // Saves the current player's profile (SaveHeldProfile), then reads the chosen one's.
     void SelectProfile(int index) override;
     int GetCurrentProfile() const override { return mCurrent; }
     int GetProfileCount() const override { return static_cast<int>(mProfiles.size()); }
@@ -95,6 +100,7 @@ public:
     bool LoadSettings() override;
     // Nothing is written for a player of this run only.
     bool SaveProfile() override;
+    void SaveHeldProfile() override;
     // Writes the settings file, then (once that went through) its last good copy.
     bool SaveSettings() override;
     void Save() override { SaveProfile(); }
@@ -132,6 +138,8 @@ private:
     // Ids of the players added while the list could not be saved; forgotten once a save of
     // the list names them.
     std::set<int32_t> mRunOnlyIds;
+    // The id of the player whose profile is in memory (read or made by this object); 0 for none.
+    int32_t mHeldProfileId = 0;
 };
 
 // Used for any kind but "mysettings": one fixed profile, windowed at the real size.

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/IniFile.h"
 #include "core/Log.h"
@@ -19,6 +20,18 @@ TTermins* GetTermins() {
 void DestroyTermins() {
     delete gTermins;
     gTermins = nullptr;
+}
+
+std::string FilledTerm(const std::string& key, const std::vector<std::pair<std::string, std::string>>& gaps) {
+    std::string text = WideToUtf8(GetTermins()->GetTermW(key));
+    for (const auto& [gap, value] : gaps)
+        for (size_t at = text.find(gap); at != std::string::npos; at = text.find(gap, at + value.size()))
+            text.replace(at, gap.size(), value);
+    return text;
+}
+
+std::string FilledTerm(const std::string& key, const std::string& gap, const std::string& value) {
+    return FilledTerm(key, {{gap, value}});
 }
 
 TTermins* TTermins::Instance() { return GetTermins(); }

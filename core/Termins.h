@@ -39,3 +39,8 @@ private:
 
 TTermins* GetTermins();
 void DestroyTermins();
+
+// The term (UTF-8) with every occurrence of each named gap ("{name}", "{n}") replaced by its
+// value, gap by gap in the order given.
+std::string FilledTerm(const std::string& key, const std::vector<std::pair<std::string, std::string>>& gaps);
+std::string FilledTerm(const std::string& key, const std::string& gap, const std::string& value);

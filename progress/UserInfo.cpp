@@ -345,6 +345,12 @@ void UserProgress::SetEveryTipAndHelpPageShown(bool shown) {
     for (bool& flag : mHelpPageShown) flag = shown;
 }
 
+void UserProgress::KeepShownFrom(const UserProgress& earlier) {
+    for (int i = 0; i < kTipCount; ++i) mTipShown[i] = mTipShown[i] || earlier.mTipShown[i];
+    for (int i = 0; i < kHelpRecordPages; ++i) mHelpPageShown[i] = mHelpPageShown[i] || earlier.mHelpPageShown[i];
+    if (mLaterHelpPages.empty()) mLaterHelpPages = earlier.mLaterHelpPages;
+}
+
 TUserInfo* GetUserInfo() {
     if (!gUserInfo) gUserInfo = new TUserInfo();
     return gUserInfo;

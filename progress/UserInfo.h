@@ -69,6 +69,8 @@ struct UserProgress {
     bool* HelpPageShown(int page);
     // Every tip and every help page counted as shown (or none): nothing of the kind opens.
     void SetEveryTipAndHelpPageShown(bool shown);
+    // The tips and help pages shown in the earlier record count as shown here too.
+    void KeepShownFrom(const UserProgress& earlier);
 };
 
 class TUserInfo : public TBaseUserInfo {

@@ -53,7 +53,10 @@ TMainMenu::TMainMenu() : TClassicWindow("ui/mainmenu.xml", true) {
     GetLog()->Write("mainmenu start constructor");
     mId = kMainMenuId;
     mAutoDelete = true;
-    if (Settings()) Settings()->LoadProfile();
+    // The profile is not read again here: what the player changed in this run (a tip
+    // closed, the volumes, a help page seen) is held in memory until the next save, and a
+    // read would put back the file's older state. Start-up reads the profile once the
+    // rewards exist, so their flags are right from the first screen on.
     FindControls();
     mFirstStartPending = true;
     LoadBackground();
@@ -243,7 +246,12 @@ void TMainMenu::StartNewGame() {
     profile->mCurrent = 0;
     // A new game starts its first level on a fresh background, without a cross-fade.
     GetBoardMahjong()->mBackground.Reset();
+    // A new game starts the progress afresh, not what the player was already shown: a tip
+    // closed before stays closed (a tip is shown once per player).
+    const UserProgress shown = profile->GetCurrentProgress();
     if (Settings()) Settings()->ResetProgress();
+    profile->GetCurrentProgress().KeepShownFrom(shown);
+    if (Settings()) Settings()->SaveProfile();
     if (profile->mDifficultyMode == kNoDifficultyChosen) {
         if (!GetWindowManager()->FindWindow(kDifficultyWindowId))
             ShowPopupWindow(new TSelectDifficultyModeWindow(this));

@@ -26,11 +26,11 @@ void ShowNotice(TFlyWindowListener* listener, const char* captionKey, const char
 }
 
 // A term with every "{name}" replaced by the player's name (UTF-8).
-std::string NamedTerm(const char* key, const std::string& name) {
-    std::string text = WideToUtf8(GetTermins()->GetTermW(key));
-    for (size_t at = text.find("{name}"); at != std::string::npos; at = text.find("{name}", at + name.size()))
-        text.replace(at, 6, name);
-    return text;
+std::string NamedTerm(const char* key, const std::string& name) { return FilledTerm(key, "{name}", name); }
+
+// The term's text with its gap ("{n}", "{c}") filled.
+std::u16string TermWithGap(const char* key, const char* gap, const std::string& value) {
+    return Utf8ToWide(FilledTerm(key, gap, value));
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ void TSelectUserWindow::OnFlyWindowClosed(TMyWindow* window, int id, int result)
         if (!naming || !Settings()) return;
         const std::string name = naming->GetText();
         if (Settings()->ProfileNameExists(name)) {
-            ShowNotice(this, "", "EnterCorrectName");
+            ShowNotice(this, "NameTakenTitle", "EnterCorrectName");
             return;
         }
         const bool savesFailedBefore = HasSaveFailed();
@@ -184,12 +184,7 @@ void ShowPlayerListNotice(TFlyWindowListener* listener, const char* titleKey, co
     GetLog()->Write("player list notice: %s", text.c_str());
 }
 
-std::string DeletePlayerQuestion(const std::string& name) {
-    std::string text = WideToUtf8(GetTermins()->GetTermW("DeleteWarning"));
-    const size_t at = text.find("{name}");
-    if (at != std::string::npos) text.replace(at, 6, name);
-    return text;
-}
+std::string DeletePlayerQuestion(const std::string& name) { return NamedTerm("DeleteWarning", name); }
 
 // ---------------------------------------------------------------------------------------
 
@@ -205,26 +200,45 @@ TUserNameWindow::TUserNameWindow(TFlyWindowListener* listener) : TFlyWindow(list
         mEdit->mMaxLength = kMaxNameLength;
         mEdit->SetListener(this);
     }
-    mLimitLine = dynamic_cast<TSimpleTextImage*>(FindChildByName("limit"));
-    if (mLimitLine) {
-        std::string text = WideToUtf8(GetTermins()->GetTermW("un_limit"));
-        const size_t at = text.find("{n}");
-        if (at != std::string::npos) text.replace(at, 3, std::to_string(kMaxNameLength));
-        mLimitLine->mText = Utf8ToWide(text);
-        mLimitLine->mVisible = false;
-    }
+    const std::string longest = std::to_string(kMaxNameLength);
+    mRuleText = TermWithGap("un_rule", "{n}", longest);
+    mLimitText = TermWithGap("un_limit", "{n}", longest);
+    mNote = dynamic_cast<TSimpleTextImage*>(FindChildByName("note"));
+    if (mNote) mNote->mText = mRuleText;
     SDL_StartTextInput();
 }
 
 bool TUserNameWindow::Update(float dt) {
-    // Typing stops at the limit without a sound: the line says why.
-    if (mLimitLine && mEdit) mLimitLine->mVisible = static_cast<int>(mEdit->mText.size()) >= kMaxNameLength;
+    if (mNote && mEdit) {
+        // A refusal stays told while the name it was left out of stands ("Ann Lee" typed
+        // shows "AnnLee" and why). Typing stops at the limit without a sound: once the name
+        // has grown to it, the line says why.
+        const size_t length = mEdit->mText.size();
+        const bool full = static_cast<int>(length) >= kMaxNameLength;
+        if ((length == 0 && mRefusedAtLength > 0) || (full && mRefusedAtLength < length)) mRefusedText.clear();
+        if (!mRefusedText.empty())
+            mNote->mText = mRefusedText;
+        else
+            mNote->mText = full ? mLimitText : mRuleText;
+    }
     return TFlyWindow::Update(dt);
 }
 
 TUserNameWindow::~TUserNameWindow() { SDL_StopTextInput(); }
 
-bool TUserNameWindow::AcceptEditChar(int, int32_t code) { return IsNameCharacter(code); }
+bool TUserNameWindow::AcceptEditChar(int, int32_t code) {
+    // A letter the font has no picture for would be dropped by the field without a word.
+    const bool shown = code > 0 && code <= 0xFFFF && mEdit && mEdit->TextWidth(std::u16string(1, char16_t(code))) > 0;
+    if (IsNameCharacter(code) && shown) return true;
+    if (code == ' ')
+        mRefusedText = GetTermins()->GetTermW("un_refusedspace");
+    else if (shown && code > ' ' && code != '"')
+        mRefusedText = TermWithGap("un_refusedchar", "{c}", WideToUtf8(std::u16string(1, char16_t(code))));
+    else
+        mRefusedText = GetTermins()->GetTermW("un_refusedother");
+    mRefusedAtLength = mEdit ? mEdit->mText.size() : 0;
+    return false;
+}
 
 void TUserNameWindow::OnEditEnter(int, const std::u16string&) {
     if (mState == kShown) OnButtonClick(mId, this, 1, nullptr);

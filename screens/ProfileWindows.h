@@ -56,22 +56,33 @@ public:
     explicit TUserNameWindow(TFlyWindowListener* listener);
     ~TUserNameWindow() override;
 
-    // Letters (Latin and Cyrillic) and digits only.
+    // Letters (Latin and Cyrillic) and digits the field's font can show; any other
+    // character is refused and the line under the field says so.
     bool AcceptEditChar(int id, int32_t code) override;
     // Enter confirms like the OK button.
     void OnEditEnter(int id, const std::u16string& text) override;
     // Button 1 confirms, but only with a name typed; any other button closes with its id.
     void OnButtonClick(int parentId, TMyWindow* parent, int buttonId, TMyButton* button) override;
 
-    // The line under the field shows while the name is as long as a name can be.
+    // The line under the field: the character refused last, until the name is emptied or
+    // has grown to its limit since; else that a name holds no more, while it is as long as
+    // a name can be; else what a name may hold.
     bool Update(float dt) override;
 
     // The typed name as UTF-8.
     std::string GetText() const;
 
     TMyEditWindow* mEdit = nullptr;
-    // "A name holds at most ... letters and digits", shown at the limit.
-    TSimpleTextImage* mLimitLine = nullptr;
+    // The child "note" under the field.
+    TSimpleTextImage* mNote = nullptr;
+
+private:
+    std::u16string mRuleText;   // what a name may hold
+    std::u16string mLimitText;  // a name holds no more
+    // What the line says about the character refused last (empty: none), and the name's
+    // length then.
+    std::u16string mRefusedText;
+    size_t mRefusedAtLength = 0;
 };
 
 // The question asked before a player is deleted, naming the player (UTF-8).

@@ -537,11 +537,27 @@ TEST_F(TextFitTest, TheTextsThePopupsAreGivenFitTheirBoxes) {
     auto* question = new TMessageBoxOkCancelWindow(nullptr, "DeletePlayerTitle", "", -1);
     question->GetMessageLabel()->mText = Utf8ToWide(DeletePlayerQuestion(settings->GetProfileNameAt(0)));
     check(question, "the question before a player is deleted");
-    // The name entry at its longest, the line under the field saying so.
+    // The name entry empty, at its longest and after each kind of character left out (the
+    // widest such character the font shows), the line under the field saying so.
     auto* naming = new TUserNameWindow(nullptr);
+    ASSERT_TRUE(naming->mNote && naming->mEdit);
+    naming->Update(0.0f);
+    check(naming, "the name entry before a name is typed");
+    std::string signs;
+    for (char c = '!'; c < 127; ++c)
+        if (!IsNameCharacter(c) && c != '"') signs += c;
+    const char widestSign = WidestOf(signs, font);
+    for (const int32_t refused : {int32_t(' '), int32_t(widestSign), int32_t(0x416)}) {
+        naming = new TUserNameWindow(nullptr);
+        naming->mEdit->SetText(std::u16string(static_cast<size_t>(kMaxNameLength - 1), char16_t(nameLetter)), true);
+        naming->mEdit->mAnchor = -1;
+        naming->mEdit->OnTextInput(refused);
+        naming->Update(0.0f);
+        check(naming, "the name entry with the character " + std::to_string(refused) + " left out");
+    }
+    naming = new TUserNameWindow(nullptr);
     naming->mEdit->SetText(std::u16string(static_cast<size_t>(kMaxNameLength), char16_t(nameLetter)), true);
     naming->Update(0.0f);
-    EXPECT_TRUE(naming->mLimitLine && naming->mLimitLine->mVisible) << "no line at the name's limit";
     check(naming, "the name entry at its longest");
 
     // The no-moves notice, as the board opens it: on a board a shuffle can help and on one

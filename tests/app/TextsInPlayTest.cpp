@@ -1,6 +1,7 @@
 // What the game and its README tell a player, held against the game as it plays on the
 // shipped demo assets: when Play in the main menu asks for the difficulty again, and what
-// the map's next-stage tip says the arrow needs while the next stage is still locked.
+// the map's next-stage tip says the button it points at needs while the next stage is still
+// locked, and names that button as the player sees it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,10 +160,11 @@ TEST_F(TextsInPlayTest, PlayAsksForTheDifficultyUntilALevelIsOpenedAsTheReadmeSa
 }
 
 // The map's next-stage tip comes once five levels of the first stage are done, while the
-// next stage is still locked (a click on the arrow then only says what is missing). The tip
-// must say what the arrow needs, in the words of that locked-stage tip; once every level of
-// the first stage is finished, the arrow does take the player on.
-TEST_F(TextsInPlayTest, TheNextStageTipSaysWhatTheArrowNeedsWhileTheStageIsLocked) {
+// next stage is still locked (a click on the next-stage button then only says what is
+// missing). The tip must say what the button needs, in the words of that locked-stage tip,
+// and call the button by the caption the player reads on it; once every level of the first
+// stage is finished, the button does take the player on.
+TEST_F(TextsInPlayTest, TheNextStageTipSaysWhatTheButtonNeedsWhileTheStageIsLocked) {
     std::smatch need;
     const std::string locked = TermText(TipTermName(kTipLockedStages));
     ASSERT_TRUE(std::regex_search(locked, need, std::regex("^Finish (.+) to travel further\\.$"))) << locked;
@@ -188,10 +190,16 @@ TEST_F(TextsInPlayTest, TheNextStageTipSaysWhatTheArrowNeedsWhileTheStageIsLocke
     EXPECT_NE(tip.find(condition), std::string::npos)
         << "the tip \"" << tip << "\" shows while the next stage is locked and does not say that it needs "
         << condition;
+    auto* button = dynamic_cast<TMyButton*>(map->FindChildByName("nextcity"));
+    ASSERT_TRUE(button && button->GetCaption());
+    const std::string caption = WideToUtf8(button->GetCaption()->mText);
+    ASSERT_FALSE(caption.empty());
+    EXPECT_NE(tip.find("\"" + caption + "\" button"), std::string::npos)
+        << "the tip \"" << tip << "\" does not name the button it points at, \"" << caption << "\"";
     const std::string fault = FirstTextFault(OpenTip());
     EXPECT_TRUE(fault.empty()) << fault;
 
-    // The arrow, as the tip says: locked for now...
+    // The button, as the tip says: locked for now...
     CloseTip();
     ClickChild(map, "nextcity");
     Run(0.2f);

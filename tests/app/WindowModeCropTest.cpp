@@ -114,7 +114,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     // A name at its longest, the line under the field saying so.
     naming->mEdit->SetText(u"WWWWWWWWWW", true);
     Run(0.1f);
-    ASSERT_TRUE(naming->mLimitLine && naming->mLimitLine->mVisible);
+    ASSERT_TRUE(naming->mNote && naming->mNote->mVisible);
     ExpectCropMatches("name-entry-longest");
     naming->mEdit->SetText(u"Anna", true);
     Run(0.1f);
@@ -154,7 +154,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     ExpectCropMatches("map-locked-tip");
     ClickChild(Manager()->FindWindow(kTipWindowId), "ok");
     Run(0.2f);
-    // Five levels of the first stage done: the next-stage tip at the arrow.
+    // Five levels of the first stage done: the tip at the next-stage button.
     for (int i = 0; i < 5; ++i) GetUserInfo()->GetLevelResult(i)->mBestScore = 500;
     ASSERT_TRUE(GoToMapScreen());
     ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kTipWindowId) != nullptr; }));

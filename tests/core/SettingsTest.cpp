@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "FakeSoundBackend.h"
@@ -257,9 +259,12 @@ TEST_F(SettingsTest, PlayerIdsStayWithinWhatTheFileHolds) {
     provider.profile.loads.clear();
     earlier.LoadProfile();
     EXPECT_EQ(provider.profile.loads, std::vector<std::string>{"user:user32768"});
+    provider.profile.saves.clear();
     earlier.AddProfile("Yan");
     EXPECT_EQ(earlier.Profiles().back().mId, 1);
-    EXPECT_EQ(ReadFile(UserFile("user32768")), "Zoe's progress");
+    // Zoe's profile, read above (her bytes hold none: she plays afresh, as with a damaged
+    // file kept aside), goes to her own file before Yan's is made in a file of its own.
+    EXPECT_EQ(provider.profile.saves, (std::vector<std::string>{"user:user32768", "user:user1"}));
 }
 
 // With every id taken by a file in the folder no player is added, and the player hears that
@@ -378,6 +383,56 @@ TEST_F(SettingsTest, SelectingLoadsTheProfileByIdAndSavesTheChoice) {
     EXPECT_EQ(reloaded.GetProfileName(), "Clea");
     EXPECT_TRUE(reloaded.LoadProfile());
     EXPECT_EQ(provider.profile.loads.back(), "user:user3");
+}
+
+// What a player changed in memory (here the music volume) is saved before any profile is
+// read over it: choosing another player, choosing the same one again, or adding a player.
+TEST_F(SettingsTest, ASwitchOfPlayersKeepsWhatTheCurrentPlayerChanged) {
+    TMySettings settings;
+    settings.AddProfile("Anna");
+    settings.AddProfile("Ben");
+    settings.SelectProfile(0);
+    struct Switch {
+        const char* what;
+        std::function<void()> act;
+    } switches[] = {
+        {"another player chosen", [&] { settings.SelectProfile(1); }},
+        {"the same player chosen again", [&] { settings.SelectProfile(0); }},
+        {"a player added", [&] { settings.AddProfile("Cleo"); }},
+    };
+    float volume = 0.6f;
+    for (const Switch& change : switches) {
+        SCOPED_TRACE(change.what);
+        settings.SelectProfile(0);
+        volume += 0.1f;
+        provider.profile.mMusicVolume = volume;
+        change.act();
+        settings.SelectProfile(0);
+        EXPECT_NEAR(provider.profile.mMusicVolume, volume, 0.002f);
+    }
+}
+
+// A settings object that has read only the list holds no player's profile: choosing a
+// player or adding one saves nothing over the current player's file first.
+TEST_F(SettingsTest, AProfileNeverReadForThePlayerIsNotSavedOverTheirFile) {
+    {
+        TMySettings first;
+        first.AddProfile("Anna");
+        first.SaveSettings();
+    }
+    ASSERT_TRUE(WriteFile(UserFile("user1"), "Anna's progress"));
+    for (const bool add : {false, true}) {
+        TMySettings settings;
+        ASSERT_TRUE(settings.LoadSettings());
+        ASSERT_EQ(settings.GetCurrentProfile(), 0);
+        provider.profile.saves.clear();
+        if (add)
+            settings.AddProfile("Ben");
+        else
+            settings.SelectProfile(0);
+        EXPECT_EQ(std::count(provider.profile.saves.begin(), provider.profile.saves.end(), "user:user1"), 0) << add;
+        EXPECT_EQ(ReadFile(UserFile("user1")), "Anna's progress");
+    }
 }
 
 TEST_F(SettingsTest, ResettingProgressClearsProfileAndRewardsThenSaves) {

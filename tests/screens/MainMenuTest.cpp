@@ -163,7 +163,9 @@ TEST_F(MainMenuTest, PlayGoesToTheMapOnceALevelWasStartedElseStartsAFreshGame) {
         GetUserInfo()->GetCurrentProgress().mStarted = c.started;
         GetUserInfo()->GetCurrentProgress().mScore = 500;
         GetUserInfo()->mDifficultyMode = c.mode;
-        ASSERT_TRUE(Settings().SaveProfile());  // the menu reads the player's file
+        ASSERT_TRUE(Settings().SaveProfile());
+        // The map's first tip closed after the save: a fresh game keeps it closed.
+        GetUserInfo()->GetCurrentProgress().mTipShown[kTipClickToPlay] = true;
         TMainMenu* menu = OpenMenu();
         Step(0.05f);
         EXPECT_EQ(FindPopup(kNamingWindowId), nullptr);
@@ -171,6 +173,13 @@ TEST_F(MainMenuTest, PlayGoesToTheMapOnceALevelWasStartedElseStartsAFreshGame) {
         EXPECT_EQ(FindPopup(kDifficultyWindowId) != nullptr, c.difficultyAsked);
         EXPECT_EQ(MapComing(), !c.difficultyAsked);
         EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, c.progressReset ? 0 : 500);
+        EXPECT_TRUE(GetUserInfo()->GetCurrentProgress().mTipShown[kTipClickToPlay]) << "a closed tip opens again";
+        if (c.progressReset) {
+            // And so does the player's file.
+            GetUserInfo()->GetCurrentProgress().mTipShown[kTipClickToPlay] = false;
+            ASSERT_TRUE(Settings().LoadProfile());
+            EXPECT_TRUE(GetUserInfo()->GetCurrentProgress().mTipShown[kTipClickToPlay]);
+        }
         TearDown();
     }
 }

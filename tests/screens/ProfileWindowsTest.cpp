@@ -9,6 +9,7 @@
 #include "WayInFixture.h"
 #include "core/File.h"
 #include "core/SaveFailures.h"
+#include "core/Termins.h"
 #include "core/TextUtils.h"
 #include "screens/ProfileWindows.h"
 #include "ui/Button.h"
@@ -130,6 +131,8 @@ TEST_F(ProfileWindowsTest, NewPlayerBecomesCurrentAndADuplicateNameIsRefusedInAn
         auto* notice = dynamic_cast<TMessageBoxOkWindow*>(FindPopup(-1));
         ASSERT_NE(notice, nullptr);
         EXPECT_EQ(notice->GetMessageLabel()->mTermKey, "EnterCorrectName");
+        EXPECT_EQ(notice->GetCaptionLabel()->mTermKey, "NameTakenTitle");
+        EXPECT_FALSE(notice->GetCaptionLabel()->mText.empty()) << "the box has no title";
         EXPECT_EQ(Settings().GetProfileCount(), 2);
         GetWindowManager()->Remove(notice);
         delete notice;
@@ -290,37 +293,69 @@ TEST_F(ProfileWindowsTest, WhileTheListCannotBeSavedTheWindowSaysSoAtTheChange) 
     EXPECT_EQ(FindPopup(kPlayerListNoticeId), nullptr);
 }
 
-// At ten characters typing stops, and a line under the field says that a name holds no more;
-// it goes with a character taken back.
-TEST_F(ProfileWindowsTest, AtItsLongestTheNameFieldSaysSo) {
+// The line under the name field says what a name may hold from the start; a character left
+// out is told with what a name holds, and stays told while the name it was left out of
+// stands ("Ann Lee" typed reads "AnnLee"); at ten characters typing stops and the line says
+// that a name holds no more.
+TEST_F(ProfileWindowsTest, TheLineUnderTheNameFieldSaysWhatANameHoldsAndWhatWasLeftOut) {
     TUserNameWindow* naming = OpenUserNameWindow(nullptr);
     ASSERT_TRUE(WaitShown(naming));
-    ASSERT_NE(naming->mLimitLine, nullptr);
-    Type(u"Annabelle");
-    Step(0.02f);
-    EXPECT_FALSE(naming->mLimitLine->mVisible) << "shown at nine characters";
-    Type(u"xy");
-    Step(0.02f);
-    ASSERT_EQ(naming->mEdit->mText, u"Annabellex");
-    EXPECT_TRUE(naming->mLimitLine->mVisible);
-    EXPECT_NE(naming->mLimitLine->mText.find(Utf8ToWide(std::to_string(kMaxNameLength))), std::u16string::npos)
-        << WideToUtf8(naming->mLimitLine->mText);
+    ASSERT_NE(naming->mNote, nullptr);
+    auto term = [](const char* key, const char* gap = "", const std::string& value = "") {
+        std::string text = WideToUtf8(GetTermins()->GetTermW(key));
+        const size_t at = *gap ? text.find(gap) : std::string::npos;
+        if (at != std::string::npos) text.replace(at, std::string(gap).size(), value);
+        return Utf8ToWide(text);
+    };
+    const std::u16string rule = term("un_rule", "{n}", std::to_string(kMaxNameLength));
+    const std::u16string full = term("un_limit", "{n}", std::to_string(kMaxNameLength));
+    const std::u16string space = term("un_refusedspace");
+    const std::u16string other = term("un_refusedother");
+    for (const std::u16string& text : {rule, full, space, other}) ASSERT_FALSE(text.empty());
+    EXPECT_NE(rule.find(Utf8ToWide(std::to_string(kMaxNameLength))), std::u16string::npos);
+    const struct {
+        std::u16string typed;  // typed, or one backspace for u"\b"
+        std::u16string field;
+        std::u16string note;
+    } steps[] = {
+        {u"", u"", rule},
+        {u"Ann Lee", u"AnnLee", space},
+        {u"-", u"AnnLee", term("un_refusedchar", "{c}", "-")},
+        {u"\u00e9", u"AnnLee", term("un_refusedchar", "{c}", "\xC3\xA9")},
+        {u"\u0416", u"AnnLee", other},  // a Cyrillic letter the demo font cannot show
+        {u"\b\b\b\b\b\b", u"", rule},
+        {u" ", u"", space},
+        {u"Annabelle", u"Annabelle", space},
+        {u"xy", u"Annabellex", full},
+        {u"!", u"Annabellex", term("un_refusedchar", "{c}", "!")},
+        {u"\b", u"Annabelle", term("un_refusedchar", "{c}", "!")},
+        {u"\b\b\b\b\b\b\b\b\b", u"", rule},
+    };
+    for (const auto& step : steps) {
+        for (char16_t c : step.typed) {
+            if (c == u'\b')
+                GetWindowManager()->OnKeyDown(KeyInfo{SDLK_BACKSPACE, 0});
+            else
+                Type(std::u16string(1, c));
+        }
+        Step(0.02f);
+        SCOPED_TRACE(WideToUtf8(step.typed));
+        EXPECT_EQ(naming->mEdit->mText, step.field);
+        EXPECT_EQ(WideToUtf8(naming->mNote->mText), WideToUtf8(step.note));
+        EXPECT_TRUE(naming->mNote->mVisible);
+    }
+
     // Drawn, under the field and above the buttons.
     canvas.Clear({0, 0, 0, 255});
     naming->Draw();
     const CanvasImage with = canvas.Capture();
-    naming->mLimitLine->mVisible = false;
+    naming->mNote->mVisible = false;
     canvas.Clear({0, 0, 0, 255});
     naming->Draw();
-    naming->mLimitLine->mVisible = true;
+    naming->mNote->mVisible = true;
     int x = 0, y = 0;
-    naming->mLimitLine->GetAbsolutePosition(x, y);
-    EXPECT_GT(ChangedIn(with, canvas.Capture(), x, y, naming->mLimitLine->GetWidth(), naming->mLimitLine->GetHeight()),
-              100);
-    GetWindowManager()->OnKeyDown(KeyInfo{SDLK_BACKSPACE, 0});
-    Step(0.02f);
-    EXPECT_EQ(naming->mEdit->mText, u"Annabelle");
-    EXPECT_FALSE(naming->mLimitLine->mVisible);
+    naming->mNote->GetAbsolutePosition(x, y);
+    EXPECT_GT(ChangedIn(with, canvas.Capture(), x, y, naming->mNote->GetWidth(), naming->mNote->GetHeight()), 100);
 }
 
 TEST_F(ProfileWindowsTest, NameFieldTakesLettersAndDigitsUpToTenAndOkNeedsAName) {

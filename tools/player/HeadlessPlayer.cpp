@@ -120,8 +120,11 @@ public:
     }
 
     // The file's bytes folded into one number, so that the trace shows when they change.
+    // Only a plain file is read: a named pipe under the name would never end.
     static unsigned FileSum(const std::string& path) {
         unsigned sum = 2166136261u;
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return sum;
         if (FILE* file = std::fopen(path.c_str(), "rb")) {
             for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) sum = (sum ^ static_cast<unsigned>(c)) * 16777619u;
             std::fclose(file);
