@@ -35,13 +35,19 @@ run_one() {
     local seconds=$(($(date +%s) - start))
     local passed
     passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -n 1)
+    # Printed at once, so that binaries ending together do not mix their lines.
+    local report
     if [ "$status" -eq 0 ]; then
-        echo "ok $name: ${passed:-0} tests passed whole in $seconds s"
+        report="ok $name: ${passed:-0} tests passed whole in $seconds s"
     else
-        echo "!! $name: run whole, it ended with status $status after $seconds s (log: $log)"
-        grep '^\[  FAILED  \] [A-Za-z_0-9/.]* (' "$log" | sed 's/^/   /' || true
-        grep -q '^\[  FAILED  \]' "$log" || tail -n 20 "$log" | sed 's/^/   | /'
+        report="!! $name: run whole, it ended with status $status after $seconds s (log: $log)"
+        if grep -q '^\[  FAILED  \] [A-Za-z_0-9/.]* (' "$log"; then
+            report+=$'\n'$(grep '^\[  FAILED  \] [A-Za-z_0-9/.]* (' "$log" | sed 's/^/   /')
+        else
+            report+=$'\n'$(tail -n 20 "$log" | sed 's/^/   | /')
+        fi
     fi
+    printf '%s\n' "$report"
     return "$status"
 }
 export -f run_one
