@@ -16,9 +16,12 @@
 #   `std::vector<struct X*>`, a template's default argument `template <class T = class X>`).
 #   Nested declarations (a class declared inside a class or a function is another class)
 #   and template parameters (`template <class T>`) are no reach.
-# What it cannot follow it refuses, wherever it points: an include through a macro
-# (`#include NAME`), a directive spelled with the digraph `%:`, and a macro whose
-# replacement holds `class`, `struct` or `union` (a declaration a macro makes).
+# An include through a link of the tree (a folder's or a file's) reaches where the link
+# leads: `core/boardlink -> ../board` makes `#include "core/boardlink/X.h"` an include of
+# board/. What it cannot follow it refuses, wherever it points: an include through a macro
+# (`#include NAME`), a directive spelled with the digraph `%:`, a macro whose replacement
+# holds `class`, `struct` or `union` (a declaration a macro makes) or pastes tokens (`##`,
+# which may spell either), and a class key passed to a macro (`DECLARE(class, X)`).
 # Every file of the floors' folders is read, whatever its name ends in (a `.inc` or `.ipp`
 # that a source includes reaches as the source does); files that are not text are left out.
 # The floors, bottom to top, are listed below; a folder may reach itself and every folder
@@ -29,7 +32,9 @@
 # global declared by hand and defined in a higher folder compiles without an include and
 # links, and is found there. Each symbol an object uses and does not define must be defined
 # by its own folder or a folder on a floor below (a symbol defined on several floors, as an
-# inline function or a template's code is, counts as the lowest's). Symbols no floor's
+# inline function or a template's code is, counts as the lowest's). A weak reference
+# (`nm` type w or v) is a use too, and a weak definition stands for no floor where a strong
+# one replaces it: a weak default below that a higher floor's definition replaces fails. Symbols no floor's
 # object defines (the libraries', the runtime's) are left alone. The links up a floor that
 # the tree makes on purpose are listed in links_up below, each with the folder that may make
 # it (README, "Where a lower floor calls a higher one").
@@ -85,6 +90,13 @@ while IFS= read -r -d '' f; do sources+=("$f"); done < <(
 known=$(mktemp)
 trap 'rm -f "$known"' EXIT
 for d in "${existing[@]}" $apart; do [ -d "$d" ] && find "$d" -type f; done > "$known"
+# Every link of the tree (in the floors' folders, tests/, tools/ and the root) with where it
+# leads from the root, every link on the way followed: an include through a link reaches
+# the folder the link leads to ("../..." and "/..." lead out of the tree).
+links=$(for l in $( { find . -maxdepth 1 -type l; for d in "${existing[@]}" $apart; do
+            [ -d "$d" ] && find "$d" -type l; done; } | sed 's|^\./||'); do
+            printf '%s\t%s\n' "$l" "$(realpath -m --relative-to=. -- "$l")"
+        done)
 
 read -r -d '' program <<'AWK' || true
 BEGIN {
@@ -92,6 +104,8 @@ BEGIN {
     for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) floor[f[1]] = f[2]
     n = split(apartList, f, " ")
     for (i = 1; i <= n; i++) isApart[f[i]] = 1
+    n = split(linkList, rows, "\n")
+    for (i = 1; i <= n; i++) if (split(rows[i], f, "\t") == 2) linkTo[f[1]] = f[2]
 }
 FILENAME == ARGV[1] { known[$0] = 1; next }
 
@@ -131,19 +145,6 @@ FNR == 1 {
 
 function top(path,    parts) { split(path, parts, "/"); return parts[1] }
 
-# A path with "." and ".." taken out; "" when it climbs above the tree's root.
-function Normal(path,    parts, n, i, kept, k, out) {
-    n = split(path, parts, "/"); k = 0
-    for (i = 1; i <= n; i++) {
-        if (parts[i] == "" || parts[i] == ".") continue
-        if (parts[i] == "..") { if (k == 0) return ""; k--; continue }
-        kept[++k] = parts[i]
-    }
-    out = ""
-    for (i = 1; i <= k; i++) out = out (i > 1 ? "/" : "") kept[i]
-    return out
-}
-
 # A directive, its comments spaces: the includes are followed, the forms the check cannot
 # follow are refused.
 function Directive(text,    rest) {
@@ -156,6 +157,12 @@ function Directive(text,    rest) {
     if (rest ~ /^define([^A-Za-z0-9_]|$)/) {
         if (Unquote(rest) ~ /(^|[^A-Za-z0-9_])(class|struct|union)([^A-Za-z0-9_]|$)/) {
             printf "%s:%d defines a macro that names a class (`class`, `struct` or `union`), which the check cannot follow\n",
+                FILENAME, directiveLine
+            bad++
+        }
+        # Pasted tokens may spell a class key or a name the check never reads.
+        if (Unquote(rest) ~ /##/) {
+            printf "%s:%d defines a macro that pastes tokens (`##`), which the check cannot follow\n",
                 FILENAME, directiveLine
             bad++
         }
@@ -173,17 +180,40 @@ function Directive(text,    rest) {
     Include(substr(rest, RSTART, RLENGTH))
 }
 
+# A path as the file system reads it: "." and ".." taken out and every link of the tree
+# (a folder's or a file's) replaced by where it leads, component by component, so that a
+# ".." after a link climbs from where the link leads. "" when it climbs above the tree's
+# root or a link leads out of the tree (outside is then 1).
+function Physical(path,    parts, n, i, j, k, m, kept, here, to, toParts) {
+    n = split(path, parts, "/"); k = 0; outside = 0
+    for (i = 1; i <= n; i++) {
+        if (parts[i] == "" || parts[i] == ".") continue
+        if (parts[i] == "..") { if (k == 0) { outside = 1; return "" } k--; continue }
+        kept[++k] = parts[i]
+        here = kept[1]
+        for (j = 2; j <= k; j++) here = here "/" kept[j]
+        if (!(here in linkTo)) continue
+        to = linkTo[here]
+        if (to ~ /^\.\.(\/|$)/ || to ~ /^\//) { outside = 1; return "" }
+        k = 0
+        if (to != ".") { m = split(to, toParts, "/"); for (j = 1; j <= m; j++) kept[++k] = toParts[j] }
+    }
+    here = ""
+    for (i = 1; i <= k; i++) here = here (i > 1 ? "/" : "") kept[i]
+    return here
+}
+
 function Include(form,    path, target, near, folder) {
     path = substr(form, 2, length(form) - 2)
     if (substr(form, 1, 1) == "\"") {
-        near = Normal(dir "/" path)
-        target = (near != "" && (near in known)) ? near : Normal(path)
+        near = Physical(dir "/" path)
+        target = (near != "" && (near in known)) ? near : Physical(path)
     } else {
-        target = Normal(path)
+        target = Physical(path)
     }
     if (target == "") {
-        if (path ~ /(^|\/)\.\.\//) {
-            printf "%s:%d includes %s, which climbs out of the tree\n", FILENAME, directiveLine, form
+        if (outside) {
+            printf "%s:%d includes %s, which leads out of the tree\n", FILENAME, directiveLine, form
             bad++
         }
         return
@@ -278,6 +308,12 @@ function Token(t) {
         }
         afterAttributeWord = 0
         if (IsName(t)) { name = t; want = 2; prev = t; return }
+        # Only a macro's argument list holds a class key followed by "," or ")": the macro
+        # puts the key before a name the check does not see.
+        if (t == "," || t == ")") {
+            printf "%s:%d passes `%s` to a macro, which the check cannot follow\n", FILENAME, startLine, keyword
+            bad++
+        }
         want = 0
     } else if (want == 2) {
         want = 0
@@ -356,7 +392,7 @@ END {
 }
 AWK
 
-awk -v table="$floors" -v apartList="$apart" "$program" "$known" "${sources[@]}"
+awk -v table="$floors" -v apartList="$apart" -v linkList="$links" "$program" "$known" "${sources[@]}"
 
 [ -n "$objects" ] || exit 0
 
@@ -388,10 +424,15 @@ built=$(awk -v here="$(pwd)" -v herePhysical="$(pwd -P)" -v table="$floors" '
     }' "$database")
 [ -n "$built" ] || { echo "floors: $database names no source of the floors' folders"; exit 1; }
 objectFiles=()
+named=()
 while read -r object folder source; do
     [ -f "$object" ] || { echo "floors: $source is not built ($object): build first"; exit 1; }
     objectFiles+=("$object")
+    named+=("$source")
 done <<<"$built"
+# A source named through a link of the tree is placed on the floor of where it lies.
+built=$(paste -d ' ' <(printf '%s\n' "${objectFiles[@]}") \
+    <(realpath -m --relative-to=. -- "${named[@]}" | awk -F/ '{ print $1, $0 }'))
 
 read -r -d '' symbols <<'AWK' || true
 BEGIN {
@@ -402,17 +443,33 @@ BEGIN {
 }
 # The objects: "object folder source".
 NR == FNR { folderOf[$1] = $2; sourceOf[$1] = $3; next }
-# nm -A -P: "object: symbol type [value size]". Upper-case types are the object's global
-# definitions (and "u", a unique global); "U" is a symbol it uses without defining it.
+# nm -A -P: "object: symbol type [value size]". "U" is a symbol the object uses without
+# defining it, and so are "w" and "v", a weak reference (the linker fills it in where some
+# object defines the symbol). Other upper-case types are the object's global definitions:
+# "W" and "V" (and "u", a unique global) weak ones, of which the linker keeps one unless a
+# strong definition replaces them all.
 {
     object = $1; sub(/:$/, "", object)
     if (!(object in folderOf)) next
     folder = folderOf[object]; symbol = $2; type = $3
-    if (type == "U") { used[++usedCount] = object " " symbol; next }
+    if (type == "U" || type == "w" || type == "v") { used[++usedCount] = object " " symbol; next }
     if (type !~ /^[A-Z]$/ && type != "u") next
-    definedIn[symbol, folder] = 1
-    if (!(symbol in lowest) || floor[folder] + 0 < floor[lowest[symbol]] + 0) lowest[symbol] = folder
+    if (type == "W" || type == "V" || type == "u") {
+        weakIn[symbol, folder] = 1; weakObject[++weakCount] = object " " symbol
+        if (!(symbol in lowestWeak) || floor[folder] + 0 < floor[lowestWeak[symbol]] + 0) lowestWeak[symbol] = folder
+    } else {
+        strongIn[symbol, folder] = 1
+        if (!(symbol in lowestStrong) || floor[folder] + 0 < floor[lowestStrong[symbol]] + 0) lowestStrong[symbol] = folder
+    }
 }
+# Where a symbol is defined for the linked program: where its strong definitions are when
+# it has one (a weak default then stands for nothing), else where its weak ones are (an
+# inline function's or a template's code, emitted by every object that uses it).
+function DefinedIn(symbol, folder) {
+    if (symbol in lowestStrong) return (symbol, folder) in strongIn
+    return (symbol, folder) in weakIn
+}
+function Home(symbol) { return symbol in lowestStrong ? lowestStrong[symbol] : lowestWeak[symbol] }
 function Demangled(symbol,    command, line) {
     command = "c++filt '" symbol "'"
     line = symbol
@@ -421,13 +478,27 @@ function Demangled(symbol,    command, line) {
     return line
 }
 END {
+    # A weak default that a strong definition of a higher floor or a folder beside replaces:
+    # the lower folder's own calls of it reach up.
+    for (i = 1; i <= weakCount; i++) {
+        split(weakObject[i], u, " "); object = u[1]; symbol = u[2]
+        own = folderOf[object]
+        if (!(symbol in lowestStrong) || (symbol, own) in strongIn) continue
+        home = lowestStrong[symbol]
+        if (floor[home] + 0 < floor[own] + 0) continue
+        name = Demangled(symbol)
+        if ((own " " name) in linkUp) continue
+        printf "%s defines %s weakly, replaced by its definition in %s/ (floor %d), not below its own floor %d\n",
+            sourceOf[object], name, home, floor[home], floor[own]
+        bad++
+    }
     for (i = 1; i <= usedCount; i++) {
         split(used[i], u, " "); object = u[1]; symbol = u[2]
-        if (!(symbol in lowest)) continue
+        if (!(symbol in lowestStrong) && !(symbol in lowestWeak)) continue
         own = folderOf[object]
-        if ((symbol, own) in definedIn) continue
+        if (DefinedIn(symbol, own)) continue
         checked++
-        home = lowest[symbol]
+        home = Home(symbol)
         if (floor[home] + 0 < floor[own] + 0) continue
         name = Demangled(symbol)
         if ((own " " name) in linkUp) continue

@@ -88,32 +88,34 @@ fuzz_one() {
     grep -q '^ok ' "$build/fuzz-$name.result"
 }
 
-# The value of libFuzzer's final statistic (its name has changed between versions: any of
-# the names given), or nothing.
-stat_of() {
-    local log=$1 value=""
-    shift
-    for key in "$@"; do
-        value=$(sed -n "s/^stat::$key:[[:space:]]*\([0-9][0-9]*\).*/\1/p" "$log" | tail -n 1)
-        [ -n "$value" ] && break
-    done
-    echo "$value"
-}
-
 # One line for a harness's run from its log: "ok" with its figures, or "!!" with what went
-# wrong (then the sanitizer's and libFuzzer's own lines about it).
+# wrong (then the sanitizer's and libFuzzer's own lines about it). The log is read once: the
+# final statistics (their names have changed between libFuzzer versions: either is taken)
+# and the last "Done N runs in S second(s)" line.
 summarise() {
     local name=$1 status=$2 log=$3 artifacts=$4
     local runs seconds speed added slowest memory
-    runs=$(sed -n 's/^Done \([0-9][0-9]*\) runs in \([0-9][0-9]*\) second.*/\1/p' "$log" | tail -n 1)
-    seconds=$(sed -n 's/^Done \([0-9][0-9]*\) runs in \([0-9][0-9]*\) second.*/\2/p' "$log" | tail -n 1)
-    [ -n "$runs" ] || runs=$(stat_of "$log" number_of_executed_units number_of_executed_runs)
-    speed=$(stat_of "$log" average_exec_per_sec)
-    added=$(stat_of "$log" new_units_added)
-    slowest=$(stat_of "$log" slowest_unit_time_sec)
-    memory=$(stat_of "$log" peak_rss_mb)
-    local figures="${runs:-no} inputs run${seconds:+ in $seconds s}, ${speed:-?} inputs/s"
-    figures+=", ${added:-?} new, slowest ${slowest:-?} s, peak ${memory:-?} MB"
+    read -r runs seconds speed added slowest memory < <(awk '
+        function Stat(key) { return (key in stat) ? stat[key] : "" }
+        /^Done [0-9]+ runs in [0-9]+ second/ { done = $2; doneSeconds = $5 }
+        /^stat::[a-z_]+:[ \t]*[0-9]/ {
+            key = $1; sub(/^stat::/, "", key); sub(/:.*/, "", key)
+            value = $0; sub(/^[^:]*::[^:]*:[ \t]*/, "", value); sub(/[^0-9].*/, "", value)
+            stat[key] = value
+        }
+        END {
+            runs = done != "" ? done : Stat("number_of_executed_units")
+            if (runs == "") runs = Stat("number_of_executed_runs")
+            printf "%s %s %s %s %s %s\n", runs == "" ? "-" : runs, doneSeconds == "" ? "-" : doneSeconds,
+                Stat("average_exec_per_sec") == "" ? "-" : Stat("average_exec_per_sec"),
+                Stat("new_units_added") == "" ? "-" : Stat("new_units_added"),
+                Stat("slowest_unit_time_sec") == "" ? "-" : Stat("slowest_unit_time_sec"),
+                Stat("peak_rss_mb") == "" ? "-" : Stat("peak_rss_mb")
+        }' "$log")
+    [ "$runs" = - ] && runs=""
+    [ "$seconds" = - ] && seconds=""
+    local figures="${runs:-no} inputs run${seconds:+ in $seconds s}, ${speed/#-/?} inputs/s"
+    figures+=", ${added/#-/?} new, slowest ${slowest/#-/?} s, peak ${memory/#-/?} MB"
     if [ "$status" -ne 0 ]; then
         echo "!! $name stopped with status $status ($figures); reproducer in $artifacts/"
         grep -E "^SUMMARY|ERROR|Test unit written|Slow unit|slow-unit|out-of-memory|timeout after" "$log" | head -n 8 || true

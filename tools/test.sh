@@ -2,7 +2,8 @@
 # Checks that every include points down a floor, installs what is missing, has clang
 # check the sources (syntax only, warnings as errors), builds everything with gcc,
 # AddressSanitizer and UBSan in build-tests/, and runs the whole test suite: unit and
-# headless game tests first, then the desktop end-to-end tests in a virtual X display.
+# headless game tests first, then every test binary once more run whole (all its tests in
+# one process, in order), then the desktop end-to-end tests in a virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # No include may point up a floor: checked first, it needs no build.
@@ -20,6 +21,10 @@ cmake --build build-tests -j"$jobs"
 tools/check-floors.sh --objects build-tests
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-tests --output-on-failure -j"$jobs" -LE e2e
+# CTest runs each test in a process of its own; each test binary is run whole as well, its
+# tests in order in one process, so that a test leaving something behind that a later
+# one reads fails here (binaries side by side).
+tools/test-binaries.sh -j "$jobs" build-tests
 # Real X windows: each desktop test starts its own virtual display (Xvfb) of the size it
 # needs, so they run side by side.
 if ctest --test-dir build-tests -N -L e2e | grep -q "Total Tests: [1-9]"; then

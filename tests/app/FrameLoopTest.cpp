@@ -69,6 +69,10 @@ protected:
     void SetUp() override {
         UseGameIdentity();
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+        // The cursors a test before loaded (their pictures made on its renderer, the pointer
+        // perhaps left outside) and its wait for a first picture are not this test's.
+        DestroyGameCursors();
+        gWindowAwaitsFirstPicture = false;
         gNow = 0;
         SetTickSource([] { return gNow; });
     }
@@ -79,6 +83,8 @@ protected:
         delete gGameApp;
         gGameApp = nullptr;
         gAppState.mQuit = false;
+        DestroyGameCursors();
+        gWindowAwaitsFirstPicture = false;
         DestroyLog();
         SDL_Quit();
     }

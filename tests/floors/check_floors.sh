@@ -28,6 +28,8 @@ expect() {
     local what=$1 want=$2 file=$3
     shift 3
     make_tree
+    # LINK="PATH TARGET" (set for one case) adds a link to the tree.
+    [ -z "${LINK:-}" ] || ln -s "${LINK#* }" "$work/tree/${LINK%% *}"
     if [[ $file == *+* ]]; then
         printf '%s\n' "$1" >> "$work/tree/${file%%+*}"
         shift
@@ -84,6 +86,22 @@ expect "an include with a comment over two lines before its path" fail core/Othe
 expect "an include after a comment over two lines" fail core/Other.h '/* one' 'two */ #include "board/BoardThing.h"'
 expect "an include_next of a higher floor" fail core/Other.h '#include_next "video/Clip.h"'
 expect "an import of a higher floor" fail core/Other.h '#import "board/BoardThing.h"'
+# Through links of the tree: an include reaches where the link leads.
+LINK="core/boardlink ../board" expect "an include through a folder link up a floor" fail core/Other.h \
+    '#include "core/boardlink/BoardThing.h"'
+LINK="core/boardlink ../board" expect "an include near its file through a folder link" fail core/Other.h \
+    '#include "boardlink/BoardThing.h"'
+LINK="boardlink board" expect "an include through a link at the root" fail core/Other.h \
+    '#include <boardlink/BoardThing.h>'
+LINK="core/Clip.h ../video/Clip.h" expect "an include of a file link to a folder beside" fail ui/Other.h \
+    '#include "core/Clip.h"'
+LINK="core/boardlink ../board" expect "an include climbing back from where a link leads" fail core/Other.h \
+    '#include "core/boardlink/../video/Clip.h"'
+LINK="core/outside $work" expect "an include through a link out of the tree" fail core/Other.h \
+    '#include "core/outside/Outside.h"'
+LINK="board/corelink ../core" expect "an include through a folder link down a floor" pass board/Other.h \
+    '#include "board/corelink/CoreThing.h"'
+
 # Forms the check cannot follow are refused, wherever they point.
 expect "an include through a macro" fail board/Other.h '#define THING "core/CoreThing.h"' '#include THING'
 expect "an include spelled with the digraph %:" fail board/Other.h '%:include "core/CoreThing.h"'
@@ -116,6 +134,12 @@ expect "a declaration ahead continued after its keyword" fail core/Other.h 'clas
 expect "a declaration ahead continued inside its name" fail core/Other.h 'class TBoard\' 'Thing;'
 expect "a declaration ahead made by a macro" fail board/Other.h '#define KM_DECLARE(name) class name;' \
     'KM_DECLARE(TCoreThing)'
+expect "a class key passed to a macro" fail board/Other.h '#define KM_DECLARE(key, name) key name;' \
+    'KM_DECLARE(class, TCoreThing)'
+expect "a class key passed last to a macro" fail board/Other.h '#define KM_DECLARE(name, key) key name;' \
+    'KM_DECLARE(TCoreThing, struct)'
+expect "a class key made by pasting tokens" fail board/Other.h '#define KM_KEY cl ## ass' \
+    'KM_KEY TCoreThing;'
 expect "a class named in a template's default argument" fail core/Other.h \
     'template <class T = class TBoardThing> struct TBox;'
 expect "a struct named in a template's default value" fail ui/Other.h \
@@ -202,6 +226,21 @@ expect_link "the link up the check lists for the object factory" pass \
 expect_link "a link up the check does not list, from the same folder" fail \
     @scene/Factory.cpp 'void RegisterOtherObjects();' 'void Fill() { RegisterOtherObjects(); }' \
     @scene_objects/Others.cpp 'void RegisterOtherObjects() {}'
+expect_link "a weak reference to a function defined a floor up" fail \
+    @core/Low.cpp 'void BoardWork() __attribute__((weak));' 'void CoreWork() { if (BoardWork) BoardWork(); }' \
+    @board/High.cpp 'void BoardWork() {}'
+expect_link "a weak reference to a global defined in a folder beside" fail \
+    @ui/Low.cpp 'extern int gClipCount __attribute__((weak));' 'int CountClips() { return &gClipCount ? gClipCount : 0; }' \
+    @video/Clip.cpp 'int gClipCount = 3;'
+expect_link "a weak default below that a definition a floor up replaces" fail \
+    @core/Hook.cpp '__attribute__((weak)) void Hook() {}' \
+    @core/Low.cpp 'void Hook();' 'void CoreWork() { Hook(); }' @board/High.cpp 'void Hook() {}'
+expect_link "a weak default below, called in its own object, that a definition a floor up replaces" fail \
+    @core/Low.cpp '__attribute__((weak)) void Hook() {}' 'void CoreWork() { Hook(); }' \
+    @board/High.cpp 'void Hook() {}'
+expect_link "a weak default nothing replaces, used from above" pass \
+    @core/Hook.cpp '__attribute__((weak)) void Hook() {}' \
+    @board/High.cpp 'void Hook();' 'void BoardWork() { Hook(); }'
 expect_link "a source the database names that was not built" fail \
     @core/Low.cpp 'int CoreWork() { return 1; }' @core/Unbuilt.cpp 'int Late() { return 2; }'
 

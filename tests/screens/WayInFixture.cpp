@@ -18,15 +18,14 @@ namespace testsupport {
 void WayInFixture::SetUp() {
     ASSERT_TRUE(canvas.Ok());
     UseGameIdentity();
-    // The shared styles and fonts load once per process: both keep what they read first.
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
-        if (TiXmlElement* root = LoadXml("ui/interface.xml")) gUIInfoHolder.Load(root);
-        ReleaseSharedXml();
-        if (TiXmlElement* root = LoadXml("fonts.xml")) GetFontManager()->Load(root);
-        ReleaseSharedXml();
-    }
+    // The shared styles and fonts, read afresh: both keep what they read first, and a test
+    // before may have left its own (or their pictures made on a canvas now gone).
+    gUIInfoHolder.Clear();
+    if (TiXmlElement* root = LoadXml("ui/interface.xml")) gUIInfoHolder.Load(root);
+    ReleaseSharedXml();
+    TFontManager::Destroy();
+    if (TiXmlElement* root = LoadXml("fonts.xml")) GetFontManager()->Load(root);
+    ReleaseSharedXml();
     ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
     DestroyMahjongSettingsTable();
     LoadMahjongSettings();
@@ -40,8 +39,7 @@ void WayInFixture::SetUp() {
     gAppState.mSettings = nullptr;
     CreateSettings("mysettings");
     InstallProfileProvider();
-    GetUserInfo()->Reset();
-    GetUserInfo()->mListener = nullptr;
+    ResetProfile();
     DestroyWindowManager();
     GetWindowManager()->AddFader(new TFaderShadow());
 }

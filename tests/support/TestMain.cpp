@@ -5,8 +5,60 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "TestSupport.h"
+#include "core/Log.h"
+#include "render/Display.h"
+
+namespace {
+
+// Every test starts as it would alone in its process, as CTest runs it: in the build folder,
+// with an empty per-user data folder and no log open, whatever the tests before it in the
+// same process left (a binary run whole runs them one after another).
+// The display's sizes, scales and orientation too: many tests set them for what they draw.
+class FreshStartForEveryTest : public ::testing::EmptyTestEventListener {
+public:
+    explicit FreshStartForEveryTest(std::string userData) : mUserData(std::move(userData)) {}
+    void OnTestStart(const ::testing::TestInfo&) override {
+        mDisplay.Restore();
+        DestroyLog();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(mUserData, ec))
+            std::filesystem::remove_all(entry.path(), ec);
+        if (chdir(testsupport::BuildDir().c_str()) != 0) ADD_FAILURE() << "cannot enter the build folder";
+    }
+
+private:
+    // The display globals as the process started with them.
+    struct DisplayGlobals {
+        int virtualWidth = gVirtualWidth, virtualHeight = gVirtualHeight;
+        int widthBeforeStart = mWidthBeforeStart, heightBeforeStart = mHeightBeforeStart;
+        int maxWidth = mMaxResolutionWidth, maxHeight = mMaxResolutionHeight;
+        int realWidth = mRealResolutionWidth, realHeight = mRealResolutionHeight;
+        int windowedWidth = mWindowedResolutionWidth, windowedHeight = mWindowedResolutionHeight;
+        float scaleX = gScaleX, scaleY = gScaleY;
+        int offsetX = gCanvasOffsetX, offsetY = gCanvasOffsetY;
+        int portrait = gPortraitMode;
+        bool active = gAppActive;
+        void Restore() const {
+            gVirtualWidth = virtualWidth, gVirtualHeight = virtualHeight;
+            mWidthBeforeStart = widthBeforeStart, mHeightBeforeStart = heightBeforeStart;
+            mMaxResolutionWidth = maxWidth, mMaxResolutionHeight = maxHeight;
+            mRealResolutionWidth = realWidth, mRealResolutionHeight = realHeight;
+            mWindowedResolutionWidth = windowedWidth, mWindowedResolutionHeight = windowedHeight;
+            gScaleX = scaleX, gScaleY = scaleY;
+            gCanvasOffsetX = offsetX, gCanvasOffsetY = offsetY;
+            gPortraitMode = portrait;
+            gAppActive = active;
+        }
+    };
+    std::string mUserData;
+    DisplayGlobals mDisplay;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -20,5 +72,6 @@ int main(int argc, char** argv) {
     testsupport::TempDir userData;
     setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStartForEveryTest(userData.Path()));
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
 #include "core/Platform.h"
+#include "mahjong/MahjongSettings.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
 #include "ui/Window.h"
 #include "ui/WindowManager.h"
 
@@ -89,6 +92,17 @@ void EmptyUserFolder() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(UserFolder(), ec))
         if (entry.path().filename() != "log.txt") std::filesystem::remove_all(entry.path(), ec);
+}
+
+void ResetProfile() {
+    TUserInfo* profile = GetUserInfo();
+    // The game's Reset keeps the base block (volumes, values, points): a progress reset.
+    profile->TBaseUserInfo::Reset();
+    profile->Reset();
+    *profile->mMahjongSettings = TBaseMahjongSettings();
+    profile->mListener = nullptr;
+    for (TReward* reward : gRewardList) reward->ClearNew();
+    gRewardConnector.ResetAll();
 }
 
 std::string BuildDir() {

@@ -51,6 +51,10 @@ std::string UserFolder();
 // Empties the per-user folder but for the log, which stays open, so that every test starts
 // from an empty folder whatever ran before it in this process.
 void EmptyUserFolder();
+// The game's one profile back to what a fresh one holds (volumes, values, points, flags,
+// progress, rule preset, no listener), the rewards' flags and the statistics cleared: a
+// test before in the same process may have changed any of them.
+void ResetProfile();
 // The build folder, where the game binary and the generated demo assets live.
 std::string BuildDir();
 std::string SourceDir();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The README's "Current figures" give every figure with the load it was measured at: the
+# The README's "Current figures" give every figure with the load it was measured at (and
+# its date, never "this round" or "an earlier round"): the
 # machine is shared, and the same build measures at twice the time under load. A figure
 # set against the floor program is given as the game's lead over it in milliseconds as
 # well as a ratio: the floor itself takes several times longer on one machine than on
@@ -19,6 +20,12 @@ while IFS= read -r row; do
     figure=$(cut -d'|' -f3 <<< "$row")
     if ! grep -q "load average" <<< "$figure"; then
         echo "FAIL: \"$what\": its figure gives no load average"
+        failures=$((failures + 1))
+    fi
+    # A figure says when it was measured, never "this round" or "an earlier round": a
+    # reader cannot tell which round that was.
+    if grep -Eiq "this round|earlier round|[0-9]+ rounds? ago" <<< "$figure"; then
+        echo "FAIL: \"$what\": a figure dated by a round, not by its date"
         failures=$((failures + 1))
     fi
     if grep -q "floor" <<< "$figure"; then
