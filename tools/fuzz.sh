@@ -81,7 +81,9 @@ fuzz_one() {
     [ -n "$dictName" ] && dict=(-dict="$PWD/tests/fuzz/dict/$dictName")
     echo "== fuzzing $name for $seconds s (log: $build/fuzz-$name.log)"
     local status=0
-    "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # -timeout is wall time: 30 s leaves a loaded machine room for the slowest seeds (a few
+    # seconds when quiet) while still stopping on a real hang.
+    "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
         -max_len=65536 -use_value_profile=1 -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" \
         "$corpus" "${generated[@]}" >"$build/fuzz-$name.log" 2>&1 || status=$?
     summarise "$name" "$status" "$build/fuzz-$name.log" "$artifacts" | tee "$build/fuzz-$name.result"
