@@ -60,17 +60,6 @@ constexpr int kRecordHelpPage = kFirstPageOfHelpRecord + 2;
 
 class ChangesKeptTest : public ShippedGameTest {
 protected:
-    template <class T>
-    T* Screen() {
-        const auto& stack = Manager()->Stack();
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-            if (auto* screen = dynamic_cast<T*>(*it)) return screen;
-        return nullptr;
-    }
-    template <class T>
-    bool Reached() {
-        return RunUntil([this] { return Screen<T>() != nullptr && AtRest(); });
-    }
     TipWindow* OpenTip() { return dynamic_cast<TipWindow*>(Manager()->FindWindow(kTipWindowId)); }
 
     // A normal exit, then the game started again on the same user folder. The profile object,

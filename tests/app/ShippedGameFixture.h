@@ -11,9 +11,7 @@
 
 #include "SoftwareCanvas.h"
 #include "core/InputEvent.h"
-
-class TMyWindow;
-class TMyWindowManager;
+#include "ui/WindowManager.h"
 
 namespace testsupport {
 
@@ -33,6 +31,19 @@ protected:
     static bool AtRest();
     // Runs until the screens rest, then a little longer for their own fades.
     static void Settle();
+    // The top-most screen of that class on the stack (a tip bubble may lie over it).
+    template <class T>
+    static T* Screen() {
+        const auto& stack = Manager()->Stack();
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+            if (auto* screen = dynamic_cast<T*>(*it)) return screen;
+        return nullptr;
+    }
+    // The screen of that class has taken the stack's top and the screens rest.
+    template <class T>
+    static bool Reached() {
+        return RunUntil([] { return Screen<T>() != nullptr && AtRest(); });
+    }
     static TMyWindow* TopPopup();
     // Every popup taken away, shown or waiting.
     static void RemovePopups();

@@ -45,19 +45,6 @@ std::string TermText(const std::string& key) { return WideToUtf8(GetTermins()->G
 
 class TextsInPlayTest : public ShippedGameTest {
 protected:
-    // The top-most screen of that class on the stack (a tip bubble lies over it there).
-    template <class T>
-    T* Screen() {
-        const auto& stack = Manager()->Stack();
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-            if (auto* screen = dynamic_cast<T*>(*it)) return screen;
-        return nullptr;
-    }
-    // The screen of that class has taken the stack's top and the screens rest.
-    template <class T>
-    bool Reached() {
-        return RunUntil([this] { return Screen<T>() != nullptr && AtRest(); });
-    }
     TSelectDifficultyModeWindow* DifficultyWindow() {
         return dynamic_cast<TSelectDifficultyModeWindow*>(Manager()->FindWindow(kDifficultyWindowId));
     }

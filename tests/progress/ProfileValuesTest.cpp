@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedListsFixture.h"
 #include "TestSupport.h"
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
@@ -73,14 +74,8 @@ protected:
     void SetUp() override {
         UseGameIdentity();
         EmptyUserFolder();
-        gStageCatalog.Clear();
-        DeleteRewards();
-        gRewardConnector.ResetAll();
-        TiXmlDocument stages, rewards;
-        ASSERT_TRUE(stages.LoadFile((BuildDir() + "/assets/stages.xml").c_str()));
-        ASSERT_TRUE(rewards.LoadFile((BuildDir() + "/assets/rewards.xml").c_str()));
-        ParseStagesElement(stages.RootElement()->FirstChildElement("stages"));
-        ReadRewardList(rewards.RootElement());
+        TiXmlDocument rewards;
+        ASSERT_NO_FATAL_FAILURE(ReadShippedLists(rewards));
         InstallProfileProvider();
         ResetDamagedFiles();
         SetDamagedFileListener(&mListener);

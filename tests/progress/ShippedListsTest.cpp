@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedListsFixture.h"
 #include "TestSupport.h"
 #include "core/BufferBin.h"
 #include "mahjong/MahjongSettings.h"
@@ -54,14 +55,8 @@ class ShippedListsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UseGameIdentity();
-        gStageCatalog.Clear();
-        DeleteRewards();
-        gRewardConnector.ResetAll();
-        TiXmlDocument stages, rewards;
-        ASSERT_TRUE(stages.LoadFile((BuildDir() + "/assets/stages.xml").c_str()));
-        ASSERT_TRUE(rewards.LoadFile((BuildDir() + "/assets/rewards.xml").c_str()));
-        ParseStagesElement(stages.RootElement()->FirstChildElement("stages"));
-        ReadRewardList(rewards.RootElement());
+        TiXmlDocument rewards;
+        ASSERT_NO_FATAL_FAILURE(ReadShippedLists(rewards));
         for (const TiXmlElement* e = rewards.RootElement()->FirstChildElement("reward"); e;
              e = e->NextSiblingElement("reward"))
             mRewardNames.push_back(std::string(e->Attribute("type") ? e->Attribute("type") : "") + "/" +
