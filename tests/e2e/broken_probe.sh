@@ -5,12 +5,16 @@
 # KM_RENDERER_PROBE_TEST makes misbehave. Each start must reach the main menu on SDL's
 # software renderer, with the reason logged, with no OpenGL driver loaded in the game, and
 # show it in the window within a bound
-# (the game's own wait for the child is a second; the bound leaves room for a loaded
-# machine running the sanitizer build). The times to the menu are printed.
+# (the game's own wait for the child is a second). The bound is set by the same start with
+# the software renderer asked for, measured first on the same display: twice its time and
+# 15 s more, so that a machine loaded enough to slow every start (a start with the sanitizer
+# build took over 60 s at a load average of 40) does not fail a game that waited as it
+# should. PROBE_MENU_BOUND=SECONDS sets a fixed bound instead. The times to the menu are
+# printed.
 source "$(dirname "$0")/common.bash"
 game="$1"
 unshare -rm true 2> /dev/null || { echo "SKIPPED: no private mount namespace (unshare -rm) here"; exit 77; }
-BOUND=${PROBE_MENU_BOUND:-60}
+bound_ms=${PROBE_MENU_BOUND:+$((PROBE_MENU_BOUND * 1000))}
 
 # with_gpu_listed PROGRAM: becomes the program, run with a /dev of links to the real one, plus
 # dri/renderD128.
@@ -51,10 +55,14 @@ for act in software-asked hang crash garbage; do
     shown=$(ms_since "$started")
     echo "$act: $(grep '^renderer: ' "$user/log.txt")"
     echo "$act: main menu after $menu ms, shown in the window after $shown ms"
+    if [ "$act" = software-asked ] && [ -z "$bound_ms" ]; then
+        bound_ms=$((2 * shown + 15000))
+        echo "bound for the starts with a misbehaving child: $bound_ms ms"
+    fi
     if [ "$act" != software-asked ]; then
         grep -q "^renderer: SDL_RENDER_DRIVER not set; chosen: software, because the accelerated renderer could not be vouched for" \
             "$user/log.txt" || fail "no software renderer chosen for a child that does \"$act\""
-        [ "$shown" -lt $((BOUND * 1000)) ] || fail "the menu took $shown ms with a child that does \"$act\""
+        [ "$shown" -lt "$bound_ms" ] || fail "the menu took $shown ms with a child that does \"$act\""
         # The driver stayed in the child: none is loaded in the game.
         ! grep -qE "_dri\.so|libLLVM|libgallium|libGLX_mesa" "/proc/$app/maps" ||
             fail "an OpenGL driver is loaded in the game after a child that does \"$act\""
