@@ -102,7 +102,8 @@ public:
         }
     }
 
-    // A tile of a higher layer overlaps its cells.
+    // A tile of any higher layer overlaps its cells (a bridge two layers up over a gap
+    // covers what lies under it too).
     bool Covered(int32_t t) const {
         const SeenTile& tile = Tile(t);
         for (const SeenTile& other : mBoard.tiles)

@@ -721,11 +721,13 @@ private:
     // A pair (or a single tile) was taken: the rule of the level's game type must let it go
     // on the board the click saw.
     void CheckPairByRule(int32_t a, int32_t b) {
-        if (!mClicking) return Fault("tiles " + std::to_string(a) + " and " + std::to_string(b) + " were taken with no click");
+        const std::string taken = a >= 0 && b >= 0 ? "tiles " + std::to_string(a) + " and " + std::to_string(b) +
+                                                         " were taken as a pair"
+                                                   : "tile " + std::to_string(std::max(a, b)) + " was taken alone";
+        if (!mClicking) return Fault(taken + " with no click");
         ++mPairsChecked;
         const std::string breach = pairrules::Rules(mSeen, GetCurrentTileset()).Breach(mBoard->GetGameType(), a, b);
-        if (!breach.empty())
-            Fault("tiles " + std::to_string(a) + " and " + std::to_string(b) + " were taken as a pair: " + breach);
+        if (!breach.empty()) Fault(taken + ": " + breach);
     }
 
     // --- the change's and the remover's reach, as the faces show it ---
