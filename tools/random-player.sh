@@ -66,8 +66,11 @@ failed=$(grep -c '^FAULT' "$out/summary" || true)
 if [ "$failed" != 0 ]; then
     grep -h -E 'seed [0-9]+|Failure|ERROR|Sanitizer' "$out"/*.log | head -100
 fi
-# Each chunk says how many level ends it saw shown as they were recorded.
+# Each chunk says how many level ends it saw shown as they were recorded, and how many
+# pairs (and single tiles) it took and held to the rule of the game type.
 ends=$(sed -n 's/.* seeds, \([0-9][0-9]*\) level ends shown as recorded$/\1/p' "$out"/*.log | awk '{ n += $1 } END { print n + 0 }')
+pairs=$(sed -n 's/.*: \([0-9][0-9]*\) pairs and single tiles taken, each held to the rule .*/\1/p' "$out"/*.log |
+    awk '{ n += $1 } END { print n + 0 }')
 echo "random player: $seeds seeds from $first for each of: $types; $failed chunk(s) with faults;" \
-     "$ends level ends shown as recorded; $(( $(date +%s) - start )) s"
+     "$ends level ends shown as recorded; $pairs pairs and single tiles held to the rule; $(( $(date +%s) - start )) s"
 [ "$failed" = 0 ]

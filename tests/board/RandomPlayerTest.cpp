@@ -29,6 +29,10 @@
 // - a change gives the first pick's face to every tile alike the second pick's (a whole
 //   flower or season group) and to no other, a remover takes every ordinary tile alike the
 //   picked one;
+// - every pair (or single tile) the game let the player take is one the rule of its game
+//   type lets go, worked out again from the board as the player saw it when the click went
+//   in (PairRules.h): free tiles, faces that belong together, the four rivers' line of at
+//   most three segments, the collectors' faces and the cards played from the top down;
 // - the player's own books (PlayerBooks.h) of every statistic the rewards read and of each
 //   level end's input (the way it ended, hints and shuffles taken, the counters' credits)
 //   agree with the game's when the board rests, when a level's outcome is recorded (its
@@ -57,6 +61,7 @@
 #include <tinyxml.h>
 
 #include "../mahjong/ExactSolver.h"
+#include "PairRules.h"
 #include "PlayerBooks.h"
 #include "SoftwareCanvas.h"
 #include "TestSupport.h"
@@ -385,6 +390,8 @@ public:
     long RemoversChecked() const { return mRemoversChecked; }
     // Levels' first deals the exact search was asked about.
     long FirstDealsChecked() const { return mFirstDealsChecked; }
+    // Pairs and single tiles taken, each held to the rule of its game type.
+    long PairsChecked() const { return mPairsChecked; }
 
 private:
     int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(mRng() % static_cast<uint32_t>(n)); }
@@ -434,7 +441,10 @@ private:
         Note("play begins");
         mBooks->PlayBegins();
     }
-    void OnTracePairRemoved(int32_t a, int32_t b, int32_t, int32_t) override { mBooks->PairTaken((a >= 0) + (b >= 0)); }
+    void OnTracePairRemoved(int32_t a, int32_t b, int32_t, int32_t) override {
+        mBooks->PairTaken((a >= 0) + (b >= 0));
+        CheckPairByRule(a, b);
+    }
     void OnTraceUndoRecord(const UndoRecord& record) override { mBooks->UndoRecord(record.mAction); }
     void OnTraceHint(bool) override {
         Note("hint given");
@@ -692,6 +702,9 @@ private:
     }
     void ClickAt(int x, int y, int buttons = 1) {
         Note("click " + std::to_string(x) + "," + std::to_string(y) + (buttons == 2 ? " right" : ""));
+        // The board as it stands when the click goes in: what a pair it takes is held to.
+        mSeen = pairrules::See(*L());
+        mClicking = true;
         Send(kEventMove, x, y, 0);
         if (buttons == 2) {
             Send(kEventRightButton, x, y, 1);
@@ -702,6 +715,19 @@ private:
             Send(kEventLeftUp, x, y, 1);
             CheckBonusReach(watch);
         }
+        mClicking = false;
+    }
+
+    // A pair (or a single tile) was taken: the rule of the level's game type must let it go
+    // on the board the click saw.
+    void CheckPairByRule(int32_t a, int32_t b) {
+        const std::string taken = a >= 0 && b >= 0 ? "tiles " + std::to_string(a) + " and " + std::to_string(b) +
+                                                         " were taken as a pair"
+                                                   : "tile " + std::to_string(std::max(a, b)) + " was taken alone";
+        if (!mClicking) return Fault(taken + " with no click");
+        ++mPairsChecked;
+        const std::string breach = pairrules::Rules(mSeen, GetCurrentTileset()).Breach(mBoard->GetGameType(), a, b);
+        if (!breach.empty()) Fault(taken + ": " + breach);
     }
 
     // --- the change's and the remover's reach, as the faces show it ---
@@ -1166,6 +1192,9 @@ private:
     long mFrames = 0;
     long mLevelEnds = 0;
     long mChangesChecked = 0, mGroupChangesChecked = 0, mRemoversChecked = 0, mFirstDealsChecked = 0;
+    long mPairsChecked = 0;
+    pairrules::SeenBoard mSeen;
+    bool mClicking = false;
     const bool mTracing = std::getenv("KM_RANDOM_PLAYER_TRACE") != nullptr;
     std::vector<std::string> mSteps;
     std::vector<std::string> mFaults;
@@ -1261,9 +1290,10 @@ protected:
         return testsupport::ReadFile(testsupport::SourceDir() + "/assets/layouts/" + file);
     }
 
-    // Plays the seeds; every fault found is reported with its seed.
-    void PlaySeeds(const std::vector<uint32_t>& seeds) {
-        long levelEnds = 0, changes = 0, groupChanges = 0, removers = 0, firstDeals = 0;
+    // Plays the seeds; every fault found is reported with its seed. Returns the pairs
+    // taken, each held to the rule.
+    long PlaySeeds(const std::vector<uint32_t>& seeds) {
+        long levelEnds = 0, changes = 0, groupChanges = 0, removers = 0, firstDeals = 0, pairs = 0;
         for (uint32_t seed : seeds) {
             RandomPlayer player(GetParam(), mLevels, seed);
             for (const std::string& fault : player.Play()) ADD_FAILURE() << fault;
@@ -1272,12 +1302,16 @@ protected:
             groupChanges += player.GroupChangesChecked();
             removers += player.RemoversChecked();
             firstDeals += player.FirstDealsChecked();
+            pairs += player.PairsChecked();
         }
+        std::printf("%s: %ld pairs and single tiles taken, each held to the rule of the game type\n", GetParam().name,
+                    pairs);
         std::printf("%s: %ld changes (%ld over a flower or season group) and %ld removers checked\n", GetParam().name,
                     changes, groupChanges, removers);
         std::printf("%s: %ld first deals cleared by the exact search\n", GetParam().name, firstDeals);
         // tools/random-player.sh reads this line's count: it ends the line.
         std::printf("%s: %zu seeds, %ld level ends shown as recorded\n", GetParam().name, seeds.size(), levelEnds);
+        return pairs;
     }
 
     testsupport::ScopedWorkDir work;
@@ -1301,7 +1335,7 @@ TEST_P(RandomPlayerTest, NothingPlayedBreaksTheBoard) {
     const uint32_t count = EnvNumber("KM_RANDOM_PLAYER_SEEDS", GetParam().seedsHere);
     std::vector<uint32_t> seeds;
     for (uint32_t s = first; s < first + count; ++s) seeds.push_back(s);
-    PlaySeeds(seeds);
+    EXPECT_GT(PlaySeeds(seeds), 0) << "no pair was taken to hold to the rule";
 }
 
 namespace {

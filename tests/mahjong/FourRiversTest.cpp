@@ -30,6 +30,9 @@ TEST_F(LayoutTest, RiversLinesTakeTheFewestSegments) {
          1},
         {"straight across empty positions", {At(3, 3), At(7, 3)}, 1},
         {"one turn", {At(3, 3), At(7, 6)}, 2},
+        {"corner to corner, one corner open", {At(5, 5), At(6, 6), At(6, 5)}, 2},
+        // Touching at a corner is no side: with both corners taken the line goes round.
+        {"corner to corner, both corners taken", {At(5, 5), At(6, 6), At(6, 5), At(5, 6)}, 4},
         {"a U over a tile between them", {At(3, 5), At(7, 5), At(5, 5), At(3, 6), At(7, 6)}, 3},
         {"a Z through the gap between them", {At(3, 2), At(9, 6), At(4, 2), At(8, 6)}, 3},
         {"the far ends of the top row, through the margin above",

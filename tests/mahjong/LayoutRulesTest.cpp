@@ -12,6 +12,7 @@
 #include "ExactSolver.h"
 #include "GameTypesFixture.h"
 #include "core/Random.h"
+#include "mahjong/LayoutRainbow.h"
 #include "mahjong/LayoutRivers.h"
 
 using namespace layouttest;
@@ -708,4 +709,38 @@ TEST_F(LayoutTest, ClearedTest) {
     layout.ClearTiles();
     EXPECT_EQ(layout.mTileCount, 0);
     EXPECT_FALSE(layout.IsOnBoard(1));
+}
+
+// A pair taken, one tile of a kind left: the level is cleared only once no ordinary, goal
+// or goal-to-be tile is on the board. In the usual game a goal tile anywhere in the layout
+// (here one taken with the pair) makes the goals alone decide; the rainbow (with no rainbow
+// tile left) asks for every such tile gone whatever the goals.
+TEST_F(LayoutTest, ClearedOnlyWithNoOrdinaryGoalOrGoalToBeTileLeft) {
+    const struct {
+        int pairKind, leftKind;
+        bool usualCleared, rainbowCleared;
+    } cases[] = {
+        {kTileOrdinary, kTileOrdinary, false, false},
+        {kTileOrdinary, kTileGoal, false, false},
+        {kTileOrdinary, kTileGoalToBe, false, false},
+        {kTileOrdinary, kTileSwap, true, true},
+        {kTileOrdinary, kTileWall, true, true},
+        {kTileGoal, kTileOrdinary, true, false},
+        {kTileGoal, kTileGoalToBe, true, false},
+        {kTileGoal, kTileTimer, true, true},
+    };
+    for (const auto& c : cases) {
+        Layout_t usual;
+        LayoutRainbow_t rainbow;
+        for (Layout_t* layout : {static_cast<Layout_t*>(&usual), static_cast<Layout_t*>(&rainbow)}) {
+            SCOPED_TRACE(testing::Message() << (layout == &usual ? "usual" : "rainbow") << ", pair of kind "
+                                            << c.pairKind << ", kind " << c.leftKind << " left");
+            Load(*layout, {{0, 0, 0, c.pairKind}, {0, 0, 4, c.leftKind}, {0, 0, 8, c.pairKind}}, 1);
+            if (c.pairKind == kTileOrdinary) Faces(*layout, {1, c.leftKind == kTileOrdinary ? 2 : 0, 1});
+            EXPECT_FALSE(layout->IsCleared());
+            layout->RemoveTile(0, kUndoFace, false, true);
+            layout->RemoveTile(2, kUndoFace, false, true);
+            EXPECT_EQ(layout->IsCleared(), layout == &usual ? c.usualCleared : c.rainbowCleared);
+        }
+    }
 }

@@ -164,8 +164,22 @@ TEST_F(MainMenuTest, PlayGoesToTheMapOnceALevelWasStartedElseStartsAFreshGame) {
         GetUserInfo()->GetCurrentProgress().mScore = 500;
         GetUserInfo()->mDifficultyMode = c.mode;
         ASSERT_TRUE(Settings().SaveProfile());
-        // The map's first tip closed after the save: a fresh game keeps it closed.
-        GetUserInfo()->GetCurrentProgress().mTipShown[kTipClickToPlay] = true;
+        // Tips and help pages shown after the save, the first and the last of each record
+        // among them, and some never shown: a fresh game keeps every one closed that was
+        // closed and opens none that was not.
+        auto shown = [](int i) { return i % 3 != 1; };
+        const std::vector<uint8_t> laterPages = {1, 0, 1};
+        UserProgress& before = GetUserInfo()->GetCurrentProgress();
+        for (int i = 0; i < kTipCount; ++i) before.mTipShown[i] = shown(i);
+        for (int i = 0; i < kHelpRecordPages; ++i) before.mHelpPageShown[i] = shown(i);
+        before.mLaterHelpPages = laterPages;
+        auto expectKept = [&](const char* where) {
+            const UserProgress& now = GetUserInfo()->GetCurrentProgress();
+            for (int i = 0; i < kTipCount; ++i) EXPECT_EQ(now.mTipShown[i], shown(i)) << where << ": tip " << i;
+            for (int i = 0; i < kHelpRecordPages; ++i)
+                EXPECT_EQ(now.mHelpPageShown[i], shown(i)) << where << ": help page " << kFirstPageOfHelpRecord + i;
+            EXPECT_EQ(now.mLaterHelpPages, laterPages) << where;
+        };
         TMainMenu* menu = OpenMenu();
         Step(0.05f);
         EXPECT_EQ(FindPopup(kNamingWindowId), nullptr);
@@ -173,12 +187,13 @@ TEST_F(MainMenuTest, PlayGoesToTheMapOnceALevelWasStartedElseStartsAFreshGame) {
         EXPECT_EQ(FindPopup(kDifficultyWindowId) != nullptr, c.difficultyAsked);
         EXPECT_EQ(MapComing(), !c.difficultyAsked);
         EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, c.progressReset ? 0 : 500);
-        EXPECT_TRUE(GetUserInfo()->GetCurrentProgress().mTipShown[kTipClickToPlay]) << "a closed tip opens again";
+        expectKept("in play");
         if (c.progressReset) {
             // And so does the player's file.
-            GetUserInfo()->GetCurrentProgress().mTipShown[kTipClickToPlay] = false;
+            GetUserInfo()->GetCurrentProgress().SetEveryTipAndHelpPageShown(false);
+            GetUserInfo()->GetCurrentProgress().mLaterHelpPages.clear();
             ASSERT_TRUE(Settings().LoadProfile());
-            EXPECT_TRUE(GetUserInfo()->GetCurrentProgress().mTipShown[kTipClickToPlay]);
+            expectKept("read back");
         }
         TearDown();
     }
