@@ -11,9 +11,6 @@
 
 #include "core/SettingsFile.h"
 
-// The most players the list holds (the profile screens show that many lines).
-constexpr int kMaxPlayers = 6;
-
 class TSettings {
 public:
     virtual ~TSettings() = default;

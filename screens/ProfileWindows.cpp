@@ -188,11 +188,6 @@ std::string DeletePlayerQuestion(const std::string& name) { return NamedTerm("De
 
 // ---------------------------------------------------------------------------------------
 
-bool IsNameCharacter(int32_t code) {
-    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
-           (code >= 0x410 && code <= 0x44F);
-}
-
 TUserNameWindow::TUserNameWindow(TFlyWindowListener* listener) : TFlyWindow(listener, true, "ui/username.xml") {
     mId = kNamingWindowId;
     mEdit = dynamic_cast<TMyEditWindow*>(FindChildByName("edit"));
