@@ -1,6 +1,6 @@
 // Every one-bit flip of a profile file the game saved, each loaded as a start loads it. A
-// flip loads as saved when the profile it gives, saved once more, is the saved file byte
-// for byte (the one bit put back, and every value of it taken). The stage and reward lists
+// flip loads as saved when the profile it gives, written as its save writes it, is the
+// saved file byte for byte (the one bit put back, and every value of it taken). The stage and reward lists
 // must be those the file was saved with. Used by the headless player's --check-flips and by
 // the tests that collect the profiles a run saves.
 #pragma once
@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
 #include "core/File.h"
 #include "core/Platform.h"
@@ -66,12 +67,25 @@ inline std::string ReadWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The file the profile's save writes, made in memory: the checksum, then the data.
+inline std::string SavedBytes(const TBaseUserInfo& profile) {
+    TBufferBin buffer;
+    buffer.WriteInt(kProfileFileHeader);
+    profile.WriteFields(buffer);
+    profile.WriteExtra(buffer);
+    const uint32_t checksum = buffer.Checksum(0);
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(checksum >> (8 * i)));
+    bytes.append(buffer.Bytes().begin(), buffer.Bytes().end());
+    return bytes;
+}
+
 // Loads each flip of `saved` into the game's profile, which is left fresh at the end, from
 // a scratch data folder of its own.
 inline FlipCount LoadEveryOneBitFlip(const std::string& saved) {
     FlipCount count;
     ScratchDataHome home;
-    const std::string scratch = "user:user1", again = "user:again";
+    const std::string scratch = "user:user1";
     const std::string path = ResolvePath(scratch);
     for (size_t bit = 0; bit < saved.size() * 8; ++bit) {
         std::string flipped = saved;
@@ -85,14 +99,13 @@ inline FlipCount LoadEveryOneBitFlip(const std::string& saved) {
         bool same = false;
         {
             TDamagedFileGathering quiet;
-            same = GetUserInfo()->Load(scratch) && GetUserInfo()->Save(again) && ReadWhole(ResolvePath(again)) == saved;
+            same = GetUserInfo()->Load(scratch) && SavedBytes(*GetUserInfo()) == saved;
         }
         ++count.flips;
         if (same)
             ++count.loadedAsSaved;
         else if (count.firstMiss.empty())
             count.firstMiss = "bit " + std::to_string(bit % 8) + " of byte " + std::to_string(bit / 8);
-        std::remove(ResolvePath(again).c_str());
         std::remove((path + ".damaged").c_str());
         std::remove(path.c_str());
         ResetDamagedFiles();
