@@ -420,10 +420,16 @@ bool TMySettings::LoadSettings() {
     return copyRead == SettingsFileRead::kRead;
 }
 
+bool TMySettings::CanSaveList() const {
+    const std::string path = ResolvePath(SETTINGS_FILE);
+    return !mListSaveFailed && !IsUnreadableFileLeftInPlace(path) && !IsDamagedFileLeftInPlace(path);
+}
+
 bool TMySettings::SaveSettings() {
     TBufferBin buffer;
     WriteSettingsFile(Content(), buffer);
-    if (!buffer.SaveToFile(SETTINGS_FILE, true, 0)) return false;
+    mListSaveFailed = !buffer.SaveToFile(SETTINGS_FILE, true, 0);
+    if (mListSaveFailed) return false;
     // The players of this run only are on a saved list now: their progress may be kept.
     mRunOnlyIds.clear();
     // The copy only follows a save that went through, so it always holds a whole file.

@@ -30,6 +30,9 @@ public:
     virtual bool DeleteProfile(int index) { return true; }
     // A player added in this run whom no saved list names: gone at the next start.
     virtual bool IsPlayerForThisRunOnly(int index) const { return false; }
+    // False once the run knows that the player list cannot be saved: a change of players
+    // would not be kept (see TMySettings).
+    virtual bool CanSaveList() const { return true; }
     virtual bool ProfileNameExists(const std::string& name) const { return false; }
     virtual void ClearUserInfo() {}
     virtual bool IsFullscreen() const { return true; }
@@ -73,6 +76,10 @@ public:
     int GetProfileCount() const override { return static_cast<int>(mProfiles.size()); }
     bool DeleteProfile(int index) override;
     bool IsPlayerForThisRunOnly(int index) const override;
+    // False while the settings file is left as it is in this run (there but unreadable, or
+    // damaged with no free name to keep it aside under) and after a save of the list that
+    // failed, until one goes through.
+    bool CanSaveList() const override;
     bool ProfileNameExists(const std::string& name) const override;
     void ClearUserInfo() override;
     bool IsFullscreen() const override { return mFullscreen; }
@@ -137,6 +144,8 @@ private:
     std::set<int32_t> mRunOnlyIds;
     // The id of the player whose profile is in memory (read or made by this object); 0 for none.
     int32_t mHeldProfileId = 0;
+    // The last save of the list failed.
+    bool mListSaveFailed = false;
 };
 
 // Used for any kind but "mysettings": one fixed profile, windowed at the real size.

@@ -1002,6 +1002,8 @@ TEST_F(PlayerFolderTest, WhileTheListCannotBeKeptNoChangeOfPlayersIsLostOrLeaves
             TMySettings settings;
             settings.LoadSettings();
             ASSERT_EQ(settings.GetProfileCount(), 4);
+            // Known from the start: the file left unreadable, or the save of the list read back.
+            EXPECT_FALSE(settings.CanSaveList());
             EXPECT_FALSE(settings.AddProfile("Eve"));
             ASSERT_EQ(settings.GetProfileCount(), 5);
             EXPECT_EQ(settings.GetProfileNameAt(4), "Eve");
@@ -1042,9 +1044,12 @@ TEST_F(PlayerFolderTest, WhileTheListCannotBeKeptNoChangeOfPlayersIsLostOrLeaves
     ResetDamagedFiles();
     TMySettings settings;
     settings.LoadSettings();
+    EXPECT_TRUE(settings.CanSaveList());
     EXPECT_FALSE(settings.AddProfile("Eve"));
+    EXPECT_FALSE(settings.CanSaveList());
     InjectFileFailure(UserFile("settings.dat.tmp"), 0);
     EXPECT_TRUE(settings.SaveSettings());
+    EXPECT_TRUE(settings.CanSaveList());
     EXPECT_FALSE(settings.IsPlayerForThisRunOnly(4));
     GetUserInfo()->GetCurrentProgress().mScore = 77;
     EXPECT_TRUE(settings.SaveProfile());
