@@ -91,8 +91,8 @@ public:
     void SetCustomCursor(bool custom) override { mCustomCursor = custom; }
     bool LoadProfile() override;
     // Reads "user:settings.dat"; when it is missing, damaged (checksum, header, a list
-    // that ends early) or there but unreadable, its last good copy "user:settings.dat.good"
-    // instead. Either file found damaged is kept aside (core/DamagedFiles) so that no save
+    // that ends early or holds a value no save holds: ReadSettingsFile) or there but
+    // unreadable, its last good copy "user:settings.dat.good" instead. Either file found damaged is kept aside (core/DamagedFiles) so that no save
     // replaces it, either file found unreadable is left as it is and never saved over, and
     // a copy that differs from a whole settings file is written again from it. When the
     // list did not come whole from its own file, players whose profile file is still there
