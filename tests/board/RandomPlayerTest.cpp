@@ -1424,6 +1424,7 @@ TEST_P(RandomPlayerSaves, LoadAsSavedAfterAnyOneFlippedBit) {
         const profileflips::FlipCount flipped = profileflips::LoadEveryOneBitFlip(profile);
         flips += flipped.flips;
         asSaved += flipped.loadedAsSaved;
+        EXPECT_EQ(flipped.flips, profile.size() * 8) << flipped.firstMiss;
         EXPECT_EQ(flipped.loadedAsSaved, flipped.flips)
             << "a profile of " << profile.size() << " bytes, first: " << flipped.firstMiss;
     }

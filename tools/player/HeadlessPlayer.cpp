@@ -693,12 +693,13 @@ bool CheckFlips(const std::string& folder) {
         if (entry.is_regular_file(error)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     std::vector<std::string> seen;
-    size_t flips = 0, asSaved = 0;
+    size_t flips = 0, asSaved = 0, bits = 0;
     for (const std::string& name : names) {
         const std::string bytes = profileflips::ReadWhole(folder + "/" + name);
         if (std::find(seen.begin(), seen.end(), bytes) != seen.end()) continue;
         seen.push_back(bytes);
         const profileflips::FlipCount count = profileflips::LoadEveryOneBitFlip(bytes);
+        bits += bytes.size() * 8;
         flips += count.flips;
         asSaved += count.loadedAsSaved;
         std::printf("flips %s bytes=%zu flips=%zu as-saved=%zu%s\n", name.c_str(), bytes.size(), count.flips,
@@ -706,7 +707,7 @@ bool CheckFlips(const std::string& folder) {
     }
     std::printf("flips checked: profiles=%zu of %zu saves, flips=%zu, as-saved=%zu\n", seen.size(), names.size(), flips,
                 asSaved);
-    return !seen.empty() && asSaved == flips;
+    return !seen.empty() && flips == bits && asSaved == flips;
 }
 
 }  // namespace

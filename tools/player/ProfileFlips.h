@@ -47,6 +47,8 @@ public:
         std::error_code error;
         std::filesystem::remove_all(mHome, error);
     }
+    // False when no folder could be made: the data folder is the one before.
+    bool Made() const { return !mHome.empty(); }
     ScratchDataHome(const ScratchDataHome&) = delete;
     ScratchDataHome& operator=(const ScratchDataHome&) = delete;
 
@@ -85,6 +87,11 @@ inline std::string SavedBytes(const TBaseUserInfo& profile) {
 inline FlipCount LoadEveryOneBitFlip(const std::string& saved) {
     FlipCount count;
     ScratchDataHome home;
+    // Its files are removed after each flip: never those of another folder.
+    if (!home.Made()) {
+        count.firstMiss = "no scratch folder";
+        return count;
+    }
     const std::string scratch = "user:user1";
     const std::string path = ResolvePath(scratch);
     for (size_t bit = 0; bit < saved.size() * 8; ++bit) {
@@ -106,8 +113,11 @@ inline FlipCount LoadEveryOneBitFlip(const std::string& saved) {
             ++count.loadedAsSaved;
         else if (count.firstMiss.empty())
             count.firstMiss = "bit " + std::to_string(bit % 8) + " of byte " + std::to_string(bit / 8);
-        std::remove((path + ".damaged").c_str());
-        std::remove(path.c_str());
+        // Each flip is loaded from a folder holding it alone (no damaged file kept aside, no
+        // other copy of the profile).
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(GetPlatform()->GetUserFolder(), error))
+            std::filesystem::remove_all(entry.path(), error);
         ResetDamagedFiles();
     }
     GetUserInfo()->OnDamagedFile();
