@@ -72,7 +72,7 @@ public:
     // profile is to become a fresh one.
     virtual void OnDamagedFile() {}
     // After a read of a mended file: the fields just read that disagree with each other as
-    // no save leaves them (a level's stars without a time), described for the log; empty
+    // no save leaves them (stars the statistics do not count), described for the log; empty
     // when they agree. The base block has no such fields.
     virtual std::string FindDisagreeingFields() const { return std::string(); }
 

@@ -2,6 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
+namespace {
+std::string gLastTypedText;
+}  // namespace
+
+const std::string& LastTypedText() { return gLastTypedText; }
+
 bool TranslateSdlEvent(const SDL_Event& e, InputEvent& out) {
     out.Reset();
     switch (e.type) {
@@ -56,6 +64,7 @@ bool TranslateSdlEvent(const SDL_Event& e, InputEvent& out) {
         case SDL_TEXTINPUT:
             out.type = kEventText;
             out.param = static_cast<int8_t>(e.text.text[0]);
+            gLastTypedText.assign(e.text.text, strnlen(e.text.text, sizeof(e.text.text)));
             break;
         default: break;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 union SDL_Event;
 
@@ -34,3 +35,7 @@ struct InputEvent {
 
 // Fills the record from an SDL event; false (type -1) for events the engine ignores.
 bool TranslateSdlEvent(const SDL_Event& event, InputEvent& out);
+// The UTF-8 text of the last text event translated. A text event's record holds only the
+// first byte of what was typed, below 0 for a character of several bytes (an accented
+// letter): who is handed such a byte finds the whole character here.
+const std::string& LastTypedText();

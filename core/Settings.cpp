@@ -14,6 +14,7 @@
 #include "core/File.h"
 #include "core/Log.h"
 #include "core/Platform.h"
+#include "core/PlayerName.h"
 #include "core/SaveFailures.h"
 #include "core/TextUtils.h"
 #include "core/sound/SoundManager.h"
@@ -160,24 +161,10 @@ bool TMySettings::DeleteProfile(int index) {
     return true;
 }
 
-namespace {
-// Names are UTF-8; the letters a name may hold (Latin and the basic Cyrillic alphabet)
-// compare without regard to case.
-std::u16string FoldNameCase(const std::string& name) {
-    std::u16string wide = Utf8ToWide(name);
-    for (char16_t& c : wide) {
-        if (c >= u'A' && c <= u'Z') c = char16_t(c + 0x20);
-        else if (c >= 0x410 && c <= 0x42F) c = char16_t(c + 0x20);
-        else if (c == 0x401) c = 0x451;
-    }
-    return wide;
-}
-}  // namespace
-
 bool TMySettings::ProfileNameExists(const std::string& name) const {
-    const std::u16string wanted = FoldNameCase(name);
+    const std::u16string wanted = NameCompareKey(name);
     for (const ProfileRecord& record : mProfiles)
-        if (FoldNameCase(record.mName) == wanted) return true;
+        if (NameCompareKey(record.mName) == wanted) return true;
     return false;
 }
 
@@ -245,16 +232,6 @@ namespace {
 // settings are read from when their own file is damaged.
 const std::string kLastGoodSettingsFile = std::string(SETTINGS_FILE) + ".good";
 
-// A name read back from a damaged file is put back only when it is text a player could
-// have typed: no control bytes, whole UTF-8, not longer than a name may be.
-bool IsPlausibleName(const std::string& name) {
-    constexpr size_t kLongestName = 64;
-    if (name.empty() || name.size() > kLongestName) return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7F) return false;
-    return WideToUtf8(Utf8ToWide(name)) == name;
-}
-
 // Whether the player's profile file is there, readable or not.
 bool ProfileFileIsThere(int32_t id) {
     TFile file;
@@ -306,8 +283,9 @@ std::vector<std::string> TMySettings::PutBackLeftovers(const std::string& path) 
         bool listed = ProfileNameExists(record.mName);
         for (const ProfileRecord& other : mProfiles) listed = listed || other.mId == record.mId;
         // A player without a profile file has no progress to come back to; a name or an id
-        // changed by the damage names no file.
-        if (listed || record.mId < 1 || !IsPlausibleName(record.mName) || !ProfileFileIsThere(record.mId))
+        // changed by the damage names no file, and a name the name entry could not give
+        // (core/PlayerName) was never saved.
+        if (listed || record.mId < 1 || !IsPlayerName(record.mName) || !ProfileFileIsThere(record.mId))
             continue;
         mProfiles.push_back(record);
         if (record.mId > mIdCounter) mIdCounter = record.mId;
@@ -442,10 +420,16 @@ bool TMySettings::LoadSettings() {
     return copyRead == SettingsFileRead::kRead;
 }
 
+bool TMySettings::CanSaveList() const {
+    const std::string path = ResolvePath(SETTINGS_FILE);
+    return !mListSaveFailed && !IsUnreadableFileLeftInPlace(path) && !IsDamagedFileLeftInPlace(path);
+}
+
 bool TMySettings::SaveSettings() {
     TBufferBin buffer;
     WriteSettingsFile(Content(), buffer);
-    if (!buffer.SaveToFile(SETTINGS_FILE, true, 0)) return false;
+    mListSaveFailed = !buffer.SaveToFile(SETTINGS_FILE, true, 0);
+    if (mListSaveFailed) return false;
     // The players of this run only are on a saved list now: their progress may be kept.
     mRunOnlyIds.clear();
     // The copy only follows a save that went through, so it always holds a whole file.

@@ -11,9 +11,6 @@
 
 #include "core/SettingsFile.h"
 
-// The most players the list holds (the profile screens show that many lines).
-constexpr int kMaxPlayers = 6;
-
 class TSettings {
 public:
     virtual ~TSettings() = default;
@@ -33,6 +30,9 @@ public:
     virtual bool DeleteProfile(int index) { return true; }
     // A player added in this run whom no saved list names: gone at the next start.
     virtual bool IsPlayerForThisRunOnly(int index) const { return false; }
+    // False once the run knows that the player list cannot be saved: a change of players
+    // would not be kept (see TMySettings).
+    virtual bool CanSaveList() const { return true; }
     virtual bool ProfileNameExists(const std::string& name) const { return false; }
     virtual void ClearUserInfo() {}
     virtual bool IsFullscreen() const { return true; }
@@ -76,6 +76,10 @@ public:
     int GetProfileCount() const override { return static_cast<int>(mProfiles.size()); }
     bool DeleteProfile(int index) override;
     bool IsPlayerForThisRunOnly(int index) const override;
+    // False while the settings file is left as it is in this run (there but unreadable, or
+    // damaged with no free name to keep it aside under) and after a save of the list that
+    // failed, until one goes through.
+    bool CanSaveList() const override;
     bool ProfileNameExists(const std::string& name) const override;
     void ClearUserInfo() override;
     bool IsFullscreen() const override { return mFullscreen; }
@@ -87,8 +91,8 @@ public:
     void SetCustomCursor(bool custom) override { mCustomCursor = custom; }
     bool LoadProfile() override;
     // Reads "user:settings.dat"; when it is missing, damaged (checksum, header, a list
-    // that ends early) or there but unreadable, its last good copy "user:settings.dat.good"
-    // instead. Either file found damaged is kept aside (core/DamagedFiles) so that no save
+    // that ends early or holds a value no save holds: ReadSettingsFile) or there but
+    // unreadable, its last good copy "user:settings.dat.good" instead. Either file found damaged is kept aside (core/DamagedFiles) so that no save
     // replaces it, either file found unreadable is left as it is and never saved over, and
     // a copy that differs from a whole settings file is written again from it. When the
     // list did not come whole from its own file, players whose profile file is still there
@@ -140,6 +144,8 @@ private:
     std::set<int32_t> mRunOnlyIds;
     // The id of the player whose profile is in memory (read or made by this object); 0 for none.
     int32_t mHeldProfileId = 0;
+    // The last save of the list failed.
+    bool mListSaveFailed = false;
 };
 
 // Used for any kind but "mysettings": one fixed profile, windowed at the real size.

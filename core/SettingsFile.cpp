@@ -1,8 +1,11 @@
 #include "core/SettingsFile.h"
 
+#include <set>
+
 #include "core/BufferBin.h"
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/PlayerName.h"
 
 namespace {
 // The bytes every settings file opens with (the real number 1.0).
@@ -10,7 +13,12 @@ constexpr int32_t kSettingsFileHeader = 1000;
 
 int32_t ReadUnsigned16(TBaseBuffer& buffer) { return static_cast<uint16_t>(buffer.ReadShort()); }
 
-// Everything after the opening bytes; false when a field or the list runs past the end.
+// Everything after the opening bytes; false when a field or the list runs past the end. A
+// value no save holds is noted in the buffer (TBaseBuffer::BadValue): an option byte other
+// than 0 or 1 (ReadBool notes it), a player count past the list's screen or below 0, a
+// current player off the list, an id of 0 or one taken already, a name the name entry
+// cannot give or one taken already (names compare in any letter case, as the game refuses
+// a name taken).
 bool ReadFields(TBaseBuffer& buffer, TSettingsFileContent& content) {
     content.mOptionA = buffer.ReadBool();
     content.mOptionB = buffer.ReadBool();
@@ -20,12 +28,25 @@ bool ReadFields(TBaseBuffer& buffer, TSettingsFileContent& content) {
     content.mCurrent = buffer.ReadShort();
     content.mIdCounter = ReadUnsigned16(buffer);
     const int32_t count = buffer.ReadShort();
+    buffer.NoteIfOutside("a player count of", count, 0, kMaxPlayers);
+    std::set<int32_t> ids;
+    std::set<std::u16string> names;
     for (int32_t i = 0; i < count && !buffer.ReadFailed(); ++i) {
         ProfileRecord record;
         record.mId = ReadUnsigned16(buffer);
         record.mName = buffer.ReadString();
-        if (!buffer.ReadFailed()) content.mProfiles.push_back(record);
+        if (buffer.ReadFailed()) break;
+        const std::string player = "player " + std::to_string(i + 1);
+        if (record.mId < 1 || !ids.insert(record.mId).second)
+            buffer.NoteBadValue("an id of " + std::to_string(record.mId) + " for " + player + ", none or taken");
+        if (!IsPlayerName(record.mName))
+            buffer.NoteBadValue("a name of " + std::to_string(record.mName.size()) + " bytes for " + player +
+                                " that the name entry does not give");
+        else if (!names.insert(NameCompareKey(record.mName)).second)
+            buffer.NoteBadValue("the name " + record.mName + " for " + player + ", taken");
+        content.mProfiles.push_back(record);
     }
+    buffer.NoteIfOutside("a current player of", content.mCurrent, -1, static_cast<int32_t>(content.mProfiles.size()) - 1);
     return !buffer.ReadFailed();
 }
 }  // namespace
@@ -45,9 +66,15 @@ SettingsFileRead ReadSettingsFile(const std::string& path, TSettingsFileContent&
         return SettingsFileRead::kDamaged;
     }
     TSettingsFileContent read;
-    // A file that ends early is damaged even when its checksum matches.
+    // A file that ends early is damaged even when its checksum matches, and so is one that
+    // holds a value no save of the game holds.
     if (!ReadFields(buffer, read)) {
         GetLog()->Write("damaged settings file %s: its player list ends early", path.c_str());
+        return SettingsFileRead::kDamaged;
+    }
+    if (buffer.HasBadValue()) {
+        GetLog()->Write("damaged settings file %s: it holds %s, which no save of the game holds", path.c_str(),
+                        buffer.BadValue().c_str());
         return SettingsFileRead::kDamaged;
     }
     content = read;

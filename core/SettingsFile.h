@@ -26,6 +26,9 @@ struct TSettingsFileContent {
     std::vector<ProfileRecord> mProfiles;
 };
 
+// The most players the list holds (the profile screens show that many lines).
+constexpr int kMaxPlayers = 6;
+
 // New ids stay within the signed 16 bits the file gives them. Ids and the counter are read
 // as unsigned 16 bits all the same: a counter an earlier game let pass this limit wrote the
 // next id's player as "user32768" and its record as 0x8000.
@@ -35,7 +38,11 @@ constexpr int32_t kMaxProfileId = 0x7FFF;
 enum class SettingsFileRead { kRead, kMissing, kDamaged, kUnreadable };
 
 // The file at the logical path into content, which changes only when the file reads whole
-// (checksum, the opening bytes, a list that does not end early); data then gets the bytes
+// (checksum, the opening bytes, a list that does not end early) and holds only values a
+// save of the game holds: option bytes of 0 or 1, at most kMaxPlayers players, each with
+// an id of its own (ids above kMaxProfileId are an earlier game's) and a name the name
+// entry gives (core/PlayerName) that no other player has in any letter case, and a current
+// player on the list or none (-1). Otherwise the file is damaged. data then gets the bytes
 // the checksum covers. loadError gets the error of an unreadable file.
 SettingsFileRead ReadSettingsFile(const std::string& path, TSettingsFileContent& content,
                                   std::vector<uint8_t>* data = nullptr, int* loadError = nullptr);

@@ -247,16 +247,20 @@ void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
 
 std::string TUserInfo::FindDisagreeingFields() const {
     const UserProgress& record = mProgress[0];
-    // Play of a level sets both; only a reset clears the second.
+    // Each rule holds in every file a save writes, as the code that writes the fields leaves
+    // them; anything a save may hold is taken. The board sets both flags when a level's
+    // tiles have appeared, only the level's end clears the first and only a reset clears
+    // the second.
     if (record.mLevelInProgress && !record.mStarted) return "a level in progress in a game never started";
-    // The level end writes a level's time with its score and stars; it counts a level that
-    // gets its first star, and its first three, in the statistics, which a reset clears with
-    // the results (a new player may take over the counts of the one before: more, never fewer).
+    // The level end (board/LevelEnd) raises a level's stars, never lowers them, and counts
+    // in the statistics the level that gets its first star and the one that gets its first
+    // three; a reset clears the results with the counts (a new player may take over the
+    // counts of the one before: more, never fewer). A result's time, score and stars agree
+    // in no other way: a level ended in its first second keeps a time of 0 with its score,
+    // a lost one a score without stars, and a level of a game type without stars a score
+    // alone.
     int32_t withStars = 0, withThreeStars = 0;
-    for (size_t i = 0; i < record.mLevelResults.size(); ++i) {
-        const LevelResult& result = record.mLevelResults[i];
-        if ((result.mBestScore > 0 || result.mBestStars > 0) && result.mTime == 0)
-            return "a result of level " + std::to_string(i) + " without a time";
+    for (const LevelResult& result : record.mLevelResults) {
         withStars += result.mBestStars > 0 ? 1 : 0;
         withThreeStars += result.mBestStars == 3 ? 1 : 0;
     }

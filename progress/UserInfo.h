@@ -85,8 +85,8 @@ public:
     void WriteExtra(TBaseBuffer& buffer) const override;
     // A damaged file: the progress part, the rewards and the lasting statistics start afresh.
     void OnDamagedFile() override;
-    // A level in progress in a game never started, a level's result without a time, fewer
-    // levels with stars (or three stars) counted in the statistics than the results hold.
+    // A level in progress in a game never started, or fewer levels with stars (or with three
+    // stars) counted in the statistics than the results hold: what no save writes.
     std::string FindDisagreeingFields() const override;
 
     // Total score of the current record += delta, never below 0; mirrored into the statistics.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "core/AppState.h"
+#include "core/InputEvent.h"
 #include "core/Log.h"
 #include "core/SaveFailures.h"
 #include "core/Settings.h"
@@ -108,6 +109,12 @@ void TSelectUserWindow::OnButtonClick(int, TMyWindow*, int buttonId, TMyButton*)
         case kDelete:
             // The button is disabled without players; a click that still comes has nothing to delete.
             if (mSelected < 0) break;
+            // A list known not to save keeps every player it names: told at once, not asked.
+            if (Settings() && !Settings()->CanSaveList() && !Settings()->IsPlayerForThisRunOnly(mSelected)) {
+                ShowPlayerListNotice(this, "PlayerNotDeletedTitle",
+                                     PlayerNotDeletedText(Settings()->GetProfileNameAt(mSelected)), kPlayerListNoticeId);
+                break;
+            }
         {
             auto* question = new TMessageBoxOkCancelWindow(this, "DeletePlayerTitle", "", kDeleteBoxId);
             if (TSimpleTextImage* message = question->GetMessageLabel())
@@ -188,11 +195,6 @@ std::string DeletePlayerQuestion(const std::string& name) { return NamedTerm("De
 
 // ---------------------------------------------------------------------------------------
 
-bool IsNameCharacter(int32_t code) {
-    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
-           (code >= 0x410 && code <= 0x44F);
-}
-
 TUserNameWindow::TUserNameWindow(TFlyWindowListener* listener) : TFlyWindow(listener, true, "ui/username.xml") {
     mId = kNamingWindowId;
     mEdit = dynamic_cast<TMyEditWindow*>(FindChildByName("edit"));
@@ -227,9 +229,18 @@ bool TUserNameWindow::Update(float dt) {
 TUserNameWindow::~TUserNameWindow() { SDL_StopTextInput(); }
 
 bool TUserNameWindow::AcceptEditChar(int, int32_t code) {
+    // A character of several UTF-8 bytes (an accented letter) comes as its first byte, below
+    // 0: it is never taken (the field would get the byte), and the line names the character
+    // typed, found whole in the text event.
+    const bool severalBytes = code < 0;
+    if (severalBytes) {
+        const std::string& typed = LastTypedText();
+        const std::u16string whole = Utf8ToWide(typed);
+        code = !typed.empty() && static_cast<int8_t>(typed[0]) == code && !whole.empty() ? whole[0] : 0;
+    }
     // A letter the font has no picture for would be dropped by the field without a word.
     const bool shown = code > 0 && code <= 0xFFFF && mEdit && mEdit->TextWidth(std::u16string(1, char16_t(code))) > 0;
-    if (IsNameCharacter(code) && shown) return true;
+    if (IsNameCharacter(code) && shown && !severalBytes) return true;
     if (code == ' ')
         mRefusedText = GetTermins()->GetTermW("un_refusedspace");
     else if (shown && code > ' ' && code != '"')

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/PlayerName.h"
 #include "core/Settings.h"
 #include "ui/FlyWindow.h"
 
@@ -17,8 +18,6 @@ class TSimpleTextSelected;
 constexpr int kNamingWindowId = 101;
 constexpr int kProfilesWindowId = 305;
 constexpr int kMaxProfiles = kMaxPlayers;
-// Characters a player's name may hold.
-constexpr int kMaxNameLength = 10;
 
 class TSelectUserWindow : public TFlyWindow, public TFlyWindowListener, public TMyWindowListener {
 public:
@@ -100,5 +99,3 @@ bool SaveNoticeComesNow(bool savesFailedBefore);
 constexpr int kPlayerListNoticeId = 306;
 // Shows a new name window as a popup, reporting to the listener.
 TUserNameWindow* OpenUserNameWindow(TFlyWindowListener* listener);
-// Whether a wide character may be part of a player's name.
-bool IsNameCharacter(int32_t code);

@@ -70,9 +70,11 @@
 #include "board/BoardWindows.h"
 #include "board/EffectBonusTime.h"
 #include "board/RechargeButton.h"
+#include "core/AppState.h"
 #include "core/InputEvent.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/Settings.h"
 #include "mahjong/DealPlanner.h"
 #include "mahjong/LayoutRainbow.h"
 #include "mahjong/LayoutSolitaire.h"
@@ -91,6 +93,7 @@
 #include "ui/SimpleTextImage.h"
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
+#include "tools/player/ProfileFlips.h"
 
 using namespace layouttest;
 
@@ -325,11 +328,19 @@ class RandomPlayer : public BoardTraceListener, public TGameBaseListener {
 public:
     RandomPlayer(const GameType& game, int levels, uint32_t seed) : mGame(game), mLevels(levels), mSeed(seed), mRng(seed) {}
 
+    // The game's saves go through these settings while the run plays (by default none is
+    // installed and nothing is saved).
+    void SaveThrough(TSettings* settings) { mSaveThrough = settings; }
+
     // Plays the seed's run; the faults found, one line each.
     std::vector<std::string> Play() {
+        TSettings* const settingsBefore = gAppState.mSettings;
+        if (mSaveThrough) gAppState.mSettings = mSaveThrough;
         SRand(mSeed);
         UserProgress& progress = GetUserInfo()->GetCurrentProgress();
         progress = UserProgress();
+        // A result for every level of the stage list, as the game's profile always holds.
+        progress.mLevelResults.assign(static_cast<size_t>(mLevels), LevelResult());
         progress.mStage = 0;
         progress.mLevel = Pick(mLevels);
         progress.mHideNoMovesBox = Pick(2) == 0;
@@ -379,6 +390,7 @@ public:
         mBoard.reset();
         SetBoardWindows(nullptr);
         testsupport::DestroyWindowManagerAndTestWindows();
+        gAppState.mSettings = settingsBefore;
         return mFaults;
     }
 
@@ -1180,6 +1192,7 @@ private:
     int mLevels;
     uint32_t mSeed;
     std::mt19937 mRng;
+    TSettings* mSaveThrough = nullptr;
     RecordingWindows mWindows;
     std::unique_ptr<TBoardMahjong> mBoard;
     std::unique_ptr<playerbooks::PlayerBooks> mBooks;
@@ -1401,7 +1414,60 @@ TEST_P(SeedsThatFoundFaults, StayClean) {
     PlaySeeds(seeds);
 }
 
+namespace {
+
+// The profile as each save of the game writes it, each different one once.
+class SavedProfiles : public TSettings {
+public:
+    void Save() override { Keep(); }
+    bool SaveProfile() override {
+        Keep();
+        return true;
+    }
+    std::vector<std::string> mProfiles;
+    size_t mSaves = 0;
+
+private:
+    void Keep() {
+        ++mSaves;
+        const std::string bytes = profileflips::SavedBytes(*GetUserInfo());
+        if (std::find(mProfiles.begin(), mProfiles.end(), bytes) == mProfiles.end()) mProfiles.push_back(bytes);
+    }
+};
+
+class RandomPlayerSaves : public RandomPlayerTest {};
+
+}  // namespace
+
+// Every profile the game saves while the random player plays (at each level's start and end)
+// loads as it was saved after any one flipped bit of it: whatever the player did, the values
+// saved are ones the profile's checks take. A few seeds of each game type play here;
+// KM_RANDOM_PLAYER_SAVE_SEEDS asks for another count (from KM_RANDOM_PLAYER_FIRST).
+TEST_P(RandomPlayerSaves, LoadAsSavedAfterAnyOneFlippedBit) {
+    const uint32_t first = EnvNumber("KM_RANDOM_PLAYER_FIRST", 1);
+    const uint32_t count = EnvNumber("KM_RANDOM_PLAYER_SAVE_SEEDS", 3);
+    SavedProfiles saves;
+    for (uint32_t seed = first; seed < first + count; ++seed) {
+        RandomPlayer player(GetParam(), mLevels, seed);
+        player.SaveThrough(&saves);
+        for (const std::string& fault : player.Play()) ADD_FAILURE() << fault;
+    }
+    ASSERT_FALSE(saves.mProfiles.empty());
+    size_t flips = 0, asSaved = 0;
+    for (const std::string& profile : saves.mProfiles) {
+        const profileflips::FlipCount flipped = profileflips::LoadEveryOneBitFlip(profile);
+        flips += flipped.flips;
+        asSaved += flipped.loadedAsSaved;
+        EXPECT_EQ(flipped.flips, profile.size() * 8) << flipped.firstMiss;
+        EXPECT_EQ(flipped.loadedAsSaved, flipped.flips)
+            << "a profile of " << profile.size() << " bytes, first: " << flipped.firstMiss;
+    }
+    std::printf("%s: %u seeds, %zu profiles of %zu saves, %zu of %zu one-bit flips load as saved\n", GetParam().name,
+                count, saves.mProfiles.size(), saves.mSaves, asSaved, flips);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGameType, RandomPlayerTest, ::testing::ValuesIn(GameTypes()), GameTypeName);
+INSTANTIATE_TEST_SUITE_P(EveryGameType, RandomPlayerSaves, ::testing::ValuesIn(GameTypes()), GameTypeName);
 INSTANTIATE_TEST_SUITE_P(GameTypes, SeedsThatFoundFaults, ::testing::ValuesIn(GameTypesWithKeptSeeds()), GameTypeName);
 
 namespace {

@@ -5,7 +5,7 @@
 // (asked by the players' window's own delete button, for the second player), the name entry
 // at its longest and the custom difficulty with its recharge rows; then, with the settings
 // file taken as one it cannot read, the notices of the players' window for a new player who
-// is not kept and a player who is not deleted. It prints "shown <name>"
+// is not kept and a player who is not deleted (told as Delete is pressed). It prints "shown <name>"
 // once a window rests and waits for the script (a file named by TEXTS_NEXT_FILE); "done" at
 // the end.
 #include "DriverStart.h"
@@ -113,7 +113,8 @@ int main() {
                   TMyWindowManager* manager = GetWindowManager();
                   if (TMyWindow* notice = manager->Remove(manager->FindWindow(kPlayerListNoticeId))) delete notice;
                   gPlayers->OnWindowMouseUp(gPlayers->GetLine(1), MouseInfo{});
-                  gPlayers->OnFlyWindowClosed(nullptr, TSelectUserWindow::kDeleteBoxId, 1);
+                  // Delete, the list known not to save: told at once, not asked.
+                  gPlayers->OnButtonClick(kProfilesWindowId, gPlayers, TSelectUserWindow::kDelete, nullptr);
               })
         .Shot("player-not-deleted", [] { return PopupAtRest(kPlayerListNoticeId); }, kSettleMs,
               [] {

@@ -1,6 +1,8 @@
 // "user:settings.dat": the options and the profile list. The fuzzer's bytes become the
 // payload of a save with a valid checksum (the checksum alone would stop nearly every
-// input); the loaded list is then walked as the profile screen does.
+// input); the loaded list is then walked as the profile screen does, and saved: whatever
+// the game took from the file, its own reader takes whole again (no value it holds is one
+// no save holds).
 // fuzz-dict: binary.dict
 #include <vector>
 
@@ -19,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = -1; i <= settings.GetProfileCount(); ++i) settings.GetProfileNameAt(i);
         settings.GetProfileName();
         settings.ProfileNameExists("player");
+        TSettingsFileContent written;
+        if (settings.SaveSettings() && ReadSettingsFile("user:settings.dat", written) != SettingsFileRead::kRead)
+            __builtin_trap();
     }
     return 0;
 }

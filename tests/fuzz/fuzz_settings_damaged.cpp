@@ -4,7 +4,8 @@
 // the byte after is the change: one flipped bit is put back), else the input goes to the
 // file as it is, checksum and all; its next bit writes
 // the same bytes as the copy too. Four players' profile files lie in the folder, so names
-// read back are put on the list; the list is then walked as the profile screen does.
+// read back are put on the list; the list is then walked as the profile screen does, and
+// what the game saves of it reads whole again.
 // fuzz-dict: binary.dict
 #include <vector>
 
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = -1; i <= settings.GetProfileCount(); ++i) settings.GetProfileNameAt(i);
         settings.GetProfileName();
         if (settings.GetProfileCount() > kMaxPlayers) __builtin_trap();  // the list never grows past its screen
+        TSettingsFileContent written;
+        if (settings.SaveSettings() && ReadSettingsFile("user:settings.dat", written) != SettingsFileRead::kRead)
+            __builtin_trap();
     }
     ResetDamagedFiles();
     return 0;

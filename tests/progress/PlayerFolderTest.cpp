@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -490,6 +491,105 @@ TEST_F(PlayerFolderTest, WithNoListReadThePlayersProgressIsToldAndWholeNamesCome
     DestroyTermins();
 }
 
+// A list whose checksum holds but that holds a value no save of the game writes (more
+// players than the list's screen shows, two players on one id, which would share one
+// progress file, a name the name entry cannot give or one taken in another letter case, a
+// current player off the list, an option byte other than 0 or 1) is damaged: it is kept
+// aside and the list read from its copy; without a copy the players of it that are valid
+// and have their files come back, up to the screen's six, and the player is told either
+// way. What a start writes back reads whole again.
+TEST_F(PlayerFolderTest, AListHoldingAValueNoSaveHoldsIsReadFromItsCopyOrWhatIsValidOfItComesBack) {
+    MakeFolder();
+    const std::string good = ReadFile(UserFile("settings.dat"));
+    TSettingsFileContent folder;
+    ASSERT_EQ(ReadSettingsFile("user:settings.dat", folder), SettingsFileRead::kRead);
+    // The data of the list with a checksum that holds, one byte of it changed when asked.
+    const auto saved = [](const TSettingsFileContent& list, size_t byte = 0, uint8_t value = 0) {
+        TBufferBin buffer;
+        WriteSettingsFile(list, buffer);
+        std::string data(buffer.Bytes().begin(), buffer.Bytes().end());
+        if (byte > 0) data[byte] = static_cast<char>(value);
+        const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0);
+        return std::string{char(crc), char(crc >> 8), char(crc >> 16), char(crc >> 24)} + data;
+    };
+    const auto with = [&](const std::function<void(TSettingsFileContent&)>& change) {
+        TSettingsFileContent list = folder;
+        change(list);
+        return saved(list);
+    };
+    const auto bensName = [&](const std::string& name) {
+        return with([&](TSettingsFileContent& list) { list.mProfiles[1].mName = name; });
+    };
+    // Six players more, each with a file of their own.
+    const char* const more[] = {"Eve", "Fay", "Gus", "Hal", "Ida", "Jon"};
+    for (int id = 5; id <= 10; ++id) ASSERT_TRUE(WriteFile(UserFile("user" + std::to_string(id)), "progress"));
+    const std::vector<std::string> all = {"Anna", "Ben", "Cleo", "Dan"}, withoutBen = {"Anna", "Cleo", "Dan"};
+    // Byte offsets in the data: the option bytes from 4, the player count at 13.
+    const struct {
+        std::string name, file;
+        std::vector<std::string> valid;  // the players that come back without a copy
+    } cases[] = {
+        {"ten players", with([&](TSettingsFileContent& list) {
+             for (int32_t id = 5; id <= 10; ++id) list.mProfiles.push_back(ProfileRecord{id, more[id - 5]});
+         }),
+         {"Anna", "Ben", "Cleo", "Dan", "Eve", "Fay"}},
+        {"a player count of -1", saved(folder, 14, 0xFF), {}},
+        {"two players with one id", with([](TSettingsFileContent& list) { list.mProfiles[1].mId = 1; }), withoutBen},
+        {"an id of 0", with([](TSettingsFileContent& list) { list.mProfiles[1].mId = 0; }), withoutBen},
+        {"a name of 30,000 bytes", bensName(std::string(30000, 'B')), withoutBen},
+        {"a name of 11 letters", bensName("Benediktine"), withoutBen},
+        {"an empty name", bensName(""), withoutBen},
+        {"a name with a control byte", bensName("Be\x01n"), withoutBen},
+        {"a name with a space", bensName("Ben B"), withoutBen},
+        {"a name cut inside a letter", bensName("Ben\xD0"), withoutBen},
+        {"a name taken in another letter case", bensName("ANNA"), withoutBen},
+        {"a current player past the list", with([](TSettingsFileContent& list) { list.mCurrent = 4; }), all},
+        {"a current player below none", with([](TSettingsFileContent& list) { list.mCurrent = -2; }), all},
+        {"an option byte of 2", saved(folder, 4, 2), all},
+        {"fullscreen stored as 7", saved(folder, 6, 7), all},
+        {"the custom cursor stored as 255", saved(folder, 8, 255), all},
+    };
+    DamageListener listener;
+    SetDamagedFileListener(&listener);
+    for (bool withCopy : {true, false})
+        for (const auto& c : cases) {
+            const std::string what = c.name + (withCopy ? ", beside a whole copy" : ", no copy");
+            KeepOnlyProfiles();
+            ResetDamagedFiles();
+            listener.lists.clear();
+            ASSERT_TRUE(WriteFile(UserFile("settings.dat"), c.file));
+            if (withCopy) {
+                ASSERT_TRUE(WriteFile(UserFile("settings.dat.good"), good));
+            }
+            TMySettings settings;
+            EXPECT_EQ(settings.LoadSettings(), withCopy) << what;
+            std::vector<std::string> listed;
+            for (const ProfileRecord& record : settings.Profiles()) listed.push_back(record.mName);
+            if (withCopy) {
+                // The copy's players as it lists them, those the damaged file adds after them.
+                ASSERT_GE(listed.size(), 4u) << what;
+                EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 4), all) << what;
+                EXPECT_EQ(settings.GetCurrentProfile(), 1) << what;
+            } else {
+                EXPECT_EQ(listed, c.valid) << what;
+                const int current = settings.GetCurrentProfile();
+                EXPECT_TRUE(listed.empty() ? current == -1 : current >= 0 && current < settings.GetProfileCount())
+                    << what;
+            }
+            EXPECT_TRUE(KeptAside("settings.dat", c.file)) << what;
+            ASSERT_EQ(listener.lists.size(), 1u) << what;
+            EXPECT_EQ(listener.lists[0].listFrom,
+                      withCopy ? TPlayerListReport::Source::kLastGoodCopy : TPlayerListReport::Source::kNone)
+                << what;
+            // What was read back is written at once, whole; nothing read back writes nothing.
+            TSettingsFileContent written;
+            EXPECT_EQ(ReadSettingsFile("user:settings.dat", written),
+                      listed.empty() ? SettingsFileRead::kMissing : SettingsFileRead::kRead)
+                << what;
+            EXPECT_EQ(written.mProfiles.size(), listed.size()) << what;
+        }
+}
+
 // A save stopped between its two files leaves the copy a change behind: the next start
 // writes it again from the settings file. When the settings file is damaged before that
 // start, the list comes from the copy, the player added last is read back from the damaged
@@ -902,6 +1002,8 @@ TEST_F(PlayerFolderTest, WhileTheListCannotBeKeptNoChangeOfPlayersIsLostOrLeaves
             TMySettings settings;
             settings.LoadSettings();
             ASSERT_EQ(settings.GetProfileCount(), 4);
+            // Known from the start: the file left unreadable, or the save of the list read back.
+            EXPECT_FALSE(settings.CanSaveList());
             EXPECT_FALSE(settings.AddProfile("Eve"));
             ASSERT_EQ(settings.GetProfileCount(), 5);
             EXPECT_EQ(settings.GetProfileNameAt(4), "Eve");
@@ -942,9 +1044,12 @@ TEST_F(PlayerFolderTest, WhileTheListCannotBeKeptNoChangeOfPlayersIsLostOrLeaves
     ResetDamagedFiles();
     TMySettings settings;
     settings.LoadSettings();
+    EXPECT_TRUE(settings.CanSaveList());
     EXPECT_FALSE(settings.AddProfile("Eve"));
+    EXPECT_FALSE(settings.CanSaveList());
     InjectFileFailure(UserFile("settings.dat.tmp"), 0);
     EXPECT_TRUE(settings.SaveSettings());
+    EXPECT_TRUE(settings.CanSaveList());
     EXPECT_FALSE(settings.IsPlayerForThisRunOnly(4));
     GetUserInfo()->GetCurrentProgress().mScore = 77;
     EXPECT_TRUE(settings.SaveProfile());

@@ -52,7 +52,10 @@ std::string WithByte(const std::string& file, size_t at, uint8_t value) {
 constexpr size_t kMusicVolume = 8, kPoints = 20, kFlagByte = 24, kSpareFlag = 25, kStage = 44, kLevel = 48,
                  kLevelScore = 52, kScore = 56, kStarted = 66, kInProgress = 67, kFirstTip = 69, kResults = 86,
                  kRewardFlags = kResults + 21 * 12, kStatistics = kRewardFlags + 6, kLevelsCompleted = kStatistics + 8,
-                 kPresetFlags = kStatistics + 24 + 12;
+                 kThreeStarLevels = kStatistics + 20, kPresetFlags = kStatistics + 24 + 12;
+// The statistics' counters in the file's order, each of four bytes from kStatistics on.
+const char* const kCounters[] = {"total score",         "removed tiles",        "levels completed",
+                                 "levels without shuffle", "levels without hint", "levels with three stars"};
 // The time, best score and stars of a level's result.
 size_t Time(size_t level) { return kResults + 12 * level; }
 size_t Score(size_t level) { return Time(level) + 4; }
@@ -180,23 +183,32 @@ TEST_F(ProfileValuesTest, AFileWithAValueNoSaveHoldsIsKeptAsideAndTold) {
         EXPECT_FALSE(StartWith(c.file)) << c.name;
         ExpectKeptAside(c.file, c.name);
     }
+    // Every counter of the statistics only grows from 0.
+    for (size_t i = 0; i < sizeof(kCounters) / sizeof(kCounters[0]); ++i) {
+        const std::string file = WithInt(mOriginal, kStatistics + 4 * i, -1);
+        EXPECT_FALSE(StartWith(file)) << kCounters[i];
+        ExpectKeptAside(file, kCounters[i]);
+    }
 }
 
-// Fields that disagree as no save leaves them load from a file whose checksum holds (a
-// result without a time: earlier games and hand-made files may hold one), but a mended
-// file holding them is not taken: the flipped bit put back is only the likeliest reading.
-// A file that agrees is mended whatever bit of it flipped.
+// Fields that disagree as no save leaves them load from a file whose checksum holds (earlier
+// games and hand-made files may hold them), but a mended file holding them is not taken:
+// the flipped bit put back is only the likeliest reading. What some save holds is mended
+// whatever bit of it flipped, however unlike a player's progress it looks: a level ended in
+// its first second keeps a time of 0 with its score and stars (the developer keys end a
+// level at once), a level lost then a score alone.
 TEST_F(ProfileValuesTest, AMendedFileIsTakenOnlyWhenItsFieldsAgree) {
+    const std::string fiveWithStars = WithInt(WithInt(WithInt(mOriginal, Stars(8), 1), Score(8), 100), Time(8), 40);
     const struct {
         const char* name;
         std::string file;
-    } cases[] = {
-        {"a result of a level never played", WithInt(mOriginal, Score(8), 30720)},
-        {"stars without a time", WithInt(WithInt(mOriginal, Stars(8), 1), Score(8), 100)},
-        {"more levels with stars than counted", WithInt(WithInt(WithInt(mOriginal, Stars(8), 1), Score(8), 100), Time(8), 40)},
+    } disagreeing[] = {
+        {"more levels with stars than counted", fiveWithStars},
+        {"more levels with three stars than counted, one won in its first second",
+         WithInt(WithInt(mOriginal, Time(3), 0), kThreeStarLevels, 3)},
         {"a level in progress never started", WithByte(WithByte(mOriginal, kStarted, 0), kInProgress, 1)},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : disagreeing) {
         EXPECT_TRUE(StartWith(c.file)) << c.name;
         EXPECT_TRUE(mListener.damaged.empty()) << c.name;
         std::string flipped = c.file;
@@ -204,6 +216,27 @@ TEST_F(ProfileValuesTest, AMendedFileIsTakenOnlyWhenItsFieldsAgree) {
         EXPECT_FALSE(StartWith(flipped)) << c.name;
         ExpectKeptAside(flipped, c.name);
     }
+    const struct {
+        const char* name;
+        std::string file;
+    } saved[] = {
+        {"a level won with three stars in its first second", WithInt(mOriginal, Time(3), 0)},
+        {"a level lost in its first second", WithInt(mOriginal, Score(8), 100)},
+        {"a level of a type without stars won in its first second", WithInt(mOriginal, Score(8), 30720)},
+        {"a level with stars won in its first second", WithInt(WithInt(fiveWithStars, Time(8), 0), kLevelsCompleted, 5)},
+        {"every level with stars counted", WithInt(WithInt(fiveWithStars, kLevelsCompleted, 5), kThreeStarLevels, 4)},
+        {"more levels counted than have stars", WithInt(WithInt(mOriginal, kLevelsCompleted, 9), kThreeStarLevels, 7)},
+    };
+    for (const auto& c : saved)
+        for (size_t at : {size_t(0), kMusicVolume, Time(3), Score(8), kLevelsCompleted, c.file.size() - 1}) {
+            std::string flipped = c.file;
+            flipped[at] ^= 0x08;
+            EXPECT_TRUE(StartWith(flipped)) << c.name << ", byte " << at;
+            EXPECT_TRUE(mListener.damaged.empty()) << c.name << ", byte " << at;
+            EXPECT_EQ(ReadFile(UserFile("user1")), c.file) << c.name << ", byte " << at;
+            EXPECT_EQ(mListener.mended, std::vector<std::string>{"Ada " + UserFile("user1.damaged")})
+                << c.name << ", byte " << at;
+        }
     for (size_t at : {size_t(0), kMusicVolume, kStage, Stars(3), kLevelsCompleted, mOriginal.size() - 1}) {
         std::string flipped = mOriginal;
         flipped[at] ^= 0x10;

@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "mahjong/StageCatalog.h"
 #include "progress/Rewards.h"
 #include "progress/UserInfo.h"
+#include "tools/player/ProfileFlips.h"
 
 using namespace testsupport;
 
@@ -117,14 +119,23 @@ TEST_F(ShippedListsTest, ASavedProfileReadsTheSameResultsAndRewardsWithTheShippe
 // A profile as a game with one more game type than the shipped seven saved it
 // (fixtures/one-more-game-type-profile): that game's table had an eighth row at its end,
 // code 15 with help page 8, and its stage list two levels of it at the end of the last stage.
-// It saved the profile with the shipped lists and those two levels, a result for every level
-// (ResultAt), the rewards got at the even places (GotAt), the normal difficulty's preset
-// (its pair times one per type of its table, 7.0 s for type 15), help page 8 among the pages
-// shown, and these statistics. This game reads every field where it lies, keeps what it has
-// no place for (the two levels' results, the pair time of type 15, the page's flag) and,
-// saving the profile, writes the file that game wrote, byte for byte.
+// It saved the profile with the shipped lists and those two levels, as a player leaves it
+// who won every level once: a result for every level (ResultAt), their scores summed in the
+// total, every level counted in the statistics (seven of them with three stars), the help
+// pages of the eight game types shown with the tips a player meets on the way, the rewards
+// those counters reached (all but the two for levels without a hint or a shuffle) and the
+// normal difficulty's preset (its pair times one per type of its table, 7.0 s for type 15).
+// This game reads every field where it lies, keeps what it has no place for (the two
+// levels' results, the pair time of type 15, the page's flag) and, saving the profile,
+// writes the file that game wrote, byte for byte.
+const int32_t kOneMoreTotalScore = 25530, kOneMoreRemovedColls = 3312;
+const bool kOneMoreRewardsGot[kRewardCount] = {true, true, true, true, false, false};
+std::string OneMoreGameTypeFixture() {
+    return ReadFile(SourceDir() + "/tests/progress/fixtures/one-more-game-type-profile");
+}
+
 TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeReadsWholeAndSavesBackUnchanged) {
-    const std::string fixture = ReadFile(SourceDir() + "/tests/progress/fixtures/one-more-game-type-profile");
+    const std::string fixture = OneMoreGameTypeFixture();
     ASSERT_FALSE(fixture.empty());
     ASSERT_TRUE(WriteFile(UserFolder() + "/user1", fixture));
     TUserInfo profile;
@@ -135,10 +146,10 @@ TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeReadsWholeAndSavesBac
     const UserProgress& record = profile.mProgress[0];
     EXPECT_EQ(record.mStage, 2);
     EXPECT_EQ(record.mLevel, 1);
-    EXPECT_EQ(record.mScore, 760);
+    EXPECT_EQ(record.mScore, kOneMoreTotalScore);
     EXPECT_TRUE(record.mStarted);
     for (int flag = 0; flag < kTipCount; ++flag)
-        EXPECT_EQ(record.mTipShown[flag], flag == 0 || flag == 1 || flag == 9) << "tip flag " << flag;
+        EXPECT_EQ(record.mTipShown[flag], flag != 8 && flag != kTipLockedStages) << "tip flag " << flag;
     for (int page = kFirstPageOfHelpRecord; page < kFirstPageOfHelpRecord + kHelpRecordPages; ++page)
         EXPECT_EQ(record.mHelpPageShown[page - kFirstPageOfHelpRecord], page == 8) << "help page " << page;
     // Its levels, the shipped ones and its type's two after them.
@@ -148,11 +159,12 @@ TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeReadsWholeAndSavesBac
         EXPECT_EQ(record.mLevelResults[g].mBestStars, ResultAt(g).mBestStars) << g;
         EXPECT_EQ(record.mLevelResults[g].mTime, ResultAt(g).mTime) << g;
     }
-    for (size_t i = 0; i < kRewardCount; ++i) EXPECT_EQ(gRewardList[i]->mGot, GotAt(i)) << kRewardsAtFixture[i];
-    EXPECT_EQ(gRewardConnector.mTotalScore, 760);
-    EXPECT_EQ(gRewardConnector.mRemovedColls, kRemovedColls);
-    EXPECT_EQ(gRewardConnector.mLevelsCompleted, 7);
-    EXPECT_EQ(gRewardConnector.mLevelsWithoutShuffle, 5);
+    for (size_t i = 0; i < kRewardCount; ++i)
+        EXPECT_EQ(gRewardList[i]->mGot, kOneMoreRewardsGot[i]) << kRewardsAtFixture[i];
+    EXPECT_EQ(gRewardConnector.mTotalScore, kOneMoreTotalScore);
+    EXPECT_EQ(gRewardConnector.mRemovedColls, kOneMoreRemovedColls);
+    EXPECT_EQ(gRewardConnector.mLevelsCompleted, 23);
+    EXPECT_EQ(gRewardConnector.mLevelsWithoutShuffle, 4);
     EXPECT_EQ(gRewardConnector.mLevelsWithoutHint, 4);
     EXPECT_EQ(gRewardConnector.m3StarLevels, 7);
     const TBaseMahjongSettings& preset = profile.GetMahjongSettings();
@@ -178,7 +190,7 @@ TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeReadsWholeAndSavesBac
     // Played on here: a better result for the first level and a higher total score change
     // those fields of the file and nothing else.
     profile.GetLevelResult(0)->mBestScore = 5000;
-    gRewardConnector.mTotalScore = 5760;
+    gRewardConnector.mTotalScore = kOneMoreTotalScore + 5000;
     ASSERT_TRUE(profile.Save("user:user3"));
     std::string expected = fixture.substr(4);
     const auto putInt = [&](size_t at, int32_t value) {
@@ -187,10 +199,22 @@ TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeReadsWholeAndSavesBac
     // The data's offsets: the base block with its one named value ends at 39, the progress
     // record's fields at 78, the results' count, 23 results of 12 bytes, 6 reward flags.
     const size_t firstResult = 78 + 4, totalScore = firstResult + 23 * 12 + kRewardCount;
-    ASSERT_EQ(expected.substr(totalScore, 4), std::string("\xF8\x02\x00\x00", 4));  // 760
+    ASSERT_EQ(expected.substr(totalScore, 4), std::string("\xBA\x63\x00\x00", 4));  // 25530
     putInt(firstResult + 4, 5000);
-    putInt(totalScore, 5760);
+    putInt(totalScore, kOneMoreTotalScore + 5000);
     EXPECT_EQ(ReadFile(UserFolder() + "/user3").substr(4), expected);
+}
+
+// Every value of that profile is one some save holds, so each of its one-bit flips (of its
+// data or its checksum) is mended and loads as that game saved it.
+TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeLoadsAsSavedAfterAnyOneFlippedBit) {
+    const std::string fixture = OneMoreGameTypeFixture();
+    ASSERT_FALSE(fixture.empty());
+    const profileflips::FlipCount count = profileflips::LoadEveryOneBitFlip(fixture);
+    std::printf("one-more-game-type profile of %zu bytes: %zu of %zu one-bit flips load as saved\n", fixture.size(),
+                count.loadedAsSaved, count.flips);
+    EXPECT_EQ(count.flips, fixture.size() * 8);
+    EXPECT_EQ(count.loadedAsSaved, count.flips) << "first: " << count.firstMiss;
 }
 
 // Writes the fixture with the game's own save, the lists as shipped now; run by hand with

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "WayInFixture.h"
 #include "core/File.h"
+#include "core/InputEvent.h"
 #include "core/SaveFailures.h"
 #include "core/Termins.h"
 #include "core/TextUtils.h"
@@ -275,21 +277,33 @@ TEST_F(ProfileWindowsTest, WhileTheListCannotBeSavedTheWindowSaysSoAtTheChange) 
     EXPECT_EQ(window->mSelected, 2);
     EXPECT_FALSE(PathExists(folder + "/user4")) << "a profile that no list names was written";
 
+    // The game knows the list cannot be saved now: Delete tells so at once, and asks nothing.
     ClickWindow(window->GetLine(1));
     ClickWindow(window->mDeleteButton);
-    auto* question = dynamic_cast<TMessageBoxOkCancelWindow*>(FindPopup(TSelectUserWindow::kDeleteBoxId));
-    ASSERT_NE(question, nullptr);
-    ASSERT_TRUE(WaitShown(question));
-    ClickWindow(question->FindChildByName("ok"));
+    EXPECT_EQ(FindPopup(TSelectUserWindow::kDeleteBoxId), nullptr);
     expectNotice("Player not deleted", u"Boris", u"cannot be deleted");
+    EXPECT_EQ(FindPopup(TSelectUserWindow::kDeleteBoxId), nullptr);
     EXPECT_EQ(Settings().GetProfileCount(), 3);
     EXPECT_EQ(LineText(window, 1), u"Boris");
     EXPECT_EQ(window->mSelected, 1);
     EXPECT_TRUE(PathExists(folder + "/user2"));
 
-    window->mSelected = 2;
-    window->OnFlyWindowClosed(nullptr, TSelectUserWindow::kDeleteBoxId, 1);
-    EXPECT_EQ(Settings().GetProfileCount(), 2);
+    // A player of this run only can go: asked as ever.
+    ClickWindow(window->GetLine(2));
+    ClickWindow(window->mDeleteButton);
+    auto* question = dynamic_cast<TMessageBoxOkCancelWindow*>(FindPopup(TSelectUserWindow::kDeleteBoxId));
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(WaitShown(question));
+    ClickWindow(question->FindChildByName("ok"));
+    ASSERT_TRUE(RunUntil([&] { return Settings().GetProfileCount() == 2; }));
+    EXPECT_EQ(FindPopup(kPlayerListNoticeId), nullptr);
+
+    // Once a save of the list goes through, Delete asks again.
+    InjectFileFailure(folder + "/settings.dat.tmp", 0);
+    ASSERT_TRUE(Settings().SaveSettings());
+    ClickWindow(window->GetLine(1));
+    ClickWindow(window->mDeleteButton);
+    EXPECT_NE(FindPopup(TSelectUserWindow::kDeleteBoxId), nullptr);
     EXPECT_EQ(FindPopup(kPlayerListNoticeId), nullptr);
 }
 
@@ -356,6 +370,45 @@ TEST_F(ProfileWindowsTest, TheLineUnderTheNameFieldSaysWhatANameHoldsAndWhatWasL
     int x = 0, y = 0;
     naming->mNote->GetAbsolutePosition(x, y);
     EXPECT_GT(ChangedIn(with, canvas.Capture(), x, y, naming->mNote->GetWidth(), naming->mNote->GetHeight()), 100);
+}
+
+// Typed for real, a character of several UTF-8 bytes reaches the field as its first byte
+// alone: an accented letter is named under the field as a sign is, and the field takes
+// nothing of it; a letter the font cannot show (the demo font shows Latin-1's) is told
+// without its picture.
+TEST_F(ProfileWindowsTest, AnAccentedLetterTypedIsNamedUnderTheNameField) {
+    TUserNameWindow* naming = OpenUserNameWindow(nullptr);
+    ASSERT_TRUE(WaitShown(naming));
+    const auto typeEvent = [](const char* utf8) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+        InputEvent input;
+        ASSERT_TRUE(TranslateSdlEvent(event, input));
+        input.Dispatch();
+    };
+    const auto left = [](const char* key, const std::string& character = "") {
+        return WideToUtf8(Utf8ToWide(FilledTerm(key, "{c}", character)));
+    };
+    const struct {
+        const char* typed;
+        std::string note;
+    } cases[] = {
+        {"\xC3\xA9", left("un_refusedchar", "\xC3\xA9")},    // é
+        {"\xC3\x9C", left("un_refusedchar", "\xC3\x9C")},    // Ü
+        {"\xC3\xB1", left("un_refusedchar", "\xC3\xB1")},    // ñ
+        {"\xD0\x96", left("un_refusedother")},               // a Cyrillic letter the demo font cannot show
+        {"\xC2\xA7", left("un_refusedchar", "\xC2\xA7")},    // a sign of two bytes
+    };
+    typeEvent("A");
+    typeEvent("n");
+    for (const auto& c : cases) {
+        typeEvent(c.typed);
+        Step(0.02f);
+        EXPECT_EQ(naming->mEdit->mText, u"An") << c.typed;
+        EXPECT_EQ(WideToUtf8(naming->mNote->mText), c.note) << c.typed;
+    }
 }
 
 TEST_F(ProfileWindowsTest, NameFieldTakesLettersAndDigitsUpToTenAndOkNeedsAName) {

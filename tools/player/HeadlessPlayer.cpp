@@ -14,6 +14,14 @@
 //   km-player [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]
 //             [--difficulty casual|normal|expert] [--then CHOICE,...] [--idle] [--aids]
 //             [--frame-ms MS] [--shots DIR] [--report] [--finish-after PAIRS]
+//             [--keep-saves DIR] [--check-flips DIR]
+//
+// --keep-saves copies the profile file after each save into DIR ("save-0001" and on, after
+// the copies already there);
+// --check-flips plays nothing: the game starts with its lists as a run does, and every
+// one-bit flip of each file in DIR (each different file once) is loaded as a start loads a
+// profile, one "flips" line per file and a summary; the exit code is 0 when every flip of
+// every file loaded as it was saved.
 //
 // --finish-after ends each level once that many pairs are taken, with the developer keys
 // (backquote, then Delete), as a tester would; --report plays nothing: the game starts on
@@ -41,6 +49,7 @@
 #include <vector>
 
 #include "PlayerStrategy.h"
+#include "ProfileFlips.h"
 #include "app/GameApp.h"
 #include "app/UserFolderNotices.h"
 #include "core/AppState.h"
@@ -92,7 +101,11 @@ struct Options {
     std::string shots;  // folder for canvas pictures; empty: none
     bool report = false;
     int finishAfter = -1;  // pairs after which a level is completed by the Delete key
+    std::string keepSaves;   // folder for a copy of the profile after each save; empty: none
+    std::string checkFlips;  // folder of saved profiles whose one-bit flips are loaded
 };
+
+std::string gKeepSavesFolder;
 
 // The settings of the game with every profile save traced: the file, its size, whether
 // the save replaced the file on disk (a new file under the name, as the temporary file
@@ -116,6 +129,15 @@ public:
         std::printf("profile saved #%d file=%s ok=%d bytes=%lld sum=%08x replaced=%d temp-left=%d\n", mSaves,
                     logical.c_str(), ok ? 1 : 0, exists ? static_cast<long long>(after.st_size) : -1LL,
                     FileSum(path), replaced ? 1 : 0, leftover ? 1 : 0);
+        if (ok && !gKeepSavesFolder.empty()) {
+            // After those an earlier run kept in the folder.
+            std::string copy;
+            do copy = gKeepSavesFolder + FormatString("/save-%04d", ++mKept);
+            while (std::filesystem::exists(copy));
+            std::error_code error;
+            std::filesystem::copy_file(path, copy, error);
+            if (error) std::printf("profile save #%d not kept: %s\n", mSaves, error.message().c_str());
+        }
         return ok;
     }
 
@@ -133,6 +155,7 @@ public:
     }
 
     int mSaves = 0;
+    int mKept = 0;
 };
 
 const char* StateName(int32_t state) {
@@ -451,6 +474,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.aids = true;
         else if (arg == "--report")
             options.report = true;
+        else if (arg == "--keep-saves" && hasValue)
+            options.keepSaves = argv[++i];
+        else if (arg == "--check-flips" && hasValue)
+            options.checkFlips = argv[++i];
         else if (arg == "--finish-after" && hasValue) {
             options.finishAfter = std::atoi(argv[++i]);
             if (options.finishAfter < 0) return false;
@@ -657,6 +684,32 @@ void PrintReport() {
     std::printf("report damaged=%d\n", damaged);
 }
 
+// Every one-bit flip of each saved profile in the folder (each different file once), loaded
+// with the lists the game read at its start; true when every one loaded as saved.
+bool CheckFlips(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> seen;
+    size_t flips = 0, asSaved = 0, bits = 0;
+    for (const std::string& name : names) {
+        const std::string bytes = profileflips::ReadWhole(folder + "/" + name);
+        if (std::find(seen.begin(), seen.end(), bytes) != seen.end()) continue;
+        seen.push_back(bytes);
+        const profileflips::FlipCount count = profileflips::LoadEveryOneBitFlip(bytes);
+        bits += bytes.size() * 8;
+        flips += count.flips;
+        asSaved += count.loadedAsSaved;
+        std::printf("flips %s bytes=%zu flips=%zu as-saved=%zu%s\n", name.c_str(), bytes.size(), count.flips,
+                    count.loadedAsSaved, count.firstMiss.empty() ? "" : (" first-miss=" + count.firstMiss).c_str());
+    }
+    std::printf("flips checked: profiles=%zu of %zu saves, flips=%zu, as-saved=%zu\n", seen.size(), names.size(), flips,
+                asSaved);
+    return !seen.empty() && flips == bits && asSaved == flips;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -666,7 +719,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: %s [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]\n"
                      "          [--difficulty casual|normal|expert] [--then next|replay|menu,...] [--idle] [--aids]\n"
-                     "          [--frame-ms MS] [--shots DIR] [--report] [--finish-after PAIRS]\n",
+                     "          [--frame-ms MS] [--shots DIR] [--report] [--finish-after PAIRS]\n"
+                     "          [--keep-saves DIR] [--check-flips DIR]\n",
                      argv[0]);
         return 2;
     }
@@ -688,6 +742,16 @@ int main(int argc, char** argv) {
         ShutdownApplication();
         return 0;
     }
+    if (!options.checkFlips.empty()) {
+        const bool whole = CheckFlips(options.checkFlips);
+        ShutdownApplication();
+        if (options.userDir.empty()) {
+            std::error_code error;
+            std::filesystem::remove_all(userDir, error);
+        }
+        return whole ? 0 : 1;
+    }
+    gKeepSavesFolder = options.keepSaves;
     gAppState.mLastTicks = GetTicks();
     for (int i = 0; i < 5; ++i) Frame();
 

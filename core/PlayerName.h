@@ -1,0 +1,18 @@
+// What a player's name may hold: what the name entry takes (screens/ProfileWindows), and so
+// all that a player list the game saved holds. Names are kept as UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Characters a player's name may hold.
+constexpr int kMaxNameLength = 10;
+
+// Whether a wide character may be part of a player's name: a digit, a Latin letter or a
+// letter of the basic Cyrillic alphabet.
+bool IsNameCharacter(int32_t code);
+// Whether the text is a name the name entry gives: the UTF-8 of 1 to kMaxNameLength name
+// characters.
+bool IsPlayerName(const std::string& name);
+// The name as names are compared (two players never share one): its letters in one case.
+std::u16string NameCompareKey(const std::string& name);
