@@ -47,8 +47,10 @@ class ProfileAtStartTest : public ShippedGameTest {
 protected:
     virtual std::string Profile() { return Fixture("user1-original"); }
     void PrepareUserFolder() override {
+        // As a new process has them: a start before in this process left its stage list.
         ResetDamagedFiles();
         ResetProfile();
+        gStageCatalog.Clear();
         for (const char* name : {"settings.dat", "settings.dat.good"}) ASSERT_TRUE(WriteFile(UserFile(name), Fixture(name)));
         ASSERT_TRUE(WriteFile(UserFile("user1"), Profile()));
         InstallDamagedFileNotice();
