@@ -446,3 +446,21 @@ TEST_F(ProfileFilesTest, AnUnchangedProfileIsNotWrittenAgain) {
         EXPECT_EQ(ReadFile(UserFile("user1")).substr(4), held) << c.name;
     }
 }
+
+// A player deleted takes the copy of their profile along; and no new player takes an id
+// whose copy still lies in the folder (left by hand, or by an older build), as a damage of
+// the new player's file would read that copy.
+TEST_F(ProfileFilesTest, ACopyGoesWithItsPlayerAndKeepsItsIdFromNewPlayers) {
+    TMySettings settings;
+    settings.AddProfile("Ada");
+    settings.AddProfile("Bob");
+    ASSERT_TRUE(PathExists(UserFile("user2.good")));
+    ASSERT_TRUE(settings.DeleteProfile(1));
+    EXPECT_FALSE(PathExists(UserFile("user2")));
+    EXPECT_FALSE(PathExists(UserFile("user2.good")));
+    // A copy without its file: the id stays taken.
+    ASSERT_TRUE(WriteFile(UserFile("user3.good"), mOriginal));
+    settings.AddProfile("Cleo");
+    EXPECT_EQ(settings.Profiles().back().mId, 4);
+    EXPECT_EQ(ReadFile(UserFile("user3.good")), mOriginal);
+}
