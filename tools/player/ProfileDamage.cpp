@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s --user-dir DIR [--kinds bit,byte,alias]\n", argv[0]);
         return 2;
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string from = userDir + "/Orvane Games/KelvaraMahjong";
     std::string scratch = (fs::exists("/dev/shm") ? std::string("/dev/shm") : fs::temp_directory_path().string()) +
                           "/km-profile-damage-XXXXXX";
@@ -249,6 +250,9 @@ int main(int argc, char** argv) {
         }
         run("two bytes passing for one bit", changes);
     }
+    DeleteRewards();
+    gStageCatalog.Clear();
+    DestroyMahjongSettingsTable();
     DestroyLog();
     std::error_code error;
     fs::remove_all(scratch, error);
