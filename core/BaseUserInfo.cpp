@@ -1,7 +1,5 @@
 #include "core/BaseUserInfo.h"
 
-#include <sys/stat.h>
-
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
 #include "core/File.h"
@@ -79,36 +77,15 @@ TBaseUserInfo::DataRead TBaseUserInfo::ReadData(TBaseBuffer& buffer, TBaseUserIn
     return read;
 }
 
-void TBaseUserInfo::NoteFileHolds(const std::string& path, const std::vector<uint8_t>& data) {
-    struct stat info {};
-    const std::string resolved = ResolvePath(path);
-    if (lstat(resolved.c_str(), &info) != 0) {
-        mLastFile = FileRecord();
-        return;
-    }
-    mLastFile.path = resolved;
-    mLastFile.data = data;
-    mLastFile.device = info.st_dev;
-    mLastFile.inode = info.st_ino;
-    mLastFile.size = info.st_size;
-    mLastFile.modified = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    mLastFile.changed = int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-}
-
 bool TBaseUserInfo::IsSavedIn(const std::string& path) const {
-    const std::string resolved = ResolvePath(path);
-    struct stat info {};
-    if (mLastFile.path != resolved || lstat(resolved.c_str(), &info) != 0) return false;
-    const int64_t modified = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    const int64_t changed = int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-    if (info.st_dev != mLastFile.device || info.st_ino != mLastFile.inode || info.st_size != mLastFile.size ||
-        modified != mLastFile.modified || changed != mLastFile.changed)
-        return false;
     TBufferBin now;
     now.WriteInt(kProfileFileHeader);
     WriteFields(now);
     WriteExtra(now);
-    return now.Bytes() == mLastFile.data;
+    // The file as it lies now, whole: whatever wrote it last (this run, an earlier one, or a
+    // hand that put the same bytes back), it holds what a save would write.
+    TBufferBin there;
+    return there.LoadFromFile(path, true, 0) && there.Bytes() == now.Bytes();
 }
 
 void TBaseUserInfo::WriteInPlace(const std::string& path, TBaseBuffer& buffer, bool fromCopy) {
@@ -123,11 +100,8 @@ void TBaseUserInfo::WriteInPlace(const std::string& path, TBaseBuffer& buffer, b
     GetLog()->Write("damaged profile %s: %s, %s", resolved.c_str(),
                     fromCopy ? "read from its copy" : "one flipped bit put back",
                     saved && replaced ? "written again" : "but it could not be written again");
-    if (saved && replaced) {
-        NoteFileHolds(path, buffer.Bytes());
-        // A profile mended where no whole copy lay beside it has one from now on.
-        if (!fromCopy) KeepCopyInStep(path, buffer);
-    }
+    // A profile mended where no whole copy lay beside it has one from now on.
+    if (saved && replaced && !fromCopy) KeepCopyInStep(path, buffer);
     // Where the damaged bytes lie now: put back under their own name when they could not be
     // kept under another.
     const std::string where = !kept.empty() && NameIsTaken(kept) ? kept : resolved;
@@ -172,7 +146,6 @@ bool TBaseUserInfo::Load(const std::string& path) {
         const DataRead got = ReadData(buffer, read, false);
         if (got.fault.empty()) {
             TBaseUserInfo::operator=(read);
-            NoteFileHolds(path, buffer.Bytes());
             KeepCopyInStep(path, buffer);
             return buffer.AtEnd();
         }
@@ -223,7 +196,6 @@ bool TBaseUserInfo::Save(const std::string& path) {
         GetLog()->Write("could not save the profile %s", path.c_str());
         return false;
     }
-    NoteFileHolds(path, buffer.Bytes());
     // The copy follows only a save that went through, so it always holds a whole file: a
     // kill between the two leaves it a save behind, which the next read of the file mends.
     const std::string copy = ProfileCopyName(path);

@@ -54,9 +54,8 @@ public:
     // way; false when the file could not be written (the old file then stays whole, and so
     // does its copy).
     virtual bool Save(const std::string& path);
-    // Whether the file under the path holds what a save would write now: the bytes this
-    // profile last read from it whole or wrote to it, in the very file it read or wrote
-    // (not replaced or changed since). Such a save can be left out.
+    // Whether the file under the path holds, whole, exactly the bytes a save would write
+    // now: such a save can be left out.
     bool IsSavedIn(const std::string& path) const;
     virtual bool HasKey(const std::string& name) const;
     virtual bool HasPair(const std::string& name, const std::string& value) const;
@@ -116,18 +115,6 @@ private:
     // The bytes of a file that passed every check (mended, or read from the copy) written in
     // place of the damaged file, which is kept aside until they are whole.
     void WriteInPlace(const std::string& path, TBaseBuffer& buffer, bool fromCopy);
-    // Remembers that the file under the path holds the data now (IsSavedIn).
-    void NoteFileHolds(const std::string& path, const std::vector<uint8_t>& data);
-
-    // The file this profile last read whole or wrote: its name, its data and which file
-    // it was (device, inode, size, change times); an empty name for none.
-    struct FileRecord {
-        std::string path;
-        std::vector<uint8_t> data;
-        uint64_t device = 0, inode = 0;
-        int64_t size = 0, modified = 0, changed = 0;
-    };
-    FileRecord mLastFile;
 };
 
 // The name of a profile file's copy, written after each save of it: "<path>.good".

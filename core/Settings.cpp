@@ -257,7 +257,7 @@ void TMySettings::SaveHeldProfile() {
     // A profile never read for the current player (a settings object that has read only
     // the list) is not theirs to save over their file.
     if (!IsValidIndex(mCurrent) || mProfiles[static_cast<size_t>(mCurrent)].mId != mHeldProfileId) return;
-    // Nothing changed since the file was read or written, and it is still that file: it is
+    // Nothing changed since the file was read or written (it holds these very bytes): it is
     // left as it is.
     const std::string file = ProfileFileName(mHeldProfileId);
     if (GetProfile()->IsSavedIn(file)) {

@@ -106,7 +106,8 @@ public:
     bool LoadSettings() override;
     // Nothing is written for a player of this run only.
     bool SaveProfile() override;
-    // Not written when the file holds what it would write (TBaseUserInfo::IsSavedIn).
+    // Not written when the file holds, whole, the bytes it would write
+    // (TBaseUserInfo::IsSavedIn).
     void SaveHeldProfile() override;
     // Writes the settings file, then (once that went through) its last good copy.
     bool SaveSettings() override;

@@ -401,8 +401,8 @@ TEST_F(ProfileFilesTest, ANewPlayerStartsWithNothingOfThePlayerBefore) {
 
 // The held profile is saved (before another player is chosen or added, and at the exit)
 // only when its file does not hold it already: an unchanged one leaves the file as it is
-// (the same inode and times); a change, or a file replaced or changed behind the game's
-// back, is written.
+// (the same inode and times), and so does a file put back with the same bytes; a change,
+// or a file changed behind the game's back, is written.
 TEST_F(ProfileFilesTest, AnUnchangedProfileIsNotWrittenAgain) {
     ASSERT_TRUE(StartWith(mOriginal, Copy::kWhole));
     struct stat before {};
@@ -416,7 +416,7 @@ TEST_F(ProfileFilesTest, AnUnchangedProfileIsNotWrittenAgain) {
         {"a volume changed", true, [] { GetUserInfo()->mSoundVolume = 0.25f; }},
         {"a reward's flag changed", true, [] { gRewardList[1]->mGot = !gRewardList[1]->mGot; }},
         {"nothing changed after that save", false, [] {}},
-        {"the file replaced by the same bytes", true,
+        {"the file replaced by the same bytes", false,
          [] {
              const std::string bytes = ReadFile(UserFolder() + "/user1");
              std::remove((UserFolder() + "/user1").c_str());
