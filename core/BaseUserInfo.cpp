@@ -158,7 +158,7 @@ bool TBaseUserInfo::Load(const std::string& path) {
         if (buffer.IsUnreadable())
             LeaveUnreadableFile(DescribeUnreadableFile(ResolvePath(path), buffer.LoadError()), "profile");
         if (!buffer.HasError()) return false;
-        fault = "its checksum does not match";
+        fault = "it fails its checksum";
     }
     // Damaged. The copy beside it holds the bytes of a save whole: read from there.
     if (ReadFromCopy(path, fault, gameBlockRead)) return true;
