@@ -236,6 +236,11 @@ bool InitApplication() {
     GetSoundManager()->LoadSounds("sounds.xml");
     log->Write("load sounds complete");
 
+    // The profile's file holds one flag per reward, so the rewards exist before it is read:
+    // it is read once, its damage met and told once.
+    LoadRewards("rewards.xml");
+    log->Write("load rewards complete");
+
     TSettings* settings = gAppState.mSettings;
     settings->LoadSettings();
     log->Write("load settings complete");
@@ -247,11 +252,6 @@ bool InitApplication() {
     LoadCursors("cursors.xml");
     GetGameCursors()->SetCustom(settings->IsCustomCursor());
 
-    LoadRewards("rewards.xml");
-    log->Write("load rewards complete");
-    // The profile was read before the rewards existed, so its reward flags, statistics and
-    // rule preset were taken from the wrong bytes; read it again now that they do.
-    settings->LoadProfile();
     LoadTilesets("tilesets/tilesets.xml");
     log->Write("load tilesets complete");
     SelectTileset(0);

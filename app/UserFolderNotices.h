@@ -28,7 +28,8 @@ constexpr int kSaveFailureNoticeId = 45;
 
 // From now on damaged player files (kept aside, core/DamagedFiles) open the same message
 // box: the first file of the run kept aside on its own, naming where it now lies; what
-// reading the player list met, once; and each damaged profile, naming its player.
+// reading the player list met, once; and each damaged profile (mended, read from its copy
+// or started afresh) and each kept profile read back, naming its player.
 void InstallDamagedFileNotice();
 void RemoveDamagedFileNotice();
 // The texts of that box (UTF-8).
@@ -39,6 +40,8 @@ std::string PlayerListTitleKey(const TPlayerListReport& report);
 std::string DamagedProfileText(const std::string& player, const std::string& keptPath);
 std::string UnreadableProfileText(const std::string& player, const TUnreadableFile& file);
 std::string MendedProfileText(const std::string& player, const std::string& keptPath, bool saved);
+std::string RestoredProfileText(const std::string& player, const std::string& keptPath, bool saved);
+std::string ReadBackProfileText(const std::string& player, const std::string& keptPath);
 // Why a file cannot be read, in the player's words: its owner and permissions, or what it is
 // instead of a plain file.
 std::string UnreadableFileReason(const TUnreadableFile& file);

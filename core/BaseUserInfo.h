@@ -38,15 +38,25 @@ public:
     // with bytes left over after the last field (every field read). A damaged file
     // (checksum, size, header, counts or values) is kept aside under a name of its own
     // (core/DamagedFiles), so that no save replaces it. A file that ends early loads zeros
-    // for the fields it lacks. One flipped bit that the checksum points to (a bit of the
-    // checksum itself too) is put back when the values then read pass their checks and
-    // agree with each other (FindDisagreeingFields): the file loads as it was saved, is kept
-    // aside and written again whole at once. A file that is there but cannot be read is
-    // left as it is and never saved over.
+    // for the fields it lacks.
+    // A damaged file is read from its copy (ProfileCopyName) when the copy is whole (its
+    // checksum and every value hold): the profile loads as that save left it, the damaged
+    // file is kept aside and the copy's bytes are written in its place at once. Only where
+    // no whole copy lies beside it (a folder of an older build, or the copy damaged too) is
+    // one flipped bit that the checksum points to (a bit of the checksum itself too) put
+    // back, when the values then read pass their checks and agree with each other
+    // (FindDisagreeingFields): the file loads as it was saved, is kept aside and written
+    // again whole at once. A whole file read brings its copy in step (written again when it
+    // is missing, damaged or a save behind). A file that is there but cannot be read is left
+    // as it is and never saved over.
     virtual bool Load(const std::string& path);
-    // Writes the file through a temporary file renamed into place; false when it could
-    // not be written (the old file then stays whole).
+    // Writes the file through a temporary file renamed into place, then its copy the same
+    // way; false when the file could not be written (the old file then stays whole, and so
+    // does its copy).
     virtual bool Save(const std::string& path);
+    // Whether the file under the path holds, whole, exactly the bytes a save would write
+    // now: such a save can be left out.
+    bool IsSavedIn(const std::string& path) const;
     virtual bool HasKey(const std::string& name) const;
     virtual bool HasPair(const std::string& name, const std::string& value) const;
     // Changes the first pair of that name, or adds one when there is none.
@@ -85,7 +95,30 @@ public:
     float mExtraVolume = 0.5f;  // not saved
     bool mSpareFlag = false;
     int32_t mPoints = 0;
+
+private:
+    // What reading a file's data met: the fault that makes it damaged (empty when it passed
+    // every check), and whether the game's block was read into (it starts afresh when the
+    // file is not taken).
+    struct DataRead {
+        std::string fault;
+        bool headerFault = false;
+        bool gameBlockRead = false;
+    };
+    // Reads the data after the checksum: the base block into `base`, the game's block into
+    // this profile; a mended file must also hold fields that agree with each other.
+    DataRead ReadData(TBaseBuffer& buffer, TBaseUserInfo& base, bool mended);
+    // For a damaged file: its whole copy taken and written in its place; false when there is
+    // no whole copy (a damaged one is kept aside). gameBlockRead is set when the copy was
+    // read into the game's block.
+    bool ReadFromCopy(const std::string& path, const std::string& fault, bool& gameBlockRead);
+    // The bytes of a file that passed every check (mended, or read from the copy) written in
+    // place of the damaged file, which is kept aside until they are whole.
+    void WriteInPlace(const std::string& path, TBaseBuffer& buffer, bool fromCopy);
 };
+
+// The name of a profile file's copy, written after each save of it: "<path>.good".
+std::string ProfileCopyName(const std::string& path);
 
 // Reads a string of a profile file into text: empty when the data has ended; false (damage)
 // for a stored length with its top bit set or one that runs past the end of the data, as

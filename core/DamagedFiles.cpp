@@ -1,5 +1,6 @@
 #include "core/DamagedFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +23,8 @@ TDamagedFileGathering* gGathering = nullptr;
 std::set<std::string> gLeftInPlace;
 // Files that are there but cannot be read: not the game's to replace.
 std::set<std::string> gUnreadable;
-// Files mended in this run: told once, however often they are read (the profile is read
-// twice at the start, and again when its player is chosen).
+// Files mended (or read from their copy) in this run: told once, however often they are
+// read (a player chosen again reads the profile again).
 std::set<std::string> gMended;
 // Files read back from a kept file in this run: once only (a file kept aside again is not
 // read back a second time in the run, which would tell the player twice).
@@ -143,6 +144,30 @@ KeptNameChoice ChooseKeptName(const std::string& path) {
     return choice;
 }
 
+// Another name in the file's folder that leads to the same file (device and inode): a second
+// name given to it there; empty when it has none. Only a file with more than one name can
+// have one.
+std::string OtherNameInFolder(const std::string& path, const struct stat& info) {
+    if (info.st_nlink < 2) return std::string();
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string own = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return std::string();
+    std::string found;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == own || name == "." || name == "..") continue;
+        struct stat other {};
+        if (lstat((folder + "/" + name).c_str(), &other) == 0 && SameFile(other, info)) {
+            found = folder + "/" + name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
 void LeaveInPlace(const std::string& path, const char* what, const std::string& why) {
     GetLog()->Write("damaged %s file %s could not be kept aside: %s", what, path.c_str(), why.c_str());
     GetLog()->Write("damaged %s file %s stays where it is; nothing is saved over it", what, path.c_str());
@@ -255,6 +280,14 @@ std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* w
         const std::string candidate = KeptName(path, copy);
         struct stat info {};
         if (lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // A second name of another file of the folder (another player's profile) holds none
+        // of this file's bytes: reading it back would hand that file's content over.
+        const std::string other = OtherNameInFolder(candidate, info);
+        if (!other.empty()) {
+            GetLog()->Write("%s file %s is not there; its kept file %s is not read back: it is the same file as %s",
+                            what, path.c_str(), candidate.c_str(), other.c_str());
+            continue;
+        }
         const bool newer = newest.empty() || info.st_mtim.tv_sec > newestTime.tv_sec ||
                            (info.st_mtim.tv_sec == newestTime.tv_sec && info.st_mtim.tv_nsec > newestTime.tv_nsec);
         if (!newer) continue;
@@ -288,10 +321,10 @@ bool LeaveUnreadableFile(const TUnreadableFile& file, const char* what) {
 
 bool IsUnreadableFileLeftInPlace(const std::string& resolvedPath) { return gUnreadable.count(resolvedPath) != 0; }
 
-void NoteMendedFile(const std::string& resolvedPath, const std::string& keptPath, bool saved) {
+void NoteMendedFile(const std::string& resolvedPath, const std::string& keptPath, bool saved, bool fromCopy) {
     gDamagedFileMet = true;
     if (!gMended.insert(resolvedPath).second) return;
-    if (gGathering) gGathering->AddMended(TDamagedFileGathering::Mended{resolvedPath, keptPath, saved});
+    if (gGathering) gGathering->AddMended(TDamagedFileGathering::Mended{resolvedPath, keptPath, saved, fromCopy});
 }
 
 bool HasDamagedFileBeenMet() { return gDamagedFileMet; }
@@ -320,6 +353,16 @@ void ReportUnreadableProfile(const std::string& player, const TUnreadableFile& f
 void ReportMendedProfile(const std::string& player, const std::string& keptPath, bool saved) {
     gDamagedFileMet = true;
     if (gDamagedFileListener) gDamagedFileListener->OnMendedProfile(player, keptPath, saved);
+}
+
+void ReportRestoredProfile(const std::string& player, const std::string& keptPath, bool saved) {
+    gDamagedFileMet = true;
+    if (gDamagedFileListener) gDamagedFileListener->OnRestoredProfile(player, keptPath, saved);
+}
+
+void ReportReadBackProfile(const std::string& player, const std::string& keptPath) {
+    gDamagedFileMet = true;
+    if (gDamagedFileListener) gDamagedFileListener->OnReadBackProfile(player, keptPath);
 }
 
 void ResetDamagedFiles() {

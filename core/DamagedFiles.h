@@ -56,6 +56,13 @@ public:
     // under keptPath; saved tells whether the mended file was written in its place (if not,
     // the next start mends it again).
     virtual void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) {}
+    // The named player's damaged profile was read from the copy kept beside it: the damaged
+    // file lies under keptPath; saved tells whether the copy's bytes were written in its
+    // place (if not, the next start reads the copy again).
+    virtual void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved) {}
+    // The named player's profile was not there and was read back, whole, from the file a
+    // start kept aside under keptPath.
+    virtual void OnReadBackProfile(const std::string& player, const std::string& keptPath) {}
 };
 
 // Not owned; null removes it.
@@ -88,6 +95,8 @@ bool SettleDamagedFile(const std::string& logicalPath, const std::string& keptPa
 // and before writing a file in its place, or a run of an earlier build that moved it aside
 // for that), its bytes are given their name back (a second name, or a copy), so that the
 // reader mends it or keeps it aside again and tells the player as for a file it met there.
+// Only a kept file of its own is read back: one that is the same file (device and inode) as
+// another name of the folder (a second name of another player's file) is passed over.
 // Logged. Returns the kept name it was read back from; empty when there was none, or it
 // could not be read back (logged).
 std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* what);
@@ -99,8 +108,8 @@ bool LeaveUnreadableFile(const TUnreadableFile& file, const char* what);
 bool IsUnreadableFileLeftInPlace(const std::string& resolvedPath);
 // A damaged file whose one flipped bit its reader put back and wrote again in its place
 // (saved, or not when that write failed); gathered for the reader's notice, the first time
-// in a run only.
-void NoteMendedFile(const std::string& resolvedPath, const std::string& keptPath, bool saved);
+// in a run only. fromCopy: not mended but read from the copy kept beside it.
+void NoteMendedFile(const std::string& resolvedPath, const std::string& keptPath, bool saved, bool fromCopy = false);
 // While one lives, the files kept aside are gathered in it instead of being reported one by
 // one: whoever opened it tells the player in one report. Gatherings nest; the innermost
 // gathers.
@@ -119,8 +128,9 @@ public:
     struct Mended {
         std::string path, kept;
         bool saved = false;
+        bool fromCopy = false;
     };
-    // Files whose one flipped bit was put back.
+    // Files whose one flipped bit was put back, or that were read from their copy.
     const std::vector<Mended>& MendedFiles() const { return mMended; }
     void AddMended(const Mended& mended) { mMended.push_back(mended); }
 
@@ -135,6 +145,8 @@ void ReportPlayerList(const TPlayerListReport& report);
 void ReportDamagedProfile(const std::string& player, const std::string& keptPath);
 void ReportUnreadableProfile(const std::string& player, const TUnreadableFile& file);
 void ReportMendedProfile(const std::string& player, const std::string& keptPath, bool saved);
+void ReportRestoredProfile(const std::string& player, const std::string& keptPath, bool saved);
+void ReportReadBackProfile(const std::string& player, const std::string& keptPath);
 // True once a damaged file was met since start-up (or since the last reset).
 bool HasDamagedFileBeenMet();
 // Forgets the damaged files met so far (and those left in place, the unreadable ones too),

@@ -58,8 +58,11 @@ void TMySettings::InitGameToSettings() {
 bool TMySettings::IdInUse(int32_t id) const {
     for (const ProfileRecord& record : mProfiles)
         if (record.mId == id) return true;
-    // Whatever lies under the name, readable or not: a new player's first save would replace it.
-    return NameIsTaken(ResolvePath(ProfileFileName(id)));
+    // Whatever lies under the name, readable or not: a new player's first save would replace
+    // it. Nor is an id whose profile copy lies there free: the new player's file, found
+    // damaged before its first save, would be read from another player's copy.
+    const std::string file = ProfileFileName(id);
+    return NameIsTaken(ResolvePath(file)) || NameIsTaken(ResolvePath(ProfileCopyName(file)));
 }
 
 int32_t TMySettings::NextFreeId() const {
@@ -157,6 +160,9 @@ bool TMySettings::DeleteProfile(int index) {
     // A player of this run only has no file; a file under the id now is none of theirs.
     if (runOnly) return true;
     const std::string file = ProfileFileName(record.mId);
+    // The copy first: a delete stopped after it leaves the file, which the folder's notice
+    // tells as progress without a name, never a copy that a later player of the id would read.
+    std::remove(ResolvePath(ProfileCopyName(file)).c_str());
     for (const char* suffix : {"", "_main", "_bonus"}) std::remove(ResolvePath(file + suffix).c_str());
     return true;
 }
@@ -168,7 +174,12 @@ bool TMySettings::ProfileNameExists(const std::string& name) const {
     return false;
 }
 
-void TMySettings::ClearUserInfo() { GetProfile()->Reset(); }
+void TMySettings::ClearUserInfo() {
+    // The rewards' flags and the lasting statistics go with the progress: they are the record
+    // of the player before, which a player added or chosen next never takes over. (The base
+    // block, the volumes and the like, stays.)
+    TSettings::ResetProgress();
+}
 
 namespace {
 bool WindowIsFullscreen() {
@@ -196,14 +207,22 @@ bool TMySettings::LoadProfileAt(int index) {
     const ProfileRecord& record = mProfiles[static_cast<size_t>(index)];
     TDamagedFileGathering damaged;
     // A profile a start kept aside and then ended before writing it again is read from there.
-    PutBackKeptDamagedFile(ProfileFileName(record.mId), "profile");
+    const std::string readBack = PutBackKeptDamagedFile(ProfileFileName(record.mId), "profile");
     const bool loaded = GetProfile()->Load(ProfileFileName(record.mId));
     // Read, or a fresh one in its place: either way the player's from now on.
     mHeldProfileId = record.mId;
     for (const TUnreadableFile& file : damaged.Unreadable()) ReportUnreadableProfile(record.mName, file);
-    for (const TDamagedFileGathering::Mended& mended : damaged.MendedFiles())
-        ReportMendedProfile(record.mName, mended.kept, mended.saved);
+    for (const TDamagedFileGathering::Mended& mended : damaged.MendedFiles()) {
+        if (mended.fromCopy)
+            ReportRestoredProfile(record.mName, mended.kept, mended.saved);
+        else
+            ReportMendedProfile(record.mName, mended.kept, mended.saved);
+    }
     for (const std::string& kept : damaged.Kept()) ReportDamagedProfile(record.mName, kept);
+    // A kept file read back whole is the player's progress again: told, as the player was
+    // told when it was kept aside.
+    const bool whole = damaged.Kept().empty() && damaged.MendedFiles().empty() && damaged.Unreadable().empty();
+    if (!readBack.empty() && whole) ReportReadBackProfile(record.mName, readBack);
     return loaded;
 }
 
@@ -224,7 +243,16 @@ bool TMySettings::SaveProfile() {
 void TMySettings::SaveHeldProfile() {
     // A profile never read for the current player (a settings object that has read only
     // the list) is not theirs to save over their file.
-    if (IsValidIndex(mCurrent) && mProfiles[static_cast<size_t>(mCurrent)].mId == mHeldProfileId) SaveProfile();
+    if (!IsValidIndex(mCurrent) || mProfiles[static_cast<size_t>(mCurrent)].mId != mHeldProfileId) return;
+    // Nothing changed since the file was read or written (it holds these very bytes): it is
+    // left as it is.
+    const std::string file = ProfileFileName(mHeldProfileId);
+    if (GetProfile()->IsSavedIn(file)) {
+        GetLog()->Write("profile %s unchanged since it was last read or saved: not written again",
+                        ResolvePath(file).c_str());
+        return;
+    }
+    SaveProfile();
 }
 
 namespace {

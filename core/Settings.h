@@ -56,10 +56,12 @@ public:
 class TMySettings : public TSettings {
 public:
     void InitGameToSettings() override;
-    // The new player takes the next id; past kMaxProfileId the lowest one free. With no id
+    // The new player takes the next id; past kMaxProfileId the lowest one free (never one
+    // whose profile file or its copy is still there). With no id
     // free (a folder holding that many profile files) no player is added, and the player is
     // told that progress cannot be kept. The player before is saved first (SaveHeldProfile),
-    // then the list naming the new player; when the list cannot be saved (its file
+    // the profile cleared (ClearUserInfo: nothing of the player before but the base block),
+    // then the list naming the new player is saved; when the list cannot be saved (its file
     // unreadable in this run, or not writable) the new player plays in this run only: no
     // profile file is written for them, as no list would name it, and false tells the caller
     // to say so.
@@ -70,7 +72,8 @@ public:
     bool RenameProfile(const std::string& name) override;
     std::string GetProfileName() const override { return GetProfileNameAt(mCurrent); }
     std::string GetProfileNameAt(int index) const override;
-    // Saves the current player's profile (SaveHeldProfile), then reads the chosen one's.
+    // Saves the current player's profile (SaveHeldProfile), clears it (ClearUserInfo), then
+    // reads the chosen one's.
     void SelectProfile(int index) override;
     int GetCurrentProfile() const override { return mCurrent; }
     int GetProfileCount() const override { return static_cast<int>(mProfiles.size()); }
@@ -81,6 +84,9 @@ public:
     // failed, until one goes through.
     bool CanSaveList() const override;
     bool ProfileNameExists(const std::string& name) const override;
+    // The progress, the rewards' flags and the lasting statistics back to a new player's
+    // (TSettings::ResetProgress, without a save); the base block (volumes, values, points)
+    // stays.
     void ClearUserInfo() override;
     bool IsFullscreen() const override { return mFullscreen; }
     void ReadFullscreen() override;
@@ -104,6 +110,8 @@ public:
     bool LoadSettings() override;
     // Nothing is written for a player of this run only.
     bool SaveProfile() override;
+    // Not written when the file holds, whole, the bytes it would write
+    // (TBaseUserInfo::IsSavedIn).
     void SaveHeldProfile() override;
     // Writes the settings file, then (once that went through) its last good copy.
     bool SaveSettings() override;
@@ -125,7 +133,8 @@ private:
     std::vector<std::string> UnlistedProfileFiles() const;
     // 0 when no id is free.
     int32_t NextFreeId() const;
-    // Loads the player's profile; a damaged one is reported with the player's name.
+    // Loads the player's profile; a damaged one, one read from its copy and a kept file read
+    // back whole are reported with the player's name.
     bool LoadProfileAt(int index);
     bool IsValidIndex(int index) const { return index >= 0 && index < GetProfileCount(); }
     // A record of the list has the id, or a profile file of that id exists.

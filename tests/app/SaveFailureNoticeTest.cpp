@@ -1,7 +1,8 @@
 // The first failed save of a run opens the game's own message box with the folder's path,
 // on top of the popups already open; later failures only log. The first damaged file kept
 // aside opens the same box with the path it was kept under; what reading the player list
-// met, and a damaged profile with its player's name, open it in their own words.
+// met, and a damaged profile (started afresh, or read from its copy) or a kept one read back
+// with its player's name, open it in their own words.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,6 +48,9 @@ protected:
             <Row><Cell><Data>PlayerListUnlistedMany</Data></Cell><Cell><Data>{n} unnamed.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListFilesIn</Data></Cell><Cell><Data>Kept in</Data></Cell></Row>
             <Row><Cell><Data>ProfileDamaged</Data></Cell><Cell><Data>{name} starts afresh; kept as</Data></Cell></Row>
+            <Row><Cell><Data>ProfileRestored</Data></Cell><Cell><Data>{name} from the copy; kept as</Data></Cell></Row>
+            <Row><Cell><Data>ProfileReadBackTitle</Data></Cell><Cell><Data>Read back</Data></Cell></Row>
+            <Row><Cell><Data>ProfileReadBack</Data></Cell><Cell><Data>{name} read back from</Data></Cell></Row>
             </Table></Worksheet></Workbook>)");
         ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
         dir.Write("assets/ui/mbok.xml", R"(<ui><object name='window' type='flywindow' w='300' h='100' time='0' stay='-1'/>
@@ -174,22 +178,40 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
     }
 }
 
-// A damaged profile met through the player list names its player, in the box of its own.
+// A damaged profile met through the player list names its player, in the box of its own:
+// started afresh where no copy lies beside it, read from its copy where one does; and so
+// does a kept profile read back whole when nothing lay under its name.
 TEST_F(SaveFailureNoticeTest, ADamagedProfileIsToldWithItsPlayersName) {
     InstallDamagedFileNotice();
-    ResetDamagedFiles();
     TMyWindowManager* manager = GetWindowManager();
     TMySettings settings;
     settings.AddProfile("Zoë");
     const int32_t id = settings.Profiles()[0].mId;
     const std::string file = UserFolder() + "/user" + std::to_string(id);
-    ASSERT_TRUE(WriteFile(file, "damaged"));
-    EXPECT_FALSE(settings.LoadProfile());
-    manager->Update(0.016f);
-    ASSERT_EQ(Notices(kDamagedFileNoticeId), 1);
-    auto* box = static_cast<TMessageBoxOkWindow*>(manager->Popups().back());
-    EXPECT_EQ(WideToUtf8(box->GetMessageLabel()->mText), "Zoë starts afresh; kept as " + file + ".damaged");
-    EXPECT_EQ(WideToUtf8(box->GetCaptionLabel()->mText), "Damaged");
-    std::remove((file + ".damaged").c_str());
+    const std::string saved = ReadFile(file);
+    const struct {
+        const char* name;
+        bool copy, readBack, loaded;
+        std::string title, text;
+    } cases[] = {
+        {"no copy", false, false, false, "Damaged", "Zoë starts afresh; kept as " + file + ".damaged"},
+        {"copy whole", true, false, true, "Damaged", "Zoë from the copy; kept as " + file + ".damaged"},
+        {"kept file read back", false, true, true, "Read back", "Zoë read back from " + file + ".damaged"},
+    };
+    for (const auto& c : cases) {
+        ResetDamagedFiles();
+        for (const char* suffix : {"", ".good", ".damaged"}) std::remove((file + suffix).c_str());
+        ASSERT_TRUE(WriteFile(c.readBack ? file + ".damaged" : file, c.readBack ? saved : "damaged"));
+        if (c.copy) {
+            ASSERT_TRUE(WriteFile(file + ".good", saved));
+        }
+        EXPECT_EQ(settings.LoadProfile(), c.loaded) << c.name;
+        manager->Update(0.016f);
+        ASSERT_EQ(Notices(kDamagedFileNoticeId), 1) << c.name;
+        auto* box = static_cast<TMessageBoxOkWindow*>(manager->Popups().back());
+        EXPECT_EQ(WideToUtf8(box->GetMessageLabel()->mText), c.text) << c.name;
+        EXPECT_EQ(WideToUtf8(box->GetCaptionLabel()->mText), c.title) << c.name;
+        delete manager->Remove(box);
+    }
     EmptyUserFolder();
 }

@@ -469,6 +469,15 @@ TEST_F(TextFitDamagedSettingsTest, TheUserFolderNoticesReadWholeWithALongDataFol
     buffer.WriteInt(1);
     ASSERT_FALSE(buffer.SaveToFile("user:a-folder-that-is-not-there/user1", true, 0));
     ExpectNoticeReadsWhole(kSaveFailureNoticeId, "progress-notice");
+    RemovePopups();
+
+    // A player's profile read from its copy, and a kept one read back, under the longest
+    // kept name.
+    ReportRestoredProfile("Anna", folder + "/user32767.damaged-100", true);
+    ExpectNoticeReadsWhole(kDamagedFileNoticeId, "restored-profile-notice");
+    RemovePopups();
+    ReportReadBackProfile("Anna", folder + "/user32767.damaged-100");
+    ExpectNoticeReadsWhole(kDamagedFileNoticeId, "read-back-profile-notice");
 }
 
 // The popups whose texts the code writes: each text from the table it is read from.
@@ -649,8 +658,11 @@ TEST_F(TextFitUnreadableSettingsTest, TheNoticesOfFilesThatCannotBeReadOrLockedF
     list(report);
     for (const TUnreadableFile& file : {owned, pipe, failed})
         notices.push_back({"UnreadableFileTitle", UnreadableProfileText(name, file)});
-    for (const bool saved : {true, false})
+    for (const bool saved : {true, false}) {
         notices.push_back({"DamagedFileTitle", MendedProfileText(name, folder + "/user32767.damaged-100", saved)});
+        notices.push_back({"DamagedFileTitle", RestoredProfileText(name, folder + "/user32767.damaged-100", saved)});
+    }
+    notices.push_back({"ProfileReadBackTitle", ReadBackProfileText(name, folder + "/user32767.damaged-100")});
     notices.push_back({"NoFolderLockTitle", NoFolderLockText(folder)});
     // While the list cannot be saved: a new player of this run only, a player not deleted.
     notices.push_back({"PlayerForThisRunTitle", PlayerForThisRunText(name)});

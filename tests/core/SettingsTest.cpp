@@ -440,6 +440,7 @@ TEST_F(SettingsTest, ResettingProgressClearsProfileAndRewardsThenSaves) {
     settings.AddProfile("Anna");
     provider.profile.mMusicVolume = 0.1f;
     provider.profile.saves.clear();
+    provider.progressResets = 0;  // the new player's own, at AddProfile
     settings.ResetProgress();
     EXPECT_FLOAT_EQ(provider.profile.mMusicVolume, 0.4f);
     EXPECT_EQ(provider.progressResets, 1);

@@ -1,11 +1,16 @@
-// A damaged "user:user<id>": what a profile's one flipped bit is put back from. The first
-// byte picks the form: its low bit writes the rest of the input with a valid checksum and
-// then changes one byte of the file anywhere, its checksum's included (the next two bytes
-// name it, the byte after is the change), else the input goes to the file as it is, checksum
-// and all. The profile is loaded as the settings load it (the demo stages and rewards in
-// place). A changed file must then hold exactly the bytes saved (mended and written again)
-// or lie aside as it was, with nothing under its name: a mend that put back anything but
-// what was saved fails. What was read saves a file that loads back whole.
+// A damaged "user:user<id>": what a profile's copy or its one flipped bit puts back. The
+// first byte picks the form: its low bit writes the rest of the input with a valid checksum
+// and then changes one byte of the file anywhere, its checksum's included (the next two
+// bytes name it, the byte after is the change), else the input goes to the file as it is,
+// checksum and all. With bit 1 set (and the low bit) the file as saved lies beside it as its
+// copy, and with bit 2 set too a second byte is changed (named by the three bytes after the
+// form byte, before the first change's): wider damage, which a copy puts back whole where
+// the one-bit mend may not. The profile is loaded as the settings load
+// it (the demo stages and rewards in place). A changed file must then hold exactly the bytes
+// saved (read from a whole copy, or mended, and written again) or lie aside as it was, with
+// nothing under its name: a mend that put back anything but what was saved fails, and so
+// does any load beside a whole copy that does not give the saved bytes. What was read saves
+// a file that loads back whole.
 // fuzz-dict: binary.dict
 #include <tinyxml.h>
 
@@ -45,12 +50,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Input input(data, size);
     fuzzsupport::ByteReader reader(data, size);
     const uint8_t form = reader.Byte();
+    const bool withCopy = (form & 3) == 3;
+    size_t secondAt = 0;
+    uint8_t secondChange = 0;
+    if (withCopy && (form & 4)) {
+        secondAt = reader.Byte();
+        secondAt |= static_cast<size_t>(reader.Byte()) << 8;
+        secondChange = reader.Byte();
+    }
     std::vector<uint8_t> saved;
-    const std::vector<uint8_t> file = fuzzsupport::SaveFileWithOneChange(reader, form, &saved);
+    std::vector<uint8_t> file = fuzzsupport::SaveFileWithOneChange(reader, form, &saved);
+    if (withCopy && (form & 4) && !file.empty()) file[secondAt % file.size()] ^= secondChange;
+    // Two changes the checksum cannot see (it matches again) are no damage it could find.
+    const bool checksumSees =
+        file.size() < 4 || Crc32(file.data() + 4, file.size() - 4, 0) !=
+                               (uint32_t(file[0]) | uint32_t(file[1]) << 8 | uint32_t(file[2]) << 16 | uint32_t(file[3]) << 24);
     const std::string path = input.Write("user:user1", file.data(), file.size());
     if (TiXmlElement* root = LoadXml("rewards.xml")) ReadRewardList(root);
     ReleaseSharedXml();
     ResetDamagedFiles();
+    // Whether the saved bytes are a whole profile (every check passes), read under a name of
+    // their own: only such a copy is read from.
+    bool copyWhole = false;
+    if (withCopy) {
+        input.Write("user:user3", saved.data(), saved.size());
+        TUserInfo alone;
+        alone.Load("user:user3");
+        bool kept = false;
+        FileBytes("user:user3.damaged", kept);
+        copyWhole = !kept;
+        input.Write("user:user1.good", saved.data(), saved.size());
+        ResetDamagedFiles();
+    }
     {
         TDamagedFileGathering gathering;
         TUserInfo profile;
@@ -66,9 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             bool there = false, kept = false;
             const std::vector<uint8_t> now = FileBytes(path, there);
             const std::vector<uint8_t> aside = FileBytes(path + ".damaged", kept);
-            // Mended: the bytes saved, exactly. Otherwise kept aside as it was, and nothing
-            // under its name.
-            if (mendSaved ? now != saved : there || !kept || aside != file) __builtin_trap();
+            // Beside a whole copy: the bytes saved, exactly, and the damaged file aside as it
+            // was. Mended: the bytes saved, exactly. Otherwise kept aside as it was, and
+            // nothing under its name.
+            if (copyWhole ? checksumSees && (now != saved || !kept || aside != file)
+                          : mendSaved ? now != saved : there || !kept || aside != file)
+                __builtin_trap();
         }
         profile.GetCurrentProgress();
         profile.Save("user:user2");

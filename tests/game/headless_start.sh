@@ -11,8 +11,8 @@ user="$data/Orvane Games/KelvaraMahjong"
 log="$user/log.txt"
 [ -f "$log" ] || { echo "no log.txt in the user folder"; exit 1; }
 expected=("int start" "load ui/interface.xml complete" "load settings complete" "load stages complete"
-          "load fonts complete" "load sounds complete" "load settings complete" "load userinfo complete"
-          "InitGameToSettings complete" "load rewards complete" "load tilesets complete"
+          "load fonts complete" "load sounds complete" "load rewards complete" "load settings complete"
+          "load userinfo complete" "InitGameToSettings complete" "load tilesets complete"
           "LayoutsInit complete" "int complete" "run mainmenu window")
 line=0
 for want in "${expected[@]}"; do

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# A start killed at every step of mending a damaged file, in a folder where no file can be
-# given a second name (as on vfat or some network folders): strace makes every link() of
+# A start killed at every step of putting back a damaged file, in a folder where no file can
+# be given a second name (as on vfat or some network folders): strace makes every link() of
 # the player fail, and kills it (SIGKILL) on entering its first, second, third ... fsync
 # and rename (each file is written, synced, then renamed into place), one kill a run, until
 # a run ends without meeting the step. After each kill the game is started again on the
 # folder as it lies, still without second names, and must load the player with every
-# result: a damaged profile is copied aside, never moved, until its mended file is whole,
-# and a player list read back from a damaged file the same.
+# result: a damaged profile is copied aside, never moved, until the bytes of its copy (or,
+# with no copy beside it, its mended bytes) are whole in its place, and a player list read
+# back from a damaged file the same. So is a start that writes a profile's copy again (gone,
+# as in an older build's folder): the file itself is never touched.
 # Skipped (exit 77) where strace is missing or may not trace.
 set -u
 source "$(dirname "$0")/common.bash"
@@ -43,13 +45,17 @@ damage() {
     cp -a "$data/whole" "$user"
     case "$1" in
         profile) flip "$user/user1" 100 ;;
+        # With no copy beside it, as an older build left the folder: its flipped bit is put back.
+        mend) flip "$user/user1" 100 && rm -f "$user/user1.good" ;;
+        copy) rm -f "$user/user1.good" ;;
         # Its copy gone, the list comes back only from the damaged file.
         list) flip "$user/settings.dat" 6 && rm -f "$user/settings.dat.good" ;;
     esac
 }
 
+[ -f "$user/user1.good" ] || fail "no copy of the profile beside it" "$trace"
 kills=0
-for what in profile list; do
+for what in profile mend copy list; do
     for step in fsync rename; do
         for (( n = 1; ; n++ )); do
             [ "$n" -le 40 ] || fail "$what: still killed at the ${n}th $step" "$trace"
@@ -70,15 +76,18 @@ for what in profile list; do
                 fail "$what, killed at $step $n: the next start lost progress" "$data/after.txt"
             fi
         done
-        # The run that met no such step mended the file and kept the damaged one aside.
+        # The run that met no such step put the file back and kept the damaged one aside (or
+        # wrote the copy again).
         [ "$(grep '^report \(players\|score\|result\)' "$trace")" = "$expected" ] ||
             fail "$what: the start that was not killed lost progress" "$trace"
         case "$what" in
-            profile) kept="$user/user1.damaged" ;;
+            profile | mend) kept="$user/user1.damaged" ;;
+            copy) cmp -s "$user/user1" "$user/user1.good" || fail "copy: not written again" "$trace"
+                kept="$user/user1" ;;
             list) kept="$user/settings.dat.damaged" ;;
         esac
         [ -f "$kept" ] || fail "$what: the damaged file was not kept aside" "$trace"
     done
 done
-[ "$kills" -ge 6 ] || { echo "FAILED: only $kills kills: the steps were not met"; exit 1; }
-echo "a start killed at each of $kills steps of a mend without second names lost nothing: ok"
+[ "$kills" -ge 12 ] || { echo "FAILED: only $kills kills: the steps were not met"; exit 1; }
+echo "a start killed at each of $kills steps of putting back a file without second names lost nothing: ok"

@@ -161,6 +161,12 @@ protected:
         std::remove(UserFile("stale.dat").c_str());
         return stale;
     }
+    // The players' profile copies go, as in a folder an older build left: damaged profiles
+    // are then mended or kept aside (tests/progress/ProfileFilesTest.cpp reads them from
+    // their copies). A whole profile read, or mended, has its copy again.
+    static void RemoveProfileCopies() {
+        for (int id = 1; id <= 5; ++id) std::remove(UserFile("user" + std::to_string(id) + ".good").c_str());
+    }
     // Every file of the folder but the players' profiles and the log goes.
     static void KeepOnlyProfiles() {
         for (const auto& entry : std::filesystem::directory_iterator(UserFolder())) {
@@ -287,9 +293,10 @@ TEST_F(PlayerFolderTest, WithoutAGoodCopyADamagedSettingsFileGivesTheDefaults) {
     EXPECT_EQ(listener.lists[0].folder, UserFolder());
 }
 
-// One flipped bit of a profile (of its data or of its checksum) is put back as the
-// settings' is: the player's progress loads as it was saved, the mended file is written in
-// place at once and the damaged one kept aside. Any other damage is kept aside and told.
+// Without a copy beside it, one flipped bit of a profile (of its data or of its checksum) is
+// put back as the settings' is: the player's progress loads as it was saved, the mended file
+// is written in place at once and the damaged one kept aside. Any other damage is kept aside
+// and told.
 TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsMendedOrKeptAsideAndTold) {
     MakeFolder();
     const std::string good = ReadFile(UserFile("user2"));
@@ -303,6 +310,7 @@ TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsMendedOrKeptAsideAndTold) {
     for (const Damage& d : damages) {
         PutDamaged("user2", d.bytes, listener);
         if (HasFatalFailure()) return;
+        RemoveProfileCopies();
         TUserInfo profile;
         profile.GetCurrentProgress().mScore = 7;
         // (Zeros from near the end may flip a single bit too.)
@@ -339,6 +347,7 @@ TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsMendedOrKeptAsideAndTold) {
 
 TEST_F(PlayerFolderTest, ADamagedFileWithNoFreeNameBesideItIsNeverSavedOver) {
     MakeFolder();
+    RemoveProfileCopies();
     for (const char* base : {"user2", "settings.dat"}) {
         WriteFile(UserFile(std::string(base) + ".damaged"), "copy 1");
         for (int copy = 2; copy <= 100; ++copy)
@@ -641,6 +650,7 @@ TEST_F(PlayerFolderTest, ACopyAChangeBehindIsWrittenAgainOrItsGapTold) {
 // the player afresh.
 TEST_F(PlayerFolderTest, ADamagedProfileIsToldWithItsPlayersName) {
     MakeFolder();
+    RemoveProfileCopies();
     DamageListener listener;
     SetDamagedFileListener(&listener);
     std::string ben = ReadFile(UserFile("user2"));
@@ -1129,6 +1139,7 @@ TEST_F(PlayerFolderTest, AMendedProfileThatCannotBeSavedIsMendedAgainAtTheNextSt
         InjectFileFailure(UserFile("user2.tmp"), ENOSPC);
         for (int start = 0; start < 2; ++start) {
             if (start == 1) InjectFileFailure(UserFile("user2.tmp"), 0);
+            RemoveProfileCopies();
             ResetDamagedFiles();
             listener.mended.clear();
             TMySettings settings;
@@ -1174,6 +1185,7 @@ TEST_F(PlayerFolderTest, AKeptFileWithoutItsOwnIsReadBackAndTold) {
             const std::string damaged = mendable ? benChanged : ben.substr(0, ben.size() / 2);
             for (const char* name : {"user2", "user2.damaged", "user2.damaged-2", "user2.damaged-3"})
                 std::remove(UserFile(name).c_str());
+            RemoveProfileCopies();
             for (const char* name : {"settings.dat", "settings.dat.good"}) ASSERT_TRUE(WriteFile(UserFile(name), list));
             ASSERT_TRUE(WriteFile(UserFile("user2.damaged"), "an older damaged profile"));
             std::filesystem::last_write_time(UserFile("user2.damaged"), past);

@@ -100,7 +100,8 @@ protected:
     bool StartWith(const std::string& profile) {
         ResetDamagedFiles();
         mListener = Listener();
-        std::remove(UserFile("user1.damaged").c_str());
+        // No copy of the profile beside it, as an older build left the folder.
+        for (const char* name : {"user1.damaged", "user1.good"}) std::remove(UserFile(name).c_str());
         EXPECT_TRUE(WriteFile(UserFile("settings.dat"), Fixture("settings.dat")));
         EXPECT_TRUE(WriteFile(UserFile("settings.dat.good"), Fixture("settings.dat.good")));
         EXPECT_TRUE(WriteFile(UserFile("user1"), profile));

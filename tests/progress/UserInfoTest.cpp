@@ -478,6 +478,9 @@ TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
         variants.push_back({"data cut to " + std::to_string(cut) + ", checksum fixed", WithChecksum(data.substr(0, cut)), true});
 
     for (const Variant& v : variants) {
+        // With no copy beside it, as an older build left the folder (a file read whole
+        // leaves one: tests/progress/ProfileFilesTest.cpp reads damaged files from it).
+        std::remove(UserFile("user5.good").c_str());
         ASSERT_TRUE(WriteFile(UserFile("user5"), v.bytes));
         TUserInfo profile;
         profile.mMusicVolume = 0.75f;
@@ -529,6 +532,8 @@ TEST_F(UserInfoTest, TwoFlippedBitsAreKeptAsideToldOnceAndLogged) {
     FillIn(source);
     ASSERT_TRUE(source.Save("user:user1"));
     ASSERT_TRUE(source.Save("user:user2"));
+    // No copies beside them, as an older build left the folder.
+    for (const char* copy : {"user1.good", "user2.good"}) std::remove(UserFile(copy).c_str());
     std::string flipped = ReadFile(UserFile("user1"));
     // Two bytes: one alone would be put back by the checksum.
     flipped[40] = static_cast<char>(flipped[40] ^ 0x10);
@@ -966,6 +971,7 @@ TEST_F(UserInfoTest, FilesThatEndEarlyLoadZerosForWhatTheyLack) {
     ASSERT_EQ(topBit.substr(kAfterValues - 3, 3), std::string("T\0\0", 3));
     topBit[kAfterValues - 1] = '\x80';
     ASSERT_TRUE(WriteFile(UserFile("user2"), WithChecksum(topBit)));
+    std::remove(UserFile("user2.good").c_str());  // no copy to read it from
     TUserInfo back;
     back.mPoints = 5;
     EXPECT_FALSE(back.Load("user:user2"));
@@ -1028,6 +1034,7 @@ TEST_F(UserInfoTest, SettingsSelectingADamagedProfileKeepItAsideAndTheList) {
     std::string damaged = data;
     damaged.replace(63, 4, "\x00\x00\x00\x10", 4);
     ASSERT_TRUE(WriteFile(UserFile("user1"), WithChecksum(damaged)));
+    std::remove(UserFile("user1.good").c_str());  // no copy to read it from
     settings.SelectProfile(0);
     EXPECT_EQ(GetUserInfo()->mProgress[0].mScore, 0);
     EXPECT_FALSE(PathExists(UserFile("user1")));

@@ -13,13 +13,19 @@
 //
 //   km-kill-test [--kills N] [--seed S] [--player PATH] [--user-dir DIR] [--quiet]
 //                [--start-levels N] [--levels-per-run N] [--frame-ms MS] [--finish-after PAIRS]
-//                [--after-recovery]
+//                [--after-recovery] [--damaged-profile]
 //
 // --after-recovery starts every run (once a player exists) on a player list that must be
 // read back: one bit of "settings.dat" flipped (the checksum shows which) and its copy
 // gone, so that the names come back only from the damaged file. The run is killed right
 // after the game read them back, or 0.1 to 3 s after that; the next start must list every
 // player (the damaged files kept aside are allowed, and cleared after the check).
+//
+// --damaged-profile starts every run (once a player exists) on the player's profile with one
+// byte changed at a random place, its copy whole beside it, so that the progress comes back
+// from the copy, written in place of the damaged file. The run is killed right after the
+// game read the copy, or 0.1 to 3 s after that; the next start must hold every result (the
+// damaged files kept aside are allowed, and cleared after the check).
 //
 // --player defaults to km-player beside this program; --user-dir keeps the folder (a
 // fresh one is made and removed otherwise). A run starts on one of the first
@@ -62,6 +68,7 @@ struct Options {
     int frameMs = 48;
     int finishAfter = -1;
     bool afterRecovery = false;
+    bool damagedProfile = false;
 };
 
 // One started km-player with its output read line by line.
@@ -329,6 +336,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.finishAfter = std::atoi(argv[++i]);
         else if (arg == "--after-recovery")
             options.afterRecovery = true;
+        else if (arg == "--damaged-profile")
+            options.damagedProfile = true;
         else
             return false;
     }
@@ -337,7 +346,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 
 // Where a run is killed: a moment of its own, or a moment after an event of the trace.
 struct KillPlan {
-    enum Kind { kAnyMoment, kCaption, kLevelEnd, kSave, kReadBack } kind = kAnyMoment;
+    enum Kind { kAnyMoment, kCaption, kLevelEnd, kSave, kReadBack, kFromCopy } kind = kAnyMoment;
     long delayMs = 0;
     static const char* Name(Kind kind) {
         switch (kind) {
@@ -345,6 +354,7 @@ struct KillPlan {
         case kLevelEnd: return "after the level end";
         case kSave: return "after a save";
         case kReadBack: return "after the player list was read back";
+        case kFromCopy: return "after the profile was read from its copy";
         default: return "at any moment";
         }
     }
@@ -353,6 +363,23 @@ struct KillPlan {
 // The line the game logs for each player it reads back from a damaged settings file.
 bool IsReadBackLine(const std::string& line) {
     return line.find(") read back from the damaged settings file ") != std::string::npos;
+}
+
+// The line the game logs when it reads a damaged profile from its copy.
+bool IsFromCopyLine(const std::string& line) { return line.find("read from its copy") != std::string::npos; }
+
+// The first player's profile as a start must read it from its copy: one byte of "user1"
+// changed at a random place (the checksum's four too), the copy left whole.
+bool DamageProfile(const std::string& userDir, long at, int change) {
+    const std::string folder = userDir + "/Orvane Games/KelvaraMahjong";
+    FILE* file = std::fopen((folder + "/user1").c_str(), "r+b");
+    if (!file) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : 0;
+    ok = ok && size > 0 && std::fseek(file, at % size, SEEK_SET) == 0;
+    const int byte = ok ? std::fgetc(file) : EOF;
+    ok = ok && byte != EOF && std::fseek(file, at % size, SEEK_SET) == 0 && std::fputc(byte ^ change, file) != EOF;
+    return std::fclose(file) == 0 && ok;
 }
 
 // The folder's player list as a start must read it back: one bit of "settings.dat" flipped
@@ -384,7 +411,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: %s [--kills N] [--seed S] [--player PATH] [--user-dir DIR] [--quiet]\n"
                      "          [--start-levels N] [--levels-per-run N] [--frame-ms MS] [--finish-after PAIRS]\n"
-                     "          [--after-recovery]\n",
+                     "          [--after-recovery] [--damaged-profile]\n",
                      argv[0]);
         return 2;
     }
@@ -422,7 +449,7 @@ int main(int argc, char** argv) {
     // How long an unkilled run takes, to spread the kills at any moment over it.
     long typicalRunMs = 20000;
     int kills = 0, finished = 0, runs = 0, failures = 0;
-    int killsByKind[5] = {0, 0, 0, 0, 0};
+    int killsByKind[6] = {0, 0, 0, 0, 0, 0};
     int killsInCaption = 0;
     while (kills < options.kills && failures == 0) {
         ++runs;
@@ -431,13 +458,18 @@ int main(int argc, char** argv) {
         const long pick = uniform(0, 99);
         // The list read back at the start, then the run killed right after that or within
         // its first seconds.
-        const bool damagedMade = options.afterRecovery && before.players > 0;
-        if (damagedMade && !DamagePlayerList(userDir)) {
+        const bool damagedMade = (options.afterRecovery || options.damagedProfile) && before.players > 0;
+        if (damagedMade && options.afterRecovery && !DamagePlayerList(userDir)) {
             std::printf("FAILED: the player list could not be damaged\n");
             return 1;
         }
+        if (damagedMade && options.damagedProfile &&
+            !DamageProfile(userDir, uniform(0, 1 << 20), static_cast<int>(uniform(1, 255)))) {
+            std::printf("FAILED: the profile could not be damaged\n");
+            return 1;
+        }
         if (damagedMade) {
-            plan.kind = KillPlan::kReadBack;
+            plan.kind = options.afterRecovery ? KillPlan::kReadBack : KillPlan::kFromCopy;
             plan.delayMs = pick < 50 ? uniform(0, 30) : uniform(100, 3000);
         } else if (pick < 35) {
             plan.kind = KillPlan::kAnyMoment;
@@ -500,7 +532,8 @@ int main(int argc, char** argv) {
                 const bool trigger = (plan.kind == KillPlan::kCaption && line == "caption levelcompletetext") ||
                                      (plan.kind == KillPlan::kLevelEnd && line.compare(0, 12, "level ended ") == 0) ||
                                      (plan.kind == KillPlan::kSave && line.compare(0, 14, "profile saved ") == 0) ||
-                                     (plan.kind == KillPlan::kReadBack && IsReadBackLine(line));
+                                     (plan.kind == KillPlan::kReadBack && IsReadBackLine(line)) ||
+                                     (plan.kind == KillPlan::kFromCopy && IsFromCopyLine(line));
                 if (trigger) {
                     armed = true;
                     killAt = Clock::now() + std::chrono::milliseconds(plan.delayMs);
@@ -542,10 +575,11 @@ int main(int argc, char** argv) {
         before = now;
     }
     std::printf("kill test %s: %d kills (%d at any moment, %d after a completion caption, %d after a level end, "
-                "%d after a save, %d after the player list was read back; %d while a caption stood) in %d runs, %d "
-                "runs ended by themselves, %zu levels done, %d players, total score %d, seed %u\n",
+                "%d after a save, %d after the player list was read back, %d after the profile was read from its "
+                "copy; %d while a caption stood) in %d runs, %d runs ended by themselves, %zu levels done, %d players, "
+                "total score %d, seed %u\n",
                 failures ? "FAILED" : "passed", kills, killsByKind[0], killsByKind[1], killsByKind[2], killsByKind[3],
-                killsByKind[4], killsInCaption, runs, finished, before.results.size(), before.players, before.score,
+                killsByKind[4], killsByKind[5], killsInCaption, runs, finished, before.results.size(), before.players, before.score,
                 options.seed);
     if (options.userDir.empty()) {
         std::error_code error;

@@ -1,0 +1,466 @@
+// A player's profile file and the files beside it: the copy written after each save, from
+// which a damaged file is read whole (the one-bit mend only where no whole copy lies beside
+// it), a kept file read back when nothing lies under the profile's name (told, and only a
+// file of its own), the first file of a new player (nothing of the player before but the
+// base block), and a save of an unchanged profile left out. Ada's folder
+// (fixtures/profile-two-changed-bytes) holds her profile as the game saved it with the
+// shipped lists, and three copies with two changed bytes each whose checksum difference
+// equals that of one other changed byte.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ShippedListsFixture.h"
+#include "TestSupport.h"
+#include "core/BufferBin.h"
+#include "core/DamagedFiles.h"
+#include "core/File.h"
+#include "core/SaveFailures.h"
+#include "core/Settings.h"
+#include "mahjong/StageCatalog.h"
+#include "progress/Rewards.h"
+#include "progress/UserInfo.h"
+
+using namespace testsupport;
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+    return ReadFile(SourceDir() + "/tests/progress/fixtures/profile-two-changed-bytes/" + name);
+}
+
+std::string WithChecksum(const std::string& data) {
+    const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0);
+    return std::string{char(crc), char(crc >> 8), char(crc >> 16), char(crc >> 24)} + data;
+}
+
+// The 32-bit value at a file offset, the checksum made to match.
+std::string WithInt(const std::string& file, size_t at, int32_t value) {
+    std::string data = file.substr(4);
+    for (size_t i = 0; i < 4; ++i) data[at - 4 + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+    return WithChecksum(data);
+}
+
+// The profile in memory as its file holds it, without the checksum.
+std::string Held() {
+    TBufferBin buffer;
+    buffer.WriteInt(kProfileFileHeader);
+    GetUserInfo()->WriteFields(buffer);
+    GetUserInfo()->WriteExtra(buffer);
+    return std::string(buffer.Bytes().begin(), buffer.Bytes().end());
+}
+
+// The progress of a new player: no score, no result, no statistics, no reward.
+bool HoldsNoProgress() {
+    const TUserInfo* profile = GetUserInfo();
+    const UserProgress& record = profile->mProgress[0];
+    bool none = profile->mDifficultyMode == kNoDifficultyChosen && record.mScore == 0 && record.mLevel == -1 &&
+                gRewardConnector.mTotalScore == 0 && gRewardConnector.mLevelsCompleted == 0 &&
+                gRewardConnector.m3StarLevels == 0;
+    for (const LevelResult& result : record.mLevelResults) none = none && result.mBestScore == 0 && result.mBestStars == 0;
+    for (const TReward* reward : gRewardList) none = none && !reward->mGot;
+    return none;
+}
+
+struct Listener : TDamagedFileListener {
+    void OnFirstDamagedFile(const std::string& keptPath) override { told.push_back("kept " + keptPath); }
+    void OnDamagedProfile(const std::string& player, const std::string& keptPath) override {
+        told.push_back("afresh " + player + " " + keptPath);
+    }
+    void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) override {
+        told.push_back("mended " + player + " " + keptPath + (saved ? "" : " not saved"));
+    }
+    void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved) override {
+        told.push_back("from the copy " + player + " " + keptPath + (saved ? "" : " not saved"));
+    }
+    void OnReadBackProfile(const std::string& player, const std::string& keptPath) override {
+        told.push_back("read back " + player + " " + keptPath);
+    }
+    std::vector<std::string> told;
+};
+
+struct Damage {
+    std::string name, bytes;
+};
+
+class ProfileFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseGameIdentity();
+        EmptyUserFolder();
+        TiXmlDocument rewards;
+        ASSERT_NO_FATAL_FAILURE(ReadShippedLists(rewards));
+        InstallProfileProvider();
+        ResetDamagedFiles();
+        SetDamagedFileListener(&mListener);
+        mOriginal = Fixture("user1-original");
+        ASSERT_EQ(mOriginal.size(), 439u);
+    }
+    void TearDown() override {
+        InjectLinkFailure(UserFolder(), 0);
+        SetDamagedFileListener(nullptr);
+        SetProfileProvider(nullptr);
+        ResetDamagedFiles();
+        gStageCatalog.Clear();
+        DeleteRewards();
+        gRewardConnector.ResetAll();
+    }
+    static std::string UserFile(const std::string& name) { return UserFolder() + "/" + name; }
+
+    enum class Copy { kNone, kWhole, kDamaged };
+    // A start on Ada's folder with `profile` under her file's name and her copy as asked:
+    // true when her progress was read.
+    bool StartWith(const std::string& profile, Copy copy) {
+        ResetDamagedFiles();
+        mListener = Listener();
+        for (const auto& entry : std::filesystem::directory_iterator(UserFolder()))
+            if (entry.path().filename().string().rfind("user1", 0) == 0) std::filesystem::remove(entry.path());
+        EXPECT_TRUE(WriteFile(UserFile("settings.dat"), Fixture("settings.dat")));
+        EXPECT_TRUE(WriteFile(UserFile("settings.dat.good"), Fixture("settings.dat.good")));
+        EXPECT_TRUE(WriteFile(UserFile("user1"), profile));
+        if (copy != Copy::kNone) {
+            EXPECT_TRUE(WriteFile(UserFile("user1.good"), copy == Copy::kWhole ? mOriginal : mOriginal.substr(0, 200)));
+        }
+        // As a fresh start has them.
+        ResetProfile();
+        TMySettings settings;
+        EXPECT_TRUE(settings.LoadSettings());
+        EXPECT_EQ(settings.GetProfileName(), "Ada");
+        return settings.LoadProfile();
+    }
+    // Ada's progress exactly as she saved it.
+    bool HoldsAsSaved() const { return Held() == mOriginal.substr(4); }
+    std::vector<std::string> Told(const std::string& what) const {
+        return {what + " Ada " + UserFile("user1.damaged")};
+    }
+
+    Listener mListener;
+    std::string mOriginal;
+};
+
+}  // namespace
+
+// With its copy whole beside it, every damage of the file (a bit or a byte changed anywhere,
+// the file cut short or zero-filled from some offset, two changed bytes that pass for one,
+// a value no save holds behind a checksum that matches) loads exactly as saved: the copy's
+// bytes written in its place, the damaged file kept aside as it was, the copy untouched,
+// and the player told that the progress came from the copy and where the damaged file lies.
+TEST_F(ProfileFilesTest, EveryDamageOfAFileWithItsCopyWholeLoadsExactlyAsSaved) {
+    ASSERT_TRUE(StartWith(mOriginal, Copy::kWhole));
+    ASSERT_TRUE(HoldsAsSaved());
+    EXPECT_TRUE(mListener.told.empty());
+    std::vector<Damage> damages;
+    for (size_t i = 0; i < mOriginal.size(); ++i) {
+        std::string bit = mOriginal, byte = mOriginal;
+        bit[i] = static_cast<char>(bit[i] ^ (1 << (i % 8)));
+        byte[i] = static_cast<char>(byte[i] ^ 0x5A);
+        damages.push_back({"a bit of byte " + std::to_string(i) + " flipped", bit});
+        damages.push_back({"byte " + std::to_string(i) + " changed", byte});
+        if (i % 16 != 0 && i > 8) continue;
+        damages.push_back({"cut to " + std::to_string(i), mOriginal.substr(0, i)});
+        std::string zeroed = mOriginal;
+        for (size_t j = i; j < zeroed.size(); ++j) zeroed[j] = '\0';
+        damages.push_back({"zeros from " + std::to_string(i), zeroed});
+    }
+    for (const char* name : {"user1-a", "user1-b", "user1-c"}) damages.push_back({name, Fixture(name)});
+    damages.push_back({"stars 4, checksum matching", WithInt(mOriginal, 86 + 8, 4)});
+    damages.push_back({"score -510, checksum matching", WithInt(mOriginal, 56, -510)});
+    damages.push_back({"a header of 999, checksum matching", WithInt(mOriginal, 4, 999)});
+    for (const Damage& d : damages) {
+        EXPECT_TRUE(StartWith(d.bytes, Copy::kWhole)) << d.name;
+        EXPECT_TRUE(HoldsAsSaved()) << d.name;
+        EXPECT_EQ(ReadFile(UserFile("user1")), mOriginal) << d.name;
+        EXPECT_EQ(ReadFile(UserFile("user1.damaged")), d.bytes) << d.name;
+        EXPECT_EQ(ReadFile(UserFile("user1.good")), mOriginal) << d.name;
+        EXPECT_EQ(mListener.told, Told("from the copy")) << d.name;
+    }
+}
+
+// The three files whose two changed bytes pass for one: with the copy whole each loads as
+// the original; without a whole copy (none, as an older build left the folder, or one
+// damaged too) each loads as the original or is kept aside, never as other progress. A
+// damaged copy is kept aside too, and not told: the profile beside it is told for itself.
+TEST_F(ProfileFilesTest, TwoChangedBytesThatPassForOneLoadAsSavedFromTheCopyAndNeverAsOtherProgress) {
+    for (const char* name : {"user1-a", "user1-b", "user1-c"}) {
+        const std::string damaged = Fixture(name);
+        for (const Copy copy : {Copy::kWhole, Copy::kNone, Copy::kDamaged}) {
+            const std::string what = std::string(name) + (copy == Copy::kWhole  ? ", copy whole"
+                                                          : copy == Copy::kNone ? ", no copy"
+                                                                                : ", copy damaged");
+            const bool loaded = StartWith(damaged, copy);
+            EXPECT_EQ(ReadFile(UserFile("user1.damaged")), damaged) << what;
+            if (copy == Copy::kWhole) {
+                EXPECT_TRUE(loaded && HoldsAsSaved()) << what;
+                EXPECT_EQ(mListener.told, Told("from the copy")) << what;
+                continue;
+            }
+            if (copy == Copy::kDamaged) {
+                EXPECT_EQ(ReadFile(UserFile("user1.good.damaged")), mOriginal.substr(0, 200)) << what;
+            }
+            const bool afresh = !loaded && HoldsNoProgress() && !PathExists(UserFile("user1"));
+            EXPECT_TRUE(afresh || (loaded && HoldsAsSaved())) << what << ": loaded as other progress";
+            EXPECT_EQ(mListener.told, Told(afresh ? "afresh" : "mended")) << what;
+        }
+    }
+}
+
+// A whole file read brings its copy in step: a copy missing (an older build's folder),
+// damaged (kept aside first) or a save behind (a kill between the two files) is written
+// again from it; one that cannot be read is left as it is. Nothing of it is told: no
+// progress is missing. A save writes the file and then its copy.
+TEST_F(ProfileFilesTest, AWholeFileBringsItsCopyInStepAndEverySaveWritesBoth) {
+    const std::string behind = WithInt(mOriginal, 56, 400);
+    const struct {
+        const char* name;
+        std::string copy;  // empty: none
+    } cases[] = {{"missing", ""}, {"damaged", mOriginal.substr(0, 100)}, {"a save behind", behind}};
+    for (const auto& c : cases) {
+        std::remove(UserFile("user1.good.damaged").c_str());
+        ASSERT_TRUE(StartWith(mOriginal, Copy::kNone));
+        if (c.copy.empty()) {
+            std::remove(UserFile("user1.good").c_str());
+        } else {
+            ASSERT_TRUE(WriteFile(UserFile("user1.good"), c.copy));
+        }
+        ResetDamagedFiles();
+        TMySettings settings;
+        ASSERT_TRUE(settings.LoadSettings());
+        EXPECT_TRUE(settings.LoadProfile()) << c.name;
+        EXPECT_TRUE(HoldsAsSaved()) << c.name;
+        EXPECT_EQ(ReadFile(UserFile("user1")), mOriginal) << c.name;
+        EXPECT_EQ(ReadFile(UserFile("user1.good")), mOriginal) << c.name;
+        EXPECT_EQ(PathExists(UserFile("user1.good.damaged")), c.copy.size() == 100) << c.name;
+        EXPECT_TRUE(mListener.told.empty()) << c.name;
+    }
+    // One that cannot be read (a folder under its name) stays as it is, and no save is told
+    // to have failed for it.
+    ASSERT_TRUE(StartWith(mOriginal, Copy::kNone));
+    std::remove(UserFile("user1.good").c_str());
+    MakeDirs(UserFile("user1.good"));
+    ResetSaveFailures();
+    TMySettings settings;
+    ASSERT_TRUE(settings.LoadSettings());
+    EXPECT_TRUE(settings.LoadProfile());
+    GetUserInfo()->GetCurrentProgress().mScore = 600;
+    EXPECT_TRUE(settings.SaveProfile());
+    EXPECT_TRUE(std::filesystem::is_directory(UserFile("user1.good")));
+    EXPECT_FALSE(HasSaveFailed());
+    RemoveTree(UserFile("user1.good"));
+    // Every save: the file, then the same bytes as its copy.
+    GetUserInfo()->GetCurrentProgress().mScore = 700;
+    EXPECT_TRUE(settings.SaveProfile());
+    EXPECT_NE(ReadFile(UserFile("user1")), mOriginal);
+    EXPECT_EQ(ReadFile(UserFile("user1.good")), ReadFile(UserFile("user1")));
+    EXPECT_TRUE(mListener.told.empty());
+}
+
+// The copy's bytes written in place of the damaged file: where the folder has no second
+// names the damaged file is copied aside and replaced all the same; where it cannot be kept
+// under another name (every name taken) the progress still comes from the copy for the
+// run, the damaged file stays under its name, unsaved over, and the player is told that the
+// next start reads the copy again, which it does.
+TEST_F(ProfileFilesTest, WithoutSecondNamesOrAFreeNameTheCopyIsStillRead) {
+    std::string damaged = mOriginal;
+    damaged[300] ^= 0x08;
+    InjectLinkFailure(UserFolder(), EPERM);
+    EXPECT_TRUE(StartWith(damaged, Copy::kWhole));
+    EXPECT_TRUE(HoldsAsSaved());
+    EXPECT_EQ(ReadFile(UserFile("user1")), mOriginal);
+    EXPECT_EQ(ReadFile(UserFile("user1.damaged")), damaged);
+    EXPECT_EQ(mListener.told, Told("from the copy"));
+    InjectLinkFailure(UserFolder(), 0);
+
+    for (int start = 0; start < 2; ++start) {
+        ResetDamagedFiles();
+        mListener = Listener();
+        ASSERT_TRUE(WriteFile(UserFile("user1"), damaged));
+        for (int copy = 1; copy <= 100; ++copy)
+            WriteFile(UserFile(copy == 1 ? "user1.damaged" : "user1.damaged-" + std::to_string(copy)), "taken");
+        ResetProfile();
+        TMySettings settings;
+        ASSERT_TRUE(settings.LoadSettings());
+        EXPECT_TRUE(settings.LoadProfile()) << start;
+        EXPECT_TRUE(HoldsAsSaved()) << start;
+        EXPECT_EQ(ReadFile(UserFile("user1")), damaged) << start;
+        EXPECT_EQ(mListener.told, std::vector<std::string>{"from the copy Ada " + UserFile("user1") + " not saved"})
+            << start;
+        EXPECT_FALSE(settings.SaveProfile()) << start;
+        EXPECT_EQ(ReadFile(UserFile("user1")), damaged) << start;
+        EXPECT_EQ(ReadFile(UserFile("user1.good")), mOriginal) << start;
+    }
+}
+
+// A start that finds no file under the profile's name but a kept one beside it reads the
+// kept file back: one that turns out whole is the player's progress again, and the player
+// is told so and where it lies. Only a file of its own is read back: one that is a second
+// name of another player's file (the same device and inode) is passed over, and that
+// player's file stays as it was.
+TEST_F(ProfileFilesTest, AKeptFileReadBackIsToldAndTakenOnlyWhenItIsAFileOfItsOwn) {
+    {
+        // Ada (id 1) and Bob (id 2), each with progress of their own.
+        TMySettings settings;
+        for (const char* name : {"Ada", "Bob"}) {
+            settings.AddProfile(name);
+            GetUserInfo()->GetCurrentProgress().mScore = name[0] == 'A' ? 510 : 2200;
+            ASSERT_TRUE(settings.SaveProfile());
+        }
+        settings.SelectProfile(0);
+    }
+    const std::string ada = ReadFile(UserFile("user1")), bob = ReadFile(UserFile("user2"));
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const struct {
+        const char* name;
+        bool own;           // Ada's own kept file, an hour old
+        bool bobsLinked;    // a second name of Bob's file, newer
+    } cases[] = {{"her own", true, false}, {"Bob's file", false, true}, {"both", true, true}};
+    for (const auto& c : cases) {
+        for (const char* name : {"user1", "user1.good", "user1.damaged", "user1.damaged-2"})
+            std::remove(UserFile(name).c_str());
+        if (c.own) {
+            ASSERT_TRUE(WriteFile(UserFile("user1.damaged-2"), ada));
+            std::filesystem::last_write_time(UserFile("user1.damaged-2"), past);
+        }
+        if (c.bobsLinked) {
+            ASSERT_EQ(link(UserFile("user2").c_str(), UserFile("user1.damaged").c_str()), 0);
+        }
+        ResetDamagedFiles();
+        mListener = Listener();
+        ResetProfile();
+        TMySettings settings;
+        ASSERT_TRUE(settings.LoadSettings());
+        ASSERT_EQ(settings.GetProfileName(), "Ada");
+        EXPECT_EQ(settings.LoadProfile(), c.own) << c.name;
+        EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, c.own ? 510 : 0) << c.name;
+        EXPECT_EQ(mListener.told, c.own ? std::vector<std::string>{"read back Ada " + UserFile("user1.damaged-2")}
+                                        : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(PathExists(UserFile("user1")), c.own) << c.name;
+        // Bob's file, and his progress, are his.
+        EXPECT_EQ(ReadFile(UserFile("user2")), bob) << c.name;
+        settings.SelectProfile(1);
+        EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 2200) << c.name;
+        EXPECT_EQ(ReadFile(UserFile("user2")), bob) << c.name;
+        settings.SelectProfile(0);
+    }
+}
+
+// A new player's first file holds nothing of the player before but the base block (the
+// volumes and the like): no level result, no statistics, no reward flag. So does the
+// profile of a player chosen whose file is not there.
+TEST_F(ProfileFilesTest, ANewPlayerStartsWithNothingOfThePlayerBefore) {
+    TMySettings settings;
+    settings.AddProfile("Alice");
+    TUserInfo* profile = GetUserInfo();
+    profile->mMusicVolume = 0.8f;
+    profile->GetCurrentProgress().mScore = 130;
+    profile->GetCurrentProgress().mStarted = true;
+    *profile->GetLevelResult(0) = LevelResult{0, 40, 130, 3};
+    gRewardConnector.mTotalScore = 130;
+    gRewardConnector.mLevelsCompleted = 1;
+    gRewardConnector.m3StarLevels = 1;
+    gRewardList[0]->mGot = true;
+    ASSERT_TRUE(settings.SaveProfile());
+
+    settings.AddProfile("Bob");
+    for (int read = 0; read < 2; ++read) {
+        SCOPED_TRACE(read == 0 ? "in memory" : "read from Bob's file");
+        if (read == 1) {
+            GetUserInfo()->ResetAll();
+            gRewardList[0]->mGot = true;
+            gRewardConnector.mLevelsCompleted = 5;
+            ASSERT_TRUE(GetUserInfo()->Load("user:user2"));
+        }
+        EXPECT_FLOAT_EQ(profile->mMusicVolume, 0.8f);
+        EXPECT_EQ(profile->GetCurrentProgress().mScore, 0);
+        EXPECT_EQ(profile->GetLevelResult(0)->mBestScore, 0);
+        EXPECT_EQ(gRewardConnector.mTotalScore, 0);
+        EXPECT_EQ(gRewardConnector.mLevelsCompleted, 0);
+        EXPECT_EQ(gRewardConnector.m3StarLevels, 0);
+        for (const TReward* reward : gRewardList) EXPECT_FALSE(reward->mGot);
+    }
+    // Back to Alice, then to Bob, whose file is gone meanwhile: he starts afresh, not with
+    // Alice's record.
+    settings.SelectProfile(0);
+    EXPECT_EQ(profile->GetCurrentProgress().mScore, 130);
+    EXPECT_EQ(gRewardConnector.m3StarLevels, 1);
+    std::remove(UserFile("user2").c_str());
+    std::remove(UserFile("user2.good").c_str());
+    settings.SelectProfile(1);
+    EXPECT_EQ(gRewardConnector.m3StarLevels, 0);
+    for (const TReward* reward : gRewardList) EXPECT_FALSE(reward->mGot);
+}
+
+// The held profile is saved (before another player is chosen or added, and at the exit)
+// only when its file does not hold it already: an unchanged one leaves the file as it is
+// (the same inode and times), and so does a file put back with the same bytes; a change,
+// or a file changed behind the game's back, is written.
+TEST_F(ProfileFilesTest, AnUnchangedProfileIsNotWrittenAgain) {
+    ASSERT_TRUE(StartWith(mOriginal, Copy::kWhole));
+    struct stat before {};
+    const auto fileNow = [this](struct stat& info) { return stat(UserFile("user1").c_str(), &info) == 0; };
+    const struct {
+        const char* name;
+        bool written;
+        void (*change)();
+    } cases[] = {
+        {"nothing changed", false, [] {}},
+        {"a volume changed", true, [] { GetUserInfo()->mSoundVolume = 0.25f; }},
+        {"a reward's flag changed", true, [] { gRewardList[1]->mGot = !gRewardList[1]->mGot; }},
+        {"nothing changed after that save", false, [] {}},
+        {"the file replaced by the same bytes", false,
+         [] {
+             const std::string bytes = ReadFile(UserFolder() + "/user1");
+             std::remove((UserFolder() + "/user1").c_str());
+             WriteFile(UserFolder() + "/user1", bytes);
+         }},
+        {"the file changed in place", true,
+         [] {
+             FILE* file = std::fopen((UserFolder() + "/user1").c_str(), "r+b");
+             std::fseek(file, 10, SEEK_SET);
+             std::fputc(0x55, file);
+             std::fclose(file);
+         }},
+    };
+    TMySettings settings;
+    ASSERT_TRUE(settings.LoadSettings());
+    ASSERT_TRUE(settings.LoadProfile());
+    for (const auto& c : cases) {
+        c.change();
+        const std::string held = Held();
+        ASSERT_TRUE(fileNow(before)) << c.name;
+        settings.SaveHeldProfile();
+        struct stat after {};
+        ASSERT_TRUE(fileNow(after)) << c.name;
+        const bool written = after.st_ino != before.st_ino || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec ||
+                             after.st_mtim.tv_sec != before.st_mtim.tv_sec;
+        EXPECT_EQ(written, c.written) << c.name;
+        EXPECT_EQ(ReadFile(UserFile("user1")).substr(4), held) << c.name;
+    }
+}
+
+// A player deleted takes the copy of their profile along; and no new player takes an id
+// whose copy still lies in the folder (left by hand, or by an older build), as a damage of
+// the new player's file would read that copy.
+TEST_F(ProfileFilesTest, ACopyGoesWithItsPlayerAndKeepsItsIdFromNewPlayers) {
+    TMySettings settings;
+    settings.AddProfile("Ada");
+    settings.AddProfile("Bob");
+    ASSERT_TRUE(PathExists(UserFile("user2.good")));
+    ASSERT_TRUE(settings.DeleteProfile(1));
+    EXPECT_FALSE(PathExists(UserFile("user2")));
+    EXPECT_FALSE(PathExists(UserFile("user2.good")));
+    // A copy without its file: the id stays taken.
+    ASSERT_TRUE(WriteFile(UserFile("user3.good"), mOriginal));
+    settings.AddProfile("Cleo");
+    EXPECT_EQ(settings.Profiles().back().mId, 4);
+    EXPECT_EQ(ReadFile(UserFile("user3.good")), mOriginal);
+}
