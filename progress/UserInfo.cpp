@@ -254,11 +254,11 @@ std::string TUserInfo::FindDisagreeingFields() const {
     if (record.mLevelInProgress && !record.mStarted) return "a level in progress in a game never started";
     // The level end (board/LevelEnd) raises a level's stars, never lowers them, and counts
     // in the statistics the level that gets its first star and the one that gets its first
-    // three; a reset clears the results with the counts (a new player may take over the
-    // counts of the one before: more, never fewer). A result's time, score and stars agree
-    // in no other way: a level ended in its first second keeps a time of 0 with its score,
-    // a lost one a score without stars, and a level of a game type without stars a score
-    // alone.
+    // three; a reset clears the results with the counts (a new player of an earlier build
+    // took over the counts of the one before: more, never fewer). A result's time, score
+    // and stars agree in no other way: a level ended in its first second keeps a time of 0
+    // with its score, a lost one a score without stars, and a level of a game type without
+    // stars a score alone.
     int32_t withStars = 0, withThreeStars = 0;
     for (const LevelResult& result : record.mLevelResults) {
         withStars += result.mBestStars > 0 ? 1 : 0;
