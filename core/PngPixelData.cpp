@@ -205,8 +205,12 @@ bool PngPixelData::MakeChunk() {
         ProbePastTheRows();
     }
     // Damaged: no more chunks, and no end of the stream, which libpng refuses once it asks for
-    // more of it.
-    if (mOutcome == Outcome::kDamaged) return false;
+    // more of it. The reader is left after the chunk it was in, at the next one.
+    if (mOutcome == Outcome::kDamaged) {
+        if (mInChunk) mReader.Skip(mChunkLeft + 4);
+        mInChunk = false;
+        return false;
+    }
     MakeStoredChunk(0, true);
     return true;
 }

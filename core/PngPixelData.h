@@ -35,7 +35,7 @@ public:
 
     // Reads from `reader`, whose position is the first pixel data chunk's length, for a
     // picture whose rows take `rowBytes` once inflated (core/PictureSize's rowBytes, above 0).
-    // The reader is left at the first chunk after the ones read, anywhere once damaged.
+    // The reader is left at the first chunk after the ones read.
     PngPixelData(BlockReader& reader, uint64_t rowBytes);
     ~PngPixelData();
     PngPixelData(const PngPixelData&) = delete;
