@@ -69,6 +69,9 @@ TGameAppBase::~TGameAppBase() { delete mTask; }
 
 namespace {
 bool gTurnedAway = false;
+// Set by WinMain: the game itself is starting, not a tool that starts the application
+// beside it (the headless player, the benchmarks, the desktop drivers), which ends by itself.
+bool gStartingTheGame = false;
 }  // namespace
 
 bool TurnedAwayByAnotherCopy() { return gTurnedAway; }
@@ -139,11 +142,12 @@ bool StartApplication(void* instance) {
     std::string sdlFailure;
     if (!StartSdlVideoAndAudio(sdlFailure)) return AbandonStart(folderLock, sdlFailure);
     // Asked for a driver that opens no display, the game runs unseen: whoever started it
-    // is told, in one line, since no window will.
+    // is told, in one line, since no window will. A tool that starts the application
+    // beside the game asks for such a driver on purpose and ends by itself: not told.
     const char* askedDrivers = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const char* videoDriver = SDL_GetCurrentVideoDriver();
     const std::string unseen = DisplaylessStartText(askedDrivers ? askedDrivers : "", videoDriver ? videoDriver : "");
-    if (!unseen.empty()) {
+    if (!unseen.empty() && gStartingTheGame) {
         std::fprintf(stderr, "%s: %s\n", GetTermins()->GetTerm("GameName").c_str(), unseen.c_str());
         GetLog()->Write("%s", unseen.c_str());
     }
@@ -198,6 +202,7 @@ int WinMain(void* instance, void*, const char*, int) {
     // the desktop drivers, keep the log on their output as their trace.)
     SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
     // A copy that found another one running has told the player so; that is no failure.
+    gStartingTheGame = true;
     if (!StartApplication(instance)) return TurnedAwayByAnotherCopy() ? 0 : 1;
     gAppState.mLastTicks = GetTicks();
     while (!gAppState.mQuit) RunFrame();

@@ -77,8 +77,8 @@ public:
         }
         ++gReads;
         mOk = Check(limit, ReadPictureHeader(mFile, mFacts));
-        // Only a picture its header lets be decoded has its chunks followed: that reads the
-        // whole file and inflates its pixel data.
+        // Only a picture its header lets be decoded has its chunks followed: that reads each
+        // chunk's length and type.
         if (mOk && toDecode && mFacts.format == PictureFormat::kPng) {
             if (std::fseek(mFile, 0, SEEK_SET) != 0) {
                 Fail(path + " cannot be read");
@@ -111,11 +111,22 @@ public:
                 return nullptr;
             }
         } else {
-            SDL_RWops* stream = OpenPngStream(mFile);
+            SDL_RWops* stream = OpenPngStream(mFile, mFacts.rowBytes);
             surface = stream ? IMG_LoadPNG_RW(stream) : nullptr;
+            const PngStreamOutcome pixels = stream ? GetPngStreamOutcome(stream) : PngStreamOutcome::kNoPixelData;
             if (stream) SDL_RWclose(stream);
             if (!surface) {
                 Fail(mPath + ": " + IMG_GetError());
+                return nullptr;
+            }
+            // Decoded from its rows, but its compressed pixel data goes on past them.
+            if (pixels == PngStreamOutcome::kSurplus) {
+                SDL_FreeSurface(surface);
+                Fail(FormatString("%s holds more compressed pixel data than its %lld x %lld pixels take (%llu bytes "
+                                  "once inflated); the rest would be inflated for nothing",
+                                  mPath.c_str(), static_cast<long long>(mFacts.width),
+                                  static_cast<long long>(mFacts.height),
+                                  static_cast<unsigned long long>(mFacts.rowBytes)));
                 return nullptr;
             }
             if (mFacts.skippedChunkBytes > kMostSkippedChunkBytes) NoteSkippedChunks();
@@ -156,10 +167,6 @@ private:
             return Fail(FormatString("%s is a progressive JPEG of more than %d scans", mPath.c_str(), kMostJpegScans));
         if (mFacts.cutShort) return Fail(mPath + " is cut short: a chunk runs past its end");
         if (mFacts.badChunkType) return Fail(mPath + " is damaged: a chunk's type is not four letters");
-        if (mFacts.surplusPixelData)
-            return Fail(FormatString("%s holds more compressed pixel data than its %lld x %lld pixels take (%llu bytes "
-                                     "once inflated); the rest would be inflated for nothing",
-                                     mPath.c_str(), w, h, static_cast<unsigned long long>(mFacts.rowBytes)));
         return true;
     }
 

@@ -42,12 +42,13 @@ constexpr TextureLimit kNoTextureLimit{};
 bool ReadPictureFileSize(const TextureLimit& limit, const std::string& name, const std::string& path,
                          int32_t& width, int32_t& height);
 // Decodes the picture file at `path` after the same checks and more: a PNG is followed to
-// its end, and refused when it is cut short (a decoder would read past its end), has a
-// chunk whose type is not four letters, or holds compressed pixel data that inflates to
-// more than its rows take (the decoder would inflate the rest for nothing): null, with a log
-// line once and the file remembered, when it is refused or its pixels cannot be decoded
-// whole (a JPEG cut short or damaged, which libjpeg would fill in with grey);
-// null without a word for a file that failed before. The caller frees the surface.
+// its end, and refused when it is cut short (a decoder would read past its end) or has a
+// chunk whose type is not four letters, and after its rows are decoded when its compressed
+// pixel data goes on past them by more than a little (core/PngPixelData: the rest is never
+// inflated): null, with a log line once and the file remembered, when it is refused or its
+// pixels cannot be decoded whole (a JPEG cut short or damaged, which libjpeg would fill in
+// with grey); null without a word for a file that failed before. The caller frees the
+// surface.
 SDL_Surface* DecodePictureFile(const TextureLimit& limit, const std::string& name, const std::string& path);
 // Forgets the files that failed and the pictures named in the log, for a tool that writes
 // different contents under one name (a fuzz harness, a test); the game never needs to.

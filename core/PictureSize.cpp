@@ -1,7 +1,5 @@
 #include "core/PictureSize.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -58,57 +56,9 @@ uint64_t PngRowBytes(uint64_t width, uint64_t height, uint8_t depth, uint8_t col
     return total;
 }
 
-// How much more than its rows take a PNG's pixel data may inflate to. An encoder ends the
-// compressed stream with the last row; past that libpng inflates the rest of the stream,
-// up to a thousand bytes for each byte of the file, only to find it unwanted.
-constexpr uint64_t kMostSurplusPixelBytes = 64 * 1024;
-
-// Inflates a PNG's pixel data, as its chunks come, until it is known whether it holds more
-// than its rows take: the stream ends, or breaks (the decoder finds that itself), or it
-// inflates past the rows and kMostSurplusPixelBytes. What it inflates is thrown away.
-class PixelDataCheck {
-public:
-    explicit PixelDataCheck(uint64_t rowBytes)
-        : mMost(rowBytes > UINT64_MAX - kMostSurplusPixelBytes ? UINT64_MAX : rowBytes + kMostSurplusPixelBytes) {
-        // Window bits 0: the stream's own header gives its window, as libpng has it.
-        mDone = rowBytes == 0 || inflateInit2(&mStream, 0) != Z_OK;
-        mOpen = !mDone;
-    }
-    ~PixelDataCheck() {
-        if (mOpen) inflateEnd(&mStream);
-    }
-    PixelDataCheck(const PixelDataCheck&) = delete;
-    PixelDataCheck& operator=(const PixelDataCheck&) = delete;
-
-    bool Done() const { return mDone; }
-    bool Surplus() const { return mSurplus; }
-    void Take(const uint8_t* bytes, size_t size) {
-        mStream.next_in = const_cast<Bytef*>(bytes);
-        mStream.avail_in = static_cast<uInt>(size);
-        while (!mDone && mStream.avail_in > 0) {
-            mStream.next_out = mOut;
-            mStream.avail_out = sizeof(mOut);
-            const int result = inflate(&mStream, Z_NO_FLUSH);
-            mInflated += sizeof(mOut) - mStream.avail_out;
-            if (mInflated > mMost) mSurplus = mDone = true;
-            if (result != Z_OK && result != Z_BUF_ERROR) mDone = true;
-        }
-    }
-
-private:
-    z_stream mStream{};
-    uint64_t mMost;
-    uint64_t mInflated = 0;
-    bool mOpen = false;
-    bool mDone = false;
-    bool mSurplus = false;
-    Bytef mOut[32768];
-};
-
 // After the signature: the first chunk must be the 13-byte image header. Followed, the
 // chunks after it up to the image's end must each lie within the file, and be of a type of
-// four letters; of the pixel data chunks (inflated, as far as the check needs) the rest
-// are only their lengths and types read.
+// four letters; only their lengths and types are read.
 PictureHeader ReadPng(BlockReader& source, PictureFacts& facts, bool followChunks) {
     uint8_t chunk[16];
     if (!source.Read(chunk, sizeof(chunk))) return PictureHeader::kDamaged;
@@ -124,7 +74,6 @@ PictureHeader ReadPng(BlockReader& source, PictureFacts& facts, bool followChunk
     facts.cutShort = !source.Read(rest, sizeof(rest)) || !source.Skip(4);
     if (facts.cutShort) return PictureHeader::kSize;
     facts.rowBytes = PngRowBytes(uint64_t(facts.width), uint64_t(facts.height), rest[0], rest[1], rest[4]);
-    PixelDataCheck pixelData(facts.rowBytes);
     while (!facts.cutShort) {
         const uint8_t* head = nullptr;
         const size_t got = source.Peek(head, 8);
@@ -139,25 +88,9 @@ PictureHeader ReadPng(BlockReader& source, PictureFacts& facts, bool followChunk
             break;
         }
         const uint64_t length = BigEndian32(head);
-        const bool pixels = std::memcmp(head + 4, "IDAT", 4) == 0;
         if (!IsPngChunkDecoded(head + 4)) facts.skippedChunkBytes += 8 + length + 4;
-        if (!pixels || pixelData.Done()) {
-            facts.cutShort = !source.Skip(8 + length + 4);
-            continue;
-        }
-        source.Skip(8);
-        for (uint64_t left = length; left > 0 && !facts.cutShort && !pixelData.Done();) {
-            const uint8_t* bytes = nullptr;
-            const size_t part = source.Peek(bytes, left < 65536 ? static_cast<size_t>(left) : 65536);
-            if (part == 0) facts.cutShort = true;
-            pixelData.Take(bytes, part);
-            source.Skip(part);
-            left -= part;
-            if (pixelData.Done()) facts.cutShort = !source.Skip(left);
-        }
-        facts.cutShort = facts.cutShort || !source.Skip(4);
+        facts.cutShort = !source.Skip(8 + length + 4);
     }
-    facts.surplusPixelData = pixelData.Surplus();
     return PictureHeader::kSize;
 }
 

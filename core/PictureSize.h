@@ -1,12 +1,12 @@
 // What a picture file's first bytes say, read before anything decodes it: whether it is a
 // PNG or a JPEG (by their signatures, whatever the file's name), the width and height its
 // header declares, whether a PNG's chunks all lie within the file and are of types a decoder
-// takes, how many of its bytes the decoder is not given and whether its pixel data holds
-// more than its rows, for a JPEG its colour channels and, when progressive, how many
-// scans it holds; for any other file, what it looks like, for the log. A decoder allocates
-// all of a picture's pixels before it reads them, and a progressive JPEG costs a pass over
-// all of them for every scan, so both are known here from a few bytes before a decoder is
-// given the file.
+// takes, how many of its bytes the decoder is not given and how many its rows take once
+// inflated, for a JPEG its colour channels and, when progressive, how many scans it holds;
+// for any other file, what it looks like, for the log. A decoder allocates all of a
+// picture's pixels before it reads them, and a progressive JPEG costs a pass over all of
+// them for every scan, so both are known here from a few bytes before a decoder is given
+// the file.
 #pragma once
 
 #include <cstddef>
@@ -40,14 +40,10 @@ struct PictureFacts {
     // A PNG chunk before its end chunk has a type that is not four letters: the decoder
     // refuses such a file. Known only when the chunks were followed.
     bool badChunkType = false;
-    // The bytes a PNG's rows take once inflated (a filter byte and the pixels of each), from
-    // its header; 0 when its depth and colour type are no PNG's. Known only when the chunks
-    // were followed.
+    // The bytes a PNG's rows take once inflated (a filter byte and the pixels of each, of
+    // each pass of an interlaced picture), from its header; 0 when its depth and colour type
+    // are no PNG's. Known only when the chunks were followed.
     uint64_t rowBytes = 0;
-    // A PNG's compressed pixel data inflates to more than its rows take, by more than a
-    // little: the decoder would inflate all of the rest after its last row (a thousand
-    // bytes for each byte of the file). Known only when the chunks were followed.
-    bool surplusPixelData = false;
     // A JPEG's colour channels, from its frame header: 1 grey, 3 colour (YCbCr or RGB), 4
     // CMYK or YCCK; 0 for a PNG.
     int channels = 0;
@@ -71,8 +67,8 @@ bool IsPngChunkDecoded(const uint8_t* type);
 // PNG or a JPEG whose header gives a size; kUnknownFormat for any other kind of file (the
 // facts say which); kDamaged for a PNG or JPEG whose header is cut short or broken;
 // kUnreadable when the file cannot be opened or read. A PNG's chunks after its header are
-// followed to its end only when asked (`followChunks`): that reads through the whole file,
-// and inflates its pixel data up to a little more than its rows take.
+// followed to its end only when asked (`followChunks`): that reads each chunk's length and
+// type, stepping over its data.
 PictureHeader ReadPictureHeader(const std::string& path, PictureFacts& facts, bool followChunks = false);
 // The same from an open file's read position on (the position is left anywhere).
 PictureHeader ReadPictureHeader(std::FILE* file, PictureFacts& facts, bool followChunks = false);

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/StderrCapture.h"
+
 namespace {
 
 // Driver names as SDL lists them in SDL_VIDEODRIVER: comma-separated.
@@ -95,8 +97,13 @@ bool StartSdlVideoAndAudio(std::string& failure) {
     // SDL reads the hint when its video starts; it is put back once that is done.
     if (attempt.askedDrivers.empty())
         SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayVideoDrivers(attempt.sdlDrivers).c_str());
+    // A display driver's library may print on standard error as it is tried (Wayland's
+    // client library when XDG_RUNTIME_DIR is not set): the log gets it, the terminal gets the
+    // game's own line alone.
+    TStderrCapture videoSays;
     const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!videoStarted) attempt.sdlError = SDL_GetError();
+    videoSays.EndIntoLog("starting SDL's video");
     if (attempt.askedDrivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!videoStarted) {
         attempt.x11Display = std::getenv("DISPLAY");
@@ -105,8 +112,12 @@ bool StartSdlVideoAndAudio(std::string& failure) {
         SDL_Quit();
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failure = "SDL's audio cannot start; SDL says: " + Quoted(SDL_GetError());
+    TStderrCapture audioSays;
+    const bool audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const std::string audioError = audioStarted ? "" : SDL_GetError();
+    audioSays.EndIntoLog("starting SDL's audio");
+    if (!audioStarted) {
+        failure = "SDL's audio cannot start; SDL says: " + Quoted(audioError);
         SDL_Quit();
         return false;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/StderrCapture.h"
 
 static TAlStreamManager* gAlStreamManager = nullptr;
 static TSoundBackend* gInstalledBackend = nullptr;
@@ -78,21 +79,29 @@ static int SeekFileCallback(void* file, ogg_int64_t offset, int whence) {
 static long TellFileCallback(void* file) { return static_cast<long>(ftello(static_cast<FILE*>(file))); }
 
 TAlStreamManager::TAlStreamManager() {
+    // On a machine without a sound device, ALSA and OpenAL Soft print their failures on
+    // standard error as the device is opened (nine lines for a start that prints none):
+    // they go to the log.
+    TStderrCapture opening;
     // Windows OpenAL offered a device of this name; OpenAL Soft does not, so fall back
     // to the default device.
     mDevice = alcOpenDevice("Generic Software");
     if (!mDevice) mDevice = alcOpenDevice(nullptr);
+    if (mDevice) {
+        mContext = alcCreateContext(mDevice, nullptr);
+        if (!mContext || !alcMakeContextCurrent(mContext)) {
+            if (mContext) alcDestroyContext(mContext);
+            mContext = nullptr;
+            alcCloseDevice(mDevice);
+            mDevice = nullptr;
+            opening.EndIntoLog("opening the sound device");
+            GetLog()->Write("OpenAL: no sound context, playing silent");
+            return;
+        }
+    }
+    opening.EndIntoLog("opening the sound device");
     if (!mDevice) {
         GetLog()->Write("OpenAL: no sound device, playing silent");
-        return;
-    }
-    mContext = alcCreateContext(mDevice, nullptr);
-    if (!mContext || !alcMakeContextCurrent(mContext)) {
-        if (mContext) alcDestroyContext(mContext);
-        mContext = nullptr;
-        alcCloseDevice(mDevice);
-        mDevice = nullptr;
-        GetLog()->Write("OpenAL: no sound context, playing silent");
         return;
     }
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);

@@ -118,32 +118,29 @@ TEST(PictureSize, PngChunksAreFollowedToTheirEndWhenAsked) {
 }
 
 // Followed, a PNG's chunks must be of types of four letters (libpng refuses a file with
-// any other, critical or not), and its pixel data may inflate to what its header's rows
-// take and a little more, not to a thousand times the file.
-TEST(PictureSize, PngChunkTypesAndPixelDataAreCheckedWhenFollowed) {
+// any other, critical or not); what its pixel data holds is the decoder's stream's to find.
+TEST(PictureSize, PngChunkTypesAreCheckedWhenFollowed) {
     const std::string red = Bytes({255, 0, 0, 255});
     const struct {
         const char* name;
         std::string bytes;
         bool badChunkType;
-        bool surplus;
     } cases[] = {
-        {"whole", PngWithZerosAfterItsRows(64, 64, red, 0), false, false},
+        {"whole", PngWithZerosAfterItsRows(64, 64, red, 0), false},
         {"text and a private chunk", WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0),
                                                            Chunk("tEXt", "a") + Chunk("prVt", "b")),
-         false, false},
+         false},
         {"an ancillary type of a digit", WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk("a1AT", "")),
-         true, false},
+         true},
         {"an ancillary type of a control byte",
-         WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk(std::string("b\x01xY"), "")), true, false},
+         WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk(std::string("b\x01xY"), "")), true},
         {"a type of a letter with its top bit set",
-         WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk("tE\xD8t", "")), true, false},
+         WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk("tE\xD8t", "")), true},
         {"a critical type of a space", WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk("ID T", "")),
-         true, false},
-        {"after the end", PngWithZerosAfterItsRows(4, 4, red, 0) + Chunk("a1AT", ""), false, false},
-        {"a few kilobytes past its rows", PngWithZerosAfterItsRows(64, 64, red, 4096), false, false},
-        {"2 GiB past its rows", PngWithZerosAfterItsRows(64, 64, red, uint64_t{2} << 30), false, true},
-        {"pixel data that is no zlib stream", DamagedPng(4, 4), false, false},
+         true},
+        {"after the end", PngWithZerosAfterItsRows(4, 4, red, 0) + Chunk("a1AT", ""), false},
+        {"2 GiB past its rows", PngWithZerosAfterItsRows(64, 64, red, uint64_t{2} << 30), false},
+        {"pixel data that is no zlib stream", DamagedPng(4, 4), false},
     };
     ScopedWorkDir dir;
     for (const auto& c : cases) {
@@ -156,7 +153,6 @@ TEST(PictureSize, PngChunkTypesAndPixelDataAreCheckedWhenFollowed) {
             EXPECT_EQ(ReadPictureHeader(dir.Path() + "/p", file, follow), PictureHeader::kSize) << c.name;
             for (const PictureFacts& f : {memory, file}) {
                 EXPECT_EQ(f.badChunkType, follow && c.badChunkType) << c.name << (follow ? " followed" : "");
-                EXPECT_EQ(f.surplusPixelData, follow && c.surplus) << c.name << (follow ? " followed" : "");
                 EXPECT_FALSE(f.cutShort) << c.name;
             }
         }

@@ -5,7 +5,9 @@
 # it ends with a non-zero status, one line on standard error that names the display and
 # gives SDL's words, the same in its log, and the folder free for the next start. A
 # SDL_VIDEODRIVER that names no driver SDL has is told the same way. After each, a start on
-# a real display plays on the same folder, not told that a copy is already open.
+# a real display plays on the same folder, not told that a copy is already open. Without
+# XDG_RUNTIME_DIR too the terminal holds the game's line alone: what the display libraries
+# print as SDL tries them goes to the log.
 source "$(dirname "$0")/common.bash"
 game="$1"
 write_settings 0 1
@@ -80,6 +82,13 @@ start_without no-display
 [ "$STATUS" -ne 0 ] || fail "no display: exit status 0"
 told no-display 'cannot open a display (DISPLAY not set, WAYLAND_DISPLAY not set); SDL says: "'
 plays_after "a start without a display"
+# Without XDG_RUNTIME_DIR, Wayland's client library complains as SDL tries it: to the log;
+# the terminal holds the game's one line and nothing else.
+start_without no-runtime-folder env -u XDG_RUNTIME_DIR
+[ "$STATUS" -ne 0 ] || fail "no display, no runtime folder: exit status 0"
+told no-runtime-folder 'cannot open a display (DISPLAY not set, WAYLAND_DISPLAY not set); SDL says: "'
+[ "$(wc -l < "$work/no-runtime-folder.err")" -eq 1 ] ||
+    fail "no runtime folder: standard error holds more than the game's line"
 
 start_without absent-display DISPLAY="$absent"
 [ "$STATUS" -ne 0 ] || fail "display $absent: exit status 0"

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (fromMemory != fromFile || memory.format != file.format || memory.width != file.width ||
             memory.height != file.height || memory.scans != file.scans || memory.cutShort != file.cutShort ||
             memory.skippedChunkBytes != file.skippedChunkBytes || memory.badChunkType != file.badChunkType ||
-            memory.rowBytes != file.rowBytes || memory.surplusPixelData != file.surplusPixelData ||
+            memory.rowBytes != file.rowBytes ||
             memory.channels != file.channels ||
             std::string(memory.kind) != file.kind)
             __builtin_trap();
@@ -26,9 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (memory.width < 0 || memory.height < 0 || memory.width > 0xFFFFFFFFll || memory.height > 0xFFFFFFFFll ||
              memory.scans < 0 || memory.scans > kMostJpegScans + 1 || (memory.cutShort && !follow) ||
              (memory.skippedChunkBytes > 0 && (!follow || memory.format != PictureFormat::kPng)) ||
-             ((memory.badChunkType || memory.rowBytes > 0 || memory.surplusPixelData) &&
+             ((memory.badChunkType || memory.rowBytes > 0) &&
               (!follow || memory.format != PictureFormat::kPng)) ||
-             (memory.surplusPixelData && memory.rowBytes == 0) ||
              memory.channels < 0 || memory.channels > 255 ||
              (memory.channels > 0 && memory.format != PictureFormat::kJpeg)))
             __builtin_trap();

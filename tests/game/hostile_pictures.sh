@@ -23,10 +23,11 @@ BOUND_KIB=${HOSTILE_PEAK_BOUND_KIB:-409600}
 # finds the assets beside it) and its assets as links, all but the hostile ones.
 folder=$(mktemp -d "$(dirname "$game")/hostile-pictures.XXXXXX")
 data=$(mktemp -d)
+fixtures=$(mktemp -d)
 app=
 cleanup() {
     [ -n "$app" ] && kill -KILL "$app" 2> /dev/null
-    rm -rf "$folder" "$data"
+    rm -rf "$folder" "$data" "$fixtures"
 }
 trap cleanup EXIT
 ln "$game" "$folder/game" 2> /dev/null || cp "$game" "$folder/game"
@@ -45,55 +46,60 @@ user="$data/Orvane Games/KelvaraMahjong"
 # cursors are installed (a checksum, 1.0, options 0 0 1 0 0, no profile).
 SYSTEM_CURSORS_HEX=aa3a2792e80300000000010000ffff00000000
 
-# make_fixture KIND FILE: writes the hostile file.
-make_fixture() {
-    python3 - "$1" "$2" << 'EOF'
-import struct, sys, zlib
-kind, path = sys.argv[1], sys.argv[2]
-if kind == "svg":
-    data = b'<svg width="65536" height="65536"><circle cx="999" cy="999" r="99999"/></svg>\n'
-elif kind == "bmp":
-    info = struct.pack("<IiiHHIIiiII", 40, 30000, 30000, 1, 4, 0, 0, 2835, 2835, 16, 0)
-    data = b"BM" + struct.pack("<IHHI", 118, 0, 0, 118) + info + bytes(64)
-elif kind == "gif":
-    data = (b"GIF89a" + struct.pack("<HHBBB", 65535, 65535, 0xF7, 0, 0) + bytes(768) + b"," +
-            struct.pack("<HHHHB", 0, 0, 65535, 65535, 0) + b"\x08\x02\x4c\x01\x00;")
-elif kind in ("png", "sides", "text"):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    signature = b"\x89PNG\r\n\x1a\n"
-    if kind == "sides":
-        data = signature + chunk(b"IHDR", struct.pack(">IIBBBBB", 0xFFFFFFFF, 0xFFFFFFFF, 8, 6, 0, 0, 0)) + chunk(b"IEND", b"")
-    elif kind == "text":
-        text = chunk(b"zTXt", b"Comment\0\0" + zlib.compress(b"a" * 7800000, 9))
-        rows = b"".join(b"\0" + b"".join(bytes((x * 4, y * 4, 128, 255)) for x in range(64)) for y in range(64))
-        data = (signature + chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 64, 8, 6, 0, 0, 0)) + text * 1000 +
-                chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-        print(len(text) * 1000)  # the bytes skipped
+# make_fixtures FOLDER: writes every kind of hostile file into the folder, each as FOLDER/KIND,
+# in one run of Python (a start of it can take seconds on a loaded machine); prints the
+# bytes the text kind's decoder skips.
+make_fixtures() {
+    python3 - "$1" << 'EOF'
+import os, struct, sys, zlib
+folder = sys.argv[1]
+def make(kind):
+    if kind == "svg":
+        data = b'<svg width="65536" height="65536"><circle cx="999" cy="999" r="99999"/></svg>\n'
+    elif kind == "bmp":
+        info = struct.pack("<IiiHHIIiiII", 40, 30000, 30000, 1, 4, 0, 0, 2835, 2835, 16, 0)
+        data = b"BM" + struct.pack("<IHHI", 118, 0, 0, 118) + info + bytes(64)
+    elif kind == "gif":
+        data = (b"GIF89a" + struct.pack("<HHBBB", 65535, 65535, 0xF7, 0, 0) + bytes(768) + b"," +
+                struct.pack("<HHHHB", 0, 0, 65535, 65535, 0) + b"\x08\x02\x4c\x01\x00;")
+    elif kind in ("png", "sides", "text"):
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        signature = b"\x89PNG\r\n\x1a\n"
+        if kind == "sides":
+            data = signature + chunk(b"IHDR", struct.pack(">IIBBBBB", 0xFFFFFFFF, 0xFFFFFFFF, 8, 6, 0, 0, 0)) + chunk(b"IEND", b"")
+        elif kind == "text":
+            text = chunk(b"zTXt", b"Comment\0\0" + zlib.compress(b"a" * 7800000, 9))
+            rows = b"".join(b"\0" + b"".join(bytes((x * 4, y * 4, 128, 255)) for x in range(64)) for y in range(64))
+            data = (signature + chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 64, 8, 6, 0, 0, 0)) + text * 1000 +
+                    chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+            print(len(text) * 1000)  # the bytes skipped
+        else:
+            header = signature + chunk(b"IHDR", struct.pack(">IIBBBBB", 16384, 16384, 8, 6, 0, 0, 0))
+            noise, state = bytearray(8192), 1
+            for i in range(len(noise)):
+                state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+                noise[i] = state >> 16 & 0xFF
+            pixels = zlib.compress(bytes(noise))
+            data = (header + chunk(b"IDAT", pixels))[:4132]
+    elif kind == "cmyk":
+        # A JPEG's frame header of four channels (the inks of print), a scan, the end.
+        data = (b"\xff\xd8" + b"\xff\xdb\x00\x43\x00" + bytes([1]) * 64 +
+                b"\xff\xc0\x00\x14\x08\x00\x10\x00\x10\x04\x01\x11\x00\x02\x11\x00\x03\x11\x00\x04\x11\x00" +
+                b"\xff\xda\x00\x0e\x04\x01\x00\x02\x00\x03\x00\x04\x00\x00\x3f\x00" + bytes(39) + b"\xff\xd9")
+    elif kind == "cutjpeg":
+        # A whole JPEG drawn by ImageMagick, cut in the middle of its scan.
+        import subprocess
+        whole = subprocess.run(["convert", "-size", "64x64", "gradient:red-blue", "jpeg:-"], check=True,
+                               stdout=subprocess.PIPE).stdout
+        data = whole[:len(whole) * 2 // 3]
     else:
-        header = signature + chunk(b"IHDR", struct.pack(">IIBBBBB", 16384, 16384, 8, 6, 0, 0, 0))
-        noise, state = bytearray(8192), 1
-        for i in range(len(noise)):
-            state = (state * 1103515245 + 12345) & 0x7FFFFFFF
-            noise[i] = state >> 16 & 0xFF
-        pixels = zlib.compress(bytes(noise))
-        data = (header + chunk(b"IDAT", pixels))[:4132]
-elif kind == "cmyk":
-    # A JPEG's frame header of four channels (the inks of print), a scan, the end.
-    data = (b"\xff\xd8" + b"\xff\xdb\x00\x43\x00" + bytes([1]) * 64 +
-            b"\xff\xc0\x00\x14\x08\x00\x10\x00\x10\x04\x01\x11\x00\x02\x11\x00\x03\x11\x00\x04\x11\x00" +
-            b"\xff\xda\x00\x0e\x04\x01\x00\x02\x00\x03\x00\x04\x00\x00\x3f\x00" + bytes(39) + b"\xff\xd9")
-elif kind == "cutjpeg":
-    # A whole JPEG drawn by ImageMagick, cut in the middle of its scan.
-    import subprocess
-    whole = subprocess.run(["convert", "-size", "64x64", "gradient:red-blue", "jpeg:-"], check=True,
-                           stdout=subprocess.PIPE).stdout
-    data = whole[:len(whole) * 2 // 3]
-else:
-    data = (b"\xff\xd8" + b"\xff\xdb\x00\x43\x00" + bytes([1]) * 64 +
-            b"\xff\xc0\x00\x0b\x08\x40\x00\x40\x00\x01\x01\x11\x00" +
-            b"\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00" + bytes(39) + b"\xff\xd9")
-open(path, "wb").write(data)
+        data = (b"\xff\xd8" + b"\xff\xdb\x00\x43\x00" + bytes([1]) * 64 +
+                b"\xff\xc0\x00\x0b\x08\x40\x00\x40\x00\x01\x01\x11\x00" +
+                b"\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00" + bytes(39) + b"\xff\xd9")
+    return data
+for kind in ("svg", "bmp", "gif", "png", "jpeg", "sides", "cmyk", "cutjpeg", "text"):
+    open(os.path.join(folder, kind), "wb").write(make(kind))
 EOF
 }
 
@@ -131,11 +137,12 @@ expected_line() {
 }
 log="$user/log.txt"
 failed=0
+skipped=$(make_fixtures "$fixtures") || { echo "could not write the fixtures"; exit 1; }
 for kind in svg bmp gif png jpeg sides cmyk cutjpeg text; do
     rm -rf "${data:?}"/*
     for name in "${!targets[@]}"; do
         rm -f "$folder/${targets[$name]}"
-        skipped=$(make_fixture "$kind" "$folder/${targets[$name]}") || { echo "could not write the $kind fixture"; exit 1; }
+        cp "$fixtures/$kind" "$folder/${targets[$name]}" || { echo "could not write the $kind fixture"; exit 1; }
     done
     mkdir -p "$user"
     printf '%b' "$(sed 's/../\\x&/g' <<< "$SYSTEM_CURSORS_HEX")" > "$user/settings.dat"

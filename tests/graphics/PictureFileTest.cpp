@@ -365,10 +365,11 @@ TEST_F(PictureFileTest, ChunksThatMakeNoPixelNeverReachTheDecoder) {
 
 // libpng inflates a PNG's compressed pixel data to its end, also after its last row: 2 GiB
 // of zeros there, 2 MB in the file, held the decoder for seconds. A PNG whose pixel data
-// inflates to more than its rows take and a little more is refused before a decoder is
-// given it, as is one with a chunk type that is not four letters (which libpng refuses,
-// but which was skipped when ancillary); a few kilobytes past the rows are let be, and an
-// interlaced picture's rows are counted by its passes.
+// inflates to more than its rows take and 64 KiB more is refused once its rows are
+// decoded, the rest never inflated; one with a chunk type that is not four letters (which
+// libpng refuses, but which was skipped when ancillary) before a decoder is given it; up
+// to 64 KiB past the rows are let be, and an interlaced picture's rows are counted by its
+// passes.
 TEST_F(PictureFileTest, PngsWhosePixelDataOrChunksAreMoreThanTheirPicturesAreRefused) {
     const std::string red = Bytes({255, 0, 0, 255});
     const struct {
@@ -381,7 +382,11 @@ TEST_F(PictureFileTest, PngsWhosePixelDataOrChunksAreMoreThanTheirPicturesAreRef
          "inflated); the rest would be inflated for nothing"},
         {"digit", WithChunksAfterHeader(PngWithZerosAfterItsRows(4, 4, red, 0), Chunk("a1AT", "private")),
          "assets/digit.png is damaged: a chunk's type is not four letters"},
+        {"pastthebound", PngWithZerosAfterItsRows(64, 64, red, 65537),
+         "assets/pastthebound.png holds more compressed pixel data than its 64 x 64 pixels take (16448 bytes once "
+         "inflated); the rest would be inflated for nothing"},
         {"shorttail", PngWithZerosAfterItsRows(64, 64, red, 4096), nullptr},
+        {"tailatthebound", PngWithZerosAfterItsRows(64, 64, red, 65536), nullptr},
         // Every pixel of each pass made of zeros: clear; libpng refuses fewer bytes.
         {"interlaced", PngOfInflated(7, 5, 8, 6, 1, std::string(151, '\0')), nullptr},
     };
