@@ -162,8 +162,8 @@ bool DrawAndPresentFirstPicture(SDL_Renderer* renderer, bool& intoCanvas) {
     return presented;
 }
 
-// A window that moves or takes another size under a pointer that stays (full screen is given
-// once the window is on the screen) gets no pointer event, and the last one SDL gave stands
+// A window that moves or takes another size under a pointer that stays (full screen given or
+// left at run time) gets no pointer event, and the last one SDL gave stands
 // where the pointer was over the window before it moved (the one that came when the pointer
 // entered the window, among them): the game's cursor would stay there. After such window
 // events the pointer's place is asked of the window system, and the cursor, and what it
@@ -193,9 +193,12 @@ void ShowWindowForItsFirstPicture() {
     // The window system shows the picture made for the window (when there is one) from the
     // moment the window is on the screen, before its first present reaches it.
     if (const SDL_Surface* picture = GetCanvasTarget().FirstPicture()) WindowSystemShowPictureOnMap(window, picture);
-    // SDL waits until the window is on the screen, and only then gives it the full screen
-    // the settings asked for: the canvas is fitted to the size it has now, so that the
-    // picture is presented, and the pointer's events are read, at the scale it is shown at.
+    // SDL gives a window the full screen the settings asked for only once it is on the
+    // screen: the window system is told first, so that the window comes to the screen full
+    // screen, and SDL's own request after finds it so. The canvas is fitted to the size the
+    // window has then, so that the picture is presented, and the pointer's events are read,
+    // at the scale it is shown at.
+    WindowSystemFullscreenFromMap(window);
     SDL_ShowWindow(window);
     FitCanvasToWindow(window);
     if (ReportsStartUpMoments()) ReportStartUpMoment("window show asked", asked);

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
+#include <vector>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -15,6 +18,18 @@ bool gXError = false;
 int NoteXError(Display*, XErrorEvent*) {
     gXError = true;
     return 0;
+}
+
+// Runs the X requests of `requests` and waits for their answers: false when any failed.
+template <typename Requests>
+bool WithoutXErrors(Display* display, Requests requests) {
+    XSync(display, False);
+    gXError = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+    const bool done = requests();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return done && !gXError;
 }
 
 // The one window id a window property holds, or 0 (also when reading it failed, as it does
@@ -41,13 +56,7 @@ bool HasWindowManager(Display* display, Window root) {
     if (check == None) return false;
     Window manager = ReadWindowProperty(display, root, check);
     if (!manager) return false;
-    XSync(display, False);
-    gXError = false;
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
-    Window self = ReadWindowProperty(display, manager, check);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return !gXError && self == manager;
+    return WithoutXErrors(display, [&] { return ReadWindowProperty(display, manager, check) == manager; });
 }
 
 bool AnnouncesFullscreen(Display* display, Window root) {
@@ -85,18 +94,6 @@ struct MapPicture {
 };
 MapPicture gMapPicture;
 
-// Runs the X requests of `requests` and waits for their answers: false when any failed.
-template <typename Requests>
-bool WithoutXErrors(Display* display, Requests requests) {
-    XSync(display, False);
-    gXError = false;
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
-    const bool done = requests();
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return done && !gXError;
-}
-
 bool X11WindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -112,6 +109,52 @@ bool X11WindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
 
 }  // namespace
 #endif
+
+bool WindowSystemFullscreenFromMap(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) || !X11WindowOf(window, display, xwindow))
+        return false;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    return WithoutXErrors(display, [&] {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, xwindow, &attributes) || attributes.map_state != IsUnmapped) return false;
+        // The states SDL set (maximized, among them) stay; full screen joins them.
+        std::vector<Atom> states;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+                Success &&
+            type == XA_ATOM && format == 32 && data) {
+            const Atom* atoms = reinterpret_cast<const Atom*>(data);
+            states.assign(atoms, atoms + count);
+        }
+        if (data) XFree(data);
+        if (std::find(states.begin(), states.end(), fullscreen) == states.end()) states.push_back(fullscreen);
+        XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+        // SDL keeps a window that cannot be resized to its windowed size through its size
+        // hints, and a window manager keeps a full-screen window to them too; SDL lifts them
+        // when it makes a shown window full screen, and puts them back when it leaves.
+        if (XSizeHints* hints = XAllocSizeHints()) {
+            long supplied = 0;
+            if (XGetWMNormalHints(display, xwindow, hints, &supplied)) {
+                hints->flags &= ~(PMinSize | PMaxSize);
+                XSetWMNormalHints(display, xwindow, hints);
+            }
+            XFree(hints);
+        }
+        return true;
+    });
+#else
+    (void)window;
+    return false;
+#endif
+}
 
 bool WindowSystemShowPictureOnMap(SDL_Window* window, const SDL_Surface* picture) {
 #if defined(SDL_VIDEO_DRIVER_X11)

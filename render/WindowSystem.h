@@ -9,6 +9,19 @@ struct SDL_Window;
 // does. True everywhere else (other video drivers handle the request themselves).
 bool WindowSystemShowsFullscreen(SDL_Window* window);
 
+// Puts a window that is still hidden, and that SDL holds full screen, in the window
+// system's full screen before it is first put on the screen: SDL gives an X11 window its
+// full screen only once the window is mapped, so a window manager would map it framed at
+// its windowed size first and make it full screen after, in the player's sight. On X11
+// the window's _NET_WM_STATE names the full screen, the size limits SDL keeps a window
+// that cannot be resized to are lifted (SDL lifts them itself when it makes a shown window
+// full screen, and puts them back when it leaves), so that the window manager maps it
+// once, over the whole display, without a frame; the window's own place and size stay the
+// windowed ones, which the window manager gives back when full screen is left. False where
+// nothing was done: a window shown already or not full screen, other video drivers, an X
+// error.
+bool WindowSystemFullscreenFromMap(SDL_Window* window);
+
 struct SDL_Surface;
 
 // Shows the picture (the window's first, made at the size the window is shown at) in the
