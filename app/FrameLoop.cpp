@@ -191,8 +191,18 @@ void ShowWindowForItsFirstPicture() {
     timespec asked{};
     clock_gettime(CLOCK_REALTIME, &asked);
     // The window system shows the picture made for the window (when there is one) from the
-    // moment the window is on the screen, before its first present reaches it.
-    if (const SDL_Surface* picture = GetCanvasTarget().FirstPicture()) WindowSystemShowPictureOnMap(window, picture);
+    // moment the window is on the screen: that is the window's first picture, and the
+    // present that follows sends it no more.
+    if (const SDL_Surface* picture = GetCanvasTarget().FirstPicture()) {
+        const WindowSystemPictureShown shown = WindowSystemShowPictureOnMap(window, picture);
+        if (shown != WindowSystemPictureShown::kNot) GetCanvasTarget().FirstPictureShownOnMap();
+        GetLog()->Write("the window's first picture, %dx%d, %s", picture->w, picture->h,
+                        shown == WindowSystemPictureShown::kThroughSharedMemory
+                            ? "shown from its map, put through shared memory"
+                        : shown == WindowSystemPictureShown::kThroughTheConnection
+                            ? "shown from its map, sent through the connection"
+                            : "not given to the window system: presented once the window is shown");
+    }
     // SDL gives a window the full screen the settings asked for only once it is on the
     // screen: the window system is told first, so that the window comes to the screen full
     // screen, and SDL's own request after finds it so. The canvas is fitted to the size the
@@ -275,7 +285,7 @@ void RunFrame() {
     if (presented) ReportFirstPresent();
     // The picture shown from the window's show is let go once the game's own presents have
     // reached the window at its size.
-    if (presented) WindowSystemLetMapPictureGo(window);
+    if (presented && !GetCanvasTarget().PresentOwed()) WindowSystemLetMapPictureGo(window);
     // The pacer chooses from what the frames showed which frames to come draw
     // (FramePacer.h); a frame drawn straight into the window leaves no record to tell from.
     if (intoCanvas)

@@ -16,7 +16,8 @@
 #   - no look that ended before the picture was drawn found the window on the screen;
 #   - every look that found the window on the screen saw a drawn picture (many colours),
 #     never a plain window: not before the present either (the window system shows the
-#     picture from the show), and at least one look came after the present;
+#     picture from the show, its background put through shared memory, which the log
+#     says), and at least one look came after the present;
 #   - the window comes to the screen once, at its place and size, as the X events the
 #     watcher follows give them at that moment: full screen at 0,0 and the screen's size
 #     with no frame around it (a window manager's title or border), the window in the middle
@@ -86,6 +87,8 @@ first_picture() {
         fail "$mode: the window moved or took another size on the screen: $(grep '^configure ' "$work/looks.txt" | head -3)"
     grep -q '^unmap ' "$work/looks.txt" && fail "$mode: the window left the screen"
     local early first_after plain late corner
+    log_has "the window's first picture, $(cut -d' ' -f3,4 <<< "$expected" | tr ' ' x), shown from its map, put through shared memory" ||
+        fail "$mode: the first picture was not put into the window's background through shared memory: $(grep "first picture," "$user/log.txt")"
     early=$(awk -v d="$drawn" '$1 == "look" && $3 < d' "$work/looks.txt" | wc -l)
     [ "$early" -eq 0 ] || fail "$mode: $early looks found the window on the screen before its first picture was drawn"
     first_after=$(awk -v p="$presented" '$1 == "look" && $2 > p { print $4; exit }' "$work/looks.txt")
