@@ -163,9 +163,9 @@ bool DrawAndPresentFirstPicture(SDL_Renderer* renderer, bool& intoCanvas) {
 }
 
 // A window that moves or takes another size under a pointer that stays (full screen given or
-// left at run time) gets no pointer event, and the last one SDL gave stands
-// where the pointer was over the window before it moved (the one that came when the pointer
-// entered the window, among them): the game's cursor would stay there. After such window
+// left at run time) gets no pointer event, and the last one SDL gave stands where the
+// pointer was over the window before it moved (the one that came when the pointer entered
+// the window, among them): the game's cursor would stay there. After such window
 // events the pointer's place is asked of the window system, and the cursor, and what it
 // hovers, follow it.
 void FollowPointer(SDL_Window* window) {

@@ -230,12 +230,12 @@ SDL_Surface* WindowSystemMakePicture(SDL_Window* window, int width, int height, 
     Window xwindow = 0;
     XWindowAttributes attributes{};
     Uint32 visualFormat = SDL_PIXELFORMAT_UNKNOWN;
-    if (X11WindowOf(window, display, xwindow) &&
+    // One segment at a time: a second picture, while the first is held, is an ordinary one.
+    if (!gSharedPicture.surface && X11WindowOf(window, display, xwindow) &&
         WithoutXErrors(display, [&] {
             return XShmQueryExtension(display) && VisualFormatOf(display, xwindow, attributes, visualFormat);
         }) &&
         visualFormat == format) {
-        WindowSystemFreePicture(gSharedPicture.surface);
         const int pitch = width * 4;
         const int id = shmget(IPC_PRIVATE, static_cast<size_t>(pitch) * static_cast<size_t>(height), IPC_CREAT | 0600);
         void* address = id >= 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void*>(-1);

@@ -25,6 +25,9 @@
 # printed before and after. Wall-clock figures are comparable only within one run.
 # Usage: tools/start-up.sh [GAME_BINARY] [RUNS] [OTHER_GAME_BINARY]   (default
 # build/kelvara-mahjong, an optimised build from tools/play.sh, and 5 runs).
+# The game starts with a settings file for the 800 x 600 window and no player yet; with
+# KM_START_UP_FIRST_START=1 it starts as a new player's very first start does, with no
+# settings file at all: full screen at 1360 x 768 (the floor and the peers as before).
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ "${1:-}" = --one ]; then
     # --one PROGRAM RENDERER: one measurement, printed as
@@ -58,7 +61,7 @@ if [ "${1:-}" = --one ]; then
         name='^Start-up floor$'
         args=("${3#floor }")
     else
-        write_settings 0 1
+        [ -n "${KM_START_UP_FIRST_START:-}" ] || write_settings 0 1
         export XDG_DATA_HOME="$data"
         if [ "$3" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER="$3"; fi
     fi
@@ -119,7 +122,9 @@ for peer in kmahjongg gnome-mahjongg; do
     done
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-echo "game: $game${other:+; other game: $other}; $runs runs each"
+echo "game: $game${other:+; other game: $other}; $runs runs each;" \
+     "$([ -n "${KM_START_UP_FIRST_START:-}" ] && echo "a new player's first start, full screen" ||
+        echo "the 800 x 600 window, no player yet")"
 echo "machine load (1, 5, 15 min) at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 figures_of=(shown picture picture_cpu present present_cpu cpu peak)
 declare -A figures
