@@ -162,10 +162,10 @@ bool DrawAndPresentFirstPicture(SDL_Renderer* renderer, bool& intoCanvas) {
     return presented;
 }
 
-// A window that moves or takes another size under a pointer that stays (full screen is given
-// once the window is on the screen) gets no pointer event, and the last one SDL gave stands
-// where the pointer was over the window before it moved (the one that came when the pointer
-// entered the window, among them): the game's cursor would stay there. After such window
+// A window that moves or takes another size under a pointer that stays (full screen given or
+// left at run time) gets no pointer event, and the last one SDL gave stands where the
+// pointer was over the window before it moved (the one that came when the pointer entered
+// the window, among them): the game's cursor would stay there. After such window
 // events the pointer's place is asked of the window system, and the cursor, and what it
 // hovers, follow it.
 void FollowPointer(SDL_Window* window) {
@@ -191,11 +191,24 @@ void ShowWindowForItsFirstPicture() {
     timespec asked{};
     clock_gettime(CLOCK_REALTIME, &asked);
     // The window system shows the picture made for the window (when there is one) from the
-    // moment the window is on the screen, before its first present reaches it.
-    if (const SDL_Surface* picture = GetCanvasTarget().FirstPicture()) WindowSystemShowPictureOnMap(window, picture);
-    // SDL waits until the window is on the screen, and only then gives it the full screen
-    // the settings asked for: the canvas is fitted to the size it has now, so that the
-    // picture is presented, and the pointer's events are read, at the scale it is shown at.
+    // moment the window is on the screen: that is the window's first picture, and the
+    // present that follows sends it no more.
+    if (const SDL_Surface* picture = GetCanvasTarget().FirstPicture()) {
+        const WindowSystemPictureShown shown = WindowSystemShowPictureOnMap(window, picture);
+        if (shown != WindowSystemPictureShown::kNot) GetCanvasTarget().FirstPictureShownOnMap();
+        GetLog()->Write("the window's first picture, %dx%d, %s", picture->w, picture->h,
+                        shown == WindowSystemPictureShown::kThroughSharedMemory
+                            ? "shown from its map, put through shared memory"
+                        : shown == WindowSystemPictureShown::kThroughTheConnection
+                            ? "shown from its map, sent through the connection"
+                            : "not given to the window system: presented once the window is shown");
+    }
+    // SDL gives a window the full screen the settings asked for only once it is on the
+    // screen: the window system is told first, so that the window comes to the screen full
+    // screen, and SDL's own request after finds it so. The canvas is fitted to the size the
+    // window has then, so that the picture is presented, and the pointer's events are read,
+    // at the scale it is shown at.
+    WindowSystemFullscreenFromMap(window);
     SDL_ShowWindow(window);
     FitCanvasToWindow(window);
     if (ReportsStartUpMoments()) ReportStartUpMoment("window show asked", asked);
@@ -272,7 +285,7 @@ void RunFrame() {
     if (presented) ReportFirstPresent();
     // The picture shown from the window's show is let go once the game's own presents have
     // reached the window at its size.
-    if (presented) WindowSystemLetMapPictureGo(window);
+    if (presented && !GetCanvasTarget().PresentOwed()) WindowSystemLetMapPictureGo(window);
     // The pacer chooses from what the frames showed which frames to come draw
     // (FramePacer.h); a frame drawn straight into the window leaves no record to tell from.
     if (intoCanvas)

@@ -114,8 +114,11 @@ bool TCanvasTarget::Present(bool drew, const std::function<bool()>& beforeSend) 
         const bool presented = mSurfacePresenter.Send(mRenderer);
         SDL_SetRenderTarget(mRenderer, nullptr);
         if (presented) {
-            mPresentPending = false;
-            if (check.IsOn()) check.CheckSurfaceWindow(SDL_GetWindowSurface(window), mSurfacePresenter.Sent());
+            // A picture left to the window system is not in the window surface, which the
+            // next present fills whole; what the window shows then is not the surface's.
+            mPresentPending = mSurfacePresenter.SentNothing();
+            if (check.IsOn() && !mPresentPending)
+                check.CheckSurfaceWindow(SDL_GetWindowSurface(window), mSurfacePresenter.Sent());
             return true;
         }
     }

@@ -32,8 +32,16 @@ public:
     void ShowsFirstPictureAt(int width, int height) { mSurfacePresenter.FillAheadAt(width, height); }
     // That picture, while the present's beforeSend runs; null otherwise.
     const SDL_Surface* FirstPicture() const { return mSurfacePresenter.AheadPicture(); }
+    // Told in the present's beforeSend: the window system shows that picture from the
+    // moment the window is on the screen (WindowSystem.h). Sent into the window surface, it
+    // would be sent for nothing: the present sends nothing when the window is shown at the
+    // picture's size, and the next present is whole (PresentOwed).
+    void FirstPictureShownOnMap() { mSurfacePresenter.AheadShownOnMap(); }
     // The window lost its picture (exposed, resized, shown again).
     void NeedsPresent() { mPresentPending = true; }
+    // The game's picture has not reached the window since it lost it (or was shown by the
+    // window system alone): the next present is whole.
+    bool PresentOwed() const { return mPresentPending; }
     // True while the canvas is the target: drawing is then at scale 1.
     bool DrawsCanvas() const { return mDrawing; }
     SDL_Texture* GetTexture() const { return mTexture; }

@@ -1,5 +1,7 @@
 #include "render/SurfacePresenter.h"
 
+#include "render/WindowSystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -162,9 +164,10 @@ void TSurfacePresenter::FillAheadAt(int width, int height) {
 
 void TSurfacePresenter::DropAhead() {
     if (mFilled && mFilled == mAhead) mFilled = nullptr;
-    if (mAhead) SDL_FreeSurface(mAhead);
+    WindowSystemFreePicture(mAhead);
     mAhead = nullptr;
     mAheadW = mAheadH = 0;
+    mAheadOnMap = false;
 }
 
 bool TSurfacePresenter::Fill(SDL_Renderer* renderer, bool whole, const std::vector<SDL_Rect>& areas) {
@@ -175,8 +178,7 @@ bool TSurfacePresenter::Fill(SDL_Renderer* renderer, bool whole, const std::vect
     if (window && canvas && mAheadW > 0 && mAheadH > 0) {
         // The window's own format, not its surface's: a window drawn by OpenGL has none.
         const Uint32 format = SDL_GetWindowPixelFormat(window);
-        if (!mAhead && SDL_BYTESPERPIXEL(format) == 4)
-            mAhead = SDL_CreateRGBSurfaceWithFormat(0, mAheadW, mAheadH, 32, format);
+        if (!mAhead && SDL_BYTESPERPIXEL(format) == 4) mAhead = WindowSystemMakePicture(window, mAheadW, mAheadH, format);
         surface = mAhead;
     } else if (window && canvas) {
         surface = SDL_GetWindowSurface(window);
@@ -208,7 +210,21 @@ bool TSurfacePresenter::Fill(SDL_Renderer* renderer, bool whole, const std::vect
 }
 
 bool TSurfacePresenter::Send(SDL_Renderer* renderer) {
+    mSentNothing = false;
     SDL_Window* window = SDL_RenderGetWindow(renderer);
+    if (window && mAhead && mFilled == mAhead && mAheadOnMap) {
+        // The window shows the picture from its map, at its size: nothing is sent, and the
+        // window surface (which the show may have made anew, and the next size event may
+        // make anew again) is filled by the next present, whole.
+        int shownW = 0, shownH = 0;
+        SDL_GetWindowSizeInPixels(window, &shownW, &shownH);
+        if (shownW == mAhead->w && shownH == mAhead->h) {
+            DropAhead();
+            mSent.clear();
+            mSentNothing = true;
+            return true;
+        }
+    }
     SDL_Surface* surface = window && mFilled ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface) return false;
     if (mAhead && mFilled == mAhead) {

@@ -62,13 +62,21 @@ public:
     // The first picture of a window that is still hidden and is shown at this size (full
     // screen is given only at the show, and the show makes the window a new surface): the
     // next Fill brings the canvas into a picture of that size held here, in the window's
-    // pixel format, rather than into the window surface; Send copies it into the surface
-    // the show made when that has the size (and fills that whole otherwise). Any renderer
-    // with the canvas as its target can fill it.
+    // pixel format (made by the window system, WindowSystem.h, which can take it as the
+    // window's background cheaply), rather than into the window surface; Send copies it
+    // into the surface the show made when that has the size (and fills that whole
+    // otherwise). Any renderer with the canvas as its target can fill it.
     void FillAheadAt(int width, int height);
     bool FillsAhead() const { return mAheadW > 0 && mAheadH > 0; }
     // The picture filled ahead, from its Fill until it is sent; null otherwise.
     const SDL_Surface* AheadPicture() const { return mAhead && mFilled == mAhead ? mAhead : nullptr; }
+    // The window system shows the picture filled ahead from the moment the window is on
+    // the screen (its background): when the window is shown at the picture's size, Send
+    // then sends nothing, the window's picture is already the canvas's, and the window
+    // surface is filled whole by the next present (SentNothing).
+    void AheadShownOnMap() { mAheadOnMap = mAhead != nullptr; }
+    // The last Send that succeeded left the picture to the window system.
+    bool SentNothing() const { return mSentNothing; }
     // The window's pixels no longer follow the canvas (presented another way, or lost).
     void Reset() {
         mValid = false;
@@ -87,6 +95,8 @@ private:
     bool mValid = false;
     int mAheadW = 0, mAheadH = 0;
     SDL_Surface* mAhead = nullptr;
+    bool mAheadOnMap = false;
+    bool mSentNothing = false;
     // The window surface (or the picture ahead) Fill filled, until Send sends it.
     SDL_Surface* mFilled = nullptr;
     void* mFilledPixels = nullptr;

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(g++ clang cmake ninja-build pkg-config libgtest-dev
           libsdl2-dev libsdl2-image-dev libjpeg-dev libopenal-dev libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev
           libfreetype-dev zlib1g-dev fonts-dejavu-core
-          xvfb xauth xdotool x11-apps x11-utils imagemagick openbox libx11-dev libxfixes3 python3
+          xvfb xauth xdotool x11-apps x11-utils imagemagick openbox libx11-dev libxext-dev libxfixes3 python3
           strace)
 # One query for them all: one per package took seconds on a loaded machine, at every start
 # of tools/play.sh.

@@ -16,7 +16,9 @@
 #   - first present: for the game and the floor, which print it at their first present
 #     when KM_REPORT_FIRST_PRESENT is set, the wall time and the processor time (all
 #     threads, user + system, from getrusage) from the start of the process to that present;
-#     a build without the switch has the look's figures only;
+#     for the game also the part of that processor time spent after its first picture was
+#     drawn (bringing the picture to the screen); a build without the switch has the look's
+#     figures only;
 #   - processor time (all threads, user + system) in the 5 s after the first picture;
 #   - peak memory (VmHWM) at the end of those 5 s.
 # The programs take turns in every round, so that a change in the machine's load falls on
@@ -25,11 +27,14 @@
 # printed before and after. Wall-clock figures are comparable only within one run.
 # Usage: tools/start-up.sh [GAME_BINARY] [RUNS] [OTHER_GAME_BINARY]   (default
 # build/kelvara-mahjong, an optimised build from tools/play.sh, and 5 runs).
+# The game starts with a settings file for the 800 x 600 window and no player yet; with
+# KM_START_UP_FIRST_START=1 it starts as a new player's very first start does, with no
+# settings file at all: full screen at 1360 x 768 (the floor and the peers as before).
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ "${1:-}" = --one ]; then
-    # --one PROGRAM RENDERER: one measurement, printed as
-    # "window_ms picture_ms picture_cpu_ms present_ms present_cpu_ms cpu_s peak_kib" ("-" for
-    # a figure the program does not give). RENDERER is "default" or an SDL render driver for
+    # --one PROGRAM RENDERER: one measurement, printed as "window_ms picture_ms
+    # picture_cpu_ms present_ms present_cpu_ms cpu_s peak_kib picture_made_ms" ("-" for a
+    # figure the program does not give). RENDERER is "default" or an SDL render driver for
     # the game, "floor PICTURE" for the floor program, "peer" for another program.
     source "$root/tests/e2e/common.bash"
     unset ALSOFT_DRIVERS  # the sound system as a player's machine without a sound device runs it
@@ -58,7 +63,7 @@ if [ "${1:-}" = --one ]; then
         name='^Start-up floor$'
         args=("${3#floor }")
     else
-        write_settings 0 1
+        [ -n "${KM_START_UP_FIRST_START:-}" ] || write_settings 0 1
         export XDG_DATA_HOME="$data"
         if [ "$3" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER="$3"; fi
     fi
@@ -78,9 +83,14 @@ if [ "${1:-}" = --one ]; then
     read -r shown picture picture_cpu < <(tail -n 1 "$work/picture.txt")
     used=$(cpu_seconds_over 5)
     peak=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
-    present=- present_cpu=-
+    present=- present_cpu=- picture_made=-
     if read -r _ _ _ clock _ processor _ < <(grep -m 1 '^first present:' "$work/stdout.txt"); then
         present=$(((clock - started) / 1000000)) present_cpu=$((processor / 1000))
+        # What bringing the drawn picture to the screen cost: the game's processor time from
+        # its first picture drawn to its first present.
+        if read -r _ _ _ _ _ _ drawn _ < <(grep -m 1 '^first picture drawn:' "$work/stdout.txt"); then
+            picture_made=$(((processor - drawn) / 1000))
+        fi
     fi
     if [ "$3" = peer ] || [ "${3%% *}" = floor ]; then
         stop_process "$app"
@@ -88,7 +98,7 @@ if [ "${1:-}" = --one ]; then
     else
         quit_game
     fi
-    echo "$shown $picture $picture_cpu $present $present_cpu $used $peak"
+    echo "$shown $picture $picture_cpu $present $present_cpu $used $peak $picture_made"
     exit 0
 fi
 game="$(realpath "${1:-$root/build/kelvara-mahjong}")"
@@ -119,9 +129,11 @@ for peer in kmahjongg gnome-mahjongg; do
     done
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-echo "game: $game${other:+; other game: $other}; $runs runs each"
+echo "game: $game${other:+; other game: $other}; $runs runs each;" \
+     "$([ -n "${KM_START_UP_FIRST_START:-}" ] && echo "a new player's first start, full screen" ||
+        echo "the 800 x 600 window, no player yet")"
 echo "machine load (1, 5, 15 min) at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
-figures_of=(shown picture picture_cpu present present_cpu cpu peak)
+figures_of=(shown picture picture_cpu present present_cpu cpu peak picture_made)
 declare -A figures
 for ((i = 0; i < runs; i++)); do
     kept=()
@@ -169,6 +181,7 @@ row "window shown before its picture, ms" gap "%d" 1
 row "processor time by then, ms" picture_cpu "%d" 1
 row "first present (its own report), ms" present "%d" 1
 row "processor time to the first present, ms" present_cpu "%d" 1
+row "of which from the first picture drawn, ms" picture_made "%d" 1
 row "processor time in the 5 s after, s" cpu "%.2f" 1
 row "peak memory 5 s after, MiB" peak "%.1f" 1024
 # The ratios the aims are set in: the game's against the floor's and each peer's.

@@ -404,6 +404,55 @@ TEST_F(FrameLoopTest, AWindowShownFullScreenHasItsFirstPictureDrawnOnceForTheFul
     CloseWindow();
 }
 
+// A first picture the window system shows from the window's map (its background) is the
+// window's picture until the game's own reaches it: that present sends nothing into the
+// window surface, and the next frame presents whole, though it drew nothing new.
+TEST_F(FrameLoopTest, AFirstPictureTheWindowSystemShowsIsPresentedByTheNextFrameWhole) {
+    gVirtualWidth = 1360;
+    gVirtualHeight = 768;
+    ASSERT_TRUE(OpenHiddenWindow("first", 1360, 768));
+    SetCanvasScale(1360, 768, true);
+    SDL_Renderer* renderer = gRenderer->GetRenderer();
+    TCanvasTarget& canvas = GetCanvasTarget();
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const auto drawRed = [&] {
+        if (!canvas.Begin(renderer)) return false;
+        gRenderer->FillRect(SDL_Rect{0, 0, 1360, 768}, red);
+        return canvas.Finish();
+    };
+    const auto redPixels = [&] {
+        SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+        int count = 0;
+        for (int y = 0; y < surface->h; y += 16)
+            for (int x = 0; x < surface->w; x += 16) {
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_GetRGB(static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x], surface->format, &r, &g,
+                           &b);
+                count += r == 255 && g == 0 && b == 0;
+            }
+        return count;
+    };
+    const bool drew = drawRed();
+    ASSERT_TRUE(drew);
+    canvas.ShowsFirstPictureAt(1360, 768);
+    bool shown = false;
+    ASSERT_TRUE(canvas.Present(drew, [&] {
+        shown = canvas.FirstPicture() != nullptr;
+        SDL_ShowWindow(mWindow);
+        canvas.FirstPictureShownOnMap();
+        return true;
+    }));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(canvas.PresentOwed());
+    EXPECT_EQ(redPixels(), 0) << "the picture shown from the map was sent again";
+
+    EXPECT_FALSE(drawRed());  // the same frame: nothing drawn
+    EXPECT_TRUE(canvas.Present(false));
+    EXPECT_FALSE(canvas.PresentOwed());
+    EXPECT_EQ(redPixels(), (1360 / 16) * (768 / 16));
+    CloseWindow();
+}
+
 // Until the window is on the screen no pointer event has said where the pointer is over it:
 // the first picture, and the frames after it, are drawn without the game's cursor (which
 // would stand at a place the pointer never was, the canvas's corner), until the first

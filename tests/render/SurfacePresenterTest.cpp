@@ -238,6 +238,45 @@ TEST_P(SurfacePresenterTest, APictureFilledAheadAtTheSizeShownIsCopiedIntoTheWin
     }
 }
 
+// A picture made ahead that the window system shows from the window's map (its background)
+// is the window's first picture: shown at the picture's size, the send sends nothing and
+// leaves the window surface as it was, and the next present fills it whole, whatever areas
+// it is given. Shown at another size, the window gets the canvas as before.
+TEST_P(SurfacePresenterTest, APictureTheWindowSystemShowsFromTheMapIsNotSentAndThenPresentedWhole) {
+    const SDL_Point size = GetParam();
+    for (const int off : {0, 5}) {
+        SCOPED_TRACE("shown " + std::to_string(off) + " pixels larger than foreseen");
+        TSurfacePresenter presenter;
+        SDL_SetWindowSize(mWindow, size.x, size.y);
+        Fill(SDL_Rect{0, 0, kCanvasW, kCanvasH}, 10, 90, 30);
+        for (int x = 0; x < kCanvasW; x += 3) Fill(SDL_Rect{x, 0, 1, kCanvasH}, static_cast<Uint8>(x * 2), 40, 200);
+        const int shownW = size.x + 37, shownH = size.y + 11;
+        presenter.FillAheadAt(shownW, shownH);
+        ASSERT_TRUE(presenter.Fill(mRenderer, true, {}));
+        ASSERT_NE(presenter.AheadPicture(), nullptr);
+        presenter.AheadShownOnMap();
+        SDL_SetWindowSize(mWindow, shownW + off, shownH + off);  // the show
+        SDL_FillRect(SDL_GetWindowSurface(mWindow), nullptr, 0);
+        const std::vector<uint32_t> untouched = Window();
+        ASSERT_TRUE(presenter.Send(mRenderer));
+        EXPECT_EQ(presenter.AheadPicture(), nullptr);
+        if (off == 0) {
+            EXPECT_TRUE(presenter.SentNothing());
+            EXPECT_TRUE(presenter.Sent().empty());
+            EXPECT_EQ(Window(), untouched);
+        } else {
+            EXPECT_FALSE(presenter.SentNothing());
+            EXPECT_EQ(Window(), PlainlyScaled(mRenderer, mWindow, kCanvasW, kCanvasH));
+        }
+        // A small change, given alone: the window gets the whole canvas all the same.
+        const SDL_Rect change{3, 4, 5, 6};
+        Fill(change, 250, 10, 10);
+        ASSERT_TRUE(presenter.Present(mRenderer, false, {change}));
+        EXPECT_FALSE(presenter.SentNothing());
+        EXPECT_EQ(Window(), PlainlyScaled(mRenderer, mWindow, kCanvasW, kCanvasH));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SurfacePresenterTest,
                          ::testing::Values(SDL_Point{136, 77}, SDL_Point{80, 60}, SDL_Point{300, 170}),
                          [](const ::testing::TestParamInfo<SDL_Point>& info) {
