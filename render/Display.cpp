@@ -30,6 +30,32 @@ bool gAppActive = true;
 
 TRenderer* gRenderer = nullptr;
 
+TDisplayGlobals TDisplayGlobals::Take() {
+    TDisplayGlobals taken;
+    taken.virtualWidth = gVirtualWidth, taken.virtualHeight = gVirtualHeight;
+    taken.widthBeforeStart = mWidthBeforeStart, taken.heightBeforeStart = mHeightBeforeStart;
+    taken.maxWidth = mMaxResolutionWidth, taken.maxHeight = mMaxResolutionHeight;
+    taken.realWidth = mRealResolutionWidth, taken.realHeight = mRealResolutionHeight;
+    taken.windowedWidth = mWindowedResolutionWidth, taken.windowedHeight = mWindowedResolutionHeight;
+    taken.scaleX = gScaleX, taken.scaleY = gScaleY;
+    taken.offsetX = gCanvasOffsetX, taken.offsetY = gCanvasOffsetY;
+    taken.portrait = gPortraitMode;
+    taken.active = gAppActive;
+    return taken;
+}
+
+void TDisplayGlobals::Restore() const {
+    gVirtualWidth = virtualWidth, gVirtualHeight = virtualHeight;
+    mWidthBeforeStart = widthBeforeStart, mHeightBeforeStart = heightBeforeStart;
+    mMaxResolutionWidth = maxWidth, mMaxResolutionHeight = maxHeight;
+    mRealResolutionWidth = realWidth, mRealResolutionHeight = realHeight;
+    mWindowedResolutionWidth = windowedWidth, mWindowedResolutionHeight = windowedHeight;
+    gScaleX = scaleX, gScaleY = scaleY;
+    gCanvasOffsetX = offsetX, gCanvasOffsetY = offsetY;
+    gPortraitMode = portrait;
+    gAppActive = active;
+}
+
 DisplayModeList::~DisplayModeList() {
     for (DisplayMode* m : mModes) delete m;
 }

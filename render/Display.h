@@ -41,6 +41,26 @@ extern int gCanvasOffsetY;
 extern int gPortraitMode;
 extern bool gAppActive;
 
+// Every display global above, taken together and put back together: a new global of the
+// display state goes in here too, so that what keeps the state (the tests' fresh start for
+// each test) keeps all of it.
+struct TDisplayGlobals {
+    int virtualWidth = 0, virtualHeight = 0;
+    int widthBeforeStart = 0, heightBeforeStart = 0;
+    int maxWidth = 0, maxHeight = 0;
+    int realWidth = 0, realHeight = 0;
+    int windowedWidth = 0, windowedHeight = 0;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    int offsetX = 0, offsetY = 0;
+    int portrait = 0;
+    bool active = true;
+
+    // The globals as they are now.
+    static TDisplayGlobals Take();
+    // Sets every global to the values taken.
+    void Restore() const;
+};
+
 struct DisplayMode {
     uint32_t width = 0;
     uint32_t height = 0;

@@ -46,7 +46,10 @@ if [ "${1:-}" = --objects ]; then
     objects=$(cd "$2" && pwd)
     shift 2
 fi
-root="${1:-$(dirname "$0")/..}"
+# Where the script lies, without a process of its own: the check runs on small trees
+# hundreds of times in its own tests, and every process it starts costs there.
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+root="${1:-$here/..}"
 cd "$root"
 
 # folder floor
@@ -75,28 +78,58 @@ links_up='
 scene RegisterPuzzleObjects()
 scene RegisterVisualObjects()
 '
+# The sources that may look functions up by name at run time (dlsym, dlvsym,
+# SDL_LoadFunction): the Theora decoder's functions, in the library it opens by its name.
+lookups='video/TheoraLibrary.cpp'
 
-folders=$(awk 'NF == 2 { print $1 }' <<<"$floors")
 existing=()
-for f in $folders; do [ -d "$f" ] && existing+=("$f"); done
+while read -r f _; do [ -n "$f" ] && [ -d "$f" ] && existing+=("$f"); done <<<"$floors"
 [ ${#existing[@]} -gt 0 ] || { echo "floors: no folder of the floors under $(pwd)"; exit 1; }
+besides=()
+for d in $apart; do [ -d "$d" ] && besides+=("$d"); done
 
-# Every text file of the floors' folders, in any encoding: grep -I in the C locale leaves out
-# only files with a zero byte (an empty file holds nothing to read).
+# One walk of the floors' folders and the folders beside them, in the shell itself (the
+# check runs on small trees hundreds of times in its own tests, where every process it
+# starts costs): every file an include could name (so that a quoted path is resolved next
+# to its file first), the floors' files to read, and every link of the tree (in the floors'
+# folders, tests/, tools/ and the root). As with find, a link is listed and not followed.
+known=()
+floorFiles=()
+linkPaths=()
+shopt -s globstar nullglob dotglob
+walk() {
+    local path
+    if [ -L "$1" ]; then linkPaths+=("$1"); return; fi
+    for path in "$1"/**; do
+        if [ -L "$path" ]; then
+            linkPaths+=("$path")
+        elif [ -f "$path" ]; then
+            known+=("$path")
+            if [ "$2" = read ]; then floorFiles+=("$path"); fi
+        fi
+    done
+    return 0
+}
+for d in "${existing[@]}"; do walk "$d" read; done
+for d in "${besides[@]}"; do walk "$d" name; done
+for l in *; do [ -L "$l" ] && linkPaths+=("$l"); done
+shopt -u globstar nullglob dotglob
+# Every text file of the floors' folders, in any encoding: a file with a zero byte is no
+# source (read stops at the first one and says it found it).
 sources=()
-while IFS= read -r -d '' f; do sources+=("$f"); done < <(
-    find "${existing[@]}" -type f -print0 | sort -z | LC_ALL=C xargs -0 -r grep -lIZ '' --)
-# Every file an include could name, so that a quoted path is resolved next to its file first.
-known=$(mktemp)
-trap 'rm -f "$known"' EXIT
-for d in "${existing[@]}" $apart; do [ -d "$d" ] && find "$d" -type f; done > "$known"
-# Every link of the tree (in the floors' folders, tests/, tools/ and the root) with where it
-# leads from the root, every link on the way followed: an include through a link reaches
-# the folder the link leads to ("../..." and "/..." lead out of the tree).
-links=$(for l in $( { find . -maxdepth 1 -type l; for d in "${existing[@]}" $apart; do
-            [ -d "$d" ] && find "$d" -type l; done; } | sed 's|^\./||'); do
-            printf '%s\t%s\n' "$l" "$(realpath -m --relative-to=. -- "$l")"
-        done)
+for f in "${floorFiles[@]}"; do
+    IFS= read -r -d '' _ <"$f" || sources+=("$f")
+done
+# Where each link leads from the root, every link on the way followed: an include through a
+# link reaches the folder the link leads to ("../..." and "/..." lead out of the tree).
+links=""
+if [ ${#linkPaths[@]} -gt 0 ]; then
+    i=0
+    while IFS= read -r to; do
+        links+="${linkPaths[i]}"$'\t'"$to"$'\n'
+        i=$((i + 1))
+    done < <(realpath -m --relative-to=. -- "${linkPaths[@]}")
+fi
 
 read -r -d '' program <<'AWK' || true
 BEGIN {
@@ -106,8 +139,11 @@ BEGIN {
     for (i = 1; i <= n; i++) isApart[f[i]] = 1
     n = split(linkList, rows, "\n")
     for (i = 1; i <= n; i++) if (split(rows[i], f, "\t") == 2) linkTo[f[1]] = f[2]
+    n = split(lookupList, f, " ")
+    for (i = 1; i <= n; i++) mayLookUp[f[i]] = 1
 }
-FILENAME == ARGV[1] { known[$0] = 1; next }
+# The first input, the standard input, lists the known files (never empty when a source is read).
+NR == FNR { known[$0] = 1; next }
 
 # Per file: where lines, comments, directives and the token machine stand.
 FNR == 1 {
@@ -116,7 +152,7 @@ FNR == 1 {
     header = FILENAME !~ /\.(cpp|cc|cxx|c)$/
     spliced = ""; inComment = 0; inDirective = 0
     depth = 0; innerBraces = 0; statementOpensNamespace = 0; prev = ""
-    templateDepth = 0; want = 0; skipping = 0
+    templateDepth = 0; want = 0; skipping = 0; enumWant = 0
 }
 {
     # A line that ends in a backslash goes on in the next one, wherever it stands.
@@ -160,6 +196,12 @@ function Directive(text,    rest) {
                 FILENAME, directiveLine
             bad++
         }
+        if (Unquote(rest) ~ /(^|[^A-Za-z0-9_])enum([^A-Za-z0-9_]|$)/) {
+            printf "%s:%d defines a macro that names an enumeration (`enum`), which the check cannot follow\n",
+                FILENAME, directiveLine
+            bad++
+        }
+        if (match(Unquote(rest), /(^|[^A-Za-z0-9_])(dlsym|dlvsym|SDL_LoadFunction)([^A-Za-z0-9_]|$)/)) LookUp(directiveLine)
         # Pasted tokens may spell a class key or a name the check never reads.
         if (Unquote(rest) ~ /##/) {
             printf "%s:%d defines a macro that pastes tokens (`##`), which the check cannot follow\n",
@@ -294,6 +336,13 @@ function Key(t, outsideEveryBody) {
 # function, an initialiser), template parameter lists, and `class`/`struct`/`union`
 # followed by its attributes, a name and what comes after it.
 function Token(t) {
+    if (t == "dlsym" || t == "dlvsym" || t == "SDL_LoadFunction") LookUp(lineNo)
+    if (enumWant > 0) {
+        if (EnumToken(t)) return
+    } else if (t == "enum" && want == 0) {
+        enumWant = 1; enumKeyed = 0; enumSkipping = 0; enumAttributeWord = 0
+        enumAtNamespace = innerBraces == 0; enumLine = lineNo
+    }
     if (want == 1) {
         # Attributes between the keyword and the name: [[...]], alignas(...), __attribute__((...)).
         if (skipping > 0) {
@@ -361,6 +410,54 @@ function Token(t) {
 
 function Reach(what) { reaches[++reachCount] = FILENAME ":" startLine " " name " " what }
 
+# An enumeration: `enum`, `class` or `struct` for a scoped one, attributes, its name, an
+# underlying type after `:`, then `{` for its definition or `;` for a declaration ahead (an
+# opaque declaration, `enum BoardState : int32_t;`, which lets a file hold and pass the
+# enumeration's values without its header, as a class declared ahead does). A qualified
+# name or any other token after the name is a use, which needs a declaration seen before.
+# True when the token is used up here.
+function EnumToken(t) {
+    if (enumWant == 1) {
+        if (enumSkipping > 0) {
+            if (t == "[" || t == "(") enumSkipping++
+            else if (t == "]" || t == ")") enumSkipping--
+            return 1
+        }
+        if (t == "[" || (t == "(" && enumAttributeWord)) { enumSkipping = 1; enumAttributeWord = 0; return 1 }
+        enumAttributeWord = t == "alignas" || t == "__attribute__" || t == "__attribute" || t == "__declspec"
+        if (enumAttributeWord) return 1
+        if ((t == "class" || t == "struct") && !enumKeyed) { enumKeyed = 1; return 1 }
+        if (IsName(t)) { enumName = t; enumWant = 2; return 0 }
+        enumWant = 0
+        return 0
+    }
+    if (enumWant == 2 && t == ":") { enumWant = 3; return 0 }
+    if (t == "{" || t == ";") Enum(t == "{")
+    # After the name, anything but `:` ends it; after `:`, only the body or the `;`.
+    if (enumWant == 2 || t == "{" || t == ";") enumWant = 0
+    return 0
+}
+
+# An enumeration outside every class and function: a header's definition is where it
+# lives; a declaration ahead reaches it.
+function Enum(defined) {
+    if (!enumAtNamespace) return
+    if (defined) {
+        if (header) defs[++defCount] = enumName " " FILENAME
+        return
+    }
+    name = enumName; startLine = enumLine
+    Reach("declares " enumName " ahead (an opaque enum declaration)")
+}
+
+# A look-up of a function by its name at run time (dlsym and its kin) reaches whatever
+# defines that name, which the check cannot know: only the files listed may make one.
+function LookUp(line) {
+    if (FILENAME in mayLookUp) return
+    printf "%s:%d looks a function up by its name at run time (dlsym), which the check cannot follow\n", FILENAME, line
+    bad++
+}
+
 END {
     # A class counts as defined where a header defines it outside every class and function;
     # a name defined on several floors is allowed from the lowest of them. Names the tree
@@ -392,7 +489,9 @@ END {
 }
 AWK
 
-awk -v table="$floors" -v apartList="$apart" -v linkList="$links" "$program" "$known" "${sources[@]}"
+knownList=""
+[ ${#known[@]} -eq 0 ] || printf -v knownList '%s\n' "${known[@]}"
+awk -v table="$floors" -v apartList="$apart" -v linkList="$links" -v lookupList="$lookups" "$program" - "${sources[@]}" <<<"${knownList%$'\n'}"
 
 [ -n "$objects" ] || exit 0
 
@@ -431,8 +530,12 @@ while read -r object folder source; do
     named+=("$source")
 done <<<"$built"
 # A source named through a link of the tree is placed on the floor of where it lies.
-built=$(paste -d ' ' <(printf '%s\n' "${objectFiles[@]}") \
-    <(realpath -m --relative-to=. -- "${named[@]}" | awk -F/ '{ print $1, $0 }'))
+built=""
+i=0
+while IFS= read -r source; do
+    built+="${objectFiles[i]} ${source%%/*} $source"$'\n'
+    i=$((i + 1))
+done < <(realpath -m --relative-to=. -- "${named[@]}")
 
 read -r -d '' symbols <<'AWK' || true
 BEGIN {
@@ -440,6 +543,8 @@ BEGIN {
     for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) floor[f[1]] = f[2]
     n = split(allowed, rows, "\n")
     for (i = 1; i <= n; i++) if (split(rows[i], f, " ") >= 2) linkUp[rows[i]] = 1
+    n = split(lookupList, f, " ")
+    for (i = 1; i <= n; i++) mayLookUp[f[i]] = 1
 }
 # The objects: "object folder source".
 NR == FNR { folderOf[$1] = $2; sourceOf[$1] = $3; next }
@@ -452,7 +557,17 @@ NR == FNR { folderOf[$1] = $2; sourceOf[$1] = $3; next }
     object = $1; sub(/:$/, "", object)
     if (!(object in folderOf)) next
     folder = folderOf[object]; symbol = $2; type = $3
-    if (type == "U" || type == "w" || type == "v") { used[++usedCount] = object " " symbol; next }
+    if (type == "U" || type == "w" || type == "v") {
+        # A look-up by name at run time, made in a header or a library's inline code the
+        # sources' check does not read.
+        if (symbol ~ /^(dlsym|dlvsym|SDL_LoadFunction)(@.*)?$/ && !(sourceOf[object] in mayLookUp)) {
+            printf "%s uses %s, a look-up of a function by its name at run time, which the check cannot follow\n",
+                sourceOf[object], symbol
+            bad++
+        }
+        used[++usedCount] = object " " symbol
+        next
+    }
     if (type !~ /^[A-Z]$/ && type != "u") next
     if (type == "W" || type == "V" || type == "u") {
         weakIn[symbol, folder] = 1; weakObject[++weakCount] = object " " symbol
@@ -511,4 +626,4 @@ END {
 }
 AWK
 
-nm -A -P "${objectFiles[@]}" | awk -v table="$floors" -v allowed="$links_up" "$symbols" <(printf '%s\n' "$built") -
+nm -A -P "${objectFiles[@]}" | awk -v table="$floors" -v allowed="$links_up" -v lookupList="$lookups" "$symbols" <(printf '%s\n' "$built") -

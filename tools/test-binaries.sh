@@ -5,7 +5,10 @@
 # global, a file) that a later test reads; here the later test sees it and fails.
 # Each binary starts in the build folder with the environment CTest gives it (the test
 # binaries take none of their own: tests/CMakeLists.txt). One line per binary; a failing
-# binary's failed tests and the end of its log follow, and the script fails.
+# binary's failed tests follow (or the test it stopped in, or the end of its log), each run
+# once more alone, in a process of its own, and marked with what that run showed: "fails
+# alone too" (the test fails by itself) or "passes alone" (it fails only after the tests
+# before it: something they leave behind). The script fails either way.
 # Usage: tools/test-binaries.sh [-j JOBS] [BUILD_DIR]   (default: every core, build-tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,11 +44,38 @@ run_one() {
         report="ok $name: ${passed:-0} tests passed whole in $seconds s"
     else
         report="!! $name: run whole, it ended with status $status after $seconds s (log: $log)"
-        if grep -q '^\[  FAILED  \] [A-Za-z_0-9/.]* (' "$log"; then
-            report+=$'\n'$(grep '^\[  FAILED  \] [A-Za-z_0-9/.]* (' "$log" | sed 's/^/   /')
-        else
+        # The tests that failed, and the one that was running when the process stopped.
+        local tests
+        tests=$(awk '$1 == "[" && $3 == "]" {
+                name = $4; sub(/,$/, "", name)
+                if ($2 == "RUN") { running = name; open = 1 }
+                else if (name == running) open = 0
+                if ($2 == "FAILED" && $NF ~ /^ms\)$/) failed[name] = 1
+            }
+            END {
+                for (name in failed) print name
+                if (open && !(running in failed)) print running "\tstopped"
+            }' "$log" | sort)
+        if [ -z "$tests" ]; then
+            report+=$'\n'"   no test failed or stopped: the process failed outside every test (the end of its log):"
             report+=$'\n'$(tail -n 20 "$log" | sed 's/^/   | /')
         fi
+        local test how alone count=0 kind
+        while IFS=$'\t' read -r test how; do
+            [ -n "$test" ] || continue
+            count=$((count + 1))
+            alone=$logs/$name.alone-$count.log
+            if (cd "$build" && "$binary" --gtest_filter="$test" >"$alone" 2>&1) &&
+                grep -q '^\[  PASSED  \] 1 test\.' "$alone"; then
+                kind="passes alone: it fails only after the tests before it"
+            elif grep -q '^\[==========\] 0 tests' "$alone"; then
+                kind="cannot be run alone (the filter finds no test; log: $alone)"
+            else
+                kind="fails alone too (log: $alone)"
+            fi
+            [ -z "$how" ] || test+=" (the process stopped in it)"
+            report+=$'\n'"   $test: $kind"
+        done <<<"$tests"
     fi
     printf '%s\n' "$report"
     return "$status"
@@ -56,5 +86,5 @@ status=0
 printf '%s\n' "${binaries[@]}" | xargs -d '\n' -P "$jobs" -I{} bash -c 'run_one "$1" "$2" "$3"' _ {} "$build" "$logs" ||
     status=1
 [ "$status" -eq 0 ] && echo "test-binaries: ${#binaries[@]} binaries, every test passed run whole"
-[ "$status" -eq 0 ] || echo "test-binaries: a test that passes alone failed run whole: see above"
+[ "$status" -eq 0 ] || echo "test-binaries: tests failed run whole, each marked above as failing alone too or passing alone"
 exit $status

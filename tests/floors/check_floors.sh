@@ -11,42 +11,66 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # A tree of three floors: core (1), ui and video (3, side by side), board (7); each folder
-# defines one class in a header.
+# defines one class in a header. Each case gets a fresh tree of its own under $work (all
+# removed at the end); make_tree DIR... also makes those folders in it. Every process counts
+# here: the check runs once per case, on a machine that may be loaded, so the trees' folders
+# are made by one mkdir for all the cases, and a case's own folders only where it has some.
+trees=0
+mkdir -p "$work"/tree{1..128}/{core,ui,video,board}
 make_tree() {
-    rm -rf "$work/tree"
-    mkdir -p "$work/tree"/{core,ui,video,board}
-    printf '#pragma once\nclass TCoreThing {\n};\n' > "$work/tree/core/CoreThing.h"
-    printf '#pragma once\nclass TWidget : public TCoreThing {\n};\n' > "$work/tree/ui/Widget.h"
-    printf '#pragma once\nstruct TClip final {\n};\n' > "$work/tree/video/Clip.h"
-    printf '#pragma once\n#include "core/CoreThing.h"\nclass TBoardThing {\n};\n' > "$work/tree/board/BoardThing.h"
+    trees=$((trees + 1))
+    tree="$work/tree$trees"
+    local dirs=() d
+    [ -d "$tree" ] || dirs+=("$tree"/{core,ui,video,board})
+    for d in "$@"; do [ -d "$tree/$d" ] || dirs+=("$tree/$d"); done
+    [ ${#dirs[@]} -eq 0 ] || mkdir -p "${dirs[@]}"
+    printf '#pragma once\nclass TCoreThing {\n};\n' > "$tree/core/CoreThing.h"
+    printf '#pragma once\nclass TWidget : public TCoreThing {\n};\n' > "$tree/ui/Widget.h"
+    printf '#pragma once\nstruct TClip final {\n};\n' > "$tree/video/Clip.h"
+    printf '#pragma once\n#include "core/CoreThing.h"\nclass TBoardThing {\n};\n' > "$tree/board/BoardThing.h"
+}
+
+# run_check ARG...: the check's exit code in rc and what it printed in out, without a
+# subshell.
+run_check() {
+    bash "$check" "$@" >"$work/out" 2>&1
+    rc=$?
+    out=""
+    IFS= read -r -d '' out <"$work/out" || true
+}
+
+# verdict CASE pass|fail RC OUTPUT: the case's line, and its count when the check did not do
+# what the case wants.
+verdict() {
+    if [ "$2" = pass ] && [ "$3" -ne 0 ]; then
+        echo "FAIL $1: the check refused it:"; echo "$4"; failures=$((failures + 1))
+    elif [ "$2" = fail ] && [ "$3" -eq 0 ]; then
+        echo "FAIL $1: the check let it through:"; echo "$4"; failures=$((failures + 1))
+    else
+        echo "ok   $1"
+    fi
 }
 
 # expect CASE pass|fail FILE LINE...: adds the lines to FILE of a fresh tree (FILE may be
 # "FILE1+FILE2": the first line goes to the first file, the rest to the second) and runs
 # the check.
 expect() {
-    local what=$1 want=$2 file=$3
+    local what=$1 want=$2 file=$3 first=""
     shift 3
-    make_tree
-    # LINK="PATH TARGET" (set for one case) adds a link to the tree.
-    [ -z "${LINK:-}" ] || ln -s "${LINK#* }" "$work/tree/${LINK%% *}"
     if [[ $file == *+* ]]; then
-        printf '%s\n' "$1" >> "$work/tree/${file%%+*}"
-        shift
+        first=${file%%+*}
         file=${file#*+}
     fi
-    mkdir -p "$(dirname "$work/tree/$file")"
-    printf '%s\n' "$@" >> "$work/tree/$file"
-    local out rc
-    out=$(bash "$check" "$work/tree" 2>&1)
-    rc=$?
-    if [ "$want" = pass ] && [ "$rc" -ne 0 ]; then
-        echo "FAIL $what: the check refused it:"; echo "$out"; failures=$((failures + 1))
-    elif [ "$want" = fail ] && [ "$rc" -eq 0 ]; then
-        echo "FAIL $what: the check let it through:"; echo "$out"; failures=$((failures + 1))
-    else
-        echo "ok   $what"
+    make_tree "${file%/*}"
+    # LINK="PATH TARGET" (set for one case) adds a link to the tree.
+    [ -z "${LINK:-}" ] || ln -s "${LINK#* }" "$tree/${LINK%% *}"
+    if [ -n "$first" ]; then
+        printf '%s\n' "$1" >> "$tree/$first"
+        shift
     fi
+    printf '%s\n' "$@" >> "$tree/$file"
+    run_check "$tree"
+    verdict "$what" "$want" "$rc" "$out"
 }
 
 expect "a tree whose folders only reach down" pass core/Other.h '#pragma once'
@@ -148,6 +172,25 @@ expect "template parameters that reach nothing" pass core/Other.h \
     'template <template <class> class TBoardThing, class TClip = int, class... TWidget> struct TBox;' \
     'template <typename T, class = void> struct TBox2;'
 
+# Enumerations declared ahead (opaque declarations) are held to the floors as classes are.
+expect "an opaque enum declaration of a higher floor's enumeration" fail board/State.h+core/Other.h \
+    'enum BoardState : int32_t { kIdle };' 'enum BoardState : int32_t;'
+expect "a scoped enum declared ahead from a folder beside, with an attribute, over two lines" fail \
+    video/Mode.h+ui/Other.h 'enum class ClipMode { kLoop };' 'enum struct [[deprecated]]' '    ClipMode : unsigned char;'
+expect "an opaque enum declaration of a lower floor's enumeration" pass core/State.h+board/Other.h \
+    'enum CoreState : int { kIdle };' 'enum class CoreState2;' 'enum CoreState : int;'
+expect "enumerations that reach nothing" pass board/State.h+core/Other.h 'enum BoardState : int { kIdle };' \
+    'class TOuter {' '    enum BoardState : int;' '};' 'void Work() {' '    enum class BoardState;' '}' \
+    'enum class BoardState2 : int { kOne };' 'enum : int { kAnonymous };'
+expect "an enumeration declared by a macro" fail core/Other.h '#define KM_ENUM(name) enum name : int;'
+
+# A function looked up by its name at run time reaches whatever defines the name.
+expect "a function looked up by its name at run time" fail core/Other.cpp '#include <dlfcn.h>' \
+    'void Call() { reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "BoardWork"))(); }'
+expect "a look-up by name in a macro" fail core/Other.h '#define KM_FIND(name) dlvsym(RTLD_DEFAULT, name, "V1")'
+expect "the look-up the check lists, of the Theora library's functions" pass video/TheoraLibrary.cpp \
+    '#include <dlfcn.h>' 'void* Find(void* library) { return dlsym(library, "th_info_init"); }'
+
 # Files of any name: a file that a source includes is read whatever its name ends in.
 expect "an include of a higher floor in an included .inc file" fail core/Other.cpp+core/Parts.inc \
     '#include "core/Parts.inc"' '#include "board/BoardThing.h"'
@@ -159,53 +202,58 @@ expect "an .inc file that reaches down" pass board/Parts.inc '#include "core/Cor
 expect "a file of another encoding" fail core/Latin1.inc "$(printf '// \351t\351')" 'class TBoardThing;'
 # A file with a zero byte is not text: no compiler reads it as a source.
 make_tree
-printf '#include "board/BoardThing.h"\nclass TBoardThing;\n\000\001' >"$work/tree/core/Data.bin"
-if bash "$check" "$work/tree" >/dev/null 2>&1; then echo "ok   a file that is not text"; else
-    echo "FAIL a file that is not text: the check refused it"; failures=$((failures + 1)); fi
+printf '#include "board/BoardThing.h"\nclass TBoardThing;\n\000\001' >"$tree/core/Data.bin"
+run_check "$tree"
+verdict "a file that is not text" pass "$rc" "$out"
 
 # expect_link CASE pass|fail @FILE LINE... [@FILE LINE...]: a fresh tree with these files
-# added (each @FILE followed by its lines), every .cpp of it built into an object, the
-# compile database written as CMake writes it, then the check run on the tree and the build.
+# added (each @FILE followed by its lines), every .cpp of it but those named Unbuilt built
+# into an object by one run of the compiler, the compile database written as CMake writes it,
+# then the check run on the tree and the build. The sources of a case have names of their
+# own (the compiler names each object after its source).
 expect_link() {
-    local what=$1 want=$2 file="" cxx=${CXX:-c++}
+    local what=$1 want=$2 cxx=${CXX:-c++} file="" arg
     shift 2
-    make_tree
+    local dirs=() files=() sources=() compiled=()
     for arg in "$@"; do
         if [[ $arg == @* ]]; then
-            file="$work/tree/${arg#@}"
-            mkdir -p "$(dirname "$file")"
-        else
-            printf '%s\n' "$arg" >>"$file"
+            file=${arg#@}
+            dirs+=("${file%/*}")
+            files+=("$file")
         fi
     done
-    rm -rf "$work/build"
-    mkdir -p "$work/build"
-    local db="$work/build/compile_commands.json" first=1 source relative object
-    echo "[" >"$db"
-    while IFS= read -r source; do
-        relative=${source#"$work/tree/"}
-        object="objects/$relative.o"
-        mkdir -p "$work/build/$(dirname "$object")"
-        if [[ $relative != *Unbuilt* ]] && ! (cd "$work/build" && "$cxx" -std=c++17 -I"$work/tree" -o "$object" -c "$source"); then
-            echo "FAIL $what: $relative does not compile"; failures=$((failures + 1)); return
+    make_tree "${dirs[@]}" "../build$((trees + 1))/objects"
+    local build="$work/build$trees"
+    for arg in "$@"; do
+        if [[ $arg == @* ]]; then file="$tree/${arg#@}"; else printf '%s\n' "$arg" >>"$file"; fi
+    done
+    local -A named=()
+    for file in "${files[@]}"; do
+        [[ $file == *.cpp ]] || continue
+        if [ -n "${named[${file##*/}]:-}" ]; then
+            echo "FAIL $what: two sources named ${file##*/}"; failures=$((failures + 1)); return
         fi
+        named[${file##*/}]=1
+        sources+=("$tree/$file")
+        [[ $file == *Unbuilt* ]] || compiled+=("$tree/$file")
+    done
+    if [ ${#compiled[@]} -gt 0 ] && ! (cd "$build/objects" && "$cxx" -std=c++17 -I"$tree" -c "${compiled[@]}"); then
+        echo "FAIL $what: its sources do not compile"; failures=$((failures + 1)); return
+    fi
+    local db="$build/compile_commands.json" first=1 source object
+    echo "[" >"$db"
+    for source in "${sources[@]}"; do
+        object=${source##*/}
+        object="objects/${object%.cpp}.o"
         [ $first -eq 1 ] || echo "}," >>"$db"
         first=0
         printf '{\n  "directory": "%s",\n  "command": "%s -std=c++17 -I%s -o %s -c %s",\n  "file": "%s"\n' \
-            "$work/build" "$cxx" "$work/tree" "$object" "$source" "$source" >>"$db"
-    done < <(find "$work/tree" -name '*.cpp' | sort)
+            "$build" "$cxx" "$tree" "$object" "$source" "$source" >>"$db"
+    done
     [ $first -eq 1 ] || echo "}" >>"$db"
     echo "]" >>"$db"
-    local out rc
-    out=$(bash "$check" --objects "$work/build" "$work/tree" 2>&1)
-    rc=$?
-    if [ "$want" = pass ] && [ "$rc" -ne 0 ]; then
-        echo "FAIL $what: the check refused it:"; echo "$out"; failures=$((failures + 1))
-    elif [ "$want" = fail ] && [ "$rc" -eq 0 ]; then
-        echo "FAIL $what: the check let it through:"; echo "$out"; failures=$((failures + 1))
-    else
-        echo "ok   $what"
-    fi
+    run_check --objects "$build" "$tree"
+    verdict "$what" "$want" "$rc" "$out"
 }
 
 expect_link "a function declared by hand and defined a floor up" fail \
@@ -241,6 +289,12 @@ expect_link "a weak default below, called in its own object, that a definition a
 expect_link "a weak default nothing replaces, used from above" pass \
     @core/Hook.cpp '__attribute__((weak)) void Hook() {}' \
     @board/High.cpp 'void Hook();' 'void BoardWork() { Hook(); }'
+expect_link "a function looked up by its name in a header the sources' check does not read" fail \
+    @outside/Lookup.h '#include <dlfcn.h>' 'inline void* Find(const char* name) { return dlsym(RTLD_DEFAULT, name); }' \
+    @core/Low.cpp '#include "outside/Lookup.h"' 'void CoreWork() { reinterpret_cast<void (*)()>(Find("BoardWork"))(); }' \
+    @board/High.cpp 'void BoardWork() {}'
+expect_link "the look-up the check lists, in its object" pass \
+    @video/TheoraLibrary.cpp '#include <dlfcn.h>' 'void* Find(void* library) { return dlsym(library, "th_info_init"); }'
 expect_link "a source the database names that was not built" fail \
     @core/Low.cpp 'int CoreWork() { return 1; }' @core/Unbuilt.cpp 'int Late() { return 2; }'
 

@@ -38,6 +38,29 @@ void ChooseFor(int desktopW, int desktopH, std::initializer_list<Size> modes, bo
 
 }  // namespace
 
+// Every display global is put back as it was taken, each from its own value.
+TEST(DisplayGlobals, RestoreSetsEveryGlobalAsTaken) {
+    int* ints[] = {&gVirtualWidth,          &gVirtualHeight,          &mWidthBeforeStart,
+                   &mHeightBeforeStart,     &mMaxResolutionWidth,     &mMaxResolutionHeight,
+                   &mRealResolutionWidth,   &mRealResolutionHeight,   &mWindowedResolutionWidth,
+                   &mWindowedResolutionHeight, &gCanvasOffsetX,       &gCanvasOffsetY,
+                   &gPortraitMode};
+    const TDisplayGlobals before = TDisplayGlobals::Take();
+    int value = 100;
+    for (int* global : ints) *global = ++value;
+    gScaleX = 0.25f, gScaleY = 0.75f, gAppActive = false;
+    const TDisplayGlobals taken = TDisplayGlobals::Take();
+    for (int* global : ints) *global = -1;
+    gScaleX = gScaleY = 2.0f, gAppActive = true;
+    taken.Restore();
+    value = 100;
+    for (int* global : ints) EXPECT_EQ(*global, ++value) << "display global " << value - 100;
+    EXPECT_EQ(gScaleX, 0.25f);
+    EXPECT_EQ(gScaleY, 0.75f);
+    EXPECT_FALSE(gAppActive);
+    before.Restore();
+}
+
 TEST(DisplayModeList, OrdersByAreaAndDropsEqualAreas) {
     DisplayModeList list;
     EXPECT_TRUE(list.Add(800, 600, SDL_PIXELFORMAT_RGB888));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DrawingTest.h"
 #include "FakeSoundBackend.h"
@@ -36,6 +37,9 @@ protected:
         DestroyGameCursors();
         DestroySoundManager();
         DestroyTermins();
+        // Every picture drawn on the canvas goes before it (WayInFixture.cpp says why).
+        EXPECT_EQ(SoftwareCanvas::PicturesHoldingTextures(), std::vector<std::string>{})
+            << "pictures that outlive the canvas";
     }
     // Copies a description the game ships ("ui/tip.xml") into the work folder.
     void Ship(const std::string& name) {

@@ -2,6 +2,9 @@
 
 #include <tinyxml.h>
 
+#include <string>
+#include <vector>
+
 #include "core/Termins.h"
 #include "core/Xml.h"
 #include "graphics/fonts/FontManager.h"
@@ -48,6 +51,14 @@ void WayInFixture::TearDown() {
     DestroyWindowManager();
     delete gAppState.mSettings;
     gAppState.mSettings = nullptr;
+    // The fonts' sheets became textures of this canvas when drawn: they go before it, as
+    // the game's pictures go before its renderer. Left for the next test's set-up, they were
+    // destroyed after its canvas was made, and a sheet whose texture's memory that canvas
+    // had taken for its own target destroyed the target: the test then drew into the
+    // window, whose pixels read back opaque everywhere.
+    TFontManager::Destroy();
+    const std::vector<std::string> held = SoftwareCanvas::PicturesHoldingTextures();
+    EXPECT_EQ(held, std::vector<std::string>{}) << "pictures that outlive the canvas";
 }
 
 void WayInFixture::AddPlayers(std::initializer_list<const char*> names) {

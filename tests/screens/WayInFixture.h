@@ -1,7 +1,8 @@
 // The way-in screens on the shipped demo assets: a software canvas as the renderer, the
 // shared UI styles, fonts, terms, rule presets and stages loaded from the build's assets,
-// a fresh player list in the test's own user folder, and the window manager reset after
-// each test. Helpers drive windows through the window manager's input routing.
+// a fresh player list in the test's own user folder, and the window manager and the fonts
+// released after each test, before the canvas their pictures were drawn on. Helpers drive
+// windows through the window manager's input routing.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "graphics/Texture.h"
 #include "render/Display.h"
 
 namespace testsupport {
@@ -118,6 +119,15 @@ CanvasImage SoftwareCanvas::Capture() const {
     SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.mPixels.data(), mWidth * 4);
     SDL_RenderSetScale(mRenderer, sx, sy);
     return image;
+}
+
+std::vector<std::string> SoftwareCanvas::PicturesHoldingTextures() {
+    std::vector<std::string> names;
+    for (const auto& [name, weak] : TextureCache()) {
+        const RefPtr<TTexture> picture = weak.Lock();
+        if (picture && picture->GetSdlTexture()) names.push_back(name);
+    }
+    return names;
 }
 
 }  // namespace testsupport

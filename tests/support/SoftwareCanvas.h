@@ -70,6 +70,11 @@ public:
     void SetScale(float sx, float sy);
     CanvasImage Capture() const;
     Rgba At(int x, int y) const { return Capture().At(x, y); }
+    // The names of the cached pictures that still hold a texture. A fixture asks before its
+    // canvas goes: SDL destroys a renderer's textures with it, and a picture released later
+    // destroys whatever texture was made since at the same address (the next canvas's
+    // target, say, whose drawing then lands in the window instead).
+    static std::vector<std::string> PicturesHoldingTextures();
 
 private:
     SDL_Window* mWindow = nullptr;

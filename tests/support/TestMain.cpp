@@ -31,31 +31,9 @@ public:
     }
 
 private:
-    // The display globals as the process started with them.
-    struct DisplayGlobals {
-        int virtualWidth = gVirtualWidth, virtualHeight = gVirtualHeight;
-        int widthBeforeStart = mWidthBeforeStart, heightBeforeStart = mHeightBeforeStart;
-        int maxWidth = mMaxResolutionWidth, maxHeight = mMaxResolutionHeight;
-        int realWidth = mRealResolutionWidth, realHeight = mRealResolutionHeight;
-        int windowedWidth = mWindowedResolutionWidth, windowedHeight = mWindowedResolutionHeight;
-        float scaleX = gScaleX, scaleY = gScaleY;
-        int offsetX = gCanvasOffsetX, offsetY = gCanvasOffsetY;
-        int portrait = gPortraitMode;
-        bool active = gAppActive;
-        void Restore() const {
-            gVirtualWidth = virtualWidth, gVirtualHeight = virtualHeight;
-            mWidthBeforeStart = widthBeforeStart, mHeightBeforeStart = heightBeforeStart;
-            mMaxResolutionWidth = maxWidth, mMaxResolutionHeight = maxHeight;
-            mRealResolutionWidth = realWidth, mRealResolutionHeight = realHeight;
-            mWindowedResolutionWidth = windowedWidth, mWindowedResolutionHeight = windowedHeight;
-            gScaleX = scaleX, gScaleY = scaleY;
-            gCanvasOffsetX = offsetX, gCanvasOffsetY = offsetY;
-            gPortraitMode = portrait;
-            gAppActive = active;
-        }
-    };
     std::string mUserData;
-    DisplayGlobals mDisplay;
+    // The display globals as the process started with them.
+    TDisplayGlobals mDisplay = TDisplayGlobals::Take();
 };
 
 }  // namespace
