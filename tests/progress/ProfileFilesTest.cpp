@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileBytes.h"
 #include "ShippedListsFixture.h"
 #include "TestSupport.h"
 #include "core/BufferBin.h"
@@ -31,24 +32,9 @@
 #include "progress/UserInfo.h"
 
 using namespace testsupport;
+using namespace profilebytes;
 
 namespace {
-
-std::string Fixture(const std::string& name) {
-    return ReadFile(SourceDir() + "/tests/progress/fixtures/profile-two-changed-bytes/" + name);
-}
-
-std::string WithChecksum(const std::string& data) {
-    const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0);
-    return std::string{char(crc), char(crc >> 8), char(crc >> 16), char(crc >> 24)} + data;
-}
-
-// The 32-bit value at a file offset, the checksum made to match.
-std::string WithInt(const std::string& file, size_t at, int32_t value) {
-    std::string data = file.substr(4);
-    for (size_t i = 0; i < 4; ++i) data[at - 4 + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
-    return WithChecksum(data);
-}
 
 // The profile in memory as its file holds it, without the checksum.
 std::string Held() {

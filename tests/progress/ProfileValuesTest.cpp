@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileBytes.h"
 #include "ShippedListsFixture.h"
 #include "TestSupport.h"
 #include "core/BufferBin.h"
@@ -24,29 +25,9 @@
 #include "progress/UserInfo.h"
 
 using namespace testsupport;
+using namespace profilebytes;
 
 namespace {
-
-std::string Fixture(const std::string& name) {
-    return ReadFile(SourceDir() + "/tests/progress/fixtures/profile-two-changed-bytes/" + name);
-}
-
-std::string WithChecksum(const std::string& data) {
-    const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0);
-    return std::string{char(crc), char(crc >> 8), char(crc >> 16), char(crc >> 24)} + data;
-}
-
-// The file with the 32-bit value at a file offset, its checksum made to match.
-std::string WithInt(const std::string& file, size_t at, int32_t value) {
-    std::string data = file.substr(4);
-    for (size_t i = 0; i < 4; ++i) data[at - 4 + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
-    return WithChecksum(data);
-}
-std::string WithByte(const std::string& file, size_t at, uint8_t value) {
-    std::string data = file.substr(4);
-    data[at - 4] = static_cast<char>(value);
-    return WithChecksum(data);
-}
 
 // File offsets of the fields of Ada's profile (one named value, 21 level results, 6 rewards).
 constexpr size_t kMusicVolume = 8, kPoints = 20, kFlagByte = 24, kSpareFlag = 25, kStage = 44, kLevel = 48,

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProfileBytes.h"
 #include "TestSupport.h"
 #include "XmlFixture.h"
 #include "core/BufferBin.h"
@@ -27,6 +28,7 @@
 #include "progress/UserInfo.h"
 
 using namespace testsupport;
+using namespace profilebytes;
 
 namespace {
 
@@ -121,12 +123,6 @@ std::string WithoutHelpPageRecord(const std::string& data) {
     if (data.size() < 8 || data.compare(data.size() - 4, 4, "more") != 0) return data;
     const size_t pages = size_t(uint8_t(data[data.size() - 8])) | size_t(uint8_t(data[data.size() - 7])) << 8;
     return data.substr(0, data.size() - 8 - pages);
-}
-
-std::string WithChecksum(const std::string& data) {
-    uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0);
-    std::string head{char(crc), char(crc >> 8), char(crc >> 16), char(crc >> 24)};
-    return head + data;
 }
 
 std::string LogText() {

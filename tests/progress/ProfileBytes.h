@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "TestSupport.h"
+#include "core/BufferBin.h"
+
+// A profile file's bytes as the tests make them: read from the fixtures, and changed field by
+// field with the checksum in its first four bytes made to match, so that only the game's
+// value checks stand between such a file and the player.
+namespace profilebytes {
+
+inline std::string Fixture(const std::string& name) {
+    return testsupport::ReadFile(testsupport::SourceDir() + "/tests/progress/fixtures/profile-two-changed-bytes/" +
+                                 name);
+}
+
+inline std::string WithChecksum(const std::string& data) {
+    const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0);
+    return std::string{char(crc), char(crc >> 8), char(crc >> 16), char(crc >> 24)} + data;
+}
+
+// The file with the 32-bit value at a file offset.
+inline std::string WithInt(const std::string& file, size_t at, int32_t value) {
+    std::string data = file.substr(4);
+    for (size_t i = 0; i < 4; ++i) data[at - 4 + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+    return WithChecksum(data);
+}
+
+// The file with the byte at a file offset.
+inline std::string WithByte(const std::string& file, size_t at, uint8_t value) {
+    std::string data = file.substr(4);
+    data[at - 4] = static_cast<char>(value);
+    return WithChecksum(data);
+}
+
+}  // namespace profilebytes
