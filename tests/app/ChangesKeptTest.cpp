@@ -62,23 +62,9 @@ class ChangesKeptTest : public ShippedGameTest {
 protected:
     TipWindow* OpenTip() { return dynamic_cast<TipWindow*>(Manager()->FindWindow(kTipWindowId)); }
 
-    // A normal exit, then the game started again on the same user folder. The profile object,
-    // the statistics and the stage list outlive a run in this process; a new start of the
-    // game has none of them, so they are put back to a fresh process's state first.
+    // A normal exit, then the game started again on the same user folder.
     void Restart() {
-        RemoveSaveFailureNotice();
-        DestroyApplication();
-        TUserInfo* profile = GetUserInfo();
-        profile->TBaseUserInfo::Reset();
-        profile->Reset();
-        gRewardConnector.ResetAll();
-        gStageCatalog.Clear();
-        UseGameIdentity();
-        ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
-        InstallProfileProvider();
-        CreateSettings("mysettings");
-        ASSERT_TRUE(InitApplication());
-        gScaleX = gScaleY = 1.0f;
+        ExitAndStartAgain();
         ASSERT_TRUE(Reached<TMainMenu>());
         EXPECT_EQ(Manager()->FindWindow(kNamingWindowId), nullptr) << "the player was lost";
     }

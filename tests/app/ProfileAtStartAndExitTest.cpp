@@ -104,18 +104,8 @@ TEST_F(ProfileAtStartTest, IsWrittenAtExitOnlyWhenItChanged) {
     ASSERT_EQ(stat(UserFile("user1").c_str(), &before), 0);
     // A normal exit (whose log is kept: the next start empties the file) and a new start.
     std::string exitLog;
-    const auto restart = [this, &exitLog] {
-        RemoveSaveFailureNotice();
-        DestroyApplication();
-        exitLog = ReadFile(UserFile("log.txt"));
-        ResetProfile();
-        gStageCatalog.Clear();
-        UseGameIdentity();
-        ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
-        InstallProfileProvider();
-        CreateSettings("mysettings");
-        ASSERT_TRUE(InitApplication());
-        gScaleX = gScaleY = 1.0f;
+    const auto restart = [&exitLog] {
+        ExitAndStartAgain(&exitLog);
         ASSERT_TRUE(Reached<TMainMenu>());
     };
     restart();

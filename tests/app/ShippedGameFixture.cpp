@@ -9,6 +9,7 @@
 #include "render/Display.h"
 #include "core/Settings.h"
 #include "core/Termins.h"
+#include "mahjong/StageCatalog.h"
 #include "progress/UserInfo.h"
 #include "screens/RoomWindow.h"
 #include "ui/FlyWindow.h"
@@ -22,13 +23,29 @@ void ShippedGameTest::SetUp() {
     // A fresh user folder: no settings, no good copy of them, no profile left by a test before.
     EmptyUserFolder();
     PrepareUserFolder();
+    StartGame();
+    gCanvasOffsetX = gCanvasOffsetY = 0;
+}
+
+void ShippedGameTest::StartGame() {
     ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
     InstallProfileProvider();
     CreateSettings("mysettings");
     ASSERT_TRUE(InitApplication());
     // Drawn as the canvas texture is drawn: at scale 1, the offset alone telling the modes apart.
     gScaleX = gScaleY = 1.0f;
-    gCanvasOffsetX = gCanvasOffsetY = 0;
+}
+
+void ShippedGameTest::ExitAndStartAgain(std::string* exitLog) {
+    RemoveSaveFailureNotice();
+    DestroyApplication();
+    if (exitLog) *exitLog = ReadFile(UserFolder() + "/log.txt");
+    // The profile object, the statistics and the stage list outlive a run in this process;
+    // a new start of the game has none of them.
+    ResetProfile();
+    gStageCatalog.Clear();
+    UseGameIdentity();
+    StartGame();
 }
 
 void ShippedGameTest::TearDown() {

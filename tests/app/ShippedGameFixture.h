@@ -21,6 +21,11 @@ protected:
     void TearDown() override;
     // What a test puts into the emptied user folder before the game starts on it.
     virtual void PrepareUserFolder() {}
+    // The game's start on the user folder as it is: texts, profile reader, settings, start-up.
+    static void StartGame();
+    // A normal exit, then the game started again on the same user folder as a new process
+    // would start it. `exitLog`, when given, takes the exit's log (the next start empties it).
+    static void ExitAndStartAgain(std::string* exitLog = nullptr);
 
     static TMyWindowManager* Manager();
     static void Step(float dt = kStep);
