@@ -48,6 +48,14 @@ protected:
         ClickWindow(naming->FindChildByName("ok"));
         ASSERT_TRUE(RunUntil([&] { return !FindPopup(kNamingWindowId); }));
     }
+    // Delete clicked for the selected player and its question answered with the button named.
+    void AnswerDeleteQuestion(TSelectUserWindow* window, const char* button) {
+        ClickWindow(window->mDeleteButton);
+        auto* question = dynamic_cast<TMessageBoxOkCancelWindow*>(FindPopup(TSelectUserWindow::kDeleteBoxId));
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(WaitShown(question));
+        ClickWindow(question->FindChildByName(button));
+    }
     static std::u16string LineText(TSelectUserWindow* window, int slot) { return window->GetLine(slot)->mText; }
     // Pixels of the rectangle that differ between two pictures.
     static int ChangedIn(const CanvasImage& a, const CanvasImage& b, int x, int y, int w, int h) {
@@ -155,11 +163,7 @@ TEST_F(ProfileWindowsTest, DeletingTheSelectedPlayerSelectsTheFirstAndTheLastLea
 
     const std::string borisFile = UserFolder() + "/user2";
     ASSERT_TRUE(PathExists(borisFile));
-    ClickWindow(window->mDeleteButton);
-    auto* question = dynamic_cast<TMessageBoxOkCancelWindow*>(FindPopup(TSelectUserWindow::kDeleteBoxId));
-    ASSERT_NE(question, nullptr);
-    ASSERT_TRUE(WaitShown(question));
-    ClickWindow(question->FindChildByName("ok"));
+    ASSERT_NO_FATAL_FAILURE(AnswerDeleteQuestion(window, "ok"));
     ASSERT_TRUE(RunUntil([&] { return Settings().GetProfileCount() == 2; }));
     EXPECT_FALSE(PathExists(borisFile));
     EXPECT_EQ(window->mSelected, 0);
@@ -169,10 +173,7 @@ TEST_F(ProfileWindowsTest, DeletingTheSelectedPlayerSelectsTheFirstAndTheLastLea
     EXPECT_TRUE(window->GetLine(0)->mSelected);
 
     // Cancelling the question deletes nothing.
-    ClickWindow(window->mDeleteButton);
-    question = dynamic_cast<TMessageBoxOkCancelWindow*>(FindPopup(TSelectUserWindow::kDeleteBoxId));
-    ASSERT_TRUE(WaitShown(question));
-    ClickWindow(question->FindChildByName("cancel"));
+    ASSERT_NO_FATAL_FAILURE(AnswerDeleteQuestion(window, "cancel"));
     ASSERT_TRUE(RunUntil([&] { return !FindPopup(TSelectUserWindow::kDeleteBoxId); }));
     EXPECT_EQ(Settings().GetProfileCount(), 2);
 
@@ -290,11 +291,7 @@ TEST_F(ProfileWindowsTest, WhileTheListCannotBeSavedTheWindowSaysSoAtTheChange) 
 
     // A player of this run only can go: asked as ever.
     ClickWindow(window->GetLine(2));
-    ClickWindow(window->mDeleteButton);
-    auto* question = dynamic_cast<TMessageBoxOkCancelWindow*>(FindPopup(TSelectUserWindow::kDeleteBoxId));
-    ASSERT_NE(question, nullptr);
-    ASSERT_TRUE(WaitShown(question));
-    ClickWindow(question->FindChildByName("ok"));
+    ASSERT_NO_FATAL_FAILURE(AnswerDeleteQuestion(window, "ok"));
     ASSERT_TRUE(RunUntil([&] { return Settings().GetProfileCount() == 2; }));
     EXPECT_EQ(FindPopup(kPlayerListNoticeId), nullptr);
 
