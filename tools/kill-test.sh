@@ -30,11 +30,5 @@ while getopts "n:s:d:rpah" opt; do
         *) sed -n '2,16p' "$0"; exit 2 ;;
     esac
 done
-if [ "$build" = build ]; then
-    # The player is built with the tests (tools/play.sh turns them off again for its build).
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_BUILD_TESTS=ON >/dev/null
-else
-    cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target km-player km-kill-test demo_assets
+tools/build-player-tools.sh "$build" km-player km-kill-test demo_assets
 exec "$build/km-kill-test" --kills "$kills" "${args[@]}"

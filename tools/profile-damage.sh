@@ -24,12 +24,7 @@ while getopts "d:k:ah" opt; do
         *) sed -n '2,14p' "$0"; exit 2 ;;
     esac
 done
-if [ "$build" = build ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_BUILD_TESTS=ON >/dev/null
-else
-    cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target km-player km-profile-damage demo_assets
+tools/build-player-tools.sh "$build" km-player km-profile-damage demo_assets
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 if [ -z "$userDir" ]; then
     userDir=$(mktemp -d)
