@@ -1,4 +1,6 @@
-// The help-page record of the profile file: what the file's fixed layout has no room for.
+// The help-page record of the profile file: the help pages' flags and pair times the file's
+// fixed layout has no room for (a value of another kind goes into the added-values block,
+// progress/AddedValuesBlock.h).
 // That layout holds the flags of the help pages 1 to 7 among the tips' flags and exactly
 // one pair time per game type of the first seven; a profile that holds nothing more is
 // written without a record. Otherwise the record ends the file, after the preset:

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "mahjong/MahjongSettings.h"
 #include "mahjong/StageCatalog.h"
+#include "progress/AddedValuesBlock.h"
 #include "progress/HelpPageRecord.h"
 #include "progress/Rewards.h"
 
@@ -87,6 +88,7 @@ TUserInfo::~TUserInfo() = default;
 void TUserInfo::Reset() {
     mDifficultyMode = kNoDifficultyChosen;
     mCurrent = 0;
+    mLaterValues.clear();
     const size_t levels = static_cast<size_t>(CountAllLevels(gStageCatalog.mStages));
     for (UserProgress& record : mProgress) {
         record = UserProgress();
@@ -135,8 +137,9 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
     // passes over their flags. A file too short for what follows the flags reads one flag
     // per reward, zeros past its end.
     // The help-page record ends the file and gives the number of pair times. A file without
-    // it holds the first game types' pair times, as many as the preset's tail shows, and
-    // may hold the earlier form of the record after the flags.
+    // it holds the first game types' pair times, as many as the preset's tail shows. The
+    // added-values block, when there is one, follows the flags; a file without it may hold
+    // the earlier form of the record there.
     HelpPageRecordSize helpRecord = FindHelpPageRecord(buffer);
     if (helpRecord.bytes > 0 &&
         helpRecord.bytes + TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(helpRecord.pairTimes) >
@@ -147,8 +150,10 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
         TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(savedPairTimes) + helpRecord.bytes;
     const size_t listed = gRewardList.size();
     const size_t span = buffer.Remaining() >= fixedTail ? buffer.Remaining() - fixedTail : 0;
-    const size_t earlierRecord = helpRecord.bytes > 0 ? 0 : EarlierHelpPageRecordBytes(buffer, span);
-    const size_t stored = buffer.Remaining() >= fixedTail ? span - earlierRecord : listed;
+    const size_t addedValues = AddedValuesBlockBytes(buffer, span);
+    const size_t earlierRecord =
+        helpRecord.bytes > 0 || addedValues > 0 ? 0 : EarlierHelpPageRecordBytes(buffer, span);
+    const size_t stored = buffer.Remaining() >= fixedTail ? span - addedValues - earlierRecord : listed;
     for (size_t i = 0; i < listed; ++i) {
         if (i < stored)
             gRewardList[i]->LoadState(buffer);
@@ -157,6 +162,10 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
     }
     for (size_t i = listed; i < stored; ++i) buffer.GetByte();
     ReadEarlierHelpPageRecord(buffer, earlierRecord, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages);
+    TBaseBuffer values;
+    ReadAddedValuesBlock(buffer, addedValues, values);
+    ReadAddedValues(values);
+    if (values.HasBadValue()) buffer.NoteBadValue(values.BadValue());
     gRewardConnector.Load(buffer);
     // The saved counters only ever grow from 0.
     for (const int32_t counter : {gRewardConnector.mTotalScore, gRewardConnector.mRemovedColls,
@@ -229,6 +238,11 @@ void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
         buffer.WriteInt(result.mBestStars);
     }
     for (const TReward* reward : gRewardList) reward->SaveState(buffer);
+    if (HoldsAddedValues()) {
+        TBaseBuffer values;
+        WriteAddedValues(values);
+        WriteAddedValuesBlock(buffer, values);
+    }
     gRewardConnector.Save(buffer);
     // One pair time per game type of the table, then those a game with more types saved;
     // a preset with fewer is written in its normal form.
@@ -244,6 +258,19 @@ void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
         WriteHelpPageRecord(buffer, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages,
                             preset->mPairTimes.size());
 }
+
+void TUserInfo::WriteAddedValues(TBaseBuffer& values) const {
+    // This build's own values go here, in the order they were added (none yet).
+    for (uint8_t byte : mLaterValues) values.PutByte(byte);
+}
+
+void TUserInfo::ReadAddedValues(TBaseBuffer& values) {
+    // This build's own values are read here, as WriteAddedValues writes them (none yet).
+    const std::vector<uint8_t>& bytes = values.Bytes();
+    mLaterValues.assign(bytes.end() - static_cast<std::ptrdiff_t>(values.Remaining()), bytes.end());
+}
+
+bool TUserInfo::HoldsAddedValues() const { return !mLaterValues.empty(); }
 
 std::string TUserInfo::FindDisagreeingFields() const {
     const UserProgress& record = mProgress[0];

@@ -79,7 +79,8 @@ public:
     ~TUserInfo() override;
 
     // Only the progress part: difficulty, both records, level results sized to the stage
-    // catalogue. Volumes, values, points and the base flags stay.
+    // catalogue, the later builds' added values. Volumes, values, points and the base flags
+    // stay.
     void Reset() override;
     bool ReadExtra(TBaseBuffer& buffer) override;
     void WriteExtra(TBaseBuffer& buffer) const override;
@@ -117,6 +118,22 @@ public:
     // with more game types saved, the pair times of those follow, written back unchanged.
     std::unique_ptr<TBaseMahjongSettings> mMahjongSettings;
     uint8_t mDifficultyMode = kNoDifficultyChosen;
+    // The values of the added-values block (progress/AddedValuesBlock.h) past those this
+    // build knows, as a later build saved them: written back after this build's own,
+    // byte for byte. A reset drops them with the progress.
+    std::vector<uint8_t> mLaterValues;
+
+private:
+    // The values this build added to the profile file, each in the added-values block after
+    // those added before it, then the later builds' bytes kept.
+    void WriteAddedValues(TBaseBuffer& values) const;
+    // Reads them from the block's values as WriteAddedValues writes them: a value the block
+    // ends before takes its default (a file without the block reads them all so); the bytes
+    // after the known values are kept.
+    void ReadAddedValues(TBaseBuffer& values);
+    // Whether the profile holds an added value other than its default, or kept bytes: only
+    // then is the block written, so that a profile without one has the file's layout.
+    bool HoldsAddedValues() const;
 };
 
 TUserInfo* GetUserInfo();

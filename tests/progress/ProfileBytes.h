@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 #include "core/BufferBin.h"
+#include "mahjong/MahjongSettings.h"
+#include "progress/Rewards.h"
 
 // A profile file's bytes as the tests make them: read from the fixtures, and changed field by
 // field with the checksum in its first four bytes made to match, so that only the game's
@@ -34,6 +36,24 @@ inline std::string WithByte(const std::string& file, size_t at, uint8_t value) {
     std::string data = file.substr(4);
     data[at - 4] = static_cast<char>(value);
     return WithChecksum(data);
+}
+
+// The values a build with one saved value more than this one writes in the added-values
+// block (README, Recipes, "A saved value"): this build's own values at their defaults, in
+// the order WriteAddedValues writes them (none yet), then the one this build does not know,
+// an int32 of 42.
+inline std::string ValuesOfALaterBuild() { return std::string("\x2A\x00\x00\x00", 4); }
+
+// The data of a profile file (no checksum) with the added-values block holding `values`
+// where it goes: right after the reward flags, so before the statistics, the preset of
+// `pairTimes` pair times and the `recordBytes` of the help-page record that end the file.
+inline std::string WithAddedValues(const std::string& data, const std::string& values, size_t pairTimes,
+                                   size_t recordBytes = 0) {
+    std::string block = values;
+    for (size_t i = 0; i < 4; ++i) block += static_cast<char>((values.size() >> (8 * i)) & 0xFF);
+    block += "adds";
+    const size_t tail = TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(pairTimes) + recordBytes;
+    return std::string(data).insert(data.size() - tail, block);
 }
 
 }  // namespace profilebytes

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileBytes.h"
 #include "ShippedListsFixture.h"
 #include "TestSupport.h"
 #include "core/BufferBin.h"
@@ -215,6 +216,53 @@ TEST_F(ShippedListsTest, AProfileOfAGameWithOneMoreGameTypeLoadsAsSavedAfterAnyO
                 count.loadedAsSaved, count.flips);
     EXPECT_EQ(count.flips, fixture.size() * 8);
     EXPECT_EQ(count.loadedAsSaved, count.flips) << "first: " << count.firstMiss;
+}
+
+// The two fixtures as a build with one saved value more than this one saves them: the value
+// in the added-values block after the reward flags (README, Recipes, "A saved value"). This
+// build reads every field of them where it lies, as it reads the fixtures, keeps the value
+// and writes the file back unchanged, and its copy; every one-bit flip of the one more game
+// type's profile loads as saved (the shipped lists' holds stars its statistics do not count,
+// which no play leaves: a mended file of it is refused).
+TEST_F(ShippedListsTest, AProfileWithAValueOfALaterBuildReadsWholeAndSavesBackWithTheValue) {
+    const struct {
+        const char* name;
+        std::string fixture;
+        size_t pairTimes, recordBytes, levels;
+    } cases[] = {
+        {"shipped lists", ReadFile(FixturePath()), 7, 0, kLevelCount},
+        {"one more game type", OneMoreGameTypeFixture(), 8, kHelpRecordPages + 8, kLevelCount + 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.fixture.empty());
+        const std::string newer = profilebytes::WithChecksum(profilebytes::WithAddedValues(
+            c.fixture.substr(4), profilebytes::ValuesOfALaterBuild(), c.pairTimes, c.recordBytes));
+        ASSERT_TRUE(WriteFile(UserFolder() + "/user1", newer));
+        TUserInfo profile;
+        EXPECT_TRUE(profile.Load("user:user1"));
+        EXPECT_EQ(profile.mLaterValues, std::vector<uint8_t>({0x2A, 0, 0, 0}));
+        const UserProgress& record = profile.mProgress[0];
+        ASSERT_EQ(record.mLevelResults.size(), c.levels);
+        for (size_t g = 0; g < c.levels; ++g)
+            EXPECT_EQ(record.mLevelResults[g].mBestScore, ResultAt(g).mBestScore) << g;
+        EXPECT_TRUE(gRewardList[0]->mGot);
+        EXPECT_FALSE(gRewardList[kRewardCount - 1]->mGot);
+        EXPECT_EQ(gRewardConnector.mRemovedColls, c.pairTimes == 7 ? kRemovedColls : kOneMoreRemovedColls);
+        EXPECT_EQ(profile.GetMahjongSettings().mHintRecharge, c.pairTimes == 7 ? kHintRecharge : 30);
+        EXPECT_EQ(profile.GetMahjongSettings().mPairTimes.size(), c.pairTimes);
+        ASSERT_TRUE(profile.Save("user:user2"));
+        EXPECT_EQ(ReadFile(UserFolder() + "/user2"), newer);
+        EXPECT_EQ(ReadFile(UserFolder() + "/user2.good"), newer);
+        // Every other field as the fixture holds it: saved without the value, the fixture.
+        profile.mLaterValues.clear();
+        ASSERT_TRUE(profile.Save("user:user3"));
+        EXPECT_EQ(ReadFile(UserFolder() + "/user3"), c.fixture);
+        if (c.pairTimes == 7) continue;
+        const profileflips::FlipCount count = profileflips::LoadEveryOneBitFlip(newer);
+        EXPECT_EQ(count.flips, newer.size() * 8);
+        EXPECT_EQ(count.loadedAsSaved, count.flips) << "first: " << count.firstMiss;
+    }
 }
 
 // Writes the fixture with the game's own save, the lists as shipped now; run by hand with

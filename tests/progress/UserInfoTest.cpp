@@ -442,6 +442,63 @@ TEST_F(UserInfoTest, AProfileOfAGameWithMoreGameTypesIsReadWhereItLiesAndWritten
               std::string::npos);
 }
 
+// A profile a build with one saved value more saved: the value lies in the added-values
+// block after the reward flags. This build reads every field where it lies, keeps the
+// value's bytes and writes them back in their place, in the file and in its copy; a new
+// game drops them with the progress. With the help-page record after the preset or
+// without it, and with the pair time of a game type this build lacks.
+TEST_F(UserInfoTest, AProfileWithAValueOfALaterBuildReadsWholeAndIsSavedBackWithTheValue) {
+    const struct {
+        const char* name;
+        std::function<void(TUserInfo&)> change;
+    } cases[] = {
+        {"the file's layout", [](TUserInfo&) {}},
+        {"help page 8 shown", [](TUserInfo& p) { *p.GetCurrentProgress().HelpPageShown(8) = true; }},
+        {"a pair time of a game type the table lacks",
+         [](TUserInfo& p) { p.GetMahjongSettings().mPairTimes.push_back(PairTime{3.5f, 99}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUserInfo source;
+        FillIn(source);
+        c.change(source);
+        ASSERT_TRUE(source.Save("user:user1"));
+        const std::string saved = ReadFile(UserFile("user1"));
+        const std::string data = saved.substr(4);
+        const size_t pairTimes = source.GetMahjongSettings().mPairTimes.size();
+        const size_t recordBytes = data.size() - WithoutHelpPageRecord(data).size();
+        const std::string newer = WithChecksum(WithAddedValues(data, ValuesOfALaterBuild(), pairTimes, recordBytes));
+        ASSERT_TRUE(WriteFile(UserFile("user2"), newer));
+        gRewardList[1]->mGot = false;
+        gRewardConnector.ResetAll();
+
+        TUserInfo back;
+        EXPECT_TRUE(back.Load("user:user2"));
+        EXPECT_EQ(back.mLaterValues, std::vector<uint8_t>({0x2A, 0, 0, 0}));
+        EXPECT_EQ(back.mProgress[0].mLevelResults[1].mBestScore, 900);
+        EXPECT_TRUE(gRewardList[1]->mGot);
+        EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
+        EXPECT_EQ(back.GetMahjongSettings().mHintRecharge, 12);
+        EXPECT_FLOAT_EQ(back.GetMahjongSettings().mPairTimes[3].mTime, 2.5f);
+        ASSERT_TRUE(back.Save("user:user3"));
+        EXPECT_EQ(ReadFile(UserFile("user3")), newer);
+        EXPECT_EQ(ReadFile(UserFile("user3.good")), newer);
+        // Every other field as the build saved it: without the value, the file this build
+        // saved before.
+        back.mLaterValues.clear();
+        ASSERT_TRUE(back.Save("user:user4"));
+        EXPECT_EQ(ReadFile(UserFile("user4")), saved);
+
+        // A new game (a new player too) starts without the later build's values.
+        EXPECT_TRUE(back.Load("user:user3"));
+        back.Reset();
+        FillIn(back);
+        c.change(back);
+        ASSERT_TRUE(back.Save("user:user5"));
+        EXPECT_EQ(ReadFile(UserFile("user5")), saved);
+    }
+}
+
 TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
     TUserInfo source;
     FillIn(source);
