@@ -1,7 +1,9 @@
 // The current player's profile through the game's own start-up and exit (InitApplication,
 // DestroyApplication) on the shipped demo assets: read once at the start, so that a damaged
 // one is kept aside once, logged once and told in one "Save file damaged" box; and written
-// at a normal exit only when it changed since it was read or saved.
+// at a normal exit only when it changed since it was read or saved. The notices of one start
+// (a damaged list and a damaged profile, a folder without a lock, a failed save) come one
+// after another, each once the one before is closed.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,15 +15,20 @@
 #include "app/GameApp.h"
 #include "app/UserFolderNotices.h"
 #include "core/AppState.h"
+#include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
 #include "core/Log.h"
+#include "core/SaveFailures.h"
 #include "core/Settings.h"
 #include "core/Termins.h"
+#include "core/TextUtils.h"
 #include "mahjong/StageCatalog.h"
 #include "progress/Rewards.h"
 #include "progress/UserInfo.h"
 #include "render/Display.h"
 #include "screens/MainMenu.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTextImage.h"
 
 using namespace testsupport;
 
@@ -77,7 +84,70 @@ protected:
     std::string Profile() override { return Fixture("user1-original").substr(0, 200); }
 };
 
+// The list damaged too (one byte changed, its copy whole beside it): the start has two
+// notices to give.
+class DamagedListAndProfileAtStartTest : public DamagedProfileAtStartTest {
+protected:
+    void PrepareUserFolder() override {
+        DamagedProfileAtStartTest::PrepareUserFolder();
+        std::string list = Fixture("settings.dat");
+        list[6] = static_cast<char>(list[6] ^ 0x5A);
+        ASSERT_TRUE(WriteFile(UserFile("settings.dat"), list));
+    }
+    // The notice about the folder that is up, once every window rests.
+    static TMessageBoxWindow* NoticeAtRest() {
+        TMessageBoxWindow* notice = nullptr;
+        RunUntil([&notice] {
+            notice = nullptr;
+            for (TMyWindow* popup : Manager()->Popups())
+                if (popup->mId == kDamagedFileNoticeId || popup->mId == kFolderLockNoticeId ||
+                    popup->mId == kSaveFailureNoticeId)
+                    notice = dynamic_cast<TMessageBoxWindow*>(popup);
+            return notice && AtRest();
+        });
+        return notice;
+    }
+    // The screens with that one popup over them and nothing else.
+    CanvasImage ScreensWithOnly(TMyWindow* popup) {
+        canvas.Clear(Rgba{0, 0, 0, 255});
+        for (TMyWindow* screen : Manager()->Stack()) screen->Draw();
+        popup->Draw();
+        return canvas.Capture();
+    }
+};
+
 }  // namespace
+
+// Each notice the start has to give is the only box on the screen, its title drawn and no
+// other box's title, lines or button showing through it; its OK brings the next one, in the
+// order they were told: the list, the profile, the folder's lock, the failed save.
+TEST_F(DamagedListAndProfileAtStartTest, TheStartsNoticesComeOneAfterAnother) {
+    TellNoFolderLock(UserFolder());
+    ResetSaveFailures();
+    InstallSaveFailureNotice();
+    TBufferBin buffer;
+    buffer.WriteInt(1);
+    ASSERT_FALSE(buffer.SaveToFile("user:a-folder-that-is-not-there/user1", true, 0));
+    for (const char* title : {"PlayerListRestoredTitle", "DamagedFileTitle", "NoFolderLockTitle", "CannotSaveTitle"}) {
+        SCOPED_TRACE(title);
+        TMessageBoxWindow* notice = NoticeAtRest();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_NE(notice->GetCaptionLabel(), nullptr);
+        EXPECT_EQ(WideToUtf8(notice->GetCaptionLabel()->mText), GetTermins()->GetTerm(title));
+        Run(0.5f);
+        const CanvasImage shown = DrawAt(0);
+        EXPECT_TRUE(shown == ScreensWithOnly(notice)) << "another box shows with the notice";
+        // Its title is drawn: the picture changes without it.
+        notice->GetCaptionLabel()->mAlpha = 0.0f;
+        EXPECT_FALSE(shown == DrawAt(0)) << "the title is not drawn";
+        notice->GetCaptionLabel()->mAlpha = 1.0f;
+        ClickChild(notice, "ok");
+    }
+    // None is left, nor comes again.
+    EXPECT_TRUE(RunUntil([] { return Manager()->Popups().empty() && Manager()->DelayedPopups().empty(); }));
+    Run(1.0f);
+    EXPECT_TRUE(Manager()->Popups().empty() && Manager()->DelayedPopups().empty());
+}
 
 TEST_F(DamagedProfileAtStartTest, IsKeptAsideLoggedAndToldOnce) {
     ASSERT_TRUE(RunUntil([] { return DamagedFileBoxes() > 0; }));
