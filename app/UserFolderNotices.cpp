@@ -159,6 +159,8 @@ std::string PlayerListText(const TPlayerListReport& report) {
     const size_t unlisted = report.unlistedProfiles.size();
     if (unlisted == 1) text += " " + Term("PlayerListUnlistedOne");
     if (unlisted > 1) text += " " + Term("PlayerListUnlistedMany", "{n}", std::to_string(unlisted));
+    // And how the player can have that progress again: the game gives it to nobody itself.
+    if (unlisted > 0) text += " " + Term("PlayerListUnlistedGiveBack");
     // Named in every case, as every other notice about the folder names it.
     text += " " + Term("PlayerListFilesIn") + " " + report.folder;
     return text;
