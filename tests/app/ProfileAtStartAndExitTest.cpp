@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "ShippedGameFixture.h"
@@ -116,7 +118,62 @@ protected:
     }
 };
 
+// The list lost (its file damaged beyond reading, no copy beside it): Ada's progress lies
+// in user1 without a name.
+class LostListAtStartTest : public ProfileAtStartTest {
+protected:
+    void PrepareUserFolder() override {
+        ProfileAtStartTest::PrepareUserFolder();
+        ASSERT_TRUE(WriteFile(UserFile("settings.dat"), "not a player list"));
+        std::remove(UserFile("settings.dat.good").c_str());
+    }
+    // The user<id> file (not a copy) written last.
+    static std::string NewestProfileFile() {
+        std::string newest;
+        struct timespec newestTime {};
+        for (const auto& entry : std::filesystem::directory_iterator(UserFolder())) {
+            const std::string name = entry.path().filename().string();
+            struct stat info {};
+            if (name.compare(0, 4, "user") != 0 || name.find('.') != std::string::npos ||
+                stat(entry.path().c_str(), &info) != 0)
+                continue;
+            const timespec& t = info.st_mtim;
+            if (newest.empty() || t.tv_sec > newestTime.tv_sec ||
+                (t.tv_sec == newestTime.tv_sec && t.tv_nsec > newestTime.tv_nsec)) {
+                newest = name;
+                newestTime = t;
+            }
+        }
+        return newest;
+    }
+};
+
 }  // namespace
+
+// The notice of the lost list says that the progress without a name is kept and how it is
+// given back; done as the notice and the README say (the player added, the game closed, the
+// file copied over the newest one), the player plays on with that progress.
+TEST_F(LostListAtStartTest, TheNoticeTellsHowNamelessProgressIsGivenBackAndThatGivesItBack) {
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kDamagedFileNoticeId) != nullptr; }));
+    auto* notice = dynamic_cast<TMessageBoxWindow*>(Manager()->FindWindow(kDamagedFileNoticeId));
+    ASSERT_TRUE(notice && notice->GetMessageLabel());
+    const std::string text = WideToUtf8(notice->GetMessageLabel()->mText);
+    for (const char* key : {"PlayerListUnlistedOne", "PlayerListUnlistedGiveBack"}) {
+        const std::string sentence = GetTermins()->GetTerm(key);
+        ASSERT_FALSE(sentence.empty() || sentence == key) << key << " is not in the table";
+        EXPECT_NE(text.find(sentence), std::string::npos) << key << " is not told: " << text;
+    }
+    ClickChild(notice, "ok");
+
+    ASSERT_TRUE(gAppState.mSettings->AddProfile("Ada"));
+    const std::string added = NewestProfileFile();
+    ASSERT_NE(added, "user1");
+    ExitAndStartAgain(nullptr, [&added] { ASSERT_TRUE(WriteFile(UserFile(added), ReadFile(UserFile("user1")))); });
+    EXPECT_EQ(gAppState.mSettings->GetProfileName(), "Ada");
+    EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 510);
+    EXPECT_EQ(ReadFile(UserFile("user1")), Profile());
+    EXPECT_EQ(ReadFile(UserFile(added + ".good")), Profile());
+}
 
 // Each notice the start has to give is the only box on the screen, its title drawn and no
 // other box's title, lines or button showing through it; its OK brings the next one, in the
