@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +21,7 @@
 #include "core/AppState.h"
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
+#include "core/File.h"
 #include "core/Log.h"
 #include "core/SaveFailures.h"
 #include "core/Settings.h"
@@ -29,6 +32,7 @@
 #include "progress/UserInfo.h"
 #include "render/Display.h"
 #include "screens/MainMenu.h"
+#include "screens/ProfileWindows.h"
 #include "ui/MessageBox.h"
 #include "ui/SimpleTextImage.h"
 
@@ -72,6 +76,52 @@ protected:
         const size_t mark = log.rfind(kMark);
         return mark == std::string::npos ? log : log.substr(mark);
     }
+    // The last notice shown (about the folder, or about a change of players), once every
+    // window rests.
+    static TMessageBoxWindow* NoticeAtRest() {
+        TMessageBoxWindow* notice = nullptr;
+        RunUntil([&notice] {
+            notice = nullptr;
+            for (TMyWindow* popup : Manager()->Popups())
+                if (IsNotice(popup)) notice = dynamic_cast<TMessageBoxWindow*>(popup);
+            return notice && AtRest();
+        });
+        return notice;
+    }
+    static bool IsNotice(const TMyWindow* window) {
+        for (const int id : {kDamagedFileNoticeId, kFolderLockNoticeId, kSaveFailureNoticeId, kPlayerListNoticeId})
+            if (window->mId == id) return true;
+        return false;
+    }
+    // The screens and popups with that notice alone of the notices.
+    CanvasImage WithOnlyTheNotice(TMyWindow* notice) {
+        canvas.Clear(Rgba{0, 0, 0, 255});
+        for (TMyWindow* screen : Manager()->Stack()) screen->Draw();
+        for (TMyWindow* popup : Manager()->Popups())
+            if (popup == notice || !IsNotice(popup)) popup->Draw();
+        return canvas.Capture();
+    }
+    // The notices due come one after another with those titles: each the only notice drawn,
+    // its title drawn, and its OK bringing the next one.
+    void ExpectNoticesInTurn(std::initializer_list<const char*> titles) {
+        for (const char* title : titles) {
+            SCOPED_TRACE(title);
+            TMessageBoxWindow* notice = NoticeAtRest();
+            ASSERT_NE(notice, nullptr);
+            ASSERT_NE(notice->GetCaptionLabel(), nullptr);
+            EXPECT_EQ(WideToUtf8(notice->GetCaptionLabel()->mText), GetTermins()->GetTerm(title));
+            Run(0.5f);
+            const CanvasImage shown = DrawAt(0);
+            EXPECT_TRUE(shown == WithOnlyTheNotice(notice)) << "another notice shows with it";
+            // Its title is drawn: the picture changes without it.
+            notice->GetCaptionLabel()->mAlpha = 0.0f;
+            EXPECT_FALSE(shown == DrawAt(0)) << "the title is not drawn";
+            notice->GetCaptionLabel()->mAlpha = 1.0f;
+            ClickChild(notice, "ok");
+        }
+        // None is left, nor comes again.
+        EXPECT_TRUE(RunUntil([] { return NoticeAtRest() == nullptr; }));
+    }
     static int DamagedFileBoxes() {
         int boxes = 0;
         for (const auto* list : {&Manager()->Popups(), &Manager()->DelayedPopups()})
@@ -95,26 +145,6 @@ protected:
         std::string list = Fixture("settings.dat");
         list[6] = static_cast<char>(list[6] ^ 0x5A);
         ASSERT_TRUE(WriteFile(UserFile("settings.dat"), list));
-    }
-    // The notice about the folder that is up, once every window rests.
-    static TMessageBoxWindow* NoticeAtRest() {
-        TMessageBoxWindow* notice = nullptr;
-        RunUntil([&notice] {
-            notice = nullptr;
-            for (TMyWindow* popup : Manager()->Popups())
-                if (popup->mId == kDamagedFileNoticeId || popup->mId == kFolderLockNoticeId ||
-                    popup->mId == kSaveFailureNoticeId)
-                    notice = dynamic_cast<TMessageBoxWindow*>(popup);
-            return notice && AtRest();
-        });
-        return notice;
-    }
-    // The screens with that one popup over them and nothing else.
-    CanvasImage ScreensWithOnly(TMyWindow* popup) {
-        canvas.Clear(Rgba{0, 0, 0, 255});
-        for (TMyWindow* screen : Manager()->Stack()) screen->Draw();
-        popup->Draw();
-        return canvas.Capture();
     }
 };
 
@@ -185,25 +215,28 @@ TEST_F(DamagedListAndProfileAtStartTest, TheStartsNoticesComeOneAfterAnother) {
     TBufferBin buffer;
     buffer.WriteInt(1);
     ASSERT_FALSE(buffer.SaveToFile("user:a-folder-that-is-not-there/user1", true, 0));
-    for (const char* title : {"PlayerListRestoredTitle", "DamagedFileTitle", "NoFolderLockTitle", "CannotSaveTitle"}) {
-        SCOPED_TRACE(title);
-        TMessageBoxWindow* notice = NoticeAtRest();
-        ASSERT_NE(notice, nullptr);
-        ASSERT_NE(notice->GetCaptionLabel(), nullptr);
-        EXPECT_EQ(WideToUtf8(notice->GetCaptionLabel()->mText), GetTermins()->GetTerm(title));
-        Run(0.5f);
-        const CanvasImage shown = DrawAt(0);
-        EXPECT_TRUE(shown == ScreensWithOnly(notice)) << "another box shows with the notice";
-        // Its title is drawn: the picture changes without it.
-        notice->GetCaptionLabel()->mAlpha = 0.0f;
-        EXPECT_FALSE(shown == DrawAt(0)) << "the title is not drawn";
-        notice->GetCaptionLabel()->mAlpha = 1.0f;
-        ClickChild(notice, "ok");
-    }
-    // None is left, nor comes again.
-    EXPECT_TRUE(RunUntil([] { return Manager()->Popups().empty() && Manager()->DelayedPopups().empty(); }));
-    Run(1.0f);
-    EXPECT_TRUE(Manager()->Popups().empty() && Manager()->DelayedPopups().empty());
+    ExpectNoticesInTurn({"PlayerListRestoredTitle", "DamagedFileTitle", "NoFolderLockTitle", "CannotSaveTitle"});
+}
+
+// A player deleted while the list cannot be saved, the run's first failed save: the notice
+// that progress cannot be kept and the one that the player was not deleted come one after
+// the other over the players window.
+TEST_F(ProfileAtStartTest, ADeleteThatCannotBeSavedTellsItsNoticesOneAfterTheOther) {
+    ASSERT_TRUE(Reached<TMainMenu>());
+    ResetSaveFailures();
+    InstallSaveFailureNotice();
+    const std::string blocked = UserFile("settings.dat.tmp");
+    InjectFileFailure(blocked, ENOSPC);
+    struct RoomAfter {
+        std::string path;
+        ~RoomAfter() { InjectFileFailure(path, 0); }
+    } room{blocked};
+    auto* players = new TSelectUserWindow(Screen<TMainMenu>());
+    Manager()->ShowPopup(players);
+    ASSERT_TRUE(RunUntil([] { return AtRest(); }));
+    players->OnFlyWindowClosed(nullptr, TSelectUserWindow::kDeleteBoxId, 1);  // Ada's delete confirmed
+    EXPECT_EQ(gAppState.mSettings->GetProfileCount(), 1);
+    ExpectNoticesInTurn({"CannotSaveTitle", "PlayerNotDeletedTitle"});
 }
 
 TEST_F(DamagedProfileAtStartTest, IsKeptAsideLoggedAndToldOnce) {
