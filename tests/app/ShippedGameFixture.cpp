@@ -88,10 +88,15 @@ void ShippedGameTest::Settle() {
 TMyWindow* ShippedGameTest::TopPopup() { return Manager()->Popups().empty() ? nullptr : Manager()->Popups().back(); }
 
 void ShippedGameTest::RemovePopups() {
-    std::vector<TMyWindow*> popups = Manager()->Popups();
-    for (TMyWindow* popup : Manager()->DelayedPopups()) popups.push_back(popup);
-    for (TMyWindow* popup : popups)
-        if (TMyWindow* out = Manager()->Remove(popup)) delete out;
+    // One listed window at a time: deleting one may take others along (the popups that
+    // report to it), and taking a notice away brings the next one waiting for its turn.
+    for (;;) {
+        TMyWindow* popup = nullptr;
+        for (const auto* list : {&Manager()->Popups(), &Manager()->DelayedPopups(), &Manager()->PopupsWaitingTurn()})
+            if (!popup && !list->empty()) popup = list->back();
+        if (!popup) return;
+        delete Manager()->Remove(popup);
+    }
 }
 
 void ShippedGameTest::Send(int type, int x, int y) {
