@@ -2,8 +2,9 @@
 // DestroyApplication) on the shipped demo assets: read once at the start, so that a damaged
 // one is kept aside once, logged once and told in one "Save file damaged" box; and written
 // at a normal exit only when it changed since it was read or saved. The notices of one start
-// (a damaged list and a damaged profile, a folder without a lock, a failed save) come one
-// after another, each once the one before is closed.
+// (a damaged list and a damaged profile, a folder without a lock, a failed save), and those
+// of a delete that cannot be saved, come one after another, each once the one before is
+// closed. Progress whose name the list lost is given back as the notice says.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -77,7 +78,7 @@ protected:
         return mark == std::string::npos ? log : log.substr(mark);
     }
     // The last notice shown (about the folder, or about a change of players), once every
-    // window rests.
+    // window rests; null when none comes in 15 s of play.
     static TMessageBoxWindow* NoticeAtRest() {
         TMessageBoxWindow* notice = nullptr;
         RunUntil([&notice] {
@@ -119,8 +120,8 @@ protected:
             notice->GetCaptionLabel()->mAlpha = 1.0f;
             ClickChild(notice, "ok");
         }
-        // None is left, nor comes again.
-        EXPECT_TRUE(RunUntil([] { return NoticeAtRest() == nullptr; }));
+        // None is left, and none comes in the 15 s of play that NoticeAtRest waits.
+        EXPECT_EQ(NoticeAtRest(), nullptr);
     }
     static int DamagedFileBoxes() {
         int boxes = 0;
