@@ -59,9 +59,9 @@ public:
         auto* box = new TMessageBoxOkWindow(this, "CannotSaveTitle", "", kSaveFailureNoticeId);
         if (TSimpleTextImage* message = box->GetMessageLabel()) message->SetText(SaveFailureText(folder));
         // Shown at the next update, over whatever the same click opens (the save usually
-        // comes from a player's choice in another window).
+        // comes from a player's choice in another window); after the notices before it.
         box->mShowDelay = 0.001f;
-        manager->ShowPopup(box);
+        manager->ShowPopupInTurn(box);
         GetLog()->Write("save notice: progress cannot be kept in %s", folder.c_str());
     }
     void OnFlyInEnd(TMyWindow* window, int) override { LogNoticeReady("save notice", window); }
@@ -159,6 +159,8 @@ std::string PlayerListText(const TPlayerListReport& report) {
     const size_t unlisted = report.unlistedProfiles.size();
     if (unlisted == 1) text += " " + Term("PlayerListUnlistedOne");
     if (unlisted > 1) text += " " + Term("PlayerListUnlistedMany", "{n}", std::to_string(unlisted));
+    // And how the player can have that progress again: the game gives it to nobody itself.
+    if (unlisted > 0) text += " " + Term("PlayerListUnlistedGiveBack");
     // Named in every case, as every other notice about the folder names it.
     text += " " + Term("PlayerListFilesIn") + " " + report.folder;
     return text;
@@ -229,9 +231,11 @@ private:
         auto* box = new TMessageBoxOkWindow(this, titleKey, "", kDamagedFileNoticeId);
         if (TSimpleTextImage* message = box->GetMessageLabel()) message->mText = Utf8ToWide(text);
         // Shown at the next update: at start-up the first screen comes after it and waits
-        // for it (a first start's questions open once no box is up).
+        // for it (a first start's questions open once no box is up). A start may meet
+        // several damaged files: their notices come one after another, each once the one
+        // before is closed, never over each other.
         box->mShowDelay = 0.001f;
-        manager->ShowPopup(box);
+        manager->ShowPopupInTurn(box);
         return true;
     }
 };
@@ -255,7 +259,8 @@ void TellNoFolderLock(const std::string& folder) {
     auto* box = new TMessageBoxOkWindow(listener, "NoFolderLockTitle", "", kFolderLockNoticeId);
     if (TSimpleTextImage* message = box->GetMessageLabel()) message->mText = Utf8ToWide(NoFolderLockText(folder));
     box->mShowDelay = 0.001f;
-    manager->ShowPopup(box);
+    // After the start's notices about damaged files, in its turn like them.
+    manager->ShowPopupInTurn(box);
     GetLog()->Write("folder lock notice: %s is not locked", folder.c_str());
 }
 

@@ -2,7 +2,8 @@
 // (this copy then quits without touching it) or that none could be kept out, that progress
 // cannot be kept because saves fail there, that a damaged save file was kept aside or
 // mended, and that a file there cannot be read. Start-up and shutdown call
-// these; the texts are localised terms.
+// these; the texts are localised terms. Each notice takes its turn (the window manager's
+// ShowPopupInTurn): several due at once come one after another, never over each other.
 #pragma once
 
 #include <string>

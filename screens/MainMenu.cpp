@@ -30,6 +30,11 @@ namespace {
 TSettings* Settings() { return gAppState.mSettings; }
 int ProfileCount() { return Settings() ? Settings()->GetProfileCount() : 0; }
 
+bool HasCurrentPlayer() {
+    const int current = Settings() ? Settings()->GetCurrentProfile() : -1;
+    return current >= 0 && current < ProfileCount();
+}
+
 // A new screen in place of this one, through the fader.
 void ChangeScreen(TMyWindow* screen) {
     if (screen) GetWindowManager()->PushWindow(screen, true, 1);
@@ -76,6 +81,7 @@ void TMainMenu::FindControls() {
     mProfilesButton = FindChildByName("main_profiles");
     mExitButton = FindChildByName("main_exit");
     mMoreGamesButton = FindChildByName("main_moregames");
+    mWelcomeLabel = dynamic_cast<TSimpleTextImage*>(FindChildByName("welcome"));
     mNameLabel = dynamic_cast<TSimpleTextImage*>(FindChildByName("namelbl"));
     mNotYouLabel = dynamic_cast<TSimpleTextImage*>(FindChildByName("notyoulbl"));
     if (mNameLabel) mNameLabel->ClearText();
@@ -112,8 +118,13 @@ bool TMainMenu::Update(float dt) {
     mButtonsAnim1.Update(dt);
     mButtonsAnim2.Update(dt);
 
+    // The greeting and its "not you?" link only with a player to greet: none yet at a first
+    // start, none once the current player was deleted (until another is chosen).
+    const bool greeting = HasCurrentPlayer();
+    for (TSimpleTextImage* label : {mWelcomeLabel, mNameLabel, mNotYouLabel})
+        if (label) label->mVisible = greeting;
     if (mNameLabel) {
-        if (ProfileCount() < 1) {
+        if (!greeting) {
             mNameLabel->ClearText();
         } else {
             // Names are UTF-8; the label shows wide text.

@@ -1,7 +1,7 @@
 // The title screen ("ui/mainmenu.xml") over its animated room ("mainmenu.xml") and two frame
 // animations ("but1.xml", "but2.xml"): play, options, help, profiles, more games and quit,
-// the current player's name with a "not you?" link, and on a first start the way through
-// the name and the difficulty to the map.
+// the current player's name with a "not you?" link (only while there is one), and on a
+// first start the way through the name and the difficulty to the map.
 #pragma once
 
 #include "graphics/CadrImage2.h"
@@ -50,6 +50,8 @@ public:
     TMyWindow* mExitButton = nullptr;
     TMyWindow* mMoreGamesButton = nullptr;
     bool mFirstStartPending = true;
+    // "Welcome," the player's name and "Not you?", shown only while there is a current player.
+    TSimpleTextImage* mWelcomeLabel = nullptr;
     TSimpleTextImage* mNameLabel = nullptr;
     TSimpleTextImage* mNotYouLabel = nullptr;
     TShadow* mShadow = nullptr;

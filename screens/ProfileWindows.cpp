@@ -187,7 +187,9 @@ bool SaveNoticeComesNow(bool savesFailedBefore) { return !savesFailedBefore && H
 void ShowPlayerListNotice(TFlyWindowListener* listener, const char* titleKey, const std::string& text, int id) {
     auto* box = new TMessageBoxOkWindow(listener, titleKey, "", id);
     if (TSimpleTextImage* message = box->GetMessageLabel()) message->mText = Utf8ToWide(text);
-    GetWindowManager()->ShowPopup(box);
+    // In turn with the notices about the folder: the failed save behind it (the run's first)
+    // opens the notice that progress cannot be kept at the same moment.
+    GetWindowManager()->ShowPopupInTurn(box);
     GetLog()->Write("player list notice: %s", text.c_str());
 }
 

@@ -88,7 +88,8 @@ private:
 std::string DeletePlayerQuestion(const std::string& name);
 // While the player list cannot be saved: a new player plays in this run only, and a player
 // cannot be deleted. The notices' texts, naming the player (UTF-8), and the notice itself,
-// a message box with the title term and the window id given.
+// a message box with the title term and the window id given, shown in its turn after any
+// notice already up or waiting.
 std::string PlayerForThisRunText(const std::string& name);
 std::string PlayerNotDeletedText(const std::string& name);
 void ShowPlayerListNotice(TFlyWindowListener* listener, const char* titleKey, const std::string& text, int id);

@@ -49,6 +49,8 @@ TMyWindowManager::~TMyWindowManager() {
             if (w->mAutoDelete) delete w;
         }
     };
+    // The popups waiting for their turn first: none of them is shown as the others go.
+    deleteOwned(mWaitingTurn);
     deleteOwned(mPopups);
     deleteOwned(mStack);
     for (TFader* f : mFaders) delete f;
@@ -59,7 +61,8 @@ TMyWindowManager::~TMyWindowManager() {
 }
 
 bool TMyWindowManager::IsListed(const TMyWindow* window) const {
-    return Listed(mStack, window) || Listed(mPopups, window) || Listed(mDelayedPopups, window);
+    return Listed(mStack, window) || Listed(mPopups, window) || Listed(mDelayedPopups, window) ||
+           Listed(mWaitingTurn, window);
 }
 
 void TMyWindowManager::Retire(TMyWindow* window) {
@@ -83,6 +86,8 @@ void TMyWindowManager::Update(float dt) {
         mDelayedPopups.erase(mDelayedPopups.begin() + static_cast<std::ptrdiff_t>(i));
         ShowPopup(w);
     }
+    // A popup that took its turn and went without leaving the lists (deleted while listed).
+    ShowNextInTurn();
     // Popups added during the pass wait for the next one; each listed one is updated once.
     const std::vector<TMyWindow*> popups = mPopups;
     for (TMyWindow* w : popups) {
@@ -113,7 +118,7 @@ void TMyWindowManager::DropFlyWindowsOf(const TFlyWindowListener* listener) {
     // after each.
     for (;;) {
         TMyWindow* found = nullptr;
-        for (const auto* list : {&mPopups, &mDelayedPopups, &mStack})
+        for (const auto* list : {&mPopups, &mDelayedPopups, &mWaitingTurn, &mStack})
             for (TMyWindow* w : *list)
                 if (!found && reportsTo(w)) found = w;
         if (!found) break;
@@ -144,6 +149,21 @@ void TMyWindowManager::ShowPopup(TMyWindow* window) {
         if (TMyWindowListener* listener = window->GetListener()) listener->OnWindowShown(window);
     } else {
         mDelayedPopups.push_back(window);
+    }
+}
+
+void TMyWindowManager::ShowPopupInTurn(TMyWindow* window) {
+    if (!window || IsListed(window)) return;
+    mWaitingTurn.push_back(window);
+    ShowNextInTurn();
+}
+
+void TMyWindowManager::ShowNextInTurn() {
+    while (!mInTurn && !mWaitingTurn.empty()) {
+        TMyWindow* next = mWaitingTurn.front();
+        mWaitingTurn.erase(mWaitingTurn.begin());
+        mInTurn = next;
+        ShowPopup(next);
     }
 }
 
@@ -192,10 +212,17 @@ void TMyWindowManager::OnFaderMiddle(TFader*) {
 TMyWindow* TMyWindowManager::CloseWindow(int id) { return Remove(FindWindow(id)); }
 
 TMyWindow* TMyWindowManager::Remove(TMyWindow* window) {
-    bool found = EraseFirst(mStack, window) || EraseFirst(mPopups, window) || EraseFirst(mDelayedPopups, window);
+    bool found = EraseFirst(mStack, window) || EraseFirst(mPopups, window) || EraseFirst(mDelayedPopups, window) ||
+                 EraseFirst(mWaitingTurn, window);
     if (found && window) {
         ForgetLeftWindow(window);
         if (TMyWindowListener* listener = window->GetListener()) listener->OnWindowClosed(window);
+    }
+    // The next one comes at once: no gap in which a screen would take the player's first
+    // look for a moment without notices (a first start's questions wait for none to be up).
+    if (found && window && window == mInTurn) {
+        mInTurn = nullptr;
+        ShowNextInTurn();
     }
     return window;
 }
@@ -215,6 +242,8 @@ void TMyWindowManager::ForgetWindow(const TMyWindow* window) {
     if (mCaptured == window) mCaptured = nullptr;
     if (mPending == window) mPending = nullptr;
     if (mOldTop == window) mOldTop = nullptr;
+    // Deleted while listed: the next popup waiting for its turn comes at the next update.
+    if (mInTurn == window) mInTurn = nullptr;
 }
 
 void TMyWindowManager::ReloadGraphics() {

@@ -37,6 +37,11 @@ public:
     // A window with a show delay waits in the delayed list until the delay has run out.
     // A window already on the stack or among the popups (or waiting) is not listed again.
     virtual void ShowPopup(TMyWindow* window);
+    // A popup that takes its turn: shown as ShowPopup shows it once no popup shown this way
+    // before it is listed any more (the one before closed, or was taken out), so that such
+    // popups (the notices a start may have several of) come one after another instead of
+    // over each other. Until then it waits, owned by the manager, neither drawn nor found.
+    virtual void ShowPopupInTurn(TMyWindow* window);
     // Takes ownership; fader number n is the n-th added.
     virtual void AddFader(TFader* fader);
     // Fader 0 pushes at once; fader n swaps the screens at the n-th fader's middle. A window
@@ -70,14 +75,19 @@ public:
     const std::vector<TMyWindow*>& Stack() const { return mStack; }
     const std::vector<TMyWindow*>& Popups() const { return mPopups; }
     const std::vector<TMyWindow*>& DelayedPopups() const { return mDelayedPopups; }
+    // The popups waiting for their turn, first first.
+    const std::vector<TMyWindow*>& PopupsWaitingTurn() const { return mWaitingTurn; }
     TFader* GetCurrentFader() const { return mCurrentFader; }
     TMyWindow* GetHovered() const { return mHovered; }
     TMyWindow* GetCaptured() const { return mCaptured; }
     TMyWindow* GetPending() const { return mPending; }
 
 private:
-    // On the stack, among the popups or waiting for its show delay.
+    // On the stack, among the popups, waiting for its show delay or for its turn.
     bool IsListed(const TMyWindow* window) const;
+    // The first popup waiting for its turn is shown when no popup that took its turn is
+    // listed any more.
+    void ShowNextInTurn();
     // A window that reported itself finished leaves the lists; deleted when it asks for it.
     void Retire(TMyWindow* window);
     void LoseHover(TMyWindow* window);
@@ -97,6 +107,10 @@ private:
     TFader* mCurrentFader = nullptr;
     std::vector<TFader*> mFaders;
     std::vector<TMyWindow*> mDelayedPopups;
+    // The popup that took its turn and is listed (shown or waiting for its delay), and the
+    // ones waiting after it.
+    TMyWindow* mInTurn = nullptr;
+    std::vector<TMyWindow*> mWaitingTurn;
     int32_t mLastX = -1;
     int32_t mLastY = -1;
     // The window whose update runs, and whether it was dropped during it.

@@ -1,11 +1,18 @@
 // The current player's profile through the game's own start-up and exit (InitApplication,
 // DestroyApplication) on the shipped demo assets: read once at the start, so that a damaged
 // one is kept aside once, logged once and told in one "Save file damaged" box; and written
-// at a normal exit only when it changed since it was read or saved.
+// at a normal exit only when it changed since it was read or saved. The notices of one start
+// (a damaged list and a damaged profile, a folder without a lock, a failed save), and those
+// of a delete that cannot be saved, come one after another, each once the one before is
+// closed. Progress whose name the list lost is given back as the notice says.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "ShippedGameFixture.h"
@@ -13,15 +20,22 @@
 #include "app/GameApp.h"
 #include "app/UserFolderNotices.h"
 #include "core/AppState.h"
+#include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
+#include "core/File.h"
 #include "core/Log.h"
+#include "core/SaveFailures.h"
 #include "core/Settings.h"
 #include "core/Termins.h"
+#include "core/TextUtils.h"
 #include "mahjong/StageCatalog.h"
 #include "progress/Rewards.h"
 #include "progress/UserInfo.h"
 #include "render/Display.h"
 #include "screens/MainMenu.h"
+#include "screens/ProfileWindows.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTextImage.h"
 
 using namespace testsupport;
 
@@ -63,6 +77,52 @@ protected:
         const size_t mark = log.rfind(kMark);
         return mark == std::string::npos ? log : log.substr(mark);
     }
+    // The last notice shown (about the folder, or about a change of players), once every
+    // window rests; null when none comes in 15 s of play.
+    static TMessageBoxWindow* NoticeAtRest() {
+        TMessageBoxWindow* notice = nullptr;
+        RunUntil([&notice] {
+            notice = nullptr;
+            for (TMyWindow* popup : Manager()->Popups())
+                if (IsNotice(popup)) notice = dynamic_cast<TMessageBoxWindow*>(popup);
+            return notice && AtRest();
+        });
+        return notice;
+    }
+    static bool IsNotice(const TMyWindow* window) {
+        for (const int id : {kDamagedFileNoticeId, kFolderLockNoticeId, kSaveFailureNoticeId, kPlayerListNoticeId})
+            if (window->mId == id) return true;
+        return false;
+    }
+    // The screens and popups with that notice alone of the notices.
+    CanvasImage WithOnlyTheNotice(TMyWindow* notice) {
+        canvas.Clear(Rgba{0, 0, 0, 255});
+        for (TMyWindow* screen : Manager()->Stack()) screen->Draw();
+        for (TMyWindow* popup : Manager()->Popups())
+            if (popup == notice || !IsNotice(popup)) popup->Draw();
+        return canvas.Capture();
+    }
+    // The notices due come one after another with those titles: each the only notice drawn,
+    // its title drawn, and its OK bringing the next one.
+    void ExpectNoticesInTurn(std::initializer_list<const char*> titles) {
+        for (const char* title : titles) {
+            SCOPED_TRACE(title);
+            TMessageBoxWindow* notice = NoticeAtRest();
+            ASSERT_NE(notice, nullptr);
+            ASSERT_NE(notice->GetCaptionLabel(), nullptr);
+            EXPECT_EQ(WideToUtf8(notice->GetCaptionLabel()->mText), GetTermins()->GetTerm(title));
+            Run(0.5f);
+            const CanvasImage shown = DrawAt(0);
+            EXPECT_TRUE(shown == WithOnlyTheNotice(notice)) << "another notice shows with it";
+            // Its title is drawn: the picture changes without it.
+            notice->GetCaptionLabel()->mAlpha = 0.0f;
+            EXPECT_FALSE(shown == DrawAt(0)) << "the title is not drawn";
+            notice->GetCaptionLabel()->mAlpha = 1.0f;
+            ClickChild(notice, "ok");
+        }
+        // None is left, and none comes in the 15 s of play that NoticeAtRest waits.
+        EXPECT_EQ(NoticeAtRest(), nullptr);
+    }
     static int DamagedFileBoxes() {
         int boxes = 0;
         for (const auto* list : {&Manager()->Popups(), &Manager()->DelayedPopups()})
@@ -77,7 +137,108 @@ protected:
     std::string Profile() override { return Fixture("user1-original").substr(0, 200); }
 };
 
+// The list damaged too (one byte changed, its copy whole beside it): the start has two
+// notices to give.
+class DamagedListAndProfileAtStartTest : public DamagedProfileAtStartTest {
+protected:
+    void PrepareUserFolder() override {
+        DamagedProfileAtStartTest::PrepareUserFolder();
+        std::string list = Fixture("settings.dat");
+        list[6] = static_cast<char>(list[6] ^ 0x5A);
+        ASSERT_TRUE(WriteFile(UserFile("settings.dat"), list));
+    }
+};
+
+// The list lost (its file damaged beyond reading, no copy beside it): Ada's progress lies
+// in user1 without a name.
+class LostListAtStartTest : public ProfileAtStartTest {
+protected:
+    void PrepareUserFolder() override {
+        ProfileAtStartTest::PrepareUserFolder();
+        ASSERT_TRUE(WriteFile(UserFile("settings.dat"), "not a player list"));
+        std::remove(UserFile("settings.dat.good").c_str());
+    }
+    // The user<id> file (not a copy) written last.
+    static std::string NewestProfileFile() {
+        std::string newest;
+        struct timespec newestTime {};
+        for (const auto& entry : std::filesystem::directory_iterator(UserFolder())) {
+            const std::string name = entry.path().filename().string();
+            struct stat info {};
+            if (name.compare(0, 4, "user") != 0 || name.find('.') != std::string::npos ||
+                stat(entry.path().c_str(), &info) != 0)
+                continue;
+            const timespec& t = info.st_mtim;
+            if (newest.empty() || t.tv_sec > newestTime.tv_sec ||
+                (t.tv_sec == newestTime.tv_sec && t.tv_nsec > newestTime.tv_nsec)) {
+                newest = name;
+                newestTime = t;
+            }
+        }
+        return newest;
+    }
+};
+
 }  // namespace
+
+// The notice of the lost list says that the progress without a name is kept and how it is
+// given back; done as the notice and the README say (the player added, the game closed, the
+// file copied over the newest one), the player plays on with that progress.
+TEST_F(LostListAtStartTest, TheNoticeTellsHowNamelessProgressIsGivenBackAndThatGivesItBack) {
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kDamagedFileNoticeId) != nullptr; }));
+    auto* notice = dynamic_cast<TMessageBoxWindow*>(Manager()->FindWindow(kDamagedFileNoticeId));
+    ASSERT_TRUE(notice && notice->GetMessageLabel());
+    const std::string text = WideToUtf8(notice->GetMessageLabel()->mText);
+    for (const char* key : {"PlayerListUnlistedOne", "PlayerListUnlistedGiveBack"}) {
+        const std::string sentence = GetTermins()->GetTerm(key);
+        ASSERT_FALSE(sentence.empty() || sentence == key) << key << " is not in the table";
+        EXPECT_NE(text.find(sentence), std::string::npos) << key << " is not told: " << text;
+    }
+    ClickChild(notice, "ok");
+
+    ASSERT_TRUE(gAppState.mSettings->AddProfile("Ada"));
+    const std::string added = NewestProfileFile();
+    ASSERT_NE(added, "user1");
+    ExitAndStartAgain(nullptr, [&added] { ASSERT_TRUE(WriteFile(UserFile(added), ReadFile(UserFile("user1")))); });
+    EXPECT_EQ(gAppState.mSettings->GetProfileName(), "Ada");
+    EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 510);
+    EXPECT_EQ(ReadFile(UserFile("user1")), Profile());
+    EXPECT_EQ(ReadFile(UserFile(added + ".good")), Profile());
+}
+
+// Each notice the start has to give is the only box on the screen, its title drawn and no
+// other box's title, lines or button showing through it; its OK brings the next one, in the
+// order they were told: the list, the profile, the folder's lock, the failed save.
+TEST_F(DamagedListAndProfileAtStartTest, TheStartsNoticesComeOneAfterAnother) {
+    TellNoFolderLock(UserFolder());
+    ResetSaveFailures();
+    InstallSaveFailureNotice();
+    TBufferBin buffer;
+    buffer.WriteInt(1);
+    ASSERT_FALSE(buffer.SaveToFile("user:a-folder-that-is-not-there/user1", true, 0));
+    ExpectNoticesInTurn({"PlayerListRestoredTitle", "DamagedFileTitle", "NoFolderLockTitle", "CannotSaveTitle"});
+}
+
+// A player deleted while the list cannot be saved, the run's first failed save: the notice
+// that progress cannot be kept and the one that the player was not deleted come one after
+// the other over the players window.
+TEST_F(ProfileAtStartTest, ADeleteThatCannotBeSavedTellsItsNoticesOneAfterTheOther) {
+    ASSERT_TRUE(Reached<TMainMenu>());
+    ResetSaveFailures();
+    InstallSaveFailureNotice();
+    const std::string blocked = UserFile("settings.dat.tmp");
+    InjectFileFailure(blocked, ENOSPC);
+    struct RoomAfter {
+        std::string path;
+        ~RoomAfter() { InjectFileFailure(path, 0); }
+    } room{blocked};
+    auto* players = new TSelectUserWindow(Screen<TMainMenu>());
+    Manager()->ShowPopup(players);
+    ASSERT_TRUE(RunUntil([] { return AtRest(); }));
+    players->OnFlyWindowClosed(nullptr, TSelectUserWindow::kDeleteBoxId, 1);  // Ada's delete confirmed
+    EXPECT_EQ(gAppState.mSettings->GetProfileCount(), 1);
+    ExpectNoticesInTurn({"CannotSaveTitle", "PlayerNotDeletedTitle"});
+}
 
 TEST_F(DamagedProfileAtStartTest, IsKeptAsideLoggedAndToldOnce) {
     ASSERT_TRUE(RunUntil([] { return DamagedFileBoxes() > 0; }));

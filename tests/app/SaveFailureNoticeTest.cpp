@@ -46,6 +46,7 @@ protected:
             <Row><Cell><Data>PlayerListNamesReadBack</Data></Cell><Cell><Data>Back:</Data></Cell></Row>
             <Row><Cell><Data>PlayerListUnlistedOne</Data></Cell><Cell><Data>One unnamed.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListUnlistedMany</Data></Cell><Cell><Data>{n} unnamed.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListUnlistedGiveBack</Data></Cell><Cell><Data>How to give it back.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListFilesIn</Data></Cell><Cell><Data>Kept in</Data></Cell></Row>
             <Row><Cell><Data>ProfileDamaged</Data></Cell><Cell><Data>{name} starts afresh; kept as</Data></Cell></Row>
             <Row><Cell><Data>ProfileRestored</Data></Cell><Cell><Data>{name} from the copy; kept as</Data></Cell></Row>
@@ -127,10 +128,10 @@ TEST_F(SaveFailureNoticeTest, FirstDamagedFileShowsWhereItWasKeptOnce) {
 }
 
 // What reading the player list met is told in one box: what happened and what may be
-// missing, the players read back, the count of players whose progress has no name, and the
-// folder where all of it lies, in every case. The title says what the text's first sentence
-// says: restored from the copy, partly restored when players came back from a damaged file
-// that was not read whole, lost when none did.
+// missing, the players read back, the count of players whose progress has no name and how
+// it can be given back, and the folder where all of it lies, in every case. The title says
+// what the text's first sentence says: restored from the copy, partly restored when players
+// came back from a damaged file that was not read whole, lost when none did.
 TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
     using Source = TPlayerListReport::Source;
     struct Case {
@@ -146,16 +147,16 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
         {Source::kLastGoodCopy, false, {"k"}, {}, {}, "Restored", "Damaged, backup read, may lack. Kept in " + folder},
         {Source::kLastGoodCopy, true, {}, {}, {}, "Restored", "Missing, backup read, may lack. Kept in " + folder},
         {Source::kLastGoodCopy, true, {}, {"Dan"}, {"user5"}, "Restored",
-         "Missing, backup read, may lack. Back: Dan. One unnamed. Kept in " + folder},
+         "Missing, backup read, may lack. Back: Dan. One unnamed. How to give it back. Kept in " + folder},
         {Source::kLastGoodCopy, false, {"k"}, {"Dan"}, {}, "Restored",
          "Damaged, backup read, may lack. Back: Dan. Kept in " + folder},
         {Source::kNone, false, {"k", "k2"}, {}, {"user1", "user2"}, "Lost",
-         "Not read, may lack. 2 unnamed. Kept in " + folder},
-        {Source::kNone, true, {}, {}, {"user1"}, "Lost", "Not read, may lack. One unnamed. Kept in " + folder},
+         "Not read, may lack. 2 unnamed. How to give it back. Kept in " + folder},
+        {Source::kNone, true, {}, {}, {"user1"}, "Lost", "Not read, may lack. One unnamed. How to give it back. Kept in " + folder},
         {Source::kNone, true, {"k"}, {"Anna", "Ben"}, {}, "Partly restored",
          "Not read whole, options reset, may lack. Back: Anna, Ben. Kept in " + folder},
         {Source::kNone, false, {"k", "k2"}, {"Anna"}, {"user2"}, "Partly restored",
-         "Not read whole, options reset, may lack. Back: Anna. One unnamed. Kept in " + folder},
+         "Not read whole, options reset, may lack. Back: Anna. One unnamed. How to give it back. Kept in " + folder},
     };
     InstallDamagedFileNotice();
     TMyWindowManager* manager = GetWindowManager();

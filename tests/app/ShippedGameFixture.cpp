@@ -36,10 +36,11 @@ void ShippedGameTest::StartGame() {
     gScaleX = gScaleY = 1.0f;
 }
 
-void ShippedGameTest::ExitAndStartAgain(std::string* exitLog) {
+void ShippedGameTest::ExitAndStartAgain(std::string* exitLog, const std::function<void()>& whileClosed) {
     RemoveSaveFailureNotice();
     DestroyApplication();
     if (exitLog) *exitLog = ReadFile(UserFolder() + "/log.txt");
+    if (whileClosed) whileClosed();
     // The profile object, the statistics and the stage list outlive a run in this process;
     // a new start of the game has none of them.
     ResetProfile();
@@ -87,10 +88,15 @@ void ShippedGameTest::Settle() {
 TMyWindow* ShippedGameTest::TopPopup() { return Manager()->Popups().empty() ? nullptr : Manager()->Popups().back(); }
 
 void ShippedGameTest::RemovePopups() {
-    std::vector<TMyWindow*> popups = Manager()->Popups();
-    for (TMyWindow* popup : Manager()->DelayedPopups()) popups.push_back(popup);
-    for (TMyWindow* popup : popups)
-        if (TMyWindow* out = Manager()->Remove(popup)) delete out;
+    // One listed window at a time: deleting one may take others along (the popups that
+    // report to it), and taking a notice away brings the next one waiting for its turn.
+    for (;;) {
+        TMyWindow* popup = nullptr;
+        for (const auto* list : {&Manager()->Popups(), &Manager()->DelayedPopups(), &Manager()->PopupsWaitingTurn()})
+            if (!popup && !list->empty()) popup = list->back();
+        if (!popup) return;
+        delete Manager()->Remove(popup);
+    }
 }
 
 void ShippedGameTest::Send(int type, int x, int y) {

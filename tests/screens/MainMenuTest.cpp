@@ -319,3 +319,47 @@ TEST_F(MainMenuTest, TheBackgroundItsRoomCoversIsNeverDecodedAndTheMenuLooksTheS
 }
 
 }  // namespace
+
+// The menu greets only a player it has: neither "Welcome," nor "Not you? Change player" is
+// drawn with no player yet (a first start before a name is given) or once the current
+// player was deleted, other players left or not; a current player is greeted. Judged by the
+// menu's pixels against the menu drawn with the greeting's labels taken away.
+TEST_F(MainMenuTest, TheMenuGreetsOnlyACurrentPlayer) {
+    const struct {
+        const char* name;
+        std::vector<const char*> players;
+        bool deleteCurrent, greeted;
+    } cases[] = {
+        {"no player yet", {}, false, false},
+        {"the current player deleted, another left", {"Anna", "Ben"}, true, false},
+        {"the only player deleted", {"Anna"}, true, false},
+        {"a current player", {"Anna", "Ben"}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const char* player : c.players) Settings().AddProfile(player);
+        if (c.deleteCurrent) {
+            ASSERT_TRUE(Settings().DeleteProfile(Settings().GetCurrentProfile()));
+        }
+        TMainMenu* menu = OpenMenu();
+        Step(0.05f);
+        const auto drawn = [&] {
+            canvas.Clear(Rgba{0, 0, 0, 255});
+            menu->Draw();
+            return canvas.Capture();
+        };
+        const CanvasImage shown = drawn();
+        std::vector<std::pair<TMyWindow*, bool>> greeting;
+        for (const char* name : {"welcome", "namelbl", "notyoulbl"}) {
+            TMyWindow* label = menu->FindChildByName(name);
+            ASSERT_NE(label, nullptr) << name;
+            greeting.push_back({label, label->mVisible});
+            label->mVisible = false;
+        }
+        const CanvasImage without = drawn();
+        for (const auto& [label, visible] : greeting) label->mVisible = visible;
+        EXPECT_EQ(shown == without, !c.greeted) << (c.greeted ? "nobody is greeted" : "a greeting is drawn");
+        TearDown();
+    }
+}

@@ -556,3 +556,40 @@ TEST_F(WindowManagerTest, WindowAlreadyListedIsNotListedAgain) {
         wm = GetWindowManager();
     }
 }
+
+// Popups shown in turn come one at a time, in the order they were given: the next once the
+// one before has left the lists (taken out, or finished), at once, with its own show delay;
+// a plain popup does not wait for them. Those still waiting are deleted at shutdown.
+TEST_F(WindowManagerTest, PopupsShownInTurnComeOneAfterAnother) {
+    bool deleted[4] = {};
+    Probe* turn[4];
+    for (int i = 0; i < 4; ++i) {
+        turn[i] = new Probe(std::to_string(i).c_str(), 0, 0, 10, 10, &deleted[i]);
+        turn[i]->mAutoDelete = true;
+    }
+    turn[1]->mShowDelay = 0.5f;
+    for (Probe* w : turn) wm->ShowPopupInTurn(w);
+    wm->ShowPopupInTurn(turn[2]);  // already waiting: not listed twice
+    auto* plain = new Probe("plain", 0, 0, 10, 10);
+    wm->ShowPopup(plain);
+    EXPECT_EQ(wm->Popups(), (std::vector<TMyWindow*>{turn[0], plain}));
+    EXPECT_EQ(wm->PopupsWaitingTurn(), (std::vector<TMyWindow*>{turn[1], turn[2], turn[3]}));
+
+    delete wm->Remove(turn[0]);
+    EXPECT_EQ(wm->DelayedPopups(), (std::vector<TMyWindow*>{turn[1]}));
+    wm->Update(0.6f);
+    EXPECT_EQ(wm->Popups(), (std::vector<TMyWindow*>{plain, turn[1]}));
+    // A plain popup leaving lets none come.
+    delete wm->Remove(plain);
+    EXPECT_EQ(wm->Popups(), (std::vector<TMyWindow*>{turn[1]}));
+    // Finished in its update: retired, and the next one is shown in the same update.
+    turn[1]->onUpdate = [w = turn[1]] { w->mFinished = true; };
+    wm->Update(0.02f);
+    EXPECT_TRUE(deleted[1]);
+    EXPECT_EQ(wm->Popups(), (std::vector<TMyWindow*>{turn[2]}));
+    EXPECT_EQ(wm->PopupsWaitingTurn(), (std::vector<TMyWindow*>{turn[3]}));
+
+    DestroyWindowManager();
+    EXPECT_TRUE(deleted[2] && deleted[3]);
+    wm = GetWindowManager();
+}
