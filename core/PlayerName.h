@@ -1,5 +1,5 @@
 // What a player's name may hold: what the name entry takes (screens/ProfileWindows), and so
-// all that a player list the game saved holds. Names are kept as UTF-8.
+// all that a player list the game saved holds.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,10 @@
 // Characters a player's name may hold.
 constexpr int kMaxNameLength = 10;
 
-// Whether a wide character may be part of a player's name: a digit, a Latin letter or a
-// letter of the basic Cyrillic alphabet.
+// Whether a character may be part of a player's name: a digit or a letter A to Z in either
+// case. The name entry takes one byte per character typed, so it gives no other letter.
 bool IsNameCharacter(int32_t code);
-// Whether the text is a name the name entry gives: the UTF-8 of 1 to kMaxNameLength name
-// characters.
+// Whether the text is a name the name entry gives: 1 to kMaxNameLength name characters.
 bool IsPlayerName(const std::string& name);
 // The name as names are compared (two players never share one): its letters in one case.
 std::u16string NameCompareKey(const std::string& name);

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -23,13 +24,18 @@ int NoteXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Runs the X requests of `requests` and waits for their answers: false when any failed.
+// Runs the X requests of `requests` and waits for their answers: false when any failed, or
+// when `requests` says it did not get done (a `requests` that returns nothing always does).
 template <typename Requests>
 bool WithoutXErrors(Display* display, Requests requests) {
     XSync(display, False);
     gXError = false;
     int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
-    const bool done = requests();
+    bool done = true;
+    if constexpr (std::is_void_v<decltype(requests())>)
+        requests();
+    else
+        done = requests();
     XSync(display, False);
     XSetErrorHandler(previous);
     return done && !gXError;
@@ -343,15 +349,16 @@ void WindowSystemLetMapPictureGo(SDL_Window* window) {
     }
     constexpr Uint64 kLongestHoldMs = 2000;
     const MapPicture held = gMapPicture;
+    // Whether an X request failed does not matter here (the window may be gone): the picture
+    // is let go all the same.
     WithoutXErrors(display, [&] {
         XWindowAttributes attributes;
         const bool fitted = XGetWindowAttributes(display, xwindow, &attributes) &&
                             attributes.map_state == IsViewable && attributes.width == held.width &&
                             attributes.height == held.height;
-        if (!fitted && SDL_GetTicks64() - held.since < kLongestHoldMs) return true;
+        if (!fitted && SDL_GetTicks64() - held.since < kLongestHoldMs) return;
         XSetWindowBackgroundPixmap(display, xwindow, None);
         gMapPicture = MapPicture();
-        return true;
     });
 #else
     (void)window;

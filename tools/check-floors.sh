@@ -2,8 +2,9 @@
 # Fails when a source file reaches a folder on a higher floor than its own, or a folder
 # beside it on the same floor, or tests/ or tools/ (no engine code reaches those).
 # Each file is read as the compiler's first phases read it: a line ending in a backslash
-# goes on in the next one (inside a name, a path or a comment too), and every comment is a
-# space. Then a file reaches a folder:
+# goes on in the next one (inside a name, a path or a comment too), every comment is a
+# space, and the digraphs `<:` `:>` `<%` `%>` are the `[` `]` `{` `}` they stand for. Then a
+# file reaches a folder:
 # - by including one of its headers: a line whose first character past spaces and comments
 #   is `#`, then `include`, `include_next` or `import`, then the path in quotes or angle
 #   brackets; "../" paths are resolved as the compiler resolves them (a quoted path next
@@ -20,10 +21,13 @@
 # leads: `core/boardlink -> ../board` makes `#include "core/boardlink/X.h"` an include of
 # board/. What it cannot follow it refuses, wherever it points: an include through a macro
 # (`#include NAME`), a directive spelled with the digraph `%:`, a macro whose replacement
-# holds `class`, `struct` or `union` (a declaration a macro makes) or pastes tokens (`##`,
-# which may spell either), and a class key passed to a macro (`DECLARE(class, X)`).
+# holds `class`, `struct` or `union` (a declaration a macro makes) or pastes tokens (`##`
+# or `%:%:`, which may spell either), and a class key passed to a macro (`DECLARE(class, X)`).
 # Every file of the floors' folders is read, whatever its name ends in (a `.inc` or `.ipp`
-# that a source includes reaches as the source does); files that are not text are left out.
+# that a source includes reaches as the source does); a file with a zero byte is not read,
+# and refused where a compiler reads it all the same (it reads past a zero byte in a
+# comment): a file with a C or C++ name (`.h`, `.cpp`, `.inc`, ...) and a file a source
+# includes. Other files with a zero byte (pictures, data) are left out.
 # The floors, bottom to top, are listed below; a folder may reach itself and every folder
 # on a floor below.
 #
@@ -114,12 +118,17 @@ for d in "${existing[@]}"; do walk "$d" read; done
 for d in "${besides[@]}"; do walk "$d" name; done
 for l in *; do [ -L "$l" ] && linkPaths+=("$l"); done
 shopt -u globstar nullglob dotglob
-# Every text file of the floors' folders, in any encoding: a file with a zero byte is no
-# source (read stops at the first one and says it found it).
+# Every text file of the floors' folders, in any encoding, is read; a file with a zero byte
+# (read stops at the first one and says it found it) is not, and is refused where a compiler
+# would read it all the same (it reads past a zero byte in a comment): a file with a C or
+# C++ name, and a file a source includes.
 sources=()
+zeroBytes=()
 for f in "${floorFiles[@]}"; do
-    IFS= read -r -d '' _ <"$f" || sources+=("$f")
+    if IFS= read -r -d '' _ <"$f"; then zeroBytes+=("$f"); else sources+=("$f"); fi
 done
+zeroList=""
+[ ${#zeroBytes[@]} -eq 0 ] || printf -v zeroList '%s\n' "${zeroBytes[@]}"
 # Where each link leads from the root, every link on the way followed: an include through a
 # link reaches the folder the link leads to ("../..." and "/..." lead out of the tree).
 links=""
@@ -141,6 +150,15 @@ BEGIN {
     for (i = 1; i <= n; i++) if (split(rows[i], f, "\t") == 2) linkTo[f[1]] = f[2]
     n = split(lookupList, f, " ")
     for (i = 1; i <= n; i++) mayLookUp[f[i]] = 1
+    n = split(zeroList, rows, "\n")
+    for (i = 1; i <= n; i++) {
+        if (rows[i] == "") continue
+        zeroByte[rows[i]] = 1
+        if (rows[i] ~ /\.(c|cc|cp|cpp|cxx|c\+\+|C|CPP|h|hh|hp|hpp|hxx|h\+\+|H|HPP|tcc|tpp|ipp|inl|inc|ixx|cppm|ii|i)$/) {
+            printf "%s holds a zero byte, which a compiler reads past and the check does not\n", rows[i]
+            bad++
+        }
+    }
 }
 # The first input, the standard input, lists the known files (never empty when a source is read).
 NR == FNR { known[$0] = 1; next }
@@ -172,6 +190,7 @@ FNR == 1 {
         next
     }
     code = Unquote(text)
+    if (code ~ /<[:%]|[:%]>/) code = Digraphs(code)
     gsub(/::/, " @@ ", code)
     gsub(/[{};:<>,()*&=]|\[|\]/, " & ", code)
     gsub(/@@/, "::", code)
@@ -202,8 +221,8 @@ function Directive(text,    rest) {
             bad++
         }
         if (match(Unquote(rest), /(^|[^A-Za-z0-9_])(dlsym|dlvsym|SDL_LoadFunction)([^A-Za-z0-9_]|$)/)) LookUp(directiveLine)
-        # Pasted tokens may spell a class key or a name the check never reads.
-        if (Unquote(rest) ~ /##/) {
+        # Pasted tokens may spell a class key or a name the check never reads (`%:%:` is `##`).
+        if (Unquote(rest) ~ /##|%:%:/) {
             printf "%s:%d defines a macro that pastes tokens (`##`), which the check cannot follow\n",
                 FILENAME, directiveLine
             bad++
@@ -252,6 +271,11 @@ function Include(form,    path, target, near, folder) {
         target = (near != "" && (near in known)) ? near : Physical(path)
     } else {
         target = Physical(path)
+    }
+    if (target in zeroByte) {
+        printf "%s:%d includes %s, which holds a zero byte: a compiler reads past it, the check does not\n",
+            FILENAME, directiveLine, form
+        bad++
     }
     if (target == "") {
         if (outside) {
@@ -318,6 +342,29 @@ function Unquote(s,    out, c) {
         if (c == "'" && out ~ /(^|[^A-Za-z0-9_.])[0-9][A-Za-z0-9_.']*$/) { out = out c; continue }
         s = Quoted(s, c) ? substr(s, RLENGTH + 1) : ""
         out = out " " c c " "
+    }
+    return out s
+}
+
+# Code with its digraphs spelled as the tokens they stand for (`<:` `[`, `:>` `]`, `<%` `{`,
+# `%>` `}`), read as the compiler's lexer reads them, the longest token first: `<<:` is `<<`
+# then `:`, `::>` is `::` then `>`, and `<::` followed by neither `:` nor `>` is `<` then
+# `::` (`TBox<::TCoreThing>`).
+function Digraphs(s,    out, two, after) {
+    out = ""
+    while (match(s, /[<:%]/)) {
+        out = out substr(s, 1, RSTART - 1); s = substr(s, RSTART)
+        two = substr(s, 1, 2)
+        if (two == "<:") {
+            after = substr(s, 4, 1)
+            if (substr(s, 3, 1) == ":" && after != ":" && after != ">") { out = out "<"; s = substr(s, 2); continue }
+            out = out "["
+        } else if (two == ":>") out = out "]"
+        else if (two == "<%") out = out "{"
+        else if (two == "%>") out = out "}"
+        else if (two == "<<" || two == "::" || two == "%:") out = out two
+        else { out = out substr(s, 1, 1); s = substr(s, 2); continue }
+        s = substr(s, 3)
     }
     return out s
 }
@@ -491,7 +538,8 @@ AWK
 
 knownList=""
 [ ${#known[@]} -eq 0 ] || printf -v knownList '%s\n' "${known[@]}"
-awk -v table="$floors" -v apartList="$apart" -v linkList="$links" -v lookupList="$lookups" "$program" - "${sources[@]}" <<<"${knownList%$'\n'}"
+awk -v table="$floors" -v apartList="$apart" -v linkList="$links" -v lookupList="$lookups" \
+    -v zeroList="$zeroList" "$program" - "${sources[@]}" <<<"${knownList%$'\n'}"
 
 [ -n "$objects" ] || exit 0
 

@@ -128,7 +128,8 @@ for peer in kmahjongg gnome-mahjongg; do
         fi
     done
 done
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Figures are read, sorted and written with a decimal point whatever the locale (LC_ALL=C).
+median() { LC_ALL=C sort -n | LC_ALL=C awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 echo "game: $game${other:+; other game: $other}; $runs runs each;" \
      "$([ -n "${KM_START_UP_FIRST_START:-}" ] && echo "a new player's first start, full screen" ||
         echo "the 800 x 600 window, no player yet")"
@@ -171,7 +172,7 @@ row() {  # row TITLE KEY FORMAT DIVISOR
     local line="| $1 |" label
     for column in "${columns[@]}"; do
         IFS='|' read -r label _ _ <<< "$column"
-        line+=" $(awk -v v="${medians[$label,$2]}" -v d="$4" -v f="$3" 'BEGIN { if (v == "-") printf "-"; else printf f, v / d }') |"
+        line+=" $(LC_ALL=C awk -v v="${medians[$label,$2]}" -v d="$4" -v f="$3" 'BEGIN { if (v == "-") printf "-"; else printf f, v / d }') |"
     done
     echo "$line"
 }
@@ -188,7 +189,7 @@ row "peak memory 5 s after, MiB" peak "%.1f" 1024
 ratio() {  # ratio TITLE KEY_A LABEL_A KEY_B LABEL_B
     local a="${medians[$3,$2]:-}" b="${medians[$5,$4]:-}"
     [ -n "$a" ] && [ -n "$b" ] && [ "$a" != - ] && [ "$b" != - ] &&
-        awk -v a="$a" -v b="$b" -v t="$1" 'BEGIN { if (b > 0) printf "%s: %.2f\n", t, a / b }'
+        LC_ALL=C awk -v a="$a" -v b="$b" -v t="$1" 'BEGIN { if (b > 0) printf "%s: %.2f\n", t, a / b }'
 }
 # The leads the floor is measured by besides its ratio: a ratio swings with the machine
 # (the floor itself takes several times longer on one machine than on another), a lead in

@@ -253,14 +253,15 @@ window_is() {
 saved_fullscreen() { od -An -tu1 -j10 -N1 "$user/settings.dat" | tr -d ' '; }
 
 # cpu_seconds_over SECONDS: the processor time (user + system, all threads) the game used
-# during that many seconds of wall time, in seconds with two decimals.
+# during that many seconds of wall time, in seconds with two decimals (and a decimal point,
+# whatever the locale).
 cpu_seconds_over() {
     local ticks before after
     ticks=$(getconf CLK_TCK)
     before=$(awk '{print $14 + $15}' "/proc/$app/stat")
     sleep "$1"  # the measured interval itself, not a wait for something to happen
     after=$(awk '{print $14 + $15}' "/proc/$app/stat")
-    awk -v t="$((after - before))" -v hz="$ticks" 'BEGIN { printf "%.2f", t / hz }'
+    LC_ALL=C awk -v t="$((after - before))" -v hz="$ticks" 'BEGIN { printf "%.2f", t / hz }'
 }
 
 # --- the pictures: counted in screenshots, kept for a look ---

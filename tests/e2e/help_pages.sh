@@ -10,12 +10,13 @@ game=$1
 shots_folder "${HELP_SHOTS:-}"
 export HELP_NEXT_FILE="$work/next"
 
-# to_window V OFFSET SCALE: a canvas coordinate in window pixels.
-to_window() { awk -v v="$1" -v o="$2" -v s="$3" 'BEGIN { printf "%d", (v - o) * s }'; }
+# to_window V OFFSET SCALE: a canvas coordinate in window pixels. Numbers are read and
+# written with a decimal point whatever the locale (LC_ALL=C), as -fx reads them.
+to_window() { LC_ALL=C awk -v v="$1" -v o="$2" -v s="$3" 'BEGIN { printf "%d", (v - o) * s }'; }
 # near_colour AARRGGBB: the -fx condition of a pixel within a tenth of that colour.
 near_colour() {
     local r=$((16#${1:2:2})) g=$((16#${1:4:2})) b=$((16#${1:6:2}))
-    awk -v r="$r" -v g="$g" -v b="$b" 'BEGIN {
+    LC_ALL=C awk -v r="$r" -v g="$g" -v b="$b" 'BEGIN {
         printf "abs(r - %.3f) < 0.1 && abs(g - %.3f) < 0.1 && abs(b - %.3f) < 0.1", r / 255, g / 255, b / 255 }'
 }
 

@@ -24,10 +24,12 @@ sleep 5  # the measured interval itself, not a wait for something to happen
 awake_after=$(awake)
 wall_after=$(date +%s%N)
 cpu_after=$(awk '{print $14 + $15}' "/proc/$app/stat")
-used=$(awk -v t="$((cpu_after - cpu_before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz }')
-share=$(awk -v a="$((awake_after - awake_before))" -v w="$((wall_after - wall_before))" 'BEGIN { printf "%.2f", a / w }')
+# Numbers are written and read with a decimal point whatever the locale (LC_ALL=C): awk
+# follows the locale's decimal sign, and "0,22" is no share.
+used=$(LC_ALL=C awk -v t="$((cpu_after - cpu_before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz }')
+share=$(LC_ALL=C awk -v a="$((awake_after - awake_before))" -v w="$((wall_after - wall_before))" 'BEGIN { printf "%.2f", a / w }')
 echo "the idle main menu used $used s of processor time in 5 s; its main thread was awake $share of the time"
 quit_game
 [[ "$share" =~ ^[0-9]+\.[0-9]+$ ]] || fail "no share measured"
-awk -v s="$share" 'BEGIN { exit !(s < 0.9) }' || fail "the frame loop is not paced: awake $share of the time, $used s of processor time"
+LC_ALL=C awk -v s="$share" 'BEGIN { exit !(s < 0.9) }' || fail "the frame loop is not paced: awake $share of the time, $used s of processor time"
 echo "idle main menu paced: ok"

@@ -154,6 +154,18 @@ expect "declarations that reach nothing" pass core/Other.h \
 expect "a declaration ahead with an attribute" fail core/Other.h 'class [[deprecated]] TBoardThing;'
 expect "a declaration ahead with alignas and a GNU attribute" fail core/Other.h \
     'class alignas(8) __attribute__((visibility("default"))) TBoardThing;'
+# Digraphs are the tokens they stand for: `<:` `:>` brackets, `<%` `%>` braces.
+expect "a declaration ahead with an attribute spelled with digraphs" fail core/Other.h \
+    'class <:<:maybe_unused:>:> TBoardThing;'
+expect "an opaque enum declaration with an attribute spelled with digraphs" fail board/State.h+core/Other.h \
+    'enum BoardState : int32_t { kIdle };' 'enum <:<:maybe_unused:>:> BoardState : int32_t;'
+expect "a declaration ahead after a class body closed with the digraph %>" fail core/Other.h \
+    'namespace km {' 'struct TA { int a; %>;' 'class TBoardThing;' '}'
+expect "a class defined with digraph braces a floor up, declared ahead" fail board/Impl.h+core/Other.h \
+    'class TBoardImpl <% %>;' 'class TBoardImpl;'
+expect "digraphs read as the compiler reads them" pass core/Other.h \
+    'class TOuter <% class TBoardThing; %>;' 'void Work() <% struct TClip; %>' 'int gA<:2:>;' \
+    'template <class T> struct TBox;' 'template <class T = TBox<::TCoreThing>, class TWidget = int> struct TOther;'
 expect "a declaration ahead continued after its keyword" fail core/Other.h 'class \' '    TBoardThing;'
 expect "a declaration ahead continued inside its name" fail core/Other.h 'class TBoard\' 'Thing;'
 expect "a declaration ahead made by a macro" fail board/Other.h '#define KM_DECLARE(name) class name;' \
@@ -163,6 +175,8 @@ expect "a class key passed to a macro" fail board/Other.h '#define KM_DECLARE(ke
 expect "a class key passed last to a macro" fail board/Other.h '#define KM_DECLARE(name, key) key name;' \
     'KM_DECLARE(TCoreThing, struct)'
 expect "a class key made by pasting tokens" fail board/Other.h '#define KM_KEY cl ## ass' \
+    'KM_KEY TCoreThing;'
+expect "a class key made by pasting tokens with the digraph %:%:" fail board/Other.h '#define KM_KEY cl %:%: ass' \
     'KM_KEY TCoreThing;'
 expect "a class named in a template's default argument" fail core/Other.h \
     'template <class T = class TBoardThing> struct TBox;'
@@ -200,11 +214,30 @@ expect "a class defined in a higher floor's .ipp file, declared ahead" fail boar
     'class TBoardImpl {};' 'class TBoardImpl;'
 expect "an .inc file that reaches down" pass board/Parts.inc '#include "core/CoreThing.h"' 'class TCoreThing;'
 expect "a file of another encoding" fail core/Latin1.inc "$(printf '// \351t\351')" 'class TBoardThing;'
-# A file with a zero byte is not text: no compiler reads it as a source.
-make_tree
-printf '#include "board/BoardThing.h"\nclass TBoardThing;\n\000\001' >"$tree/core/Data.bin"
-run_check "$tree"
-verdict "a file that is not text" pass "$rc" "$out"
+
+# expect_bytes CASE pass|fail FILE FORMAT [FILE FORMAT]...: a fresh tree with each FILE
+# written by printf from its FORMAT (a zero byte as \000), then the check run on it.
+expect_bytes() {
+    local what=$1 want=$2
+    shift 2
+    make_tree
+    while [ $# -ge 2 ]; do
+        printf "$2" >"$tree/$1"
+        shift 2
+    done
+    run_check "$tree"
+    verdict "$what" "$want" "$rc" "$out"
+}
+# A file with a zero byte is not read. A compiler reads past one in a comment: a file with
+# a C or C++ name that holds one, and a file a source includes that holds one, are refused.
+expect_bytes "a header with a zero byte in a comment, declaring a higher floor's class ahead" fail \
+    core/Other.h '#pragma once\n// \000\nclass TBoardThing;\n'
+expect_bytes "a source with a zero byte in a comment, including a higher floor" fail \
+    core/Other.cpp '/* \000 */\n#include "board/BoardThing.h"\n'
+expect_bytes "an included file of another name with a zero byte" fail \
+    core/Other.cpp '#include "core/Parts.dat"\n' core/Parts.dat '// \000\n#include "board/BoardThing.h"\n'
+expect_bytes "a file with a zero byte that nothing includes, of no C or C++ name" pass \
+    core/Data.bin '#include "board/BoardThing.h"\nclass TBoardThing;\n\000\001'
 
 # expect_link CASE pass|fail @FILE LINE... [@FILE LINE...]: a fresh tree with these files
 # added (each @FILE followed by its lines), every .cpp of it but those named Unbuilt built

@@ -551,6 +551,8 @@ TEST_F(PlayerFolderTest, AListHoldingAValueNoSaveHoldsIsReadFromItsCopyOrWhatIsV
         {"a name with a control byte", bensName("Be\x01n"), withoutBen},
         {"a name with a space", bensName("Ben B"), withoutBen},
         {"a name cut inside a letter", bensName("Ben\xD0"), withoutBen},
+        {"a name in Cyrillic letters, which the name field never gives", bensName("\xD0\x91\xD0\xB5\xD0\xBD"),
+         withoutBen},
         {"a name taken in another letter case", bensName("ANNA"), withoutBen},
         {"a current player past the list", with([](TSettingsFileContent& list) { list.mCurrent = 4; }), all},
         {"a current player below none", with([](TSettingsFileContent& list) { list.mCurrent = -2; }), all},

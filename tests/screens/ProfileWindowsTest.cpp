@@ -147,12 +147,6 @@ TEST_F(ProfileWindowsTest, NewPlayerBecomesCurrentAndADuplicateNameIsRefusedInAn
         GetWindowManager()->Remove(notice);
         delete notice;
     }
-    // Cyrillic letters compare without regard to case as well.
-    CreateThroughWindow(window, u"\u0418\u0432\u0430\u043d");  // Иван
-    EXPECT_EQ(Settings().GetProfileCount(), 3);
-    CreateThroughWindow(window, u"\u0438\u0412\u0410\u041d");  // иВАН
-    EXPECT_EQ(Settings().GetProfileCount(), 3);
-    EXPECT_NE(FindPopup(-1), nullptr);
 }
 
 TEST_F(ProfileWindowsTest, DeletingTheSelectedPlayerSelectsTheFirstAndTheLastLeavesNone) {
@@ -424,44 +418,30 @@ TEST_F(ProfileWindowsTest, NameFieldTakesLettersAndDigitsUpToTenAndOkNeedsAName)
     EXPECT_EQ(naming->GetResult(), 1);
 }
 
-TEST(ProfileNames, LettersAndDigitsOfLatinAndCyrillicOnly) {
+TEST(ProfileNames, LettersAToZAndDigitsOnly) {
     const struct {
         int32_t code;
         bool taken;
     } cases[] = {
         {'0', true},   {'9', true},   {'/', false},  {':', false},  {'A', true},    {'Z', true},
         {'@', false},  {'[', false},  {'a', true},   {'z', true},   {'`', false},   {'{', false},
-        {' ', false},  {'_', false},  {0xE9, false}, {0x40F, false}, {0x410, true}, {0x44F, true},
+        {' ', false},  {'_', false},  {0xE9, false}, {0x40F, false}, {0x410, false}, {0x44F, false},
         {0x450, false}, {0x401, false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsNameCharacter(c.code), c.taken) << std::hex << c.code;
 }
 
-// Names are stored as UTF-8 and shown as the same characters; names of Latin letters and
-// digits keep their bytes.
-TEST_F(ProfileWindowsTest, CyrillicNameComesBackAsTheSameLetters) {
-    struct Case {
-        std::u16string typed;
-        std::string stored;
-    } cases[] = {
-        {u"\u0410\u043d\u043d\u0430", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0"},  // Анна
-        {u"Zed42", "Zed42"},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        TSelectUserWindow* window = OpenProfiles();
-        CreateThroughWindow(window, c.typed);
-        ASSERT_EQ(Settings().GetProfileCount(), 1);
-        EXPECT_EQ(Settings().GetProfileNameAt(0), c.stored);
-        EXPECT_EQ(LineText(window, 0), c.typed);
+// A name comes back through the settings file with the bytes and letters it was entered with.
+TEST_F(ProfileWindowsTest, ANameComesBackAsTheSameLetters) {
+    TSelectUserWindow* window = OpenProfiles();
+    CreateThroughWindow(window, u"Zed42");
+    ASSERT_EQ(Settings().GetProfileCount(), 1);
+    EXPECT_EQ(Settings().GetProfileNameAt(0), "Zed42");
+    EXPECT_EQ(LineText(window, 0), u"Zed42");
 
-        // Through the settings file and back.
-        TMySettings reread;
-        ASSERT_TRUE(reread.LoadSettings());
-        EXPECT_EQ(reread.GetProfileNameAt(0), c.stored);
-        EXPECT_EQ(Utf8ToWide(reread.GetProfileNameAt(0)), c.typed);
-        TearDown();
-    }
+    TMySettings reread;
+    ASSERT_TRUE(reread.LoadSettings());
+    EXPECT_EQ(reread.GetProfileNameAt(0), "Zed42");
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 // difficulty ticked in its window, the notice confirmed. Every profile save is traced with
 // whether the file on disk was replaced. At each level end the level-complete popup is
 // left to count and show its stars, then one of its buttons is clicked as --then lists
-// (next, replay or menu); the run ends at the level end after the last choice.
+// (next, replay or menu); the run ends at the level end after the last choice, or where a
+// choice opens the map instead of a level (a stage is over), failed if choices are left.
 //
 //   km-player [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]
 //             [--difficulty casual|normal|expert] [--then CHOICE,...] [--idle] [--aids]
@@ -815,12 +816,17 @@ int main(int argc, char** argv) {
             shuffles = misses = 0;
             continue;
         }
-        // The last choice made, the map opened (a stage is over): where it opened ends the run.
-        if (nextChoice > 0 && nextChoice == options.choices.size() && !trace.started) {
+        // A choice made and the map opened instead of a level (a stage is over): where it
+        // opened ends the run. Choices left then have no level to answer: the run ends all
+        // the same, failed, rather than wait on the map for a level that never comes.
+        if (nextChoice > 0 && !trace.started) {
             TMyWindowManager* manager = GetWindowManager();
             TMapWindow* map = manager->Stack().empty() ? nullptr : dynamic_cast<TMapWindow*>(manager->Stack().back());
             if (map && !manager->GetCurrentFader() && !manager->GetPending()) {
                 std::printf("map shown stage=%d\n", map->mShownStage);
+                if (nextChoice < options.choices.size())
+                    std::printf("no level left for the choices after the map opened: %zu of %zu made\n", nextChoice,
+                                options.choices.size());
                 mapReached = true;
                 break;
             }
