@@ -2,6 +2,7 @@
 // shade rule and the deal that pairs side against side.
 #include <map>
 
+#include "ExactSolver.h"
 #include "GameTypesFixture.h"
 #include "mahjong/LayoutWall.h"
 
@@ -109,6 +110,26 @@ TEST_F(LayoutTest, WallWithUnequalSidesPlansAPairForEveryTileOfTheShorterSide) {
             EXPECT_GE(partners, 1) << "seed " << seed << ", tile " << t;
         }
         EXPECT_TRUE(layout.IsBeyondShuffle()) << seed;
+    }
+}
+
+// The wall's own tiles never leave, so the deal plans none of them gone. A row of side 1,
+// wall, side 2, side 1 and one more tile of side 2 alone: with the wall standing only the
+// row's last tile and the lone one pair first, then the first two; a plan that took the
+// wall away once its left neighbour left would pair the first tile with the lone one, and
+// leave the middle of the row held by the wall beside it.
+TEST_F(LayoutTest, WallDealPlansTheWallStanding) {
+    const std::vector<Entry> tiles = {
+        {0, 0, 0, 0, 1}, {0, 0, 2, kTileWall, 0}, {0, 0, 4, 0, 2}, {0, 0, 6, 0, 1}, {0, 4, 0, 0, 2}};
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        LayoutGreatWall_t layout;
+        Load(layout, tiles, 1);
+        SRand(seed);
+        layout.Deal(true);
+        EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kPlanned);
+        EXPECT_EQ(SolveExactly(layout), Solved::kClearable);
+        EXPECT_TRUE(layout.FacesMatch(3, 4, false)) << "the row's last tile and the lone one are dealt no pair";
     }
 }
 
