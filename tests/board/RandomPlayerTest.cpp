@@ -762,7 +762,7 @@ private:
     BonusWatch WatchBonus() {
         BonusWatch w;
         Layout_t* layout = L();
-        if (mGame.type == 4 || mBoard->GetState() != kBoardPlaying || layout->mBonusTile < 0) return w;
+        if (mGame.type == kGameLogicalPairs || mBoard->GetState() != kBoardPlaying || layout->mBonusTile < 0) return w;
         if (!(layout->mBonusMode == kBonusChange && layout->mSelected >= 0) && layout->mBonusMode != kBonusRemover) return w;
         w.mode = layout->mBonusMode;
         w.bonusTile = layout->mBonusTile;
@@ -1041,7 +1041,7 @@ private:
     // number of times; in logical pairs as many of each odd face as of the one above it; in
     // solitaire the cards each suit's foundation waits for, each once.
     void CheckFaces(Layout_t& layout) {
-        if (mGame.type == 9) return CheckCollectedFaces(layout);
+        if (mGame.type == kGameCollectors) return CheckCollectedFaces(layout);
         const Tileset* tileset = GetCurrentTileset();
         auto* cards = dynamic_cast<LayoutSolitare2_t*>(&layout);
         std::map<int32_t, int32_t> classes, logical, cardsOn;
@@ -1052,7 +1052,7 @@ private:
             const int32_t face = layout.First(t).mFace;
             if (cards && cards->SuitOf(face) != 0) {
                 ++cardsOn[face];
-            } else if (mGame.type == 4 && kind == kTileOrdinary) {
+            } else if (mGame.type == kGameLogicalPairs && kind == kTileOrdinary) {
                 ++logical[face];
             } else {
                 const TileInfo* info =
@@ -1063,7 +1063,7 @@ private:
                 // on one side and down on the other. The wall itself (side 0) is not played.
                 // A swap tile may carry a face across to the other side (a shuffle deals
                 // the sides even again): with one dealt, the faces need only pair up.
-                if (mGame.type == 11 && !mSwapDealt) {
+                if (mGame.type == kGameGreatWall && !mSwapDealt) {
                     const int32_t side = layout.First(t).mSection;
                     if (side == 1 || side == 2) classes[key] += side == 1 ? 1 : -1;
                 } else {
@@ -1072,7 +1072,7 @@ private:
             }
         }
         for (const auto& [key, count] : classes) {
-            if (mGame.type == 11 && !mSwapDealt && count != 0)
+            if (mGame.type == kGameGreatWall && !mSwapDealt && count != 0)
                 return Fault("face " + std::to_string(key) + " is left " + std::to_string(count) +
                              " times more on side 1 than on side 2 of the wall");
             if (count % 2 != 0) return Fault("face " + std::to_string(key) + " is left " + std::to_string(count) + " times");
@@ -1121,7 +1121,7 @@ private:
     // A level's first deal can be cleared, every tile of it, whatever the layout and the
     // rule: nothing has been taken yet that could excuse it.
     void CheckFirstDeal(Layout_t& layout) {
-        if (mGame.type == 9) return;  // the exact search plays pairs, not collectors
+        if (mGame.type == kGameCollectors) return;  // the exact search plays pairs, not collectors
         ++mFirstDealsChecked;
         const Solved solved = SolveExactly(layout, 20.0);
         if (solved == Solved::kStuck)
@@ -1135,7 +1135,7 @@ private:
     // its full search found no order at all. A search that stopped at its bound proves
     // nothing.
     void CheckClearable(Layout_t& layout) {
-        if (mGame.type == 9) return;  // the exact search plays pairs, not collectors
+        if (mGame.type == kGameCollectors) return;  // the exact search plays pairs, not collectors
         // A layout with goal tiles is won when they go, whatever ordinary tiles stay; the
         // exact search asks for every ordinary tile.
         for (int32_t t = 0; t < layout.mTileCount; ++t)
