@@ -184,9 +184,9 @@ TEST_F(MapWindowTest, LaterStagesStayLockedUntilTheFirstIsDone) {
     EXPECT_EQ(OpenTip(), nullptr);
 }
 
-// Any one level of the first stage left unfinished keeps the later stages locked, the first
-// of them too: Next stays on the first stage and says why. A profile saved on a later stage
-// opens on the first all the same.
+// Any one level of the first stage left unfinished, whichever it is (its first level too),
+// keeps the later stages locked: Next stays on the first stage and says why, and a profile
+// saved on a later stage opens on the first all the same.
 TEST_F(MapWindowTest, AnyLevelOfTheFirstStageLeftUndoneKeepsTheLaterStagesLocked) {
     const int firstStage = gStageCatalog.LevelCount(0);
     ASSERT_GT(firstStage, 1);
