@@ -16,7 +16,7 @@ Layout_t* MakeRules() {
     return new Rules();
 }
 
-#define KM_GAME_TYPE_ROW(code, term, help, background, map, rated, pairTime, Rules) \
+#define KM_GAME_TYPE_ROW(code, term, help, background, map, rated, pairTime, Rules, Name) \
     {code, term, help, background, map, rated, pairTime, &MakeRules<Rules>},
 const GameTypeRow kRows[] = {KM_GAME_TYPES(KM_GAME_TYPE_ROW)};
 #undef KM_GAME_TYPE_ROW

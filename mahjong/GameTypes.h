@@ -8,7 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "mahjong/GameTypeTable.h"
+
 class Layout_t;
+
+// The codes of the rows by name, for the few places that must tell one game type from
+// another by its code (the tests' pair rules); everything else reads the row.
+#define KM_GAME_TYPE_CODE(code, term, help, background, map, rated, pairTime, Rules, Name) Name = code,
+enum GameTypeCode : int32_t { KM_GAME_TYPES(KM_GAME_TYPE_CODE) };
+#undef KM_GAME_TYPE_CODE
 
 struct GameTypeRow {
     int32_t mCode;           // the "laytype" of its levels and the "type" of its pair times

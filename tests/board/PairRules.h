@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "mahjong/GameTypes.h"
 #include "mahjong/Layout.h"
 #include "mahjong/Tileset.h"
 
@@ -66,12 +67,12 @@ public:
         if (a == b) return "one tile taken as a pair";
         const int32_t fa = Face(a), fb = b >= 0 ? Face(b) : 0;
         if (b < 0) {
-            if (gameType == 9) {
+            if (gameType == kGameCollectors) {
                 if (!Free(a)) return "a collected tile was not free";
                 if (Type(fa) != 0 && Type(fa) != kTileGoal) return "face " + std::to_string(fa) + " is not collected";
                 return Collectable(fa) ? "" : "no collector showed face " + std::to_string(fa);
             }
-            if (gameType == 10) {
+            if (gameType == kGameSolitaire) {
                 if (!Free(a)) return "a card played was not free";
                 if (!IsCard(fa)) return "face " + std::to_string(fa) + " is no card and went alone";
                 return HighestOfSuit(fa) == fa ? "" : "card " + std::to_string(fa) + " went onto its foundation before card " +
@@ -79,19 +80,21 @@ public:
             }
             return "a tile went alone";
         }
-        if (gameType == 9) return "collectors take one tile at a time";
-        if (gameType == 6) {
+        if (gameType == kGameCollectors) return "collectors take one tile at a time";
+        if (gameType == kGameFourRivers) {
             if (Covered(a) || Covered(b)) return "a tile of the pair was covered";
             if (!Alike(fa, fb)) return "faces " + std::to_string(fa) + " and " + std::to_string(fb) + " are no pair";
             return RiverLine(a, b) ? "" : "no line of at most three segments joins them through empty places";
         }
         if (!Free(a) || !Free(b)) return "a tile of the pair was not free";
         switch (gameType) {
-        case 4: return LogicalPartners(fa, fb) ? "" : "faces " + std::to_string(fa) + " and " + std::to_string(fb) + " are no logical pair";
-        case 10:
+        case kGameLogicalPairs:
+            return LogicalPartners(fa, fb) ? ""
+                                           : "faces " + std::to_string(fa) + " and " + std::to_string(fb) + " are no logical pair";
+        case kGameSolitaire:
             if (IsCard(fa) || IsCard(fb)) return "a card was taken in a pair";
             return fa == fb ? "" : "faces " + std::to_string(fa) + " and " + std::to_string(fb) + " differ";
-        case 11:
+        case kGameGreatWall:
             if (fa > kLastOrdinaryFace || fb > kLastOrdinaryFace)
                 return fa == fb ? "" : "special faces " + std::to_string(fa) + " and " + std::to_string(fb) + " differ";
             if (Section(a) == 0 || Section(b) == 0) return "a tile of the wall itself was taken";

@@ -40,7 +40,8 @@
 //   decided level takes no second end, by any developer key or Finish, pressed now and then.
 //
 // Each game type plays its shipped layouts, under the shipped tile-set rule of its game
-// type, and one layout with special tiles put in. A few dozen
+// type, and one layout with special tiles put in; and, apart (MadeUpLayouts), two small
+// boards of its own in shapes the shipped ones do not take. A few dozen
 // seeds per game type run here; KM_RANDOM_PLAYER_SEEDS asks for another count and
 // KM_RANDOM_PLAYER_FIRST for another first seed (tools/random-player.sh runs thousands),
 // KM_RANDOM_PLAYER_TRACE=1 prints what the player did before a fault.
@@ -61,6 +62,7 @@
 #include <tinyxml.h>
 
 #include "../mahjong/ExactSolver.h"
+#include "../mahjong/LayoutFixture.h"
 #include "PairRules.h"
 #include "PlayerBooks.h"
 #include "SoftwareCanvas.h"
@@ -762,7 +764,7 @@ private:
     BonusWatch WatchBonus() {
         BonusWatch w;
         Layout_t* layout = L();
-        if (mGame.type == 4 || mBoard->GetState() != kBoardPlaying || layout->mBonusTile < 0) return w;
+        if (mGame.type == kGameLogicalPairs || mBoard->GetState() != kBoardPlaying || layout->mBonusTile < 0) return w;
         if (!(layout->mBonusMode == kBonusChange && layout->mSelected >= 0) && layout->mBonusMode != kBonusRemover) return w;
         w.mode = layout->mBonusMode;
         w.bonusTile = layout->mBonusTile;
@@ -1041,7 +1043,7 @@ private:
     // number of times; in logical pairs as many of each odd face as of the one above it; in
     // solitaire the cards each suit's foundation waits for, each once.
     void CheckFaces(Layout_t& layout) {
-        if (mGame.type == 9) return CheckCollectedFaces(layout);
+        if (mGame.type == kGameCollectors) return CheckCollectedFaces(layout);
         const Tileset* tileset = GetCurrentTileset();
         auto* cards = dynamic_cast<LayoutSolitare2_t*>(&layout);
         std::map<int32_t, int32_t> classes, logical, cardsOn;
@@ -1052,7 +1054,7 @@ private:
             const int32_t face = layout.First(t).mFace;
             if (cards && cards->SuitOf(face) != 0) {
                 ++cardsOn[face];
-            } else if (mGame.type == 4 && kind == kTileOrdinary) {
+            } else if (mGame.type == kGameLogicalPairs && kind == kTileOrdinary) {
                 ++logical[face];
             } else {
                 const TileInfo* info =
@@ -1063,7 +1065,7 @@ private:
                 // on one side and down on the other. The wall itself (side 0) is not played.
                 // A swap tile may carry a face across to the other side (a shuffle deals
                 // the sides even again): with one dealt, the faces need only pair up.
-                if (mGame.type == 11 && !mSwapDealt) {
+                if (mGame.type == kGameGreatWall && !mSwapDealt) {
                     const int32_t side = layout.First(t).mSection;
                     if (side == 1 || side == 2) classes[key] += side == 1 ? 1 : -1;
                 } else {
@@ -1072,7 +1074,7 @@ private:
             }
         }
         for (const auto& [key, count] : classes) {
-            if (mGame.type == 11 && !mSwapDealt && count != 0)
+            if (mGame.type == kGameGreatWall && !mSwapDealt && count != 0)
                 return Fault("face " + std::to_string(key) + " is left " + std::to_string(count) +
                              " times more on side 1 than on side 2 of the wall");
             if (count % 2 != 0) return Fault("face " + std::to_string(key) + " is left " + std::to_string(count) + " times");
@@ -1121,7 +1123,7 @@ private:
     // A level's first deal can be cleared, every tile of it, whatever the layout and the
     // rule: nothing has been taken yet that could excuse it.
     void CheckFirstDeal(Layout_t& layout) {
-        if (mGame.type == 9) return;  // the exact search plays pairs, not collectors
+        if (mGame.type == kGameCollectors) return;  // the exact search plays pairs, not collectors
         ++mFirstDealsChecked;
         const Solved solved = SolveExactly(layout, 20.0);
         if (solved == Solved::kStuck)
@@ -1135,7 +1137,7 @@ private:
     // its full search found no order at all. A search that stopped at its bound proves
     // nothing.
     void CheckClearable(Layout_t& layout) {
-        if (mGame.type == 9) return;  // the exact search plays pairs, not collectors
+        if (mGame.type == kGameCollectors) return;  // the exact search plays pairs, not collectors
         // A layout with goal tiles is won when they go, whatever ordinary tiles stay; the
         // exact search asks for every ordinary tile.
         for (int32_t t = 0; t < layout.mTileCount; ++t)
@@ -1546,3 +1548,138 @@ TEST(RandomPlayerSpecialTiles, ArePickedInPairsTheRuleLetsPair) {
         EXPECT_EQ(SolveExactly(layout, 10.0), Solved::kClearable) << "seed " << seed;
     }
 }
+
+namespace {
+
+// Small boards of each game type, written here and never shipped, in shapes the shipped
+// layouts do not take: a tile two layers up over the gap between two, a tower, the great
+// wall's own tile between two tiles the deal pairs, a tile of layer 1 on the only line
+// between two four-rivers tiles, goal tiles among logical pairs, solitaire's cards in a row
+// of stacks, the rainbow's colours under tiles and in a tower. The random player plays them
+// as it plays the shipped ones, each pair held to its own rules (PairRules.h), each first
+// deal to the exact search.
+Entry Tile(int layer, int row, int col, int kind = kTileOrdinary, int section = 0) {
+    return {layer, row, col, kind, section};
+}
+// A four-rivers tile at field place (x, y).
+Entry Place(int x, int y, int layer = 0) { return Tile(layer, 2 * y, 2 * x); }
+
+std::vector<Entry> Steps() {
+    std::vector<Entry> tiles;
+    for (int col = 8; col <= 18; col += 2) tiles.push_back(Tile(0, 6, col));
+    for (int col = 8; col <= 18; col += 2) tiles.push_back(Tile(0, 10, col));
+    for (const Entry& e : {Tile(1, 6, 11), Tile(1, 6, 15), Tile(1, 10, 13), Tile(2, 6, 13)}) tiles.push_back(e);
+    return tiles;
+}
+
+std::vector<Entry> Tower() {
+    std::vector<Entry> tiles;
+    for (int layer = 0; layer < 4; ++layer) tiles.push_back(Tile(layer, 4, 18));
+    for (int col = 14; col <= 20; col += 2) tiles.push_back(Tile(0, 12, col));
+    return tiles;
+}
+
+const std::map<std::string, std::vector<Entry>>& MadeUpBoards() {
+    static const std::map<std::string, std::vector<Entry>> boards = [] {
+        std::map<std::string, std::vector<Entry>> b;
+        b["steps.xml"] = Steps();
+        b["tower.xml"] = Tower();
+        // Two goal tiles side by side under a tile, among pairs.
+        b["goals.xml"] = {Tile(0, 10, 14, kTileGoal), Tile(0, 10, 16, kTileGoal), Tile(1, 10, 15)};
+        for (int col = 10; col <= 22; col += 2) b["goals.xml"].push_back(Tile(0, 4, col));
+        // Four rivers: tiles 0 and 1 walled in but for the place between them, where a tile
+        // of layer 1 lies; a ring round an empty middle.
+        b["bridge.xml"] = {Place(3, 5), Place(5, 5), Place(4, 5, 1), Place(2, 5), Place(3, 4),
+                           Place(3, 6), Place(6, 5), Place(5, 4), Place(5, 6), Place(8, 8)};
+        for (int x = 6; x <= 9; ++x)
+            for (int y : {3, 6}) b["ring.xml"].push_back(Place(x, y));
+        for (int x : {5, 10})
+            for (int y : {4, 5}) b["ring.xml"].push_back(Place(x, y));
+        // The great wall: side 1, the wall, side 2, side 1 on a row and a lone tile of side
+        // 2, and the same with the sides swapped; a column of the wall with a tile over it.
+        for (int row : {4, 16}) {
+            const int near = row == 4 ? 1 : 2, far = 3 - near;
+            for (const Entry& e : {Tile(0, row, 10, kTileOrdinary, near), Tile(0, row, 12, kTileWall, 0),
+                                   Tile(0, row, 14, kTileOrdinary, far), Tile(0, row, 16, kTileOrdinary, near),
+                                   Tile(0, 10, row == 4 ? 12 : 16, kTileOrdinary, far)})
+                b["wallrows.xml"].push_back(e);
+        }
+        for (int row : {4, 6, 8})
+            for (const Entry& e : {Tile(0, row, 18, kTileOrdinary, 1), Tile(0, row, 20, kTileWall, 0),
+                                   Tile(0, row, 22, kTileOrdinary, 2)})
+                b["wallcolumn.xml"].push_back(e);
+        b["wallcolumn.xml"].push_back(Tile(1, 6, 20, kTileOrdinary, 1));
+        b["wallcolumn.xml"].push_back(Tile(0, 12, 20, kTileOrdinary, 2));
+        // Solitaire: 52 cards and a pair, on two layers, and in a row of thirteen stacks.
+        for (int row : {4, 8, 12, 16})
+            for (int col = 4; col <= 22; col += 2) b["cardtable.xml"].push_back(Tile(0, row, col));
+        for (int row : {4, 12})
+            for (int col = 5; col <= 17; col += 2) b["cardtable.xml"].push_back(Tile(1, row, col));
+        for (int col = 2; col <= 26; col += 2)
+            for (int layer = 0; layer < 4; ++layer) b["cardstacks.xml"].push_back(Tile(layer, 8, col));
+        for (int col : {12, 14}) b["cardstacks.xml"].push_back(Tile(0, 14, col));
+        // The rainbow: the seven colours on a row, the last four under tiles; and in a tower,
+        // the first colour on top.
+        for (int colour = 0; colour < kRainbowColours; ++colour)
+            b["colours.xml"].push_back(Tile(0, 14, 28 - 4 * colour, kTileRainbowFirst + colour));
+        for (int col : {4, 8, 12, 16}) b["colours.xml"].push_back(Tile(1, 14, col));
+        for (int col = 10; col <= 16; col += 2) b["colours.xml"].push_back(Tile(0, 6, col));
+        for (int colour = 0; colour < kRainbowColours; ++colour)
+            b["colourtower.xml"].push_back(Tile(kRainbowColours - 1 - colour, 8, 20, kTileRainbowFirst + colour));
+        for (int col = 8; col <= 14; col += 2) b["colourtower.xml"].push_back(Tile(0, 14, col));
+        return b;
+    }();
+    return boards;
+}
+
+// Each game type's made-up boards, under its shipped tile-set rule.
+std::vector<GameType> MadeUpGameTypes() {
+    const std::map<int, std::vector<std::string>> boards = {
+        {kGameUsual, {"steps.xml", "tower.xml"}},         {kGameLogicalPairs, {"steps.xml", "goals.xml"}},
+        {kGameFourRivers, {"bridge.xml", "ring.xml"}},    {kGameCollectors, {"steps.xml", "tower.xml"}},
+        {kGameSolitaire, {"cardtable.xml", "cardstacks.xml"}}, {kGameGreatWall, {"wallrows.xml", "wallcolumn.xml"}},
+        {kGameRainbow, {"colours.xml", "colourtower.xml"}},
+    };
+    std::vector<GameType> types;
+    for (GameType game : GameTypes()) {
+        const auto it = boards.find(game.type);
+        if (it == boards.end()) continue;
+        game.layouts = it->second;
+        game.withSpecials = "";
+        game.seedsHere = 12;
+        types.push_back(game);
+    }
+    return types;
+}
+
+class MadeUpLayouts : public RandomPlayerTest {
+protected:
+    std::string LayoutText(const std::string& file) override {
+        const auto it = MadeUpBoards().find(file);
+        if (it == MadeUpBoards().end()) return "";
+        int layers = 0;
+        for (const Entry& e : it->second) layers = std::max(layers, e.layer + 1);
+        return LayoutXml(it->second, layers);
+    }
+};
+
+}  // namespace
+
+// Every game type has boards of its own here.
+TEST(RandomPlayerMadeUpLayouts, CoverEveryRowOfTheGameTypeTable) {
+    for (const GameTypeRow& row : AllGameTypes()) {
+        const std::vector<GameType> types = MadeUpGameTypes();
+        EXPECT_TRUE(std::any_of(types.begin(), types.end(), [&](const GameType& g) { return g.type == row.mCode; }))
+            << "game type " << row.mCode << " (" << row.mNameTerm << ") has no made-up boards";
+    }
+}
+
+TEST_P(MadeUpLayouts, NothingPlayedBreaksTheBoard) {
+    const uint32_t first = EnvNumber("KM_RANDOM_PLAYER_FIRST", 1);
+    const uint32_t count = EnvNumber("KM_RANDOM_PLAYER_SEEDS", GetParam().seedsHere);
+    std::vector<uint32_t> seeds;
+    for (uint32_t s = first; s < first + count; ++s) seeds.push_back(s);
+    EXPECT_GT(PlaySeeds(seeds), 0) << "no pair was taken to hold to the rule";
+}
+
+INSTANTIATE_TEST_SUITE_P(MadeUp, MadeUpLayouts, ::testing::ValuesIn(MadeUpGameTypes()), GameTypeName);

@@ -3,8 +3,8 @@
 // pair rule accepts; in solitaire also the card its foundation takes next, as the
 // foundations stand), remembering every position already searched. Special tiles leave as
 // soon as they are free (their bonuses change no face here), the rainbow colours only in
-// the order of the bar. The board counts as cleared when no ordinary tile (and on a rainbow
-// layout no colour) is left.
+// the order of the bar; the great wall's own tiles, which no click picks, never leave. The
+// board counts as cleared when no ordinary tile (and on a rainbow layout no colour) is left.
 //
 // Only reductions that keep the answer exact are made:
 // - taking tiles never blocks another tile nor a line between two tiles, so a family of
@@ -35,6 +35,7 @@
 #include "mahjong/Layout.h"
 #include "mahjong/LayoutRainbow.h"
 #include "mahjong/LayoutSolitaire.h"
+#include "mahjong/LayoutWall.h"
 
 namespace layouttest {
 
@@ -66,16 +67,20 @@ public:
         mNeighbours.assign(n, {});
         mAbove.assign(n, std::vector<uint8_t>(n, 0));
         mKey.assign((n + 7) / 8, '\0');
+        const bool wall = dynamic_cast<LayoutGreatWall_t*>(&layout) != nullptr;
         for (int32_t t = 0; t < mCount; ++t) {
             if (!layout.IsOnBoard(t)) continue;
             mOn[t] = 1;
             mKey[static_cast<size_t>(t / 8)] = static_cast<char>(mKey[static_cast<size_t>(t / 8)] | (1 << (t % 8)));
             mFree[t] = layout.IsTileFree(t) ? 1 : 0;
-            mOrdinary[t] = layout.KindOf(t) == kTileOrdinary;
+            // The great wall's own tiles (section 0) are never picked: they stay, whatever
+            // their kind, and hold their neighbours as long as the board stands.
+            const bool stays = wall && layout.First(t).mSection == 0;
+            mOrdinary[t] = !stays && layout.KindOf(t) == kTileOrdinary;
             mMustGo[t] = mOrdinary[t] || (mRainbow && LayoutRainbow_t::IsRainbowKind(layout.KindOf(t)));
             mLeft += mMustGo[t];
             mPairTile[t] = mOrdinary[t] && !IsCard(t);
-            if (!mPairTile[t]) mSingles.push_back(t);
+            if (!mPairTile[t] && !stays) mSingles.push_back(t);
         }
         for (int32_t a = 0; a < mCount; ++a)
             for (int32_t b = 0; b < mCount; ++b) {

@@ -64,6 +64,32 @@ TEST_F(LayoutTest, RiversLinesTakeTheFewestSegments) {
     }
 }
 
+// A tile of a higher layer takes its position as much as one of the first: two tiles
+// walled in but for the position between them, where a tile of layer 1 lies (over no tile),
+// are joined by no line until it leaves.
+TEST_F(LayoutTest, RiversLinesAreBlockedByATileOfAnyLayer) {
+    Layout4Rivers_t layout;
+    Load(layout,
+         {At(3, 5), At(5, 5), At(4, 5, 1), At(2, 5), At(3, 4), At(3, 6), At(6, 5), At(5, 4), At(5, 6)}, 2);
+    Faces(layout, {5, 5, 11, 9, 9, 9, 9, 9, 9});
+    ASSERT_TRUE(layout.IsTileFree(0));
+    ASSERT_TRUE(layout.IsTileFree(1));
+    EXPECT_EQ(layout.FindRiverPath(0, 1), INT_MAX);
+    EXPECT_FALSE(layout.CanPair(0, 1));
+    const auto offered = [&layout] {
+        for (const LayoutMove& move : layout.mMoves)
+            if ((move[0] == 0 && move[1] == 1) || (move[0] == 1 && move[1] == 0)) return true;
+        return false;
+    };
+    EXPECT_FALSE(offered());
+    // With the tile of layer 1 gone, one straight segment joins them.
+    layout.SetTileOnGrid(2, false);
+    layout.ComputeMoves();
+    EXPECT_EQ(layout.FindRiverPath(0, 1), 1);
+    EXPECT_TRUE(layout.CanPair(0, 1));
+    EXPECT_TRUE(offered());
+}
+
 TEST_F(LayoutTest, RiversTilesAreHeldOnlyByATileAbove) {
     Layout4Rivers_t layout;
     Recorder recorder;

@@ -2,6 +2,7 @@
 // shade rule and the deal that pairs side against side.
 #include <map>
 
+#include "ExactSolver.h"
 #include "GameTypesFixture.h"
 #include "mahjong/LayoutWall.h"
 
@@ -109,6 +110,52 @@ TEST_F(LayoutTest, WallWithUnequalSidesPlansAPairForEveryTileOfTheShorterSide) {
             EXPECT_GE(partners, 1) << "seed " << seed << ", tile " << t;
         }
         EXPECT_TRUE(layout.IsBeyondShuffle()) << seed;
+    }
+}
+
+namespace {
+// The row of the two tests below: side 1, the wall, side 2, side 1; and a lone tile of side 2.
+const std::vector<Entry>& WallRow() {
+    static const std::vector<Entry> tiles = {
+        {0, 0, 0, 0, 1}, {0, 0, 2, kTileWall, 0}, {0, 0, 4, 0, 2}, {0, 0, 6, 0, 1}, {0, 4, 0, 0, 2}};
+    return tiles;
+}
+}  // namespace
+
+// The exact search that judges the deals keeps the wall standing, as play does: the tile
+// right of it comes free only from its other side.
+TEST_F(LayoutTest, WallTilesStayForTheExactSearch) {
+    const struct {
+        std::vector<int> faces;
+        Solved expected;
+    } cases[] = {
+        {{1, 0, 1, 2, 2}, Solved::kClearable},  // the row's last with the lone tile, then the first two
+        {{1, 0, 2, 2, 1}, Solved::kStuck},      // the first with the lone tile: the wall holds the middle
+    };
+    for (const auto& c : cases) {
+        LayoutGreatWall_t layout;
+        Load(layout, WallRow(), 1);
+        Faces(layout, c.faces);
+        EXPECT_STREQ(ToString(SolveExactly(layout)), ToString(c.expected)) << c.faces[3];
+        EXPECT_TRUE(layout.IsOnBoard(1));
+    }
+}
+
+// The wall's own tiles never leave, so the deal plans none of them gone. On that row,
+// with the wall standing only the row's last tile and the lone one pair first, then the
+// first two; a plan that took the
+// wall away once its left neighbour left would pair the first tile with the lone one, and
+// leave the middle of the row held by the wall beside it.
+TEST_F(LayoutTest, WallDealPlansTheWallStanding) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        LayoutGreatWall_t layout;
+        Load(layout, WallRow(), 1);
+        SRand(seed);
+        layout.Deal(true);
+        EXPECT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kPlanned);
+        EXPECT_STREQ(ToString(SolveExactly(layout)), ToString(Solved::kClearable));
+        EXPECT_TRUE(layout.FacesMatch(3, 4, false)) << "the row's last tile and the lone one are dealt no pair";
     }
 }
 

@@ -26,6 +26,26 @@ TEST_F(LayoutTest, LogicalFacesMatchTheirPartnerEntryOnly) {
     EXPECT_FALSE(layout.CanPair(0, 2));
 }
 
+// A goal tile pairs only with a goal tile, whatever face comes before it: in a tile set whose
+// goal face follows an odd ordinary face, that half and the goal are no pair.
+TEST_F(LayoutTest, LogicalGoalTilesAreNoHalves) {
+    std::string xml = "<tileset>\n";
+    for (int entry = 0; entry < 43; ++entry) xml += "<tile sprite=\"t/f" + std::to_string(entry + 1) + "\"/>\n";
+    UseTileset(work, xml + "<tile sprite=\"t/goal\" type=\"" + std::to_string(kTileGoal) + "\"/>\n</tileset>\n");
+    const int half = 43, goal = 44;
+    LayoutLogicPair_t layout;
+    EXPECT_FALSE(layout.FacesMatch(half, goal, true));
+    EXPECT_FALSE(layout.FacesMatch(goal, half, true));
+    EXPECT_TRUE(layout.FacesMatch(goal, goal, true));
+    EXPECT_TRUE(layout.FacesMatch(41, 42, true));
+
+    Load(layout, {{0, 0, 0, kTileGoal}, {0, 0, 4, 0}, {0, 0, 8, kTileGoal}}, 1);
+    Faces(layout, {goal, half, goal});
+    EXPECT_FALSE(layout.CanPair(0, 1));
+    EXPECT_FALSE(layout.CanPair(1, 0));
+    EXPECT_TRUE(layout.CanPair(0, 2));
+}
+
 TEST_F(LayoutTest, LogicalPoolHoldsTheOddFacesOfHalfTheOrdinaryEntries) {
     work.Write("assets/tilesets/odd.xml", TilesetXml(43));
     work.Write("assets/tilesets/tilesets.xml", "<tilesets><tileset name=\"odd\" path=\"tilesets/odd.xml\"/></tilesets>");
@@ -55,6 +75,25 @@ TEST_F(LayoutTest, LogicalLayoutPlaysChangeAndRemoverTilesAsOrdinary) {
         for (size_t i = 0; i < c.kinds.size(); ++i) entries.push_back({0, 0, static_cast<int>(i) * 4, c.kinds[i]});
         Load(layout, entries, 1);
         for (size_t i = 0; i < c.kinds.size(); ++i) EXPECT_EQ(layout.KindOf(i), c.expected[i]) << c.what << " " << i;
+    }
+}
+
+// The tiles no plan can take (a tower of three: the top one pairs with the tile beside it,
+// then the two left lie one on the other) are still dealt the two halves of a pair.
+TEST_F(LayoutTest, LogicalLeftoversAreDealtBothHalvesOfAPair) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        LayoutLogicPair_t layout;
+        Load(layout, {{0, 4, 4, 0}, {1, 4, 4, 0}, {2, 4, 4, 0}, {0, 4, 10, 0}}, 3);
+        SRand(seed);
+        layout.Deal(true);
+        ASSERT_EQ(layout.mLastDealPlan.mOutcome, PlanOutcome::kImpossible);
+        std::map<int, int> odd, even;
+        for (int i = 0; i < layout.mTileCount; ++i) {
+            const int face = layout.First(i).mFace;
+            (face % 2 ? odd[face] : even[face - 1])++;
+        }
+        EXPECT_EQ(odd, even);
     }
 }
 

@@ -184,6 +184,28 @@ TEST_F(MapWindowTest, LaterStagesStayLockedUntilTheFirstIsDone) {
     EXPECT_EQ(OpenTip(), nullptr);
 }
 
+// Any one level of the first stage left unfinished, whichever it is (its first level too),
+// keeps the later stages locked: Next stays on the first stage and says why, and a profile
+// saved on a later stage opens on the first all the same.
+TEST_F(MapWindowTest, AnyLevelOfTheFirstStageLeftUndoneKeepsTheLaterStagesLocked) {
+    const int firstStage = gStageCatalog.LevelCount(0);
+    ASSERT_GT(firstStage, 1);
+    for (int undone = 0; undone < firstStage; ++undone) {
+        SCOPED_TRACE("level " + std::to_string(undone) + " left undone");
+        GetUserInfo()->Reset();
+        for (int i = 0; i < firstStage; ++i) SetStars(i, i == undone ? 0 : 3);
+        Progress().mStage = 1;
+        TMapWindow* map = OpenMap();
+        EXPECT_EQ(map->mShownStage, 0);
+        map->OnButtonClick(0, nullptr, TMapWindow::kNextStageId, nullptr);
+        EXPECT_EQ(map->mShownStage, 0);
+        TipWindow* tip = OpenTip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->mTipId, kTipLockedStages);
+        DestroyWindowManager();
+    }
+}
+
 // A lost level counts as finished for the lock on the later stages: every level of the
 // first stage ended lost, as the board ends a lost level, opens the next stage.
 TEST_F(MapWindowTest, LostLevelsOfTheFirstStageOpenTheNextStage) {

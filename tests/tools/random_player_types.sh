@@ -15,10 +15,10 @@ mkdir -p "$work/tree/tools" "$work/tree/mahjong"
 cp "$script" "$work/tree/tools/random-player.sh"
 cat > "$work/tree/mahjong/GameTypeTable.h" <<'TABLE'
 // One KM_GAME_TYPE row per game type.
-#define KM_GAME_TYPES(KM_GAME_TYPE)                                              \
-    KM_GAME_TYPE(0, "GameUsual", 1, 0, 0, true, 5.0f, Layout_t)                  \
-    KM_GAME_TYPE(11, "GameGreatWall", 3, 2, 2, true, 5.0f, LayoutGreatWall_t)    \
-    KM_GAME_TYPE(15, "GameSameColumn", 8, 0, 0, true, 5.0f, LayoutSameColumn_t)
+#define KM_GAME_TYPES(KM_GAME_TYPE)                                                              \
+    KM_GAME_TYPE(0, "GameUsual", 1, 0, 0, true, 5.0f, Layout_t, kGameUsual)                      \
+    KM_GAME_TYPE(11, "GameGreatWall", 3, 2, 2, true, 5.0f, LayoutGreatWall_t, kGameGreatWall)    \
+    KM_GAME_TYPE(15, "GameSameColumn", 8, 0, 0, true, 5.0f, LayoutSameColumn_t, kGameSameColumn)
 TABLE
 # The stand-in lists the tests named in TESTS ("name:code ...") and logs each run.
 cat > "$work/binary" <<'BINARY'

@@ -236,7 +236,7 @@ void LevelStrip(const std::string& path, const GameTypeLook& look) {
 }
 
 // The map pictures the game-type table names: as many as its highest picture number.
-#define KM_MAP_PICTURE(code, term, help, background, map, rated, pairTime, Rules) map,
+#define KM_MAP_PICTURE(code, term, help, background, map, rated, pairTime, Rules, Name) map,
 constexpr int kMapPicturesNamed[] = {KM_GAME_TYPES(KM_MAP_PICTURE)};
 #undef KM_MAP_PICTURE
 constexpr int MapPictureCount() {
