@@ -1,8 +1,10 @@
 // A player's profile file and the files beside it: the copy written after each save, from
-// which a damaged file is read whole (the one-bit mend only where no whole copy lies beside
-// it), a kept file read back when nothing lies under the profile's name (told, and only a
-// file of its own), the first file of a new player (nothing of the player before but the
-// base block), and a save of an unchanged profile left out. Ada's folder
+// which a damaged file is read whole when it is the same save (the one-bit mend first
+// otherwise, or where no whole copy lies beside it) and a missing one read back, and which
+// is read only as a file of its own; a kept file read back when nothing lies under the
+// profile's name (told, and only a file of its own); every kept name taken; the first file
+// of a new player (nothing of the player before but the base block), and a save of an
+// unchanged profile left out. Ada's folder
 // (fixtures/profile-two-changed-bytes) holds her profile as the game saved it with the
 // shipped lists, and three copies with two changed bytes each whose checksum difference
 // equals that of one other changed byte.
