@@ -88,7 +88,8 @@ bool IsDamagedFileLeftInPlace(const std::string& resolvedPath);
 // there for the next start to read back again. Where the file system has no second names
 // the bytes are copied there instead (whole or not at all), never renamed. A name that
 // holds the same bytes already (given by an earlier start, or the one the file was read
-// back from) is used again. Logged, not reported: the caller tells the player. Returns the
+// back from) is used again; with every name taken the oldest kept file gives up its name
+// (removed first, as above). Logged, not reported: the caller tells the player. Returns the
 // kept name, empty when the file could not be kept (left in place then, as above).
 std::string KeepDamagedFileAsideUntilReplaced(const std::string& logicalPath, const char* what);
 // After the save that was to replace the file: true when it did (another file lies under
