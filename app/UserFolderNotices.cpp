@@ -178,12 +178,14 @@ std::string MendedProfileText(const std::string& player, const std::string& kept
     return Term(saved ? "ProfileMended" : "ProfileMendedNotSaved", "{name}", player) + " " + keptPath;
 }
 
-std::string RestoredProfileText(const std::string& player, const std::string& keptPath, bool saved) {
-    return Term(saved ? "ProfileRestored" : "ProfileRestoredNotSaved", "{name}", player) + " " + keptPath;
+std::string RestoredProfileText(const std::string& player, const std::string& keptPath, bool saved, bool earlierSave) {
+    const char* key = earlierSave ? (saved ? "ProfileRestoredEarlier" : "ProfileRestoredEarlierNotSaved")
+                                  : (saved ? "ProfileRestored" : "ProfileRestoredNotSaved");
+    return Term(key, "{name}", player) + " " + keptPath;
 }
 
-std::string ReadBackProfileText(const std::string& player, const std::string& keptPath) {
-    return Term("ProfileReadBack", "{name}", player) + " " + keptPath;
+std::string ReadBackProfileText(const std::string& player, const std::string& keptPath, bool fromCopy) {
+    return Term(fromCopy ? "ProfileReadFromCopy" : "ProfileReadBack", "{name}", player) + " " + keptPath;
 }
 
 std::string NoFolderLockText(const std::string& folder) { return Term("NoFolderLock") + " " + folder; }
@@ -213,12 +215,13 @@ public:
         const std::string text = MendedProfileText(player, keptPath, saved);
         if (Show("DamagedFileTitle", text)) GetLog()->Write("mended file notice: %s", text.c_str());
     }
-    void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved) override {
-        const std::string text = RestoredProfileText(player, keptPath, saved);
+    void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved,
+                           bool earlierSave) override {
+        const std::string text = RestoredProfileText(player, keptPath, saved, earlierSave);
         if (Show("DamagedFileTitle", text)) GetLog()->Write("restored file notice: %s", text.c_str());
     }
-    void OnReadBackProfile(const std::string& player, const std::string& keptPath) override {
-        const std::string text = ReadBackProfileText(player, keptPath);
+    void OnReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy) override {
+        const std::string text = ReadBackProfileText(player, keptPath, fromCopy);
         if (Show("ProfileReadBackTitle", text)) GetLog()->Write("read back file notice: %s", text.c_str());
     }
     void OnFlyInEnd(TMyWindow* window, int) override { LogNoticeReady("damaged file notice", window); }

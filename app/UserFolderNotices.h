@@ -41,8 +41,9 @@ std::string PlayerListTitleKey(const TPlayerListReport& report);
 std::string DamagedProfileText(const std::string& player, const std::string& keptPath);
 std::string UnreadableProfileText(const std::string& player, const TUnreadableFile& file);
 std::string MendedProfileText(const std::string& player, const std::string& keptPath, bool saved);
-std::string RestoredProfileText(const std::string& player, const std::string& keptPath, bool saved);
-std::string ReadBackProfileText(const std::string& player, const std::string& keptPath);
+std::string RestoredProfileText(const std::string& player, const std::string& keptPath, bool saved,
+                                bool earlierSave = false);
+std::string ReadBackProfileText(const std::string& player, const std::string& keptPath, bool fromCopy = false);
 // Why a file cannot be read, in the player's words: its owner and permissions, or what it is
 // instead of a plain file.
 std::string UnreadableFileReason(const TUnreadableFile& file);

@@ -29,20 +29,60 @@ void KeepCopyAside(const std::string& copy) {
     KeepDamagedFileAside(copy, "profile copy");
 }
 
+// The copy of a profile file as every reader of it takes it: only a plain file of the
+// folder's own (a link, or a second name of another file, is passed over and replaced by
+// the next write of the copy), and a file there that cannot be read left as it is.
+// Logged. mendOneBit: a copy that fails its checksum is taken when one flipped bit puts
+// it back (its values still to be checked).
+struct CopyFound {
+    TBufferBin bytes;
+    bool whole = false;    // its checksum holds, or does once its one flipped bit is put back
+    bool damaged = false;  // there and failing its checksum
+    bool unreadable = false;
+};
+void ReadCopy(const std::string& copy, bool mendOneBit, CopyFound& found) {
+    found.bytes.ReadOwnFileOnly();
+    found.whole = found.bytes.LoadFromFile(copy, true, 0);
+    if (found.whole) return;
+    found.unreadable = found.bytes.IsUnreadable();
+    found.damaged = found.bytes.HasError();
+    if (found.unreadable)
+        GetLog()->Write("profile copy %s cannot be read: left as it is", ResolvePath(copy).c_str());
+    else if (!found.bytes.PassedOver().empty())
+        GetLog()->Write("profile copy %s is not read: it is %s", ResolvePath(copy).c_str(),
+                        found.bytes.PassedOver().c_str());
+    if (found.damaged && mendOneBit) {
+        found.whole = found.bytes.LoadFromFileMendingOneBit(copy, 0);
+        if (found.whole)
+            GetLog()->Write("damaged profile copy %s: one flipped bit put back", ResolvePath(copy).c_str());
+    }
+}
+
 // The copy of a profile file read whole: written again from the file's bytes when it is
-// missing, damaged or holds another save (one a kill stopped between the two files left a
-// save behind, or an older build wrote no copy at all).
+// missing, damaged, not a file of its own or holds another save (one a kill stopped between
+// the two files left a save behind, or an older build wrote no copy at all).
 void KeepCopyInStep(const std::string& path, TBaseBuffer& whole) {
     const std::string copy = ProfileCopyName(path);
-    TBufferBin there;
-    if (there.LoadFromFile(copy, true, 0) && there.Bytes() == whole.Bytes()) return;
-    if (there.IsUnreadable()) {
-        GetLog()->Write("profile copy %s cannot be read: left as it is", ResolvePath(copy).c_str());
-        return;
-    }
-    if (there.HasError()) KeepCopyAside(copy);
+    CopyFound there;
+    ReadCopy(copy, false, there);
+    if (there.whole && there.bytes.Bytes() == whole.Bytes()) return;
+    if (there.unreadable) return;
+    if (there.damaged) KeepCopyAside(copy);
     if (whole.SaveToFile(copy, true, 0))
         GetLog()->Write("profile copy %s written again from %s", ResolvePath(copy).c_str(), ResolvePath(path).c_str());
+}
+
+// Whether the copy's data are those of the same save as the damaged file's: the checksum the
+// file stores, or the checksum of the data it holds, is the copy's. (A file with neither, cut
+// within its checksum or zero-filled, cannot be matched.)
+bool SameSave(const std::string& path, const TBaseBuffer& copyData) {
+    TBufferBin raw;
+    if (!raw.LoadFromFile(path, false, 0) || raw.Size() < 4) return false;
+    const std::vector<uint8_t>& bytes = raw.Bytes();
+    const uint32_t copy = copyData.Checksum(0);
+    const uint32_t stored = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                            uint32_t(bytes[3]) << 24;
+    return stored == copy || Crc32(bytes.data() + 4, bytes.size() - 4, 0) == copy;
 }
 }  // namespace
 
@@ -88,7 +128,7 @@ bool TBaseUserInfo::IsSavedIn(const std::string& path) const {
     return there.LoadFromFile(path, true, 0) && there.Bytes() == now.Bytes();
 }
 
-void TBaseUserInfo::WriteInPlace(const std::string& path, TBaseBuffer& buffer, bool fromCopy) {
+void TBaseUserInfo::WriteInPlace(const std::string& path, TBaseBuffer& buffer, bool fromCopy, bool earlierSave) {
     // Written again in place of the damaged file at once (which is kept aside first, in case
     // a result looks wrong to the player), so that a kill or an exit before the next save of
     // the profile loses nothing. Until the new file is whole the damaged one keeps its name
@@ -98,90 +138,135 @@ void TBaseUserInfo::WriteInPlace(const std::string& path, TBaseBuffer& buffer, b
     const bool replaced = SettleDamagedFile(path, kept, "profile");
     const std::string resolved = ResolvePath(path);
     GetLog()->Write("damaged profile %s: %s, %s", resolved.c_str(),
-                    fromCopy ? "read from its copy" : "one flipped bit put back",
+                    fromCopy ? (earlierSave ? "read from its copy, which may hold an earlier save" : "read from its copy")
+                             : "one flipped bit put back",
                     saved && replaced ? "written again" : "but it could not be written again");
-    // A profile mended where no whole copy lay beside it has one from now on.
-    if (saved && replaced && !fromCopy) KeepCopyInStep(path, buffer);
+    // The copy follows: written again where it was not whole or holds another save.
+    if (saved && replaced) KeepCopyInStep(path, buffer);
     // Where the damaged bytes lie now: put back under their own name when they could not be
     // kept under another.
-    const std::string where = !kept.empty() && NameIsTaken(kept) ? kept : resolved;
-    NoteMendedFile(resolved, where, saved && replaced, fromCopy);
-}
-
-bool TBaseUserInfo::ReadFromCopy(const std::string& path, const std::string& fault, bool& gameBlockRead) {
-    const std::string copyPath = ProfileCopyName(path);
-    TBufferBin copy;
-    if (!copy.LoadFromFile(copyPath, true, 0)) {
-        if (copy.IsUnreadable())
-            GetLog()->Write("profile copy %s cannot be read: left as it is", ResolvePath(copyPath).c_str());
-        else if (copy.HasError())
-            KeepCopyAside(copyPath);
-        return false;
-    }
-    TBaseUserInfo read(*this);
-    const DataRead got = ReadData(copy, read, false);
-    gameBlockRead = gameBlockRead || got.gameBlockRead;
-    if (!got.fault.empty()) {
-        GetLog()->Write("damaged profile copy %s: %s", ResolvePath(copyPath).c_str(), got.fault.c_str());
-        KeepCopyAside(copyPath);
-        return false;
-    }
-    TBaseUserInfo::operator=(read);
-    GetLog()->Write("damaged profile %s: %s; its copy %s is whole", ResolvePath(path).c_str(), fault.c_str(),
-                    ResolvePath(copyPath).c_str());
-    WriteInPlace(path, copy, true);
-    return true;
+    TMendedFile mended;
+    mended.path = resolved;
+    mended.kept = !kept.empty() && NameIsTaken(kept) ? kept : resolved;
+    mended.saved = saved && replaced;
+    mended.fromCopy = fromCopy;
+    mended.earlierSave = earlierSave;
+    NoteMendedFile(mended);
 }
 
 bool TBaseUserInfo::Load(const std::string& path) {
-    TBufferBin buffer;
-    std::string fault;
-    bool headerFault = false, gameBlockRead = false;
-    const bool checksumHolds = buffer.LoadFromFile(path, true, 0);
-    if (checksumHolds) {
+    TBufferBin file;
+    if (file.LoadFromFile(path, true, 0)) {
         // The base block is read into a copy of this profile's and taken whole once the file
         // has passed every check: a damaged file leaves it as it was. (The game's block has
         // no such copy: a damaged file starts it afresh, OnDamagedFile.)
         TBaseUserInfo read(*this);
-        const DataRead got = ReadData(buffer, read, false);
+        const DataRead got = ReadData(file, read, false);
         if (got.fault.empty()) {
             TBaseUserInfo::operator=(read);
-            KeepCopyInStep(path, buffer);
-            return buffer.AtEnd();
+            KeepCopyInStep(path, file);
+            return file.AtEnd();
         }
-        fault = got.fault;
-        headerFault = got.headerFault;
-        gameBlockRead = got.gameBlockRead;
-    } else {
-        // There but not to be read (another user's, a pipe): neither missing nor damaged. It
-        // stays as it is and no save replaces it; the player is told why.
-        if (buffer.IsUnreadable())
-            LeaveUnreadableFile(DescribeUnreadableFile(ResolvePath(path), buffer.LoadError()), "profile");
-        if (!buffer.HasError()) return false;
-        fault = "it fails its checksum";
+        return LoadDamaged(path, got);
     }
-    // Damaged. The copy beside it holds the bytes of a save whole: read from there.
-    if (ReadFromCopy(path, fault, gameBlockRead)) return true;
-    // No whole copy: one flipped bit the checksum shows is put back when what it gives
-    // passes every check.
+    // There but not to be read (another user's, a pipe): neither missing nor damaged. It
+    // stays as it is and no save replaces it; the player is told why.
+    if (file.IsUnreadable()) {
+        LeaveUnreadableFile(DescribeUnreadableFile(ResolvePath(path), file.LoadError()), "profile");
+        return false;
+    }
+    if (file.HasError()) {
+        DataRead failed;
+        failed.fault = "it fails its checksum";
+        return LoadDamaged(path, failed);
+    }
+    return LoadMissing(path);
+}
+
+bool TBaseUserInfo::LoadMissing(const std::string& path) {
+    // Not there (a disk, a cleaner or a hand took it): the copy beside it holds the player's
+    // last save, read as for a damaged file and written under the name at once. Nothing is
+    // there for a player whose file was never saved: a fresh profile.
+    const std::string copyPath = ProfileCopyName(path);
+    CopyFound copy;
+    ReadCopy(copyPath, true, copy);
+    if (!copy.whole && !copy.damaged) return false;
+    const std::string resolved = ResolvePath(path), resolvedCopy = ResolvePath(copyPath);
+    TBaseUserInfo read(*this);
+    const DataRead got = copy.whole ? ReadData(copy.bytes, read, copy.bytes.Mended()) : DataRead{};
+    if (!copy.whole || !got.fault.empty()) {
+        GetLog()->Write("profile %s is not there, and its copy %s is damaged%s%s", resolved.c_str(),
+                        resolvedCopy.c_str(), got.fault.empty() ? "" : ": ", got.fault.c_str());
+        // What the player's progress is left in is kept aside, never saved over by a fresh
+        // profile, and told as the damaged file it now is.
+        KeepDamagedFileAside(copyPath, "profile copy");
+        if (got.gameBlockRead) OnDamagedFile();
+        return false;
+    }
+    TBaseUserInfo::operator=(read);
+    const bool saved = copy.bytes.SaveToFile(path, true, 0);
+    GetLog()->Write("profile %s is not there: read from its copy %s, %s", resolved.c_str(), resolvedCopy.c_str(),
+                    saved ? "written again" : "but it could not be written again");
+    // A copy mended by its one flipped bit is written again too.
+    if (saved) KeepCopyInStep(path, copy.bytes);
+    TMendedFile mended;
+    mended.path = resolved;
+    mended.kept = resolvedCopy;
+    mended.saved = saved;
+    mended.fromCopy = true;
+    mended.missing = true;
+    NoteMendedFile(mended);
+    return true;
+}
+
+bool TBaseUserInfo::LoadDamaged(const std::string& path, DataRead fileRead) {
+    // What may put the player's last save back, each read in turn until one passes every
+    // check: the copy when it is the same save as the damaged file; the file with its one
+    // flipped bit put back; the copy all the same (which may hold an earlier save: a kill
+    // between the two writes, a copy whose write failed, an older build's folder). A copy
+    // failing its own checksum is taken only with its one flipped bit put back, as the file.
+    const std::string copyPath = ProfileCopyName(path);
+    CopyFound copy;
+    ReadCopy(copyPath, true, copy);
+    const bool sameSave = copy.whole && SameSave(path, copy.bytes);
     TBufferBin mended;
-    if (!checksumHolds && mended.LoadFromFileMendingOneBit(path, 0) && mended.Mended()) {
+    const bool fileMended = mended.LoadFromFileMendingOneBit(path, 0) && mended.Mended();
+    enum class From { kCopy, kMendedFile, kEarlierCopy };
+    std::vector<From> order;
+    if (sameSave) order.push_back(From::kCopy);
+    if (fileMended) order.push_back(From::kMendedFile);
+    if (copy.whole && !sameSave) order.push_back(From::kEarlierCopy);
+    bool gameBlockRead = fileRead.gameBlockRead;
+    for (const From from : order) {
+        TBaseBuffer& bytes =
+            from == From::kMendedFile ? static_cast<TBaseBuffer&>(mended) : static_cast<TBaseBuffer&>(copy.bytes);
+        const bool checkAgreement = from == From::kMendedFile || copy.bytes.Mended();
         TBaseUserInfo read(*this);
-        const DataRead got = ReadData(mended, read, true);
+        const DataRead got = ReadData(bytes, read, checkAgreement);
         gameBlockRead = gameBlockRead || got.gameBlockRead;
-        if (got.fault.empty()) {
-            TBaseUserInfo::operator=(read);
-            WriteInPlace(path, mended, false);
+        if (from == From::kMendedFile && !got.fault.empty()) fileRead = got;
+        if (from != From::kMendedFile && !got.fault.empty()) {
+            GetLog()->Write("damaged profile copy %s: %s", ResolvePath(copyPath).c_str(), got.fault.c_str());
+            copy.damaged = true;
+        }
+        if (!got.fault.empty()) continue;
+        TBaseUserInfo::operator=(read);
+        if (from == From::kMendedFile) {
+            WriteInPlace(path, mended, false, false);
             return mended.AtEnd();
         }
-        fault = got.fault;
-        headerFault = got.headerFault;
+        GetLog()->Write("damaged profile %s: %s; its copy %s is whole%s", ResolvePath(path).c_str(),
+                        fileRead.fault.c_str(), ResolvePath(copyPath).c_str(),
+                        sameSave ? "" : ", but not known to be the same save");
+        WriteInPlace(path, copy.bytes, true, !sameSave);
+        return true;
     }
-    if (headerFault)
-        GetLog()->Write("damaged profile %s: %s", path.c_str(), fault.c_str());
+    if (fileRead.headerFault)
+        GetLog()->Write("damaged profile %s: %s", path.c_str(), fileRead.fault.c_str());
     else if (gameBlockRead)
-        GetLog()->Write("damaged profile %s: %s, loaded as a new profile", path.c_str(), fault.c_str());
-    // Kept aside before the next save replaces it.
+        GetLog()->Write("damaged profile %s: %s, loaded as a new profile", path.c_str(), fileRead.fault.c_str());
+    // Kept aside before the next save replaces them.
+    if (copy.damaged) KeepCopyAside(copyPath);
     KeepDamagedFileAside(path, "profile");
     if (gameBlockRead) OnDamagedFile();
     return false;

@@ -40,14 +40,21 @@ public:
     // (core/DamagedFiles), so that no save replaces it. A file that ends early loads zeros
     // for the fields it lacks.
     // A damaged file is read from its copy (ProfileCopyName) when the copy is whole (its
-    // checksum and every value hold): the profile loads as that save left it, the damaged
-    // file is kept aside and the copy's bytes are written in its place at once. Only where
-    // no whole copy lies beside it (a folder of an older build, or the copy damaged too) is
-    // one flipped bit that the checksum points to (a bit of the checksum itself too) put
-    // back, when the values then read pass their checks and agree with each other
-    // (FindDisagreeingFields): the file loads as it was saved, is kept aside and written
-    // again whole at once. A whole file read brings its copy in step (written again when it
-    // is missing, damaged or a save behind). A file that is there but cannot be read is left
+    // checksum and every value hold) and the same save as the damaged file (the checksum
+    // the file stores, or that of the data it holds, is the copy's): the profile loads as
+    // that save left it, the damaged file is kept aside and the copy's bytes are written in
+    // its place at once. Otherwise one flipped bit that the checksum points to (a bit of the
+    // checksum itself too) is put back, when the values then read pass their checks and
+    // agree with each other (FindDisagreeingFields): the file loads as it was saved, is kept
+    // aside and written again whole at once. Failing that a whole copy is taken all the
+    // same, told as one that may hold an earlier save. A copy failing its checksum counts as
+    // whole with its one flipped bit put back (and its fields agreeing). A missing file is
+    // read from its copy the same way and written under its name at once; a missing file
+    // whose copy is damaged keeps the copy aside (never saved over by a fresh profile). A
+    // copy is read only as a plain file of the folder's own: a symbolic link or a second
+    // name of another file there is passed over (logged) and replaced by the next write of
+    // the copy. A whole file read brings its copy in step (written again when it is
+    // missing, damaged or a save behind). A file that is there but cannot be read is left
     // as it is and never saved over.
     virtual bool Load(const std::string& path);
     // Writes the file through a temporary file renamed into place, then its copy the same
@@ -108,13 +115,15 @@ private:
     // Reads the data after the checksum: the base block into `base`, the game's block into
     // this profile; a mended file must also hold fields that agree with each other.
     DataRead ReadData(TBaseBuffer& buffer, TBaseUserInfo& base, bool mended);
-    // For a damaged file: its whole copy taken and written in its place; false when there is
-    // no whole copy (a damaged one is kept aside). gameBlockRead is set when the copy was
-    // read into the game's block.
-    bool ReadFromCopy(const std::string& path, const std::string& fault, bool& gameBlockRead);
+    // A file not there: read from its copy when that is whole (or one flipped bit from it).
+    bool LoadMissing(const std::string& path);
+    // A file there but damaged (fileRead: what reading it met): the copy or the one-bit mend
+    // taken, in the order their trust gives them; else kept aside and a fresh profile.
+    bool LoadDamaged(const std::string& path, DataRead fileRead);
     // The bytes of a file that passed every check (mended, or read from the copy) written in
-    // place of the damaged file, which is kept aside until they are whole.
-    void WriteInPlace(const std::string& path, TBaseBuffer& buffer, bool fromCopy);
+    // place of the damaged file, which is kept aside until they are whole; the copy then
+    // brought in step.
+    void WriteInPlace(const std::string& path, TBaseBuffer& buffer, bool fromCopy, bool earlierSave);
 };
 
 // The name of a profile file's copy, written after each save of it: "<path>.good".

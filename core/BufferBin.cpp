@@ -263,12 +263,19 @@ bool TBufferBin::ReadWholeFile(const std::string& path, bool withChecksum, uint3
     Clear();
     mUnreadable = mMended = false;
     mLoadError = 0;
-    TFile file(path.c_str(), "rb");
+    mPassedOver.clear();
+    TFile file;
+    if (mOwnFileOnly)
+        file.OpenOwnFile(path);
+    else
+        file.Open(path, false);
     if (!file.IsOpen()) {
-        // Missing is no error; anything else met opening a file that is there is. Nothing
-        // was read: the error flag tells of the last file that was.
+        // Missing is no error; anything else met opening a file that is there is, but a file
+        // not of its own, which is not read at all. Nothing was read: the error flag tells
+        // of the last file that was.
         mLoadError = file.GetOpenError();
-        mUnreadable = !IsMissingFileError(mLoadError);
+        mPassedOver = file.NotOwnFile();
+        mUnreadable = mPassedOver.empty() && !IsMissingFileError(mLoadError);
         return false;
     }
     mError = false;

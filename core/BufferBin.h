@@ -120,6 +120,12 @@ public:
     // the values before it takes them.
     bool LoadFromFileMendingOneBit(const std::string& path, uint32_t seed);
     bool Mended() const { return mMended; }
+    // The loads from here on read only a plain file of the folder's own (TFile::OpenOwnFile),
+    // as a copy kept beside another file is read: a symbolic link or a second name of another
+    // file of the folder under the name fails the load as a missing file does, PassedOver()
+    // then saying what lies there instead (empty otherwise).
+    void ReadOwnFileOnly() { mOwnFileOnly = true; }
+    const std::string& PassedOver() const { return mPassedOver; }
 
     // Larger files are not saves of this game.
     static constexpr int32_t kMaxFileSize = 64 * 1024 * 1024;
@@ -129,4 +135,6 @@ private:
     // for a missing, unreadable, oversized or short file.
     bool ReadWholeFile(const std::string& path, bool withChecksum, uint32_t& stored, std::vector<uint8_t>& data);
     bool mMended = false;
+    bool mOwnFileOnly = false;
+    std::string mPassedOver;
 };

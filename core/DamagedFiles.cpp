@@ -1,6 +1,5 @@
 #include "core/DamagedFiles.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,17 +119,25 @@ bool CopyPlainFile(const std::string& from, const std::string& to) {
     return ok;
 }
 
+bool Older(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 // The first free name to keep the file under, or the name that already holds these very
 // bytes: a second name or a copy given by an earlier start whose replacement was never
-// written, or the kept file a start gave back its own name (PutBackKeptDamagedFile).
+// written, or the kept file a start gave back its own name (PutBackKeptDamagedFile). With
+// every name taken, the name of the oldest kept plain file, which gives it up (givenUp).
 struct KeptNameChoice {
     std::string name;
     bool alreadyKept = false;
+    bool givenUp = false;
 };
 KeptNameChoice ChooseKeptName(const std::string& path) {
     struct stat file {};
     const bool there = lstat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode);
     KeptNameChoice choice;
+    std::string oldest;
+    struct timespec oldestTime {};
     for (int copy = 1; copy <= kMaxKeptCopies; ++copy) {
         const std::string candidate = KeptName(path, copy);
         struct stat info {};
@@ -138,34 +145,15 @@ KeptNameChoice ChooseKeptName(const std::string& path) {
             if (choice.name.empty()) choice.name = candidate;
             continue;
         }
-        if (there && S_ISREG(info.st_mode) && SameBytes(path, file, candidate, info))
-            return KeptNameChoice{candidate, true};
-    }
-    return choice;
-}
-
-// Another name in the file's folder that leads to the same file (device and inode): a second
-// name given to it there; empty when it has none. Only a file with more than one name can
-// have one.
-std::string OtherNameInFolder(const std::string& path, const struct stat& info) {
-    if (info.st_nlink < 2) return std::string();
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    const std::string own = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return std::string();
-    std::string found;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == own || name == "." || name == "..") continue;
-        struct stat other {};
-        if (lstat((folder + "/" + name).c_str(), &other) == 0 && SameFile(other, info)) {
-            found = folder + "/" + name;
-            break;
+        if (!S_ISREG(info.st_mode)) continue;
+        if (there && SameBytes(path, file, candidate, info)) return KeptNameChoice{candidate, true, false};
+        if (oldest.empty() || Older(info.st_mtim, oldestTime)) {
+            oldest = candidate;
+            oldestTime = info.st_mtim;
         }
     }
-    closedir(dir);
-    return found;
+    if (choice.name.empty() && !oldest.empty()) choice = KeptNameChoice{oldest, false, true};
+    return choice;
 }
 
 void LeaveInPlace(const std::string& path, const char* what, const std::string& why) {
@@ -193,6 +181,10 @@ std::string KeepDamagedFileAside(const std::string& logicalPath, const char* wha
     // one given up, so the first free name is taken.
     const KeptNameChoice choice = ChooseKeptName(path);
     const std::string& kept = choice.name;
+    // The oldest kept file gives up its name: rename() replaces it in one step.
+    if (choice.givenUp)
+        GetLog()->Write("every kept name of the %s file %s is taken: the oldest, %s, gives up its name", what,
+                        path.c_str(), kept.c_str());
     errno = 0;
     // Bytes an earlier start kept under a second name already lose only their first one
     // (rename() between two names of one file does nothing).
@@ -214,6 +206,17 @@ std::string KeepDamagedFileAsideUntilReplaced(const std::string& logicalPath, co
     if (choice.name.empty()) {
         LeaveInPlace(path, what, "no free name beside it");
         return std::string();
+    }
+    // The oldest kept file gives up its name first: a link or a copy is never made over a
+    // file. A kill right after leaves the damaged file under its own name, with a free name
+    // beside it for the next start.
+    if (choice.givenUp) {
+        if (unlink(choice.name.c_str()) != 0) {
+            LeaveInPlace(path, what, std::strerror(errno));
+            return std::string();
+        }
+        GetLog()->Write("every kept name of the %s file %s is taken: the oldest, %s, gave up its name", what,
+                        path.c_str(), choice.name.c_str());
     }
     struct stat original {};
     if (lstat(path.c_str(), &original) == 0) gReplaced[path] = FileId{original.st_dev, original.st_ino};
@@ -270,12 +273,22 @@ bool SettleDamagedFile(const std::string& logicalPath, const std::string& keptPa
     return false;
 }
 
-std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* what) {
+std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* what, const std::string& newerThan) {
     const std::string path = ResolvePath(logicalPath);
     if (NameIsTaken(path) || gReadBack.count(path) != 0) return std::string();
-    // The newest of the kept files: the last bytes saved under the name.
+    // The newest of the kept files: the last bytes saved under the name; none of them when
+    // the file of its own under newerThan is newer still.
     std::string newest;
     struct timespec newestTime {};
+    if (!newerThan.empty()) {
+        const std::string other = ResolvePath(newerThan);
+        struct stat info {};
+        if (lstat(other.c_str(), &info) == 0 && S_ISREG(info.st_mode) && OtherNameInFolder(other, info).empty()) {
+            newest = other;
+            newestTime = info.st_mtim;
+        }
+    }
+    const std::string passedOver = newest;
     for (int copy = 1; copy <= kMaxKeptCopies; ++copy) {
         const std::string candidate = KeptName(path, copy);
         struct stat info {};
@@ -288,13 +301,16 @@ std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* w
                             what, path.c_str(), candidate.c_str(), other.c_str());
             continue;
         }
-        const bool newer = newest.empty() || info.st_mtim.tv_sec > newestTime.tv_sec ||
-                           (info.st_mtim.tv_sec == newestTime.tv_sec && info.st_mtim.tv_nsec > newestTime.tv_nsec);
-        if (!newer) continue;
+        if (!newest.empty() && !Older(newestTime, info.st_mtim)) continue;
         newest = candidate;
         newestTime = info.st_mtim;
     }
     if (newest.empty()) return std::string();
+    if (newest == passedOver) {
+        GetLog()->Write("%s file %s is not there; no kept file of it is newer than %s", what, path.c_str(),
+                        passedOver.c_str());
+        return std::string();
+    }
     // Under both names from here on (a second name, or a copy where there are none), so that
     // reading it keeps it aside as it is, and a kill meanwhile leaves it as it was.
     errno = 0;
@@ -321,10 +337,10 @@ bool LeaveUnreadableFile(const TUnreadableFile& file, const char* what) {
 
 bool IsUnreadableFileLeftInPlace(const std::string& resolvedPath) { return gUnreadable.count(resolvedPath) != 0; }
 
-void NoteMendedFile(const std::string& resolvedPath, const std::string& keptPath, bool saved, bool fromCopy) {
+void NoteMendedFile(const TMendedFile& mended) {
     gDamagedFileMet = true;
-    if (!gMended.insert(resolvedPath).second) return;
-    if (gGathering) gGathering->AddMended(TDamagedFileGathering::Mended{resolvedPath, keptPath, saved, fromCopy});
+    if (!gMended.insert(mended.path).second) return;
+    if (gGathering) gGathering->AddMended(mended);
 }
 
 bool HasDamagedFileBeenMet() { return gDamagedFileMet; }
@@ -355,14 +371,14 @@ void ReportMendedProfile(const std::string& player, const std::string& keptPath,
     if (gDamagedFileListener) gDamagedFileListener->OnMendedProfile(player, keptPath, saved);
 }
 
-void ReportRestoredProfile(const std::string& player, const std::string& keptPath, bool saved) {
+void ReportRestoredProfile(const std::string& player, const std::string& keptPath, bool saved, bool earlierSave) {
     gDamagedFileMet = true;
-    if (gDamagedFileListener) gDamagedFileListener->OnRestoredProfile(player, keptPath, saved);
+    if (gDamagedFileListener) gDamagedFileListener->OnRestoredProfile(player, keptPath, saved, earlierSave);
 }
 
-void ReportReadBackProfile(const std::string& player, const std::string& keptPath) {
+void ReportReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy) {
     gDamagedFileMet = true;
-    if (gDamagedFileListener) gDamagedFileListener->OnReadBackProfile(player, keptPath);
+    if (gDamagedFileListener) gDamagedFileListener->OnReadBackProfile(player, keptPath, fromCopy);
 }
 
 void ResetDamagedFiles() {

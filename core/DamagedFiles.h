@@ -58,11 +58,13 @@ public:
     virtual void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) {}
     // The named player's damaged profile was read from the copy kept beside it: the damaged
     // file lies under keptPath; saved tells whether the copy's bytes were written in its
-    // place (if not, the next start reads the copy again).
-    virtual void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved) {}
-    // The named player's profile was not there and was read back, whole, from the file a
-    // start kept aside under keptPath.
-    virtual void OnReadBackProfile(const std::string& player, const std::string& keptPath) {}
+    // place (if not, the next start reads the copy again). earlierSave: the copy could not be
+    // matched with the damaged file as the same save, so it may hold an earlier one.
+    virtual void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved,
+                                   bool earlierSave) {}
+    // The named player's profile was not there and was read back, whole, from the file under
+    // keptPath: one a start kept aside, or (fromCopy) the copy kept beside the profile.
+    virtual void OnReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy) {}
 };
 
 // Not owned; null removes it.
@@ -70,9 +72,12 @@ void SetDamagedFileListener(TDamagedFileListener* listener);
 // Renames the file at the logical path to the first free name of "<name>.damaged",
 // "<name>.damaged-2", "<name>.damaged-3" ... beside it, logs what (a short description
 // such as "settings") and where, and reports the first one of the run unless a gathering
-// (below) is open. Returns the resolved name it was kept as; empty when it could not be
-// moved (the failure is logged and reported all the same). A file that could not be moved
-// stays under its name and no save of this run replaces it (see IsDamagedFileLeftInPlace).
+// (below) is open. With every one of the kMaxKeptCopies names taken, the oldest kept file
+// (by its time of change) gives up its name: the newest damage is the one that matters,
+// and a file that could never be kept aside would never be saved again. Returns the
+// resolved name it was kept as; empty when it could not be moved (the failure is logged
+// and reported all the same). A file that could not be moved stays under its name and no
+// save of this run replaces it (see IsDamagedFileLeftInPlace).
 std::string KeepDamagedFileAside(const std::string& logicalPath, const char* what);
 // True for the resolved name of a damaged file that could not be kept aside: the binary
 // buffers refuse to save over it.
@@ -83,7 +88,8 @@ bool IsDamagedFileLeftInPlace(const std::string& resolvedPath);
 // there for the next start to read back again. Where the file system has no second names
 // the bytes are copied there instead (whole or not at all), never renamed. A name that
 // holds the same bytes already (given by an earlier start, or the one the file was read
-// back from) is used again. Logged, not reported: the caller tells the player. Returns the
+// back from) is used again; with every name taken the oldest kept file gives up its name
+// (removed first, as above). Logged, not reported: the caller tells the player. Returns the
 // kept name, empty when the file could not be kept (left in place then, as above).
 std::string KeepDamagedFileAsideUntilReplaced(const std::string& logicalPath, const char* what);
 // After the save that was to replace the file: true when it did (another file lies under
@@ -96,20 +102,37 @@ bool SettleDamagedFile(const std::string& logicalPath, const std::string& keptPa
 // for that), its bytes are given their name back (a second name, or a copy), so that the
 // reader mends it or keeps it aside again and tells the player as for a file it met there.
 // Only a kept file of its own is read back: one that is the same file (device and inode) as
-// another name of the folder (a second name of another player's file) is passed over.
+// another name of the folder (a second name of another player's file) is passed over, and
+// so is one older than the plain file of its own under `newerThan` when one lies there (a
+// profile's copy, written after each save: such a kept file holds an earlier save).
 // Logged. Returns the kept name it was read back from; empty when there was none, or it
 // could not be read back (logged).
-std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* what);
+std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* what,
+                                   const std::string& newerThan = std::string());
 
 // A file that is there but cannot be read: logged (what, where and why), gathered, and left
 // in place: no save of the run replaces it (see IsUnreadableFileLeftInPlace). False when it
 // was met already in this run (and told then).
 bool LeaveUnreadableFile(const TUnreadableFile& file, const char* what);
 bool IsUnreadableFileLeftInPlace(const std::string& resolvedPath);
-// A damaged file whose one flipped bit its reader put back and wrote again in its place
-// (saved, or not when that write failed); gathered for the reader's notice, the first time
-// in a run only. fromCopy: not mended but read from the copy kept beside it.
-void NoteMendedFile(const std::string& resolvedPath, const std::string& keptPath, bool saved, bool fromCopy = false);
+// A file its reader put back whole and wrote again in its place: its one flipped bit put
+// back, or read from the copy kept beside it.
+struct TMendedFile {
+    std::string path;  // resolved
+    // Where the damaged file lies now; for a file that was missing, the copy it was read from.
+    std::string kept;
+    // Written in its place (not when that write failed).
+    bool saved = false;
+    // Read from the copy, not mended.
+    bool fromCopy = false;
+    // The copy could not be matched with the damaged file as the same save: it may hold an
+    // earlier one.
+    bool earlierSave = false;
+    // Nothing lay under the file's name: read from its copy.
+    bool missing = false;
+};
+// Gathered for the reader's notice, the first time in a run only.
+void NoteMendedFile(const TMendedFile& mended);
 // While one lives, the files kept aside are gathered in it instead of being reported one by
 // one: whoever opened it tells the player in one report. Gatherings nest; the innermost
 // gathers.
@@ -125,11 +148,7 @@ public:
     // Files left in place because they cannot be read.
     const std::vector<TUnreadableFile>& Unreadable() const { return mUnreadable; }
     void AddUnreadable(const TUnreadableFile& file) { mUnreadable.push_back(file); }
-    struct Mended {
-        std::string path, kept;
-        bool saved = false;
-        bool fromCopy = false;
-    };
+    using Mended = TMendedFile;
     // Files whose one flipped bit was put back, or that were read from their copy.
     const std::vector<Mended>& MendedFiles() const { return mMended; }
     void AddMended(const Mended& mended) { mMended.push_back(mended); }
@@ -145,8 +164,8 @@ void ReportPlayerList(const TPlayerListReport& report);
 void ReportDamagedProfile(const std::string& player, const std::string& keptPath);
 void ReportUnreadableProfile(const std::string& player, const TUnreadableFile& file);
 void ReportMendedProfile(const std::string& player, const std::string& keptPath, bool saved);
-void ReportRestoredProfile(const std::string& player, const std::string& keptPath, bool saved);
-void ReportReadBackProfile(const std::string& player, const std::string& keptPath);
+void ReportRestoredProfile(const std::string& player, const std::string& keptPath, bool saved, bool earlierSave);
+void ReportReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy);
 // True once a damaged file was met since start-up (or since the last reset).
 bool HasDamagedFileBeenMet();
 // Forgets the damaged files met so far (and those left in place, the unreadable ones too),

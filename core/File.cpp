@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -45,15 +47,26 @@ FILE* Wrap(int fd, const char* mode, int& error) {
 
 // Only a plain file is read: a folder would give a reader a nonsense length, and a named
 // pipe or a device could block the game for ever or feed it without end.
-FILE* OpenForReading(const std::string& path, int& error) {
-    const int fd = OpenDescriptor(path, O_RDONLY);
+// notOwn given: only a file of the folder's own is read (TFile::OpenOwnFile), and what lies
+// there instead is described in it.
+FILE* OpenForReading(const std::string& path, int& error, std::string* notOwn = nullptr) {
+    const int fd = OpenDescriptor(path, O_RDONLY | (notOwn ? O_NOFOLLOW : 0));
     if (fd < 0) {
         error = errno;
+        if (notOwn && error == ELOOP) *notOwn = "a symbolic link";
         return nullptr;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+        close(fd);
+        return nullptr;
+    }
+    // Checked on the file opened, so that a name changed meanwhile cannot slip through.
+    const std::string other = notOwn ? OtherNameInFolder(path, info) : std::string();
+    if (!other.empty()) {
+        *notOwn = "the same file as " + other;
+        error = EMLINK;
         close(fd);
         return nullptr;
     }
@@ -116,6 +129,28 @@ void InjectLinkFailure(const std::string& resolvedFolder, int error) {
         InjectedLinkFailures().erase(resolvedFolder);
     else
         InjectedLinkFailures()[resolvedFolder] = error;
+}
+
+std::string OtherNameInFolder(const std::string& path, const struct stat& info) {
+    if (info.st_nlink < 2) return std::string();
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string own = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return std::string();
+    std::string found;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == own || name == "." || name == "..") continue;
+        struct stat other {};
+        if (lstat((folder + "/" + name).c_str(), &other) == 0 && other.st_dev == info.st_dev &&
+            other.st_ino == info.st_ino) {
+            found = folder + "/" + name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
 }
 
 bool IsMissingFileError(int error) { return error == ENOENT || error == ENOTDIR; }
@@ -197,11 +232,26 @@ bool TFile::Open(const std::string& path, bool write) {
     return IsOpen();
 }
 
+bool TFile::OpenOwnFile(const std::string& path) {
+    Close();
+    mWrite = 0;
+    mPath = ResolvePath(path);
+    mOpenError = 0;
+    mNotOwnFile.clear();
+    mFile = OpenForReading(mPath, mOpenError, &mNotOwnFile);
+    if (mFile) {
+        mOpenError = 0;
+        mOpenCount = RefPtr<int32_t>(new int32_t(1));
+    }
+    return IsOpen();
+}
+
 bool TFile::OpenPath(const std::string& p, bool write) {
     mWrite = write ? 1 : 0;
     mPath = ResolvePath(p);
     mFile = nullptr;
     mOpenError = 0;
+    mNotOwnFile.clear();
     if (!write && !GetPlatform()->GetLanguage().empty()) mFile = OpenLocalized(mPath);
     if (!mFile) mFile = write ? OpenForWriting(mPath, mOpenError) : OpenForReading(mPath, mOpenError);
     if (mFile) mOpenError = 0;

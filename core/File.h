@@ -12,6 +12,8 @@
 
 #include "core/RefPtr.h"
 
+struct stat;
+
 std::string ResolvePath(const std::string& logicalPath);
 // Whether the logical path names a plain file that can be opened for reading.
 bool FileExists(const std::string& logicalPath);
@@ -31,6 +33,11 @@ void InjectFileFailure(const std::string& resolvedPath, int error);
 // For the tests: every LinkFile whose second name lies in that resolved folder fails with
 // the error, as on a file system without second names; 0 lifts it.
 void InjectLinkFailure(const std::string& resolvedFolder, int error);
+
+// Another name in the file's folder that leads to the same file (the device and inode of
+// `info`): a second (hard) name given to it there; empty when it has none. Only a file with
+// more than one name can have one.
+std::string OtherNameInFolder(const std::string& resolvedPath, const struct stat& info);
 
 // The errors that say a file is not there: anything else met opening a file that is there
 // means it cannot be read.
@@ -68,6 +75,12 @@ public:
     // through but replaced (a plain file of its own is emptied in place, as in a folder the
     // game may write files in but not make them).
     bool Open(const std::string& path, bool write);
+    // For reading a file the folder keeps beside another (a copy, a kept damaged file): only
+    // a plain file of its own. A symbolic link is not followed, and a second (hard) name of
+    // another file of the folder is not read: the open fails, and NotOwnFile() says what lies
+    // there instead ("a symbolic link", "the same file as <its other name>").
+    bool OpenOwnFile(const std::string& path);
+    const std::string& NotOwnFile() const { return mNotOwnFile; }
     bool OpenPath(const std::string& path, bool write);
     // Tries the language folder variant of a resolved path; null when absent.
     FILE* OpenLocalized(const std::string& resolvedPath);
@@ -95,4 +108,5 @@ private:
     std::string mPath;
     int32_t mWrite = 0;
     int mOpenError = 0;
+    std::string mNotOwnFile;
 };

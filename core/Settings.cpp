@@ -206,15 +206,19 @@ bool TMySettings::ResetWindowSize() {
 bool TMySettings::LoadProfileAt(int index) {
     const ProfileRecord& record = mProfiles[static_cast<size_t>(index)];
     TDamagedFileGathering damaged;
-    // A profile a start kept aside and then ended before writing it again is read from there.
-    const std::string readBack = PutBackKeptDamagedFile(ProfileFileName(record.mId), "profile");
-    const bool loaded = GetProfile()->Load(ProfileFileName(record.mId));
+    // A profile a start kept aside and then ended before writing it again is read from there,
+    // unless its copy is newer (the file was then taken after a later save: the copy holds it).
+    const std::string file = ProfileFileName(record.mId);
+    const std::string readBack = PutBackKeptDamagedFile(file, "profile", ProfileCopyName(file));
+    const bool loaded = GetProfile()->Load(file);
     // Read, or a fresh one in its place: either way the player's from now on.
     mHeldProfileId = record.mId;
     for (const TUnreadableFile& file : damaged.Unreadable()) ReportUnreadableProfile(record.mName, file);
     for (const TDamagedFileGathering::Mended& mended : damaged.MendedFiles()) {
-        if (mended.fromCopy)
-            ReportRestoredProfile(record.mName, mended.kept, mended.saved);
+        if (mended.missing)
+            ReportReadBackProfile(record.mName, mended.kept, true);
+        else if (mended.fromCopy)
+            ReportRestoredProfile(record.mName, mended.kept, mended.saved, mended.earlierSave);
         else
             ReportMendedProfile(record.mName, mended.kept, mended.saved);
     }
@@ -222,7 +226,7 @@ bool TMySettings::LoadProfileAt(int index) {
     // A kept file read back whole is the player's progress again: told, as the player was
     // told when it was kept aside.
     const bool whole = damaged.Kept().empty() && damaged.MendedFiles().empty() && damaged.Unreadable().empty();
-    if (!readBack.empty() && whole) ReportReadBackProfile(record.mName, readBack);
+    if (!readBack.empty() && whole) ReportReadBackProfile(record.mName, readBack, false);
     return loaded;
 }
 
@@ -360,7 +364,18 @@ bool TMySettings::LoadSettings() {
     std::vector<uint8_t> ownBytes, copyBytes;
     int ownError = 0, copyError = 0;
     const SettingsFileRead ownRead = ReadSettingsFile(SETTINGS_FILE, own, &ownBytes, &ownError);
-    const SettingsFileRead copyRead = ReadSettingsFile(kLastGoodSettingsFile, copy, &copyBytes, &copyError);
+    // The copy is read only as a plain file of the folder's own: a link (to another folder's
+    // list, say) or a second name of another file is passed over as no copy, and replaced by
+    // the next save of the list.
+    TFile copyFile;
+    const bool copyOwn = copyFile.OpenOwnFile(kLastGoodSettingsFile) || copyFile.NotOwnFile().empty();
+    if (!copyOwn)
+        GetLog()->Write("last good copy of the settings %s is not read: it is %s",
+                        ResolvePath(kLastGoodSettingsFile).c_str(), copyFile.NotOwnFile().c_str());
+    copyFile.Close();
+    const SettingsFileRead copyRead = copyOwn
+                                          ? ReadSettingsFile(kLastGoodSettingsFile, copy, &copyBytes, &copyError)
+                                          : SettingsFileRead::kMissing;
     report.ownFileMissing = ownRead == SettingsFileRead::kMissing;
     report.ownFileUnreadable = ownRead == SettingsFileRead::kUnreadable;
     report.copyDamaged = copyRead == SettingsFileRead::kDamaged;

@@ -52,6 +52,8 @@ protected:
             <Row><Cell><Data>ProfileRestored</Data></Cell><Cell><Data>{name} from the copy; kept as</Data></Cell></Row>
             <Row><Cell><Data>ProfileReadBackTitle</Data></Cell><Cell><Data>Read back</Data></Cell></Row>
             <Row><Cell><Data>ProfileReadBack</Data></Cell><Cell><Data>{name} read back from</Data></Cell></Row>
+            <Row><Cell><Data>ProfileRestoredEarlier</Data></Cell><Cell><Data>{name} from a copy maybe earlier; kept as</Data></Cell></Row>
+            <Row><Cell><Data>ProfileReadFromCopy</Data></Cell><Cell><Data>{name} read back from the copy</Data></Cell></Row>
             </Table></Worksheet></Workbook>)");
         ASSERT_TRUE(GetTermins()->LoadXml("termins.xml"));
         dir.Write("assets/ui/mbok.xml", R"(<ui><object name='window' type='flywindow' w='300' h='100' time='0' stay='-1'/>
@@ -180,8 +182,9 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
 }
 
 // A damaged profile met through the player list names its player, in the box of its own:
-// started afresh where no copy lies beside it, read from its copy where one does; and so
-// does a kept profile read back whole when nothing lay under its name.
+// started afresh where no copy lies beside it, read from its copy where one does (told as
+// maybe an earlier save where nothing of the damaged file matches it); and so does a kept
+// profile, or the copy, read back whole when nothing lay under its name.
 TEST_F(SaveFailureNoticeTest, ADamagedProfileIsToldWithItsPlayersName) {
     InstallDamagedFileNotice();
     TMyWindowManager* manager = GetWindowManager();
@@ -190,19 +193,31 @@ TEST_F(SaveFailureNoticeTest, ADamagedProfileIsToldWithItsPlayersName) {
     const int32_t id = settings.Profiles()[0].mId;
     const std::string file = UserFolder() + "/user" + std::to_string(id);
     const std::string saved = ReadFile(file);
+    // Its last byte changed: the checksum it stores is the copy's.
+    std::string changed = saved;
+    changed.back() = static_cast<char>(changed.back() ^ 0xFF);
     const struct {
         const char* name;
+        std::string damaged;  // empty: no file
         bool copy, readBack, loaded;
         std::string title, text;
     } cases[] = {
-        {"no copy", false, false, false, "Damaged", "Zoë starts afresh; kept as " + file + ".damaged"},
-        {"copy whole", true, false, true, "Damaged", "Zoë from the copy; kept as " + file + ".damaged"},
-        {"kept file read back", false, true, true, "Read back", "Zoë read back from " + file + ".damaged"},
+        {"no copy", "damaged", false, false, false, "Damaged", "Zoë starts afresh; kept as " + file + ".damaged"},
+        {"copy whole", changed, true, false, true, "Damaged", "Zoë from the copy; kept as " + file + ".damaged"},
+        {"copy whole, not matched", "damaged", true, false, true, "Damaged",
+         "Zoë from a copy maybe earlier; kept as " + file + ".damaged"},
+        {"kept file read back", "", false, true, true, "Read back", "Zoë read back from " + file + ".damaged"},
+        {"file missing, copy whole", "", true, false, true, "Read back", "Zoë read back from the copy " + file + ".good"},
     };
     for (const auto& c : cases) {
         ResetDamagedFiles();
         for (const char* suffix : {"", ".good", ".damaged"}) std::remove((file + suffix).c_str());
-        ASSERT_TRUE(WriteFile(c.readBack ? file + ".damaged" : file, c.readBack ? saved : "damaged"));
+        if (c.readBack) {
+            ASSERT_TRUE(WriteFile(file + ".damaged", saved));
+        }
+        if (!c.damaged.empty()) {
+            ASSERT_TRUE(WriteFile(file, c.damaged));
+        }
         if (c.copy) {
             ASSERT_TRUE(WriteFile(file + ".good", saved));
         }

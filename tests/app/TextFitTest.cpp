@@ -473,10 +473,10 @@ TEST_F(TextFitDamagedSettingsTest, TheUserFolderNoticesReadWholeWithALongDataFol
 
     // A player's profile read from its copy, and a kept one read back, under the longest
     // kept name.
-    ReportRestoredProfile("Anna", folder + "/user32767.damaged-100", true);
+    ReportRestoredProfile("Anna", folder + "/user32767.damaged-100", true, false);
     ExpectNoticeReadsWhole(kDamagedFileNoticeId, "restored-profile-notice");
     RemovePopups();
-    ReportReadBackProfile("Anna", folder + "/user32767.damaged-100");
+    ReportReadBackProfile("Anna", folder + "/user32767.damaged-100", false);
     ExpectNoticeReadsWhole(kDamagedFileNoticeId, "read-back-profile-notice");
 }
 
@@ -660,9 +660,12 @@ TEST_F(TextFitUnreadableSettingsTest, TheNoticesOfFilesThatCannotBeReadOrLockedF
         notices.push_back({"UnreadableFileTitle", UnreadableProfileText(name, file)});
     for (const bool saved : {true, false}) {
         notices.push_back({"DamagedFileTitle", MendedProfileText(name, folder + "/user32767.damaged-100", saved)});
-        notices.push_back({"DamagedFileTitle", RestoredProfileText(name, folder + "/user32767.damaged-100", saved)});
+        for (const bool earlierSave : {false, true})
+            notices.push_back({"DamagedFileTitle",
+                               RestoredProfileText(name, folder + "/user32767.damaged-100", saved, earlierSave)});
     }
-    notices.push_back({"ProfileReadBackTitle", ReadBackProfileText(name, folder + "/user32767.damaged-100")});
+    notices.push_back({"ProfileReadBackTitle", ReadBackProfileText(name, folder + "/user32767.damaged-100", false)});
+    notices.push_back({"ProfileReadBackTitle", ReadBackProfileText(name, folder + "/user32767.good", true)});
     notices.push_back({"NoFolderLockTitle", NoFolderLockText(folder)});
     // While the list cannot be saved: a new player of this run only, a player not deleted.
     notices.push_back({"PlayerForThisRunTitle", PlayerForThisRunText(name)});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -315,6 +316,59 @@ TEST_F(SettingsTest, ASavedFileReplacesALinkInItsPlace) {
     TMySettings reloaded;
     ASSERT_TRUE(reloaded.LoadSettings());
     EXPECT_EQ(reloaded.GetProfileName(), "Anne");
+}
+
+// The list's copy is read only as a plain file of the folder's own: a link to another
+// folder's list, or a second name of another file of the folder holding one, is passed over
+// as no copy at all (whether the list beside it reads, is damaged or missing), never made
+// the folder's own list, and replaced by the next save; the file it led to stays as it was.
+TEST_F(SettingsTest, TheListsCopyIsNeverReadThroughALinkOrAnotherFilesName) {
+    TSettingsFileContent mallorys;
+    mallorys.mCurrent = 0;
+    mallorys.mIdCounter = 9;
+    mallorys.mProfiles = {ProfileRecord{9, "MALLORY"}};
+    TBufferBin data;
+    WriteSettingsFile(mallorys, data);
+    const uint32_t crc = data.Checksum(0);
+    const std::string mallory = std::string{char(crc), char(crc >> 8), char(crc >> 16), char(crc >> 24)} +
+                                std::string(data.Bytes().begin(), data.Bytes().end());
+    TempDir elsewhere;
+    const std::string outside = elsewhere / "settings.dat";
+    enum class Own { kWhole, kDamaged, kMissing };
+    for (const Own own : {Own::kWhole, Own::kDamaged, Own::kMissing})
+        for (const bool symbolic : {true, false}) {
+            SCOPED_TRACE(std::string(own == Own::kWhole ? "list whole" : own == Own::kDamaged ? "list damaged" : "list missing") +
+                         (symbolic ? ", copy a link outside" : ", copy a second name of a file of the folder"));
+            EmptyUserFolder();
+            {
+                TMySettings settings;
+                settings.AddProfile("Anna");
+            }
+            const std::string anna = SettingsBytes();
+            ASSERT_TRUE(WriteFile(outside, mallory));
+            ASSERT_TRUE(WriteFile(UserFile("mallory.dat"), mallory));
+            std::remove(UserFile("settings.dat.good").c_str());
+            if (symbolic) {
+                std::filesystem::create_symlink(outside, UserFile("settings.dat.good"));
+            } else {
+                ASSERT_EQ(link(UserFile("mallory.dat").c_str(), UserFile("settings.dat.good").c_str()), 0);
+            }
+            if (own == Own::kDamaged) {
+                ASSERT_TRUE(WriteFile(UserFile("settings.dat"), std::string(anna.size(), '\0')));
+            }
+            if (own == Own::kMissing) std::remove(UserFile("settings.dat").c_str());
+            ResetDamagedFiles();
+            TMySettings settings;
+            EXPECT_EQ(settings.LoadSettings(), own == Own::kWhole);
+            EXPECT_FALSE(settings.ProfileNameExists("MALLORY"));
+            EXPECT_EQ(settings.GetProfileCount(), own == Own::kWhole ? 1 : 0);
+            settings.AddProfile("Bea");
+            EXPECT_FALSE(std::filesystem::is_symlink(UserFile("settings.dat.good")));
+            EXPECT_EQ(ReadFile(UserFile("settings.dat.good")), SettingsBytes());
+            EXPECT_EQ(ReadFile(outside), mallory);
+            EXPECT_EQ(ReadFile(UserFile("mallory.dat")), mallory);
+            ResetDamagedFiles();
+        }
 }
 
 TEST_F(SettingsTest, ProfilesGetGrowingIdsAndTheirFiles) {

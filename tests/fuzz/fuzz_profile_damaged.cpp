@@ -9,8 +9,14 @@
 // it (the demo stages and rewards in place). A changed file must then hold exactly the bytes
 // saved (read from a whole copy, or mended, and written again) or lie aside as it was, with
 // nothing under its name: a mend that put back anything but what was saved fails, and so
-// does any load beside a whole copy that does not give the saved bytes. What was read saves
-// a file that loads back whole.
+// does any load beside a whole copy, matched with the file as the same save (its stored
+// checksum, or that of its data, is the copy's), that does not give the saved bytes. Beside
+// a copy it cannot be matched with (both changes in the file, one of them in its checksum)
+// the one-bit mend comes first, and may give other progress when the two changes pass for
+// one flipped bit: then only a whole file is asked for. With bit 3 set too (and a copy) the
+// file is taken away before the load, as a disk or a hand may: the copy must then be read
+// and its bytes written under the name when it is whole, and nothing written there
+// otherwise. What was read saves a file that loads back whole.
 // fuzz-dict: binary.dict
 #include <tinyxml.h>
 
@@ -62,10 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> file = fuzzsupport::SaveFileWithOneChange(reader, form, &saved);
     if (withCopy && (form & 4) && !file.empty()) file[secondAt % file.size()] ^= secondChange;
     // Two changes the checksum cannot see (it matches again) are no damage it could find.
-    const bool checksumSees =
-        file.size() < 4 || Crc32(file.data() + 4, file.size() - 4, 0) !=
-                               (uint32_t(file[0]) | uint32_t(file[1]) << 8 | uint32_t(file[2]) << 16 | uint32_t(file[3]) << 24);
+    const uint32_t stored =
+        file.size() < 4 ? 0 : uint32_t(file[0]) | uint32_t(file[1]) << 8 | uint32_t(file[2]) << 16 | uint32_t(file[3]) << 24;
+    const bool checksumSees = file.size() < 4 || Crc32(file.data() + 4, file.size() - 4, 0) != stored;
+    // Whether the file can be matched with the copy (the bytes saved) as the same save.
+    const uint32_t savedChecksum = saved.size() < 4 ? 0 : Crc32(saved.data() + 4, saved.size() - 4, 0);
+    const bool matched = file.size() >= 4 && saved.size() >= 4 &&
+                         (stored == savedChecksum || Crc32(file.data() + 4, file.size() - 4, 0) == savedChecksum);
     const std::string path = input.Write("user:user1", file.data(), file.size());
+    const bool fileMissing = withCopy && (form & 8);
     if (TiXmlElement* root = LoadXml("rewards.xml")) ReadRewardList(root);
     ReleaseSharedXml();
     ResetDamagedFiles();
@@ -82,26 +93,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         input.Write("user:user1.good", saved.data(), saved.size());
         ResetDamagedFiles();
     }
+    if (fileMissing) std::remove(ResolvePath(path).c_str());
     {
         TDamagedFileGathering gathering;
         TUserInfo profile;
         profile.Load(path);
-        bool mendSaved = false;
+        bool mendSaved = false, bitMended = false;
         for (const TDamagedFileGathering::Mended& mended : gathering.MendedFiles()) {
             TBufferBin whole;
             // The mended file written in place is whole: its checksum matches.
             if (mended.saved && !whole.LoadFromFile(path, true, 0)) __builtin_trap();
             mendSaved = mendSaved || mended.saved;
+            bitMended = bitMended || (mended.saved && !mended.fromCopy);
         }
-        if ((form & 1) && file != saved) {
+        if (fileMissing) {
+            bool there = false;
+            const std::vector<uint8_t> now = FileBytes(path, there);
+            if (copyWhole ? now != saved : there) __builtin_trap();
+        } else if ((form & 1) && file != saved) {
             bool there = false, kept = false;
             const std::vector<uint8_t> now = FileBytes(path, there);
             const std::vector<uint8_t> aside = FileBytes(path + ".damaged", kept);
             // Beside a whole copy: the bytes saved, exactly, and the damaged file aside as it
             // was. Mended: the bytes saved, exactly. Otherwise kept aside as it was, and
             // nothing under its name.
-            if (copyWhole ? checksumSees && (now != saved || !kept || aside != file)
-                          : mendSaved ? now != saved : there || !kept || aside != file)
+            const bool mendFirst = copyWhole && !matched && bitMended;
+            if (mendFirst ? !kept || aside != file
+                : copyWhole ? checksumSees && (now != saved || !kept || aside != file)
+                : mendSaved ? now != saved
+                            : there || !kept || aside != file)
                 __builtin_trap();
         }
         profile.GetCurrentProgress();

@@ -8,7 +8,9 @@
 # result: a damaged profile is copied aside, never moved, until the bytes of its copy (or,
 # with no copy beside it, its mended bytes) are whole in its place, and a player list read
 # back from a damaged file the same. So is a start that writes a profile's copy again (gone,
-# as in an older build's folder): the file itself is never touched.
+# as in an older build's folder): the file itself is never touched; a start that reads a
+# missing profile from its copy and writes it under its name; and one that puts back a
+# damaged profile beside a hundred kept ones, the oldest giving up its name.
 # Skipped (exit 77) where strace is missing or may not trace.
 set -u
 source "$(dirname "$0")/common.bash"
@@ -50,12 +52,21 @@ damage() {
         copy) rm -f "$user/user1.good" ;;
         # Its copy gone, the list comes back only from the damaged file.
         list) flip "$user/settings.dat" 6 && rm -f "$user/settings.dat.good" ;;
+        # Taken away: read from its copy.
+        missing) rm -f "$user/user1" ;;
+        # Every kept name taken, the 50th the oldest.
+        full)
+            flip "$user/user1" 100
+            cp "$user/user1" "$data/damaged"
+            echo "kept 1" > "$user/user1.damaged"
+            for (( k = 2; k <= 100; k++ )); do echo "kept $k" > "$user/user1.damaged-$k"; done
+            touch -d '1 hour ago' "$user/user1.damaged-50" ;;
     esac
 }
 
 [ -f "$user/user1.good" ] || fail "no copy of the profile beside it" "$trace"
 kills=0
-for what in profile mend copy list; do
+for what in profile mend copy list missing full; do
     for step in fsync rename; do
         for (( n = 1; ; n++ )); do
             [ "$n" -le 40 ] || fail "$what: still killed at the ${n}th $step" "$trace"
@@ -85,9 +96,14 @@ for what in profile mend copy list; do
             copy) cmp -s "$user/user1" "$user/user1.good" || fail "copy: not written again" "$trace"
                 kept="$user/user1" ;;
             list) kept="$user/settings.dat.damaged" ;;
+            missing) cmp -s "$user/user1" "$user/user1.good" || fail "missing: not written again" "$trace"
+                kept="$user/user1" ;;
+            full) cmp -s "$user/user1.damaged-50" "$data/damaged" || fail "full: the oldest kept name not given up" "$trace"
+                grep -qx "kept 49" "$user/user1.damaged-49" || fail "full: another kept file given up" "$trace"
+                kept="$user/user1.damaged-50" ;;
         esac
         [ -f "$kept" ] || fail "$what: the damaged file was not kept aside" "$trace"
     done
 done
-[ "$kills" -ge 12 ] || { echo "FAILED: only $kills kills: the steps were not met"; exit 1; }
+[ "$kills" -ge 16 ] || { echo "FAILED: only $kills kills: the steps were not met"; exit 1; }
 echo "a start killed at each of $kills steps of putting back a file without second names lost nothing: ok"

@@ -345,13 +345,18 @@ TEST_F(PlayerFolderTest, EveryDamageOfAProfileIsMendedOrKeptAsideAndTold) {
     for (size_t i = 0; i < others.size(); ++i) EXPECT_EQ(ReadFile(UserFile(names[i])), others[i]) << names[i];
 }
 
-TEST_F(PlayerFolderTest, ADamagedFileWithNoFreeNameBesideItIsNeverSavedOver) {
+// With every kept name of a damaged file taken (a hundred damages kept), the oldest kept
+// file gives up its name: the damaged file is kept aside all the same, and the saves of the
+// run go through, where it would otherwise stay unsaved over for ever.
+TEST_F(PlayerFolderTest, WithEveryKeptNameTakenTheOldestGivesUpItsName) {
     MakeFolder();
     RemoveProfileCopies();
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     for (const char* base : {"user2", "settings.dat"}) {
         WriteFile(UserFile(std::string(base) + ".damaged"), "copy 1");
         for (int copy = 2; copy <= 100; ++copy)
             WriteFile(UserFile(std::string(base) + ".damaged-" + std::to_string(copy)), "copy " + std::to_string(copy));
+        std::filesystem::last_write_time(UserFile(std::string(base) + ".damaged-64"), past);
     }
     std::remove(UserFile("settings.dat.good").c_str());
     const std::string zeroProfile(ReadFile(UserFile("user2")).size(), '\0');
@@ -365,20 +370,19 @@ TEST_F(PlayerFolderTest, ADamagedFileWithNoFreeNameBesideItIsNeverSavedOver) {
 
     TUserInfo profile;
     EXPECT_FALSE(profile.Load("user:user2"));
-    EXPECT_FALSE(profile.Save("user:user2"));
-    EXPECT_EQ(ReadFile(UserFile("user2")), zeroProfile);
+    EXPECT_TRUE(profile.Save("user:user2"));
     TMySettings settings;
     EXPECT_FALSE(settings.LoadSettings());
-    EXPECT_FALSE(settings.SaveSettings());
-    EXPECT_EQ(ReadFile(UserFile("settings.dat")), zeroSettings);
-    EXPECT_FALSE(PathExists(UserFile("settings.dat.good")));
-    // Told where the file stayed, and that progress cannot be kept, as for a folder that
-    // cannot be written.
-    EXPECT_EQ(damage.kept, std::vector<std::string>{UserFile("user2")});
-    EXPECT_EQ(saves.folders, std::vector<std::string>{UserFolder()});
+    EXPECT_TRUE(settings.SaveSettings());
+    EXPECT_EQ(ReadFile(UserFile("user2.damaged-64")), zeroProfile);
+    EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged-64")), zeroSettings);
+    EXPECT_EQ(ReadFile(UserFile("user2.damaged")), "copy 1");
     EXPECT_EQ(ReadFile(UserFile("user2.damaged-100")), "copy 100");
-    // Other files of the folder save as before.
-    EXPECT_TRUE(profile.Save("user:user3"));
+    EXPECT_NE(ReadFile(UserFile("user2")), zeroProfile);
+    EXPECT_NE(ReadFile(UserFile("settings.dat")), zeroSettings);
+    // Told where the file lies now; no save failed.
+    EXPECT_EQ(damage.kept, std::vector<std::string>{UserFile("user2.damaged-64")});
+    EXPECT_TRUE(saves.folders.empty());
 }
 
 // The copy is a save file like any other: found damaged it is kept aside before the run

@@ -1,8 +1,10 @@
 // A player's profile file and the files beside it: the copy written after each save, from
-// which a damaged file is read whole (the one-bit mend only where no whole copy lies beside
-// it), a kept file read back when nothing lies under the profile's name (told, and only a
-// file of its own), the first file of a new player (nothing of the player before but the
-// base block), and a save of an unchanged profile left out. Ada's folder
+// which a damaged file is read whole when it is the same save (the one-bit mend first
+// otherwise, or where no whole copy lies beside it) and a missing one read back, and which
+// is read only as a file of its own; a kept file read back when nothing lies under the
+// profile's name (told, and only a file of its own); every kept name taken; the first file
+// of a new player (nothing of the player before but the base block), and a save of an
+// unchanged profile left out. Ada's folder
 // (fixtures/profile-two-changed-bytes) holds her profile as the game saved it with the
 // shipped lists, and three copies with two changed bytes each whose checksum difference
 // equals that of one other changed byte.
@@ -19,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "AdasFolderFixture.h"
 #include "ProfileBytes.h"
-#include "ShippedListsFixture.h"
 #include "TestSupport.h"
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
@@ -65,43 +67,26 @@ struct Listener : TDamagedFileListener {
     void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) override {
         told.push_back("mended " + player + " " + keptPath + (saved ? "" : " not saved"));
     }
-    void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved) override {
-        told.push_back("from the copy " + player + " " + keptPath + (saved ? "" : " not saved"));
+    void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved,
+                           bool earlierSave) override {
+        told.push_back((earlierSave ? "from a copy maybe earlier " : "from the copy ") + player + " " + keptPath +
+                       (saved ? "" : " not saved"));
     }
-    void OnReadBackProfile(const std::string& player, const std::string& keptPath) override {
-        told.push_back("read back " + player + " " + keptPath);
+    void OnReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy) override {
+        told.push_back((fromCopy ? "read back from the copy " : "read back ") + player + " " + keptPath);
     }
     std::vector<std::string> told;
 };
 
 struct Damage {
     std::string name, bytes;
+    // Whether the damaged file can be matched with its copy as the same save: the checksum it
+    // stores, or that of the data it holds, is the copy's.
+    bool matched = true;
 };
 
-class ProfileFilesTest : public ::testing::Test {
+class ProfileFilesTest : public AdasFolderTest<Listener> {
 protected:
-    void SetUp() override {
-        UseGameIdentity();
-        EmptyUserFolder();
-        TiXmlDocument rewards;
-        ASSERT_NO_FATAL_FAILURE(ReadShippedLists(rewards));
-        InstallProfileProvider();
-        ResetDamagedFiles();
-        SetDamagedFileListener(&mListener);
-        mOriginal = Fixture("user1-original");
-        ASSERT_EQ(mOriginal.size(), 439u);
-    }
-    void TearDown() override {
-        InjectLinkFailure(UserFolder(), 0);
-        SetDamagedFileListener(nullptr);
-        SetProfileProvider(nullptr);
-        ResetDamagedFiles();
-        gStageCatalog.Clear();
-        DeleteRewards();
-        gRewardConnector.ResetAll();
-    }
-    static std::string UserFile(const std::string& name) { return UserFolder() + "/" + name; }
-
     enum class Copy { kNone, kWhole, kDamaged };
     // A start on Ada's folder with `profile` under her file's name and her copy as asked:
     // true when her progress was read.
@@ -128,9 +113,6 @@ protected:
     std::vector<std::string> Told(const std::string& what) const {
         return {what + " Ada " + UserFile("user1.damaged")};
     }
-
-    Listener mListener;
-    std::string mOriginal;
 };
 
 }  // namespace
@@ -140,6 +122,9 @@ protected:
 // a value no save holds behind a checksum that matches) loads exactly as saved: the copy's
 // bytes written in its place, the damaged file kept aside as it was, the copy untouched,
 // and the player told that the progress came from the copy and where the damaged file lies.
+// Where the damage leaves nothing to match the copy with as the same save (the stored
+// checksum cut or zeroed, or one made to match other data), the player is told that the
+// copy may hold an earlier save.
 TEST_F(ProfileFilesTest, EveryDamageOfAFileWithItsCopyWholeLoadsExactlyAsSaved) {
     ASSERT_TRUE(StartWith(mOriginal, Copy::kWhole));
     ASSERT_TRUE(HoldsAsSaved());
@@ -152,22 +137,22 @@ TEST_F(ProfileFilesTest, EveryDamageOfAFileWithItsCopyWholeLoadsExactlyAsSaved) 
         damages.push_back({"a bit of byte " + std::to_string(i) + " flipped", bit});
         damages.push_back({"byte " + std::to_string(i) + " changed", byte});
         if (i % 16 != 0 && i > 8) continue;
-        damages.push_back({"cut to " + std::to_string(i), mOriginal.substr(0, i)});
+        damages.push_back({"cut to " + std::to_string(i), mOriginal.substr(0, i), i >= 4});
         std::string zeroed = mOriginal;
         for (size_t j = i; j < zeroed.size(); ++j) zeroed[j] = '\0';
-        damages.push_back({"zeros from " + std::to_string(i), zeroed});
+        damages.push_back({"zeros from " + std::to_string(i), zeroed, i >= 4});
     }
     for (const char* name : {"user1-a", "user1-b", "user1-c"}) damages.push_back({name, Fixture(name)});
-    damages.push_back({"stars 4, checksum matching", WithInt(mOriginal, 86 + 8, 4)});
-    damages.push_back({"score -510, checksum matching", WithInt(mOriginal, 56, -510)});
-    damages.push_back({"a header of 999, checksum matching", WithInt(mOriginal, 4, 999)});
+    damages.push_back({"stars 4, checksum matching", WithInt(mOriginal, 86 + 8, 4), false});
+    damages.push_back({"score -510, checksum matching", WithInt(mOriginal, 56, -510), false});
+    damages.push_back({"a header of 999, checksum matching", WithInt(mOriginal, 4, 999), false});
     for (const Damage& d : damages) {
         EXPECT_TRUE(StartWith(d.bytes, Copy::kWhole)) << d.name;
         EXPECT_TRUE(HoldsAsSaved()) << d.name;
         EXPECT_EQ(ReadFile(UserFile("user1")), mOriginal) << d.name;
         EXPECT_EQ(ReadFile(UserFile("user1.damaged")), d.bytes) << d.name;
         EXPECT_EQ(ReadFile(UserFile("user1.good")), mOriginal) << d.name;
-        EXPECT_EQ(mListener.told, Told("from the copy")) << d.name;
+        EXPECT_EQ(mListener.told, Told(d.matched ? "from the copy" : "from a copy maybe earlier")) << d.name;
     }
 }
 
@@ -250,11 +235,11 @@ TEST_F(ProfileFilesTest, AWholeFileBringsItsCopyInStepAndEverySaveWritesBoth) {
 }
 
 // The copy's bytes written in place of the damaged file: where the folder has no second
-// names the damaged file is copied aside and replaced all the same; where it cannot be kept
-// under another name (every name taken) the progress still comes from the copy for the
-// run, the damaged file stays under its name, unsaved over, and the player is told that the
-// next start reads the copy again, which it does.
-TEST_F(ProfileFilesTest, WithoutSecondNamesOrAFreeNameTheCopyIsStillRead) {
+// names the damaged file is copied aside and replaced all the same. With every kept name
+// taken (a hundred damages kept), the oldest kept file gives up its name, so that the copy's
+// bytes are written in place and the run's progress is saved: with second names and
+// without.
+TEST_F(ProfileFilesTest, WithoutSecondNamesOrAFreeNameTheCopyIsStillWrittenInPlace) {
     std::string damaged = mOriginal;
     damaged[300] ^= 0x08;
     InjectLinkFailure(UserFolder(), EPERM);
@@ -265,23 +250,148 @@ TEST_F(ProfileFilesTest, WithoutSecondNamesOrAFreeNameTheCopyIsStillRead) {
     EXPECT_EQ(mListener.told, Told("from the copy"));
     InjectLinkFailure(UserFolder(), 0);
 
-    for (int start = 0; start < 2; ++start) {
+    const auto kept = [](int copy) {
+        return UserFile(copy == 1 ? "user1.damaged" : "user1.damaged-" + std::to_string(copy));
+    };
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names");
+        InjectLinkFailure(UserFolder(), links ? 0 : EPERM);
         ResetDamagedFiles();
         mListener = Listener();
         ASSERT_TRUE(WriteFile(UserFile("user1"), damaged));
-        for (int copy = 1; copy <= 100; ++copy)
-            WriteFile(UserFile(copy == 1 ? "user1.damaged" : "user1.damaged-" + std::to_string(copy)), "taken");
+        ASSERT_TRUE(WriteFile(UserFile("user1.good"), mOriginal));
+        for (int copy = 1; copy <= 100; ++copy) ASSERT_TRUE(WriteFile(kept(copy), "taken " + std::to_string(copy)));
+        std::filesystem::last_write_time(kept(37), past);
         ResetProfile();
         TMySettings settings;
         ASSERT_TRUE(settings.LoadSettings());
-        EXPECT_TRUE(settings.LoadProfile()) << start;
-        EXPECT_TRUE(HoldsAsSaved()) << start;
-        EXPECT_EQ(ReadFile(UserFile("user1")), damaged) << start;
-        EXPECT_EQ(mListener.told, std::vector<std::string>{"from the copy Ada " + UserFile("user1") + " not saved"})
-            << start;
-        EXPECT_FALSE(settings.SaveProfile()) << start;
-        EXPECT_EQ(ReadFile(UserFile("user1")), damaged) << start;
-        EXPECT_EQ(ReadFile(UserFile("user1.good")), mOriginal) << start;
+        EXPECT_TRUE(settings.LoadProfile());
+        EXPECT_TRUE(HoldsAsSaved());
+        EXPECT_EQ(ReadFile(UserFile("user1")), mOriginal);
+        EXPECT_EQ(ReadFile(kept(37)), damaged);
+        EXPECT_EQ(mListener.told, std::vector<std::string>{"from the copy Ada " + kept(37)});
+        for (const int other : {1, 36, 38, 100}) EXPECT_EQ(ReadFile(kept(other)), "taken " + std::to_string(other));
+        GetUserInfo()->GetCurrentProgress().mScore = 777;
+        EXPECT_TRUE(settings.SaveProfile());
+        EXPECT_EQ(ReadFile(UserFile("user1.good")), ReadFile(UserFile("user1")));
+        EXPECT_NE(ReadFile(UserFile("user1")), mOriginal);
+    }
+}
+
+// Ada's profile and its copy in the states a disk, a cleaner or a hand leaves them in, each
+// read by one start: what she plays with, what she is told and what the folder holds after
+// it, and after her next save. A missing file is read from its copy (whole, or one flipped
+// bit from it) and written again; a copy is taken as the last save only when it is the same
+// save as the damaged file, the one-bit mend coming first otherwise, and it is then told as
+// a copy that may hold an earlier save; a damaged copy is mended too. A copy that is a link,
+// or a second name of Bob's file (user2, 100 points), is never read, and neither Bob's file
+// nor a file outside the folder ever changes; a copy holding her progress is never saved
+// over by a fresh profile.
+TEST_F(ProfileFilesTest, ACopyIsTakenOnlyAsTheSaveItHoldsAndOnlyAsAFileOfItsOwn) {
+    std::string oneBit = mOriginal;
+    oneBit[300] ^= 0x08;
+    // Cut short, the checksum it stores stays the saved one.
+    const std::string cut = mOriginal.substr(0, 200);
+    std::string copyOneBit = mOriginal;
+    copyOneBit[120] ^= 0x10;
+    const std::string earlier = WithInt(mOriginal, 56, 400);
+    std::string earlierOneBit = earlier;
+    earlierOneBit[200] ^= 0x02;
+    const std::string bob = WithInt(mOriginal, 56, 100);
+    TempDir elsewhere;
+    const std::string outside = elsewhere / "user2";
+    const std::string good = UserFile("user1.good"), keptFile = UserFile("user1.damaged"),
+                      keptCopy = UserFile("user1.good.damaged");
+    enum class CopyIs { kFile, kLinkToBob, kSecondNameOfBob, kLinkOutside };
+    const struct {
+        const char* name;
+        std::string file;  // empty: none
+        CopyIs copyIs;
+        std::string copy;
+        std::string olderKept;  // an hour old user1.damaged; empty: none
+        int score;
+        std::vector<std::string> told;
+        std::vector<std::pair<std::string, std::string>> after;  // files and their bytes
+    } cases[] = {
+        {"missing, copy whole", "", CopyIs::kFile, mOriginal, "", 510, {"read back from the copy Ada " + good},
+         {{"user1", mOriginal}, {"user1.good", mOriginal}}},
+        {"missing, copy one bit off", "", CopyIs::kFile, copyOneBit, "", 510, {"read back from the copy Ada " + good},
+         {{"user1", mOriginal}, {"user1.good", mOriginal}, {"user1.good.damaged", copyOneBit}}},
+        {"missing, copy cut short", "", CopyIs::kFile, cut, "", 0, {"afresh Ada " + keptCopy},
+         {{"user1.good.damaged", cut}}},
+        {"missing, copy a link to Bob's file", "", CopyIs::kLinkToBob, "", "", 0, {}, {}},
+        {"missing, an older kept file and a newer copy", "", CopyIs::kFile, mOriginal, earlierOneBit, 510,
+         {"read back from the copy Ada " + good},
+         {{"user1", mOriginal}, {"user1.good", mOriginal}, {"user1.damaged", earlierOneBit}}},
+        {"one bit off, copy an earlier save", oneBit, CopyIs::kFile, earlier, "", 510, {"mended Ada " + keptFile},
+         {{"user1", mOriginal}, {"user1.good", mOriginal}, {"user1.damaged", oneBit}}},
+        {"cut short, copy an earlier save", cut, CopyIs::kFile, earlier, "", 400,
+         {"from a copy maybe earlier Ada " + keptFile},
+         {{"user1", earlier}, {"user1.good", earlier}, {"user1.damaged", cut}}},
+        {"cut short, copy one bit off", cut, CopyIs::kFile, copyOneBit, "", 510, {"from the copy Ada " + keptFile},
+         {{"user1", mOriginal}, {"user1.good", mOriginal}, {"user1.damaged", cut}, {"user1.good.damaged", copyOneBit}}},
+        {"cut short, copy an earlier save one bit off", cut, CopyIs::kFile, earlierOneBit, "", 400,
+         {"from a copy maybe earlier Ada " + keptFile}, {{"user1", earlier}, {"user1.damaged", cut}}},
+        {"one bit off, copy a link to Bob's file", oneBit, CopyIs::kLinkToBob, "", "", 510, {"mended Ada " + keptFile},
+         {{"user1", mOriginal}, {"user1.good", mOriginal}}},
+        {"cut short, copy a link to Bob's file", cut, CopyIs::kLinkToBob, "", "", 0, {"afresh Ada " + keptFile},
+         {{"user1.damaged", cut}}},
+        {"cut short, copy a second name of Bob's file", cut, CopyIs::kSecondNameOfBob, "", "", 0,
+         {"afresh Ada " + keptFile}, {{"user1.damaged", cut}}},
+        {"one bit off, copy a link outside the folder", oneBit, CopyIs::kLinkOutside, "", "", 510,
+         {"mended Ada " + keptFile}, {{"user1", mOriginal}, {"user1.good", mOriginal}}},
+        {"cut short, copy a link outside the folder", cut, CopyIs::kLinkOutside, "", "", 0, {"afresh Ada " + keptFile},
+         {{"user1.damaged", cut}}},
+    };
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDamagedFiles();
+        mListener = Listener();
+        for (const auto& entry : std::filesystem::directory_iterator(UserFolder()))
+            if (entry.path().filename().string().rfind("user", 0) == 0) std::filesystem::remove(entry.path());
+        ASSERT_TRUE(WriteFile(UserFile("settings.dat"), Fixture("settings.dat")));
+        ASSERT_TRUE(WriteFile(UserFile("settings.dat.good"), Fixture("settings.dat.good")));
+        ASSERT_TRUE(WriteFile(UserFile("user2"), bob));
+        ASSERT_TRUE(WriteFile(outside, bob));
+        if (!c.olderKept.empty()) {
+            ASSERT_TRUE(WriteFile(keptFile, c.olderKept));
+            std::filesystem::last_write_time(keptFile, past);
+        }
+        if (!c.file.empty()) {
+            ASSERT_TRUE(WriteFile(UserFile("user1"), c.file));
+        }
+        switch (c.copyIs) {
+            case CopyIs::kFile: ASSERT_TRUE(WriteFile(good, c.copy)); break;
+            case CopyIs::kLinkToBob: std::filesystem::create_symlink(UserFile("user2"), good); break;
+            case CopyIs::kSecondNameOfBob: ASSERT_EQ(link(UserFile("user2").c_str(), good.c_str()), 0); break;
+            case CopyIs::kLinkOutside: std::filesystem::create_symlink(outside, good); break;
+        }
+        ResetProfile();
+        TMySettings settings;
+        ASSERT_TRUE(settings.LoadSettings());
+        ASSERT_EQ(settings.GetProfileName(), "Ada");
+        settings.LoadProfile();
+        EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, c.score);
+        EXPECT_EQ(mListener.told, c.told);
+        for (const auto& [name, bytes] : c.after) EXPECT_EQ(ReadFile(UserFile(name)), bytes) << name;
+        // Her next save writes her file and a copy of its own; whatever was kept stays.
+        GetUserInfo()->GetCurrentProgress().mScore = 777;
+        EXPECT_TRUE(settings.SaveProfile());
+        EXPECT_FALSE(std::filesystem::is_symlink(good));
+        EXPECT_EQ(ReadFile(good), ReadFile(UserFile("user1")));
+        for (const auto& [name, bytes] : c.after) {
+            if (name.find(".damaged") != std::string::npos) {
+                EXPECT_EQ(ReadFile(UserFile(name)), bytes) << name;
+            }
+        }
+        EXPECT_EQ(ReadFile(UserFile("user2")), bob);
+        EXPECT_EQ(ReadFile(outside), bob);
+        struct stat bobs {}, copy {};
+        ASSERT_EQ(stat(UserFile("user2").c_str(), &bobs), 0);
+        ASSERT_EQ(stat(good.c_str(), &copy), 0);
+        EXPECT_NE(bobs.st_ino, copy.st_ino);
     }
 }
 

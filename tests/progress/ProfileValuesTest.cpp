@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "AdasFolderFixture.h"
 #include "ProfileBytes.h"
-#include "ShippedListsFixture.h"
 #include "TestSupport.h"
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
@@ -53,29 +53,8 @@ struct Listener : TDamagedFileListener {
     std::vector<std::string> kept, damaged, mended;
 };
 
-class ProfileValuesTest : public ::testing::Test {
+class ProfileValuesTest : public AdasFolderTest<Listener> {
 protected:
-    void SetUp() override {
-        UseGameIdentity();
-        EmptyUserFolder();
-        TiXmlDocument rewards;
-        ASSERT_NO_FATAL_FAILURE(ReadShippedLists(rewards));
-        InstallProfileProvider();
-        ResetDamagedFiles();
-        SetDamagedFileListener(&mListener);
-        mOriginal = Fixture("user1-original");
-        ASSERT_EQ(mOriginal.size(), 439u);
-    }
-    void TearDown() override {
-        SetDamagedFileListener(nullptr);
-        SetProfileProvider(nullptr);
-        ResetDamagedFiles();
-        gStageCatalog.Clear();
-        DeleteRewards();
-        gRewardConnector.ResetAll();
-    }
-    static std::string UserFile(const std::string& name) { return UserFolder() + "/" + name; }
-
     // Ada's folder with her profile holding `profile`, loaded as a start loads it: true when
     // her progress was taken.
     bool StartWith(const std::string& profile) {
@@ -114,8 +93,6 @@ protected:
         EXPECT_EQ(gRewardConnector.mLevelsCompleted, 0) << what;
     }
 
-    Listener mListener;
-    std::string mOriginal;
 };
 
 }  // namespace

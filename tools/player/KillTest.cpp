@@ -22,10 +22,11 @@
 // player (the damaged files kept aside are allowed, and cleared after the check).
 //
 // --damaged-profile starts every run (once a player exists) on the player's profile with one
-// byte changed at a random place, its copy whole beside it, so that the progress comes back
-// from the copy, written in place of the damaged file. The run is killed right after the
-// game read the copy, or 0.1 to 3 s after that; the next start must hold every result (the
-// damaged files kept aside are allowed, and cleared after the check).
+// byte changed at a random place (in a quarter of the runs taken away instead), its copy
+// whole beside it, so that the progress comes back from the copy, written in place of the
+// damaged or missing file. The run is killed right after the game read the copy, or 0.1 to
+// 3 s after that; the next start must hold every result (the damaged files kept aside are
+// allowed, and cleared after the check).
 //
 // --player defaults to km-player beside this program; --user-dir keeps the folder (a
 // fresh one is made and removed otherwise). A run starts on one of the first
@@ -369,9 +370,11 @@ bool IsReadBackLine(const std::string& line) {
 bool IsFromCopyLine(const std::string& line) { return line.find("read from its copy") != std::string::npos; }
 
 // The first player's profile as a start must read it from its copy: one byte of "user1"
-// changed at a random place (the checksum's four too), the copy left whole.
-bool DamageProfile(const std::string& userDir, long at, int change) {
+// changed at a random place (the checksum's four too), or the file taken away, the copy left
+// whole.
+bool DamageProfile(const std::string& userDir, long at, int change, bool takeAway) {
     const std::string folder = userDir + "/Orvane Games/KelvaraMahjong";
+    if (takeAway) return std::remove((folder + "/user1").c_str()) == 0;
     FILE* file = std::fopen((folder + "/user1").c_str(), "r+b");
     if (!file) return false;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
@@ -464,7 +467,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (damagedMade && options.damagedProfile &&
-            !DamageProfile(userDir, uniform(0, 1 << 20), static_cast<int>(uniform(1, 255)))) {
+            !DamageProfile(userDir, uniform(0, 1 << 20), static_cast<int>(uniform(1, 255)), uniform(0, 3) == 0)) {
             std::printf("FAILED: the profile could not be damaged\n");
             return 1;
         }

@@ -1,0 +1,51 @@
+// Ada's folder (fixtures/profile-two-changed-bytes): the shipped stage and reward lists read,
+// the game's profile installed, a listener of damaged files in place, and her profile's bytes
+// as the game saved them (mOriginal, 439 bytes). Each test of her folder derives from it with
+// the listener it needs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <string>
+
+#include "ProfileBytes.h"
+#include "ShippedListsFixture.h"
+#include "TestSupport.h"
+#include "core/DamagedFiles.h"
+#include "core/File.h"
+#include "progress/UserInfo.h"
+
+namespace testsupport {
+
+template <class Listener>
+class AdasFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseGameIdentity();
+        EmptyUserFolder();
+        TiXmlDocument rewards;
+        ASSERT_NO_FATAL_FAILURE(ReadShippedLists(rewards));
+        InstallProfileProvider();
+        ResetDamagedFiles();
+        SetDamagedFileListener(&mListener);
+        mOriginal = profilebytes::Fixture("user1-original");
+        ASSERT_EQ(mOriginal.size(), 439u);
+    }
+    void TearDown() override {
+        InjectLinkFailure(UserFolder(), 0);
+        SetDamagedFileListener(nullptr);
+        SetProfileProvider(nullptr);
+        ResetDamagedFiles();
+        gStageCatalog.Clear();
+        DeleteRewards();
+        gRewardConnector.ResetAll();
+    }
+    static std::string UserFile(const std::string& name) { return UserFolder() + "/" + name; }
+
+    Listener mListener;
+    std::string mOriginal;
+};
+
+}  // namespace testsupport
