@@ -119,6 +119,11 @@ public:
     // mend gave is the likeliest reading of the file, not a certain one: its reader checks
     // the values before it takes them.
     bool LoadFromFileMendingOneBit(const std::string& path, uint32_t seed);
+    // Whether the file under the name is already what SaveToFile(path, true, seed) would
+    // make it: a plain file of its own (no link, no second name) holding these bytes and
+    // their checksum. A save would then change nothing, and its synced write is left out. A
+    // file this run must not replace (damaged or unreadable, left in place) is never so.
+    bool IsSavedIn(const std::string& path, uint32_t seed) const;
     bool Mended() const { return mMended; }
 
     // Larger files are not saves of this game.

@@ -36,10 +36,11 @@ void ShippedGameTest::StartGame() {
     gScaleX = gScaleY = 1.0f;
 }
 
-void ShippedGameTest::ExitAndStartAgain(std::string* exitLog) {
+void ShippedGameTest::ExitAndStartAgain(std::string* exitLog, const std::function<void()>& afterExit) {
     RemoveSaveFailureNotice();
     DestroyApplication();
     if (exitLog) *exitLog = ReadFile(UserFolder() + "/log.txt");
+    if (afterExit) afterExit();
     // The profile object, the statistics and the stage list outlive a run in this process;
     // a new start of the game has none of them.
     ResetProfile();

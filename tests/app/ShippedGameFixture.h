@@ -24,8 +24,9 @@ protected:
     // The game's start on the user folder as it is: texts, profile reader, settings, start-up.
     static void StartGame();
     // A normal exit, then the game started again on the same user folder as a new process
-    // would start it. `exitLog`, when given, takes the exit's log (the next start empties it).
-    static void ExitAndStartAgain(std::string* exitLog = nullptr);
+    // would start it. `exitLog`, when given, takes the exit's log (the next start empties it);
+    // `afterExit`, when given, runs between the exit and the new start.
+    static void ExitAndStartAgain(std::string* exitLog = nullptr, const std::function<void()>& afterExit = nullptr);
 
     static TMyWindowManager* Manager();
     static void Step(float dt = kStep);
