@@ -183,20 +183,21 @@ bool TBaseUserInfo::Save(const std::string& path) {
     WriteExtra(buffer);
     // Each file is written only when it would change: a save that holds what its file holds
     // already (nothing changed since it was read or last saved) costs no synced write.
-    if (buffer.IsSavedIn(path, 0)) {
-        GetLog()->Write("profile %s unchanged since it was last read or saved: not written again",
-                        ResolvePath(path).c_str());
-    } else if (!buffer.SaveToFile(path, true, 0)) {
+    const TBufferBin::SaveResult saved = buffer.SaveIfChanged(path, 0);
+    if (saved == TBufferBin::SaveResult::kFailed) {
         GetLog()->Write("could not save the profile %s", path.c_str());
         return false;
     }
+    if (saved == TBufferBin::SaveResult::kUnchanged)
+        GetLog()->Write("profile %s unchanged since it was last read or saved: not written again",
+                        ResolvePath(path).c_str());
     // The copy follows only a save that went through, so it always holds a whole file: a
     // kill between the two leaves it a save behind, which the next read of the file mends,
     // and so does the next save, changed or not.
     const std::string copy = ProfileCopyName(path);
     if (IsThereButUnreadable(copy))
         GetLog()->Write("profile copy %s cannot be read: not replaced", ResolvePath(copy).c_str());
-    else if (!buffer.IsSavedIn(copy, 0) && !buffer.SaveToFile(copy, true, 0))
+    else if (buffer.SaveIfChanged(copy, 0) == TBufferBin::SaveResult::kFailed)
         GetLog()->Write("could not write the profile copy %s", ResolvePath(copy).c_str());
     return true;
 }

@@ -328,6 +328,12 @@ bool TBufferBin::IsSavedIn(const std::string& path, uint32_t seed) const {
            std::equal(mBytes.begin(), mBytes.begin() + static_cast<std::ptrdiff_t>(size), there.Bytes().begin());
 }
 
+TBufferBin::SaveResult TBufferBin::SaveIfChanged(const std::string& path, uint32_t seed) {
+    if (!IsSavedIn(path, seed)) return SaveToFile(path, true, seed) ? SaveResult::kWritten : SaveResult::kFailed;
+    std::remove(ResolvePath(path + ".tmp").c_str());
+    return SaveResult::kUnchanged;
+}
+
 bool TBufferBin::LoadFromFileMendingOneBit(const std::string& path, uint32_t seed) {
     uint32_t stored = 0;
     std::vector<uint8_t> data;

@@ -124,6 +124,11 @@ public:
     // their checksum. A save would then change nothing, and its synced write is left out. A
     // file this run must not replace (damaged or unreadable, left in place) is never so.
     bool IsSavedIn(const std::string& path, uint32_t seed) const;
+    // SaveToFile with a checksum, left out where the file is saved already (IsSavedIn); a
+    // temporary file that a stopped save left beside it then goes, as a save would have
+    // replaced it.
+    enum class SaveResult { kWritten, kUnchanged, kFailed };
+    SaveResult SaveIfChanged(const std::string& path, uint32_t seed);
     bool Mended() const { return mMended; }
 
     // Larger files are not saves of this game.

@@ -453,18 +453,16 @@ bool TMySettings::SaveSettings() {
     // Each file is written only when it would change (an exit with no change of players or
     // options writes neither): a synced write that keeps the same bytes costs time for
     // nothing.
-    if (buffer.IsSavedIn(SETTINGS_FILE, 0)) {
-        mListSaveFailed = false;
+    const TBufferBin::SaveResult saved = buffer.SaveIfChanged(SETTINGS_FILE, 0);
+    mListSaveFailed = saved == TBufferBin::SaveResult::kFailed;
+    if (mListSaveFailed) return false;
+    if (saved == TBufferBin::SaveResult::kUnchanged)
         GetLog()->Write("settings %s unchanged: not written again", ResolvePath(SETTINGS_FILE).c_str());
-    } else {
-        mListSaveFailed = !buffer.SaveToFile(SETTINGS_FILE, true, 0);
-        if (mListSaveFailed) return false;
-    }
     // The players of this run only are on a saved list now: their progress may be kept.
     mRunOnlyIds.clear();
     // The copy only follows a save that went through, so it always holds a whole file; one
     // that differs (a save stopped between the two files) is brought in step.
-    if (!buffer.IsSavedIn(kLastGoodSettingsFile, 0) && !buffer.SaveToFile(kLastGoodSettingsFile, true, 0))
+    if (buffer.SaveIfChanged(kLastGoodSettingsFile, 0) == TBufferBin::SaveResult::kFailed)
         GetLog()->Write("could not write the last good copy of the settings");
     return true;
 }
