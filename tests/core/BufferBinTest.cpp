@@ -285,8 +285,10 @@ TEST(BufferBin, IsSavedOnlyInAPlainFileOfItsOwnHoldingItsBytes) {
         {"the bytes without a checksum", [&](const std::string& path) { WriteFile(path, "abc"); }, false},
         {"the bytes and one more", [&](const std::string& path) { WriteFile(path, same + "d"); }, false},
         {"nothing", [](const std::string&) {}, false},
-        {"a link to the same bytes", [&](const std::string& path) { ASSERT_EQ(symlink(UserFile("same.dat").c_str(), path.c_str()), 0); }, false},
-        {"a second name of the same bytes", [&](const std::string& path) { ASSERT_EQ(link(UserFile("same.dat").c_str(), path.c_str()), 0); }, false},
+        {"a link to the same bytes",
+         [&](const std::string& path) { ASSERT_EQ(symlink(UserFile("same.dat").c_str(), path.c_str()), 0); }, false},
+        {"a second name of the same bytes",
+         [&](const std::string& path) { ASSERT_EQ(link(UserFile("same.dat").c_str(), path.c_str()), 0); }, false},
     };
     for (const auto& c : cases) {
         std::remove(UserFile("target.dat").c_str());

@@ -80,7 +80,8 @@ TEST(SettingsFileTest, AListReadsWholeOnlyAsASaveLeavesIt) {
             ResetDamagedFiles();
             listener.lists.clear();
             // Every player's progress file is there, so that a name read back has one.
-            for (int id = 1; id <= 7; ++id) ASSERT_TRUE(WriteFile(UserFolder() + "/user" + std::to_string(id), "progress"));
+            for (int id = 1; id <= 7; ++id)
+                ASSERT_TRUE(WriteFile(UserFolder() + "/user" + std::to_string(id), "progress"));
             SaveList("user:settings.dat", c.count, c.players, c.extra);
             const std::string bytes = ReadFile(UserFolder() + "/settings.dat");
             // The copy a save beside it wrote: the same players, counted.

@@ -160,7 +160,9 @@ uint32_t Difference(size_t fileSize, size_t at, uint8_t by) {
 }
 
 void Print(const char* kind, long changes, CopyState copy, const Counts& counts) {
-    const char* copyName = copy == CopyState::kWhole ? "copy whole" : copy == CopyState::kNone ? "no copy" : "copy behind";
+    const char* copyName = copy == CopyState::kWhole  ? "copy whole"
+                           : copy == CopyState::kNone ? "no copy"
+                                                      : "copy behind";
     std::printf("%-32s %-12s %8ld changes: %8ld load as saved, %8ld as the earlier save, %8ld kept aside, %8ld load "
                 "as other progress\n",
                 kind, copyName, changes, counts.asSaved, counts.asEarlier, counts.keptAside, counts.other);
