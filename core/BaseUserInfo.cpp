@@ -117,17 +117,6 @@ TBaseUserInfo::DataRead TBaseUserInfo::ReadData(TBaseBuffer& buffer, TBaseUserIn
     return read;
 }
 
-bool TBaseUserInfo::IsSavedIn(const std::string& path) const {
-    TBufferBin now;
-    now.WriteInt(kProfileFileHeader);
-    WriteFields(now);
-    WriteExtra(now);
-    // The file as it lies now, whole: whatever wrote it last (this run, an earlier one, or a
-    // hand that put the same bytes back), it holds what a save would write.
-    TBufferBin there;
-    return there.LoadFromFile(path, true, 0) && there.Bytes() == now.Bytes();
-}
-
 void TBaseUserInfo::WriteInPlace(const std::string& path, TBaseBuffer& buffer, bool fromCopy, bool earlierSave) {
     // Written again in place of the damaged file at once (which is kept aside first, in case
     // a result looks wrong to the player), so that a kill or an exit before the next save of
@@ -277,16 +266,23 @@ bool TBaseUserInfo::Save(const std::string& path) {
     buffer.WriteInt(kProfileFileHeader);
     WriteFields(buffer);
     WriteExtra(buffer);
-    if (!buffer.SaveToFile(path, true, 0)) {
+    // Each file is written only when it would change: a save that holds what its file holds
+    // already (nothing changed since it was read or last saved) costs no synced write.
+    const TBufferBin::SaveResult saved = buffer.SaveIfChanged(path, 0);
+    if (saved == TBufferBin::SaveResult::kFailed) {
         GetLog()->Write("could not save the profile %s", path.c_str());
         return false;
     }
+    if (saved == TBufferBin::SaveResult::kUnchanged)
+        GetLog()->Write("profile %s unchanged since it was last read or saved: not written again",
+                        ResolvePath(path).c_str());
     // The copy follows only a save that went through, so it always holds a whole file: a
-    // kill between the two leaves it a save behind, which the next read of the file mends.
+    // kill between the two leaves it a save behind, which the next read of the file mends,
+    // and so does the next save, changed or not.
     const std::string copy = ProfileCopyName(path);
     if (IsThereButUnreadable(copy))
         GetLog()->Write("profile copy %s cannot be read: not replaced", ResolvePath(copy).c_str());
-    else if (!buffer.SaveToFile(copy, true, 0))
+    else if (buffer.SaveIfChanged(copy, 0) == TBufferBin::SaveResult::kFailed)
         GetLog()->Write("could not write the profile copy %s", ResolvePath(copy).c_str());
     return true;
 }

@@ -58,12 +58,10 @@ public:
     // as it is and never saved over.
     virtual bool Load(const std::string& path);
     // Writes the file through a temporary file renamed into place, then its copy the same
-    // way; false when the file could not be written (the old file then stays whole, and so
-    // does its copy).
+    // way, each only when its bytes would change (a file that holds them already is left as
+    // it is); false when the file could not be written (the old file then stays whole, and
+    // so does its copy).
     virtual bool Save(const std::string& path);
-    // Whether the file under the path holds, whole, exactly the bytes a save would write
-    // now: such a save can be left out.
-    bool IsSavedIn(const std::string& path) const;
     virtual bool HasKey(const std::string& name) const;
     virtual bool HasPair(const std::string& name, const std::string& value) const;
     // Changes the first pair of that name, or adds one when there is none.

@@ -1,7 +1,9 @@
 #include "core/BufferBin.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -318,6 +320,25 @@ bool TBufferBin::LoadFromFile(const std::string& path, bool withChecksum, uint32
         return false;
     }
     return true;
+}
+
+bool TBufferBin::IsSavedIn(const std::string& path, uint32_t seed) const {
+    const std::string target = ResolvePath(path);
+    if (IsDamagedFileLeftInPlace(target) || IsUnreadableFileLeftInPlace(target)) return false;
+    // A link or a second name is replaced by a save (the folder's files are its own): that
+    // is a change, even where the bytes are the same.
+    struct stat info {};
+    if (lstat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
+    TBufferBin there;
+    const size_t size = mHighWater < mBytes.size() ? mHighWater : mBytes.size();
+    return there.LoadFromFile(path, true, seed) && there.Bytes().size() == size &&
+           std::equal(mBytes.begin(), mBytes.begin() + static_cast<std::ptrdiff_t>(size), there.Bytes().begin());
+}
+
+TBufferBin::SaveResult TBufferBin::SaveIfChanged(const std::string& path, uint32_t seed) {
+    if (!IsSavedIn(path, seed)) return SaveToFile(path, true, seed) ? SaveResult::kWritten : SaveResult::kFailed;
+    std::remove(ResolvePath(path + ".tmp").c_str());
+    return SaveResult::kUnchanged;
 }
 
 bool TBufferBin::LoadFromFileMendingOneBit(const std::string& path, uint32_t seed) {

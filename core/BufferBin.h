@@ -119,6 +119,16 @@ public:
     // mend gave is the likeliest reading of the file, not a certain one: its reader checks
     // the values before it takes them.
     bool LoadFromFileMendingOneBit(const std::string& path, uint32_t seed);
+    // Whether the file under the name is already what SaveToFile(path, true, seed) would
+    // make it: a plain file of its own (no link, no second name) holding these bytes and
+    // their checksum. A save would then change nothing, and its synced write is left out. A
+    // file this run must not replace (damaged or unreadable, left in place) is never so.
+    bool IsSavedIn(const std::string& path, uint32_t seed) const;
+    // SaveToFile with a checksum, left out where the file is saved already (IsSavedIn); a
+    // temporary file that a stopped save left beside it then goes, as a save would have
+    // replaced it.
+    enum class SaveResult { kWritten, kUnchanged, kFailed };
+    SaveResult SaveIfChanged(const std::string& path, uint32_t seed);
     bool Mended() const { return mMended; }
     // The loads from here on read only a plain file of the folder's own (TFile::OpenOwnFile),
     // as a copy kept beside another file is read: a symbolic link or a second name of another

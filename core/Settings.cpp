@@ -248,14 +248,8 @@ void TMySettings::SaveHeldProfile() {
     // A profile never read for the current player (a settings object that has read only
     // the list) is not theirs to save over their file.
     if (!IsValidIndex(mCurrent) || mProfiles[static_cast<size_t>(mCurrent)].mId != mHeldProfileId) return;
-    // Nothing changed since the file was read or written (it holds these very bytes): it is
-    // left as it is.
-    const std::string file = ProfileFileName(mHeldProfileId);
-    if (GetProfile()->IsSavedIn(file)) {
-        GetLog()->Write("profile %s unchanged since it was last read or saved: not written again",
-                        ResolvePath(file).c_str());
-        return;
-    }
+    // A profile unchanged since its file was read or written leaves the file as it is
+    // (TBaseUserInfo::Save); its copy is brought in step all the same.
     SaveProfile();
 }
 
@@ -471,12 +465,19 @@ bool TMySettings::CanSaveList() const {
 bool TMySettings::SaveSettings() {
     TBufferBin buffer;
     WriteSettingsFile(Content(), buffer);
-    mListSaveFailed = !buffer.SaveToFile(SETTINGS_FILE, true, 0);
+    // Each file is written only when it would change (an exit with no change of players or
+    // options writes neither): a synced write that keeps the same bytes costs time for
+    // nothing.
+    const TBufferBin::SaveResult saved = buffer.SaveIfChanged(SETTINGS_FILE, 0);
+    mListSaveFailed = saved == TBufferBin::SaveResult::kFailed;
     if (mListSaveFailed) return false;
+    if (saved == TBufferBin::SaveResult::kUnchanged)
+        GetLog()->Write("settings %s unchanged: not written again", ResolvePath(SETTINGS_FILE).c_str());
     // The players of this run only are on a saved list now: their progress may be kept.
     mRunOnlyIds.clear();
-    // The copy only follows a save that went through, so it always holds a whole file.
-    if (!buffer.SaveToFile(kLastGoodSettingsFile, true, 0))
+    // The copy only follows a save that went through, so it always holds a whole file; one
+    // that differs (a save stopped between the two files) is brought in step.
+    if (buffer.SaveIfChanged(kLastGoodSettingsFile, 0) == TBufferBin::SaveResult::kFailed)
         GetLog()->Write("could not write the last good copy of the settings");
     return true;
 }

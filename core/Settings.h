@@ -110,10 +110,11 @@ public:
     bool LoadSettings() override;
     // Nothing is written for a player of this run only.
     bool SaveProfile() override;
-    // Not written when the file holds, whole, the bytes it would write
-    // (TBaseUserInfo::IsSavedIn).
+    // A file that holds, whole, the bytes it would get is not written again (as by every
+    // profile save: TBaseUserInfo::Save).
     void SaveHeldProfile() override;
-    // Writes the settings file, then (once that went through) its last good copy.
+    // Writes the settings file, then (once that went through) its last good copy; each only
+    // when its bytes would change (TBufferBin::IsSavedIn).
     bool SaveSettings() override;
     void Save() override { SaveProfile(); }
     // Through the installed display control (core/DisplayControl.h); then, when applied,

@@ -18,8 +18,9 @@ int32_t ReadUnsigned16(TBaseBuffer& buffer) { return static_cast<uint16_t>(buffe
 // than 0 or 1 (ReadBool notes it), a player count past the list's screen or below 0, a
 // current player off the list, an id of 0 or one taken already, a name the name entry
 // cannot give or one taken already (names compare in any letter case, as the game refuses
-// a name taken).
-bool ReadFields(TBaseBuffer& buffer, TSettingsFileContent& content) {
+// a name taken). pastCount: records after the count's last one are read too, to the end of
+// the bytes (what a damaged list whose checksum holds may still name).
+bool ReadFields(TBaseBuffer& buffer, TSettingsFileContent& content, bool pastCount = false) {
     content.mOptionA = buffer.ReadBool();
     content.mOptionB = buffer.ReadBool();
     content.mFullscreen = buffer.ReadBool();
@@ -31,7 +32,7 @@ bool ReadFields(TBaseBuffer& buffer, TSettingsFileContent& content) {
     buffer.NoteIfOutside("a player count of", count, 0, kMaxPlayers);
     std::set<int32_t> ids;
     std::set<std::u16string> names;
-    for (int32_t i = 0; i < count && !buffer.ReadFailed(); ++i) {
+    for (int32_t i = 0; (i < count || (pastCount && !buffer.AtEnd())) && !buffer.ReadFailed(); ++i) {
         ProfileRecord record;
         record.mId = ReadUnsigned16(buffer);
         record.mName = buffer.ReadString();
@@ -70,6 +71,14 @@ SettingsFileRead ReadSettingsFile(const std::string& path, TSettingsFileContent&
     // holds a value no save of the game holds.
     if (!ReadFields(buffer, read)) {
         GetLog()->Write("damaged settings file %s: its player list ends early", path.c_str());
+        return SettingsFileRead::kDamaged;
+    }
+    // Every save ends with its last record: bytes after it (players past the count, say)
+    // were never written by the game, and a list that ignored them would drop those players.
+    if (!buffer.AtEnd()) {
+        GetLog()->Write("damaged settings file %s: it holds %zu bytes past its last record, which no save of the "
+                        "game holds",
+                        path.c_str(), buffer.Remaining());
         return SettingsFileRead::kDamaged;
     }
     if (buffer.HasBadValue()) {
@@ -118,7 +127,8 @@ TSettingsLeftovers ReadSettingsLeftovers(const std::string& path) {
     if (buffer.ReadInt() != kSettingsFileHeader) return leftovers;
     TSettingsFileContent content;
     // A list that reads to its end although bytes changed: any name may be a changed one.
-    if (ReadFields(buffer, content) && !asSaved) return leftovers;
+    // Bytes as saved are read to their end: records past the count are players too.
+    if (ReadFields(buffer, content, asSaved) && !asSaved) return leftovers;
     leftovers.mCurrent = content.mCurrent;
     leftovers.mProfiles = content.mProfiles;
     return leftovers;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ShippedGameFixture.h"
 #include "TestSupport.h"
@@ -286,4 +287,47 @@ TEST_F(ProfileAtStartTest, IsWrittenAtExitOnlyWhenItChanged) {
     EXPECT_FLOAT_EQ(GetUserInfo()->mMusicVolume, 0.65f);
     EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 510);
     EXPECT_EQ(ReadFile(UserFile("user1.good")), ReadFile(UserFile("user1")));
+}
+
+// Nothing is written at the exit that would keep its bytes: the list, the profile and
+// their copies stay the files they were (the same inodes). A copy that differs from its
+// file (a save stopped between the two) is brought in step at the exit all the same, its
+// file left as it is.
+TEST_F(ProfileAtStartTest, TheExitWritesOnlyWhatChanges) {
+    ASSERT_TRUE(Reached<TMainMenu>());
+    const std::vector<std::string> files = {"settings.dat", "settings.dat.good", "user1", "user1.good"};
+    const auto inodes = [&files] {
+        std::vector<ino_t> found;
+        for (const std::string& name : files) {
+            struct stat info {};
+            found.push_back(stat(UserFile(name).c_str(), &info) == 0 ? info.st_ino : 0);
+        }
+        return found;
+    };
+    const std::vector<ino_t> before = inodes();
+    for (size_t i = 0; i < files.size(); ++i) ASSERT_NE(before[i], 0u) << files[i];
+    std::vector<ino_t> atExit;
+    std::string exitLog;
+    ExitAndStartAgain(&exitLog, [&] { atExit = inodes(); });
+    ASSERT_TRUE(Reached<TMainMenu>());
+    for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(atExit[i], before[i]) << files[i] << " written at the exit";
+    EXPECT_NE(exitLog.find("settings " + UserFile("settings.dat") + " unchanged: not written again"),
+              std::string::npos)
+        << exitLog;
+
+    // Each copy a change behind its file, as a stop between the two writes leaves it.
+    const std::string list = ReadFile(UserFile("settings.dat")), profile = ReadFile(UserFile("user1"));
+    ASSERT_TRUE(WriteFile(UserFile("settings.dat.good"), Fixture("settings.dat.good") + "behind"));
+    ASSERT_TRUE(WriteFile(UserFile("user1.good"), Fixture("user1-original") + "behind"));
+    const std::vector<ino_t> unchanged = inodes();
+    std::string settingsCopy, profileCopy;
+    ExitAndStartAgain(nullptr, [&] {
+        atExit = inodes();
+        settingsCopy = ReadFile(UserFile("settings.dat.good"));
+        profileCopy = ReadFile(UserFile("user1.good"));
+    });
+    EXPECT_EQ(atExit[0], unchanged[0]);
+    EXPECT_EQ(atExit[2], unchanged[2]);
+    EXPECT_TRUE(settingsCopy == list) << "the settings copy was not brought in step at the exit";
+    EXPECT_TRUE(profileCopy == profile) << "the profile copy was not brought in step at the exit";
 }

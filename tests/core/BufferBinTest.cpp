@@ -261,6 +261,42 @@ TEST(BufferBin, SavesChecksumThenBytesAndLoadsThemBack) {
     EXPECT_EQ(empty.Size(), 0u);
 }
 
+// A save is left out only where it would change nothing: a plain file of the folder's own
+// that holds the same bytes and their checksum. A link or a second name would become a file
+// of its own by a save, so it is no save already made, whatever bytes it leads to.
+TEST(BufferBin, IsSavedOnlyInAPlainFileOfItsOwnHoldingItsBytes) {
+    UseGameIdentity();
+    EmptyUserFolder();
+    TBufferBin buffer;
+    for (char c : std::string("abc")) buffer.PutByte(static_cast<uint8_t>(c));
+    ASSERT_TRUE(buffer.SaveToFile("user:same.dat", true, 0));
+    const std::string same = ReadFile(UserFile("same.dat"));
+    std::string otherByte = same, otherSum = same;
+    otherByte.back() = 'd';
+    otherSum[0] = static_cast<char>(otherSum[0] ^ 1);
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool saved;
+    } cases[] = {
+        {"the same bytes", [&](const std::string& path) { WriteFile(path, same); }, true},
+        {"another byte", [&](const std::string& path) { WriteFile(path, otherByte); }, false},
+        {"the bytes with another checksum", [&](const std::string& path) { WriteFile(path, otherSum); }, false},
+        {"the bytes without a checksum", [&](const std::string& path) { WriteFile(path, "abc"); }, false},
+        {"the bytes and one more", [&](const std::string& path) { WriteFile(path, same + "d"); }, false},
+        {"nothing", [](const std::string&) {}, false},
+        {"a link to the same bytes",
+         [&](const std::string& path) { ASSERT_EQ(symlink(UserFile("same.dat").c_str(), path.c_str()), 0); }, false},
+        {"a second name of the same bytes",
+         [&](const std::string& path) { ASSERT_EQ(link(UserFile("same.dat").c_str(), path.c_str()), 0); }, false},
+    };
+    for (const auto& c : cases) {
+        std::remove(UserFile("target.dat").c_str());
+        c.make(UserFile("target.dat"));
+        EXPECT_EQ(buffer.IsSavedIn("user:target.dat", 0), c.saved) << c.name;
+    }
+}
+
 TEST(BufferBin, DamagedFilesFailAndLeaveTheBufferEmpty) {
     UseGameIdentity();
     const std::string good = std::string("\x8C\x39\x17\x2C" "abc");

@@ -3,7 +3,9 @@
 # the level (stars, score, time), saves the profile by replacing its file on disk and
 # opens the level-complete popup, which counts the score and shows the stars; "next"
 # plays the following level on the same host window with exactly one profile save in
-# between; "replay" plays the same level again. Five level ends without a hint or a
+# between; "replay" plays the same level again. Each change is written once: a save that
+# would give the file the bytes it holds writes nothing (at the new player's name, the
+# level's end and the exit alike). Five level ends without a hint or a
 # shuffle grant the rewards for that, each once: the sixth grants nothing again.
 set -u
 source "$(dirname "$0")/common.bash"
@@ -26,8 +28,10 @@ function failed(msg) { print "FAILED: " msg; bad = 1; exit 1 }
 /^level cleared/ { cleared = 1 }
 /^profile saved/ {
     saves++
-    if ($0 !~ /ok=1/ || $0 !~ /replaced=1/ || $0 !~ /temp-left=0/) failed("a save that did not replace the file: " $0)
+    if ($0 !~ /ok=1/ || $0 !~ /temp-left=0/) failed("a save that failed: " $0)
     if (match($0, /sum=[0-9a-f]+/)) sum = substr($0, RSTART + 4, RLENGTH - 4)
+    if (sum != lastSum && $0 !~ /replaced=1/) failed("a changed profile that did not replace the file: " $0)
+    if (sum == lastSum && $0 !~ /replaced=0/) failed("a profile written again with the same bytes: " $0)
     if (cleared && !ended) { endSaves++; if (sum != lastSum) changed = 1 }
     lastSum = sum
 }

@@ -546,7 +546,7 @@ TEST_F(PlayerFolderTest, AListHoldingAValueNoSaveHoldsIsReadFromItsCopyOrWhatIsV
              for (int32_t id = 5; id <= 10; ++id) list.mProfiles.push_back(ProfileRecord{id, more[id - 5]});
          }),
          {"Anna", "Ben", "Cleo", "Dan", "Eve", "Fay"}},
-        {"a player count of -1", saved(folder, 14, 0xFF), {}},
+        {"a player count of -252", saved(folder, 14, 0xFF), all},
         {"two players with one id", with([](TSettingsFileContent& list) { list.mProfiles[1].mId = 1; }), withoutBen},
         {"an id of 0", with([](TSettingsFileContent& list) { list.mProfiles[1].mId = 0; }), withoutBen},
         {"a name of 30,000 bytes", bensName(std::string(30000, 'B')), withoutBen},

@@ -1,18 +1,23 @@
 // The damage count of a real profile: takes the current player's profile of a user folder
 // (one the headless player wrote, say) and loads it as a start does (the player list, then
-// the profile) after every damage of a kind, once with the file's copy whole beside it and
-// once without a copy (as an older build left the folder), and counts how each load ends:
+// the profile) after every damage of a kind, once with the file's copy whole beside it,
+// once without a copy (as an older build left the folder) and, given an earlier save of
+// the same profile, once with that save as the copy (a copy a save behind: what a stop
+// between the file's write and its copy's leaves), and counts how each load ends:
 //   - as saved: the progress read is exactly what the file held before the damage;
+//   - as the earlier save: the progress read is exactly the earlier save's;
 //   - kept aside: the damaged file lies aside and the player starts afresh;
 //   - other progress: anything else (a mend that put back something else).
 // The kinds: every bit of the file flipped (its checksum's too); every byte changed to each
 // of its 255 other values; and every change of two bytes whose checksum difference equals
 // that of one flipped bit of the file (wider damage that passes for a flipped bit). One
 // line per kind and copy; exit code 1 when a load beside a whole copy gave other progress.
-// Run from the build folder (it reads assets/ there); the loads happen in a folder of its
-// own (under /dev/shm where there is one), never in the one given.
+// Run from the build folder: it reads the game's lists (assets/stages.xml, rewards.xml,
+// settings.xml) there, without which no profile reads as saved, and refuses to count
+// (exit code 2) where one is missing or empty. The loads happen in a folder of its own
+// (under /dev/shm where there is one), never in the one given.
 //
-//   km-profile-damage --user-dir DIR [--kinds bit,byte,alias]
+//   km-profile-damage --user-dir DIR [--kinds bit,byte,alias] [--earlier FILE]
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,20 +99,26 @@ struct Change {
 };
 
 struct Counts {
-    long asSaved = 0, keptAside = 0, other = 0;
+    long asSaved = 0, asEarlier = 0, keptAside = 0, other = 0;
 };
+
+// The copy beside the damaged file in each count.
+enum class CopyState { kWhole, kNone, kEarlier };
 
 class Loader {
 public:
-    Loader(std::string folder, std::string name, Bytes original)
-        : mFolder(std::move(folder)), mName(std::move(name)), mOriginal(std::move(original)) {}
+    Loader(std::string folder, std::string name, Bytes original, Bytes earlier)
+        : mFolder(std::move(folder)), mName(std::move(name)), mOriginal(std::move(original)),
+          mEarlier(std::move(earlier)) {}
 
-    // One start on the damaged file, with its copy whole beside it or none.
-    void Load(const Bytes& damaged, bool withCopy, Counts& counts) {
+    // One start on the damaged file, with its copy whole beside it, none, or an earlier save
+    // as its copy.
+    void Load(const Bytes& damaged, CopyState copy, Counts& counts) {
         for (const auto& entry : fs::directory_iterator(mFolder))
             if (entry.path().filename().string().rfind(mName, 0) == 0) fs::remove(entry.path());
         WriteBytes(mFolder + "/" + mName, damaged);
-        if (withCopy) WriteBytes(mFolder + "/" + mName + ".good", mOriginal);
+        if (copy != CopyState::kNone)
+            WriteBytes(mFolder + "/" + mName + ".good", copy == CopyState::kWhole ? mOriginal : mEarlier);
         ResetDamagedFiles();
         ResetProfile();
         // A new log file now and then: it would grow by every load's lines.
@@ -116,8 +127,10 @@ public:
         settings.LoadSettings();
         const bool loaded = settings.LoadProfile();
         const Bytes held = Held();
-        if (held.size() + 4 == mOriginal.size() && std::equal(held.begin(), held.end(), mOriginal.begin() + 4))
+        if (IsFile(held, mOriginal))
             ++counts.asSaved;
+        else if (IsFile(held, mEarlier))
+            ++counts.asEarlier;
         else if (!loaded && HoldsNoProgress() && fs::exists(mFolder + "/" + mName + ".damaged"))
             ++counts.keptAside;
         else
@@ -125,8 +138,13 @@ public:
     }
 
 private:
+    // Whether the profile held is what the file (checksum first) holds.
+    static bool IsFile(const Bytes& held, const Bytes& file) {
+        return held.size() + 4 == file.size() && std::equal(held.begin(), held.end(), file.begin() + 4);
+    }
+
     std::string mFolder, mName;
-    Bytes mOriginal;
+    Bytes mOriginal, mEarlier;
     long mLoads = 0;
 };
 
@@ -141,26 +159,42 @@ uint32_t Difference(size_t fileSize, size_t at, uint8_t by) {
     return Crc32(block.data(), block.size(), 0);
 }
 
-void Print(const char* kind, long changes, bool withCopy, const Counts& counts) {
-    std::printf("%-32s %-12s %8ld changes: %8ld load as saved, %8ld kept aside, %8ld load as other progress\n", kind,
-                withCopy ? "copy whole" : "no copy", changes, counts.asSaved, counts.keptAside, counts.other);
+void Print(const char* kind, long changes, CopyState copy, const Counts& counts) {
+    const char* copyName = copy == CopyState::kWhole  ? "copy whole"
+                           : copy == CopyState::kNone ? "no copy"
+                                                      : "copy behind";
+    std::printf("%-32s %-12s %8ld changes: %8ld load as saved, %8ld as the earlier save, %8ld kept aside, %8ld load "
+                "as other progress\n",
+                kind, copyName, changes, counts.asSaved, counts.asEarlier, counts.keptAside, counts.other);
+}
+
+// The game's lists a profile is read against: without them no level result or reward flag
+// reads back as saved, and every load would count as other progress.
+std::vector<std::string> MissingLists() {
+    std::vector<std::string> missing;
+    if (gStageCatalog.StageCount() == 0) missing.push_back(ResolvePath("stages.xml"));
+    if (gRewardList.empty()) missing.push_back(ResolvePath("rewards.xml"));
+    if (GetMahjongSettingsTable()->PresetCount() == 0) missing.push_back(ResolvePath("settings.xml"));
+    return missing;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string userDir, kinds = "bit,byte,alias";
+    std::string userDir, kinds = "bit,byte,alias", earlierPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--user-dir")
             userDir = argv[i + 1];
         else if (flag == "--kinds")
             kinds = argv[i + 1];
+        else if (flag == "--earlier")
+            earlierPath = argv[i + 1];
         else
             userDir.clear(), i = argc;
     }
     if (userDir.empty() || argc % 2 == 0) {
-        std::fprintf(stderr, "usage: %s --user-dir DIR [--kinds bit,byte,alias]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --user-dir DIR [--kinds bit,byte,alias] [--earlier FILE]\n", argv[0]);
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -180,33 +214,69 @@ int main(int argc, char** argv) {
     if (TiXmlElement* root = LoadXml("rewards.xml")) ReadRewardList(root);
     ReleaseSharedXml();
     InstallProfileProvider();
+    const auto cleanUp = [&scratch] {
+        DeleteRewards();
+        gStageCatalog.Clear();
+        DestroyMahjongSettingsTable();
+        DestroyLog();
+        std::error_code error;
+        fs::remove_all(scratch, error);
+    };
+    const std::vector<std::string> missing = MissingLists();
+    if (!missing.empty()) {
+        std::error_code error;
+        std::fprintf(stderr,
+                     "km-profile-damage: the game's lists are not there (run it from the build folder, as "
+                     "tools/profile-damage.sh does; this is %s):\n",
+                     fs::current_path(error).c_str());
+        for (const std::string& file : missing) std::fprintf(stderr, "  %s missing or empty\n", file.c_str());
+        std::fprintf(stderr, "without them no profile reads as saved: nothing counted\n");
+        cleanUp();
+        return 2;
+    }
 
-    for (const char* name : {"settings.dat", "settings.dat.good"}) fs::copy_file(from + "/" + name, folder + "/" + name);
+    for (const char* name : {"settings.dat", "settings.dat.good"}) {
+        std::error_code error;
+        fs::copy_file(from + "/" + name, folder + "/" + name, error);
+    }
     TMySettings list;
     list.LoadSettings();
-    if (list.GetProfileCount() == 0) {
-        std::fprintf(stderr, "no player in %s\n", from.c_str());
+    if (list.GetCurrentProfile() < 0) {
+        std::fprintf(stderr, "no current player in %s\n", from.c_str());
+        cleanUp();
         return 2;
     }
     const std::string name = "user" + std::to_string(list.Profiles()[static_cast<size_t>(list.GetCurrentProfile())].mId);
     const Bytes original = ReadBytes(from + "/" + name);
     if (original.size() < 8) {
         std::fprintf(stderr, "no profile file %s/%s\n", from.c_str(), name.c_str());
+        cleanUp();
         return 2;
     }
     std::printf("profile %s/%s: %zu bytes\n", from.c_str(), name.c_str(), original.size());
-    Loader loader(folder, name, original);
+    const Bytes earlier = earlierPath.empty() ? Bytes() : ReadBytes(earlierPath);
+    std::vector<CopyState> copies = {CopyState::kWhole, CopyState::kNone};
+    if (earlier.size() >= 8 && earlier != original) {
+        copies.push_back(CopyState::kEarlier);
+        std::printf("earlier save %s: %zu bytes\n", earlierPath.c_str(), earlier.size());
+    } else if (!earlierPath.empty()) {
+        std::fprintf(stderr, "%s is no earlier save of the profile (missing, too short or the same bytes)\n",
+                     earlierPath.c_str());
+        cleanUp();
+        return 2;
+    }
+    Loader loader(folder, name, original, earlier);
     bool otherBesideCopy = false;
     const auto run = [&](const char* kind, const std::vector<std::vector<Change>>& changes) {
-        for (const bool withCopy : {true, false}) {
+        for (const CopyState copy : copies) {
             Counts counts;
             for (const std::vector<Change>& change : changes) {
                 Bytes damaged = original;
                 for (const Change& c : change) damaged[c.at] ^= c.by;
-                loader.Load(damaged, withCopy, counts);
+                loader.Load(damaged, copy, counts);
             }
-            Print(kind, static_cast<long>(changes.size()), withCopy, counts);
-            otherBesideCopy = otherBesideCopy || (withCopy && counts.other > 0);
+            Print(kind, static_cast<long>(changes.size()), copy, counts);
+            otherBesideCopy = otherBesideCopy || (copy == CopyState::kWhole && counts.other > 0);
         }
     };
 
@@ -250,11 +320,6 @@ int main(int argc, char** argv) {
         }
         run("two bytes passing for one bit", changes);
     }
-    DeleteRewards();
-    gStageCatalog.Clear();
-    DestroyMahjongSettingsTable();
-    DestroyLog();
-    std::error_code error;
-    fs::remove_all(scratch, error);
+    cleanUp();
     return otherBesideCopy ? 1 : 0;
 }
