@@ -119,6 +119,9 @@ public:
     // mend gave is the likeliest reading of the file, not a certain one: its reader checks
     // the values before it takes them.
     bool LoadFromFileMendingOneBit(const std::string& path, uint32_t seed);
+    // The same load of a file's bytes held in memory (the checksum's four first): the same
+    // checks and the same mend, without a file.
+    bool LoadFromBytesMendingOneBit(const std::vector<uint8_t>& file, uint32_t seed);
     bool Mended() const { return mMended; }
 
     // Larger files are not saves of this game.
@@ -128,5 +131,9 @@ private:
     // The file's bytes, the checksum's four first when withChecksum; false, the state set,
     // for a missing, unreadable, oversized or short file.
     bool ReadWholeFile(const std::string& path, bool withChecksum, uint32_t& stored, std::vector<uint8_t>& data);
+    // The data of a file read whole, taken as it is when it matches the stored checksum and
+    // with one flipped bit put back when that explains the difference; else false, the
+    // error set.
+    bool TakeMendingOneBit(uint32_t stored, std::vector<uint8_t>& data, uint32_t seed);
     bool mMended = false;
 };
