@@ -10,7 +10,8 @@
 // saved (read from a whole copy, or mended, and written again) or lie aside as it was, with
 // nothing under its name: a mend that put back anything but what was saved fails, and so
 // does any load beside a whole copy that does not give the saved bytes. What was read saves
-// a file that loads back whole.
+// a file that loads back whole. Without a copy, the same bytes read in memory as the one-bit
+// flip tests read them give the same profile as the load.
 // fuzz-dict: binary.dict
 #include <tinyxml.h>
 
@@ -27,6 +28,7 @@
 #include "mahjong/StageCatalog.h"
 #include "progress/Rewards.h"
 #include "progress/UserInfo.h"
+#include "tools/player/ProfileFlips.h"
 
 namespace {
 // The bytes under a logical name; `there` false when nothing is.
@@ -103,6 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (copyWhole ? checksumSees && (now != saved || !kept || aside != file)
                           : mendSaved ? now != saved : there || !kept || aside != file)
                 __builtin_trap();
+        }
+        // Without a copy, the read of the damaged bytes in memory that the one-bit flip
+        // tests go through (tools/player/ProfileFlips.h) comes to what the load from the file
+        // came to: the same values taken, or a fresh profile.
+        if (!withCopy && checksumSees) {
+            const std::string loaded = profileflips::SavedBytes(profile);
+            TUserInfo inMemory;
+            TBufferBin mended;
+            if (mended.LoadFromBytesMendingOneBit(file, 0) && mended.Mended()) inMemory.ReadMendedData(mended);
+            if (profileflips::SavedBytes(inMemory) != loaded) __builtin_trap();
         }
         profile.GetCurrentProgress();
         profile.Save("user:user2");
