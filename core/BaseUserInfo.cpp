@@ -261,6 +261,17 @@ bool TBaseUserInfo::LoadDamaged(const std::string& path, DataRead fileRead) {
     return false;
 }
 
+bool TBaseUserInfo::ReadMendedData(TBaseBuffer& mended) {
+    TBaseUserInfo read(*this);
+    const DataRead got = ReadData(mended, read, true);
+    if (!got.fault.empty()) {
+        if (got.gameBlockRead) OnDamagedFile();
+        return false;
+    }
+    TBaseUserInfo::operator=(read);
+    return mended.AtEnd();
+}
+
 bool TBaseUserInfo::Save(const std::string& path) {
     TBufferBin buffer;
     buffer.WriteInt(kProfileFileHeader);

@@ -57,6 +57,12 @@ public:
     // missing, damaged or a save behind). A file that is there but cannot be read is left
     // as it is and never saved over.
     virtual bool Load(const std::string& path);
+    // Load's read of a damaged file with no whole copy beside it, from its data as its
+    // checksum mended it in memory (TBufferBin::LoadFromBytesMendingOneBit): the values are
+    // read and checked as a mended file's and taken when they pass (true when the data ends
+    // with the last field); else the game's block starts afresh. Nothing is written, kept
+    // aside or logged: the tests read each one-bit flip of a profile through here.
+    bool ReadMendedData(TBaseBuffer& mended);
     // Writes the file through a temporary file renamed into place, then its copy the same
     // way, each only when its bytes would change (a file that holds them already is left as
     // it is); false when the file could not be written (the old file then stays whole, and

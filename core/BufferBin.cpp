@@ -345,6 +345,23 @@ bool TBufferBin::LoadFromFileMendingOneBit(const std::string& path, uint32_t see
     uint32_t stored = 0;
     std::vector<uint8_t> data;
     if (!ReadWholeFile(path, true, stored, data)) return false;
+    return TakeMendingOneBit(stored, data, seed);
+}
+
+bool TBufferBin::LoadFromBytesMendingOneBit(const std::vector<uint8_t>& file, uint32_t seed) {
+    Clear();
+    mUnreadable = mMended = false;
+    mLoadError = 0;
+    // Too short for its checksum, or larger than any save: damaged, as such a file is.
+    mError = file.size() < 4 || file.size() > static_cast<size_t>(kMaxFileSize);
+    if (mError) return false;
+    const uint32_t stored =
+        uint32_t(file[0]) | uint32_t(file[1]) << 8 | uint32_t(file[2]) << 16 | uint32_t(file[3]) << 24;
+    std::vector<uint8_t> data(file.begin() + 4, file.end());
+    return TakeMendingOneBit(stored, data, seed);
+}
+
+bool TBufferBin::TakeMendingOneBit(uint32_t stored, std::vector<uint8_t>& data, uint32_t seed) {
     if (Crc32(data.data(), data.size(), seed) != stored) {
         if (!RestoreOneFlippedBit(data, stored, seed)) {
             mError = true;

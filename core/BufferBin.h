@@ -129,6 +129,9 @@ public:
     // replaced it.
     enum class SaveResult { kWritten, kUnchanged, kFailed };
     SaveResult SaveIfChanged(const std::string& path, uint32_t seed);
+    // The same load of a file's bytes held in memory (the checksum's four first): the same
+    // checks and the same mend, without a file.
+    bool LoadFromBytesMendingOneBit(const std::vector<uint8_t>& file, uint32_t seed);
     bool Mended() const { return mMended; }
     // The loads from here on read only a plain file of the folder's own (TFile::OpenOwnFile),
     // as a copy kept beside another file is read: a symbolic link or a second name of another
@@ -144,6 +147,10 @@ private:
     // The file's bytes, the checksum's four first when withChecksum; false, the state set,
     // for a missing, unreadable, oversized or short file.
     bool ReadWholeFile(const std::string& path, bool withChecksum, uint32_t& stored, std::vector<uint8_t>& data);
+    // The data of a file read whole, taken as it is when it matches the stored checksum and
+    // with one flipped bit put back when that explains the difference; else false, the
+    // error set.
+    bool TakeMendingOneBit(uint32_t stored, std::vector<uint8_t>& data, uint32_t seed);
     bool mMended = false;
     bool mOwnFileOnly = false;
     std::string mPassedOver;

@@ -9,12 +9,38 @@
 # once more alone, in a process of its own, and marked with what that run showed: "fails
 # alone too" (the test fails by itself) or "passes alone" (it fails only after the tests
 # before it: something they leave behind). The script fails either way.
-# Usage: tools/test-binaries.sh [-j JOBS] [BUILD_DIR]   (default: every core, build-tests)
+# --leave-out PATTERN (a GoogleTest filter pattern, as many as wanted) leaves the tests it
+# names out of every binary's run, for tests that another pass runs already.
+# Usage: tools/test-binaries.sh [-j JOBS] [--leave-out PATTERN]... [BUILD_DIR]
+#   (default: every core, build-tests; -j3 and -j 3 alike, anywhere among the arguments)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+usage() {
+    echo "test-binaries: $1" >&2
+    echo "usage: tools/test-binaries.sh [-j JOBS] [--leave-out PATTERN]... [BUILD_DIR]" >&2
+    exit 2
+}
 jobs=$(nproc)
-if [ "${1:-}" = -j ]; then jobs=$2; shift 2; fi
-build=${1:-build-tests}
+build=""
+left_out=""
+while [ $# -gt 0 ]; do
+    case $1 in
+        -j | --leave-out)
+            [ $# -ge 2 ] || usage "$1 wants a value"
+            if [ "$1" = -j ]; then jobs=$2; else left_out+=${left_out:+:}$2; fi
+            shift 2
+            ;;
+        -j*) jobs=${1#-j} && shift ;;
+        -*) usage "unknown option $1" ;;
+        *)
+            [ -z "$build" ] || usage "one build folder only ($build, $1)"
+            build=$1 && shift
+            ;;
+    esac
+done
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || usage "-j wants a number of jobs above 0, not \"$jobs\""
+cd "$(dirname "$0")/.."
+build=${build:-build-tests}
+[ -d "$build" ] || usage "no build folder $build"
 build=$(cd "$build" && pwd)
 logs=$build/test-binaries
 rm -rf "$logs"
@@ -29,12 +55,12 @@ while IFS= read -r path; do binaries+=("$path"); done < <(
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run_one() {
-    local binary=$1 build=$2 logs=$3
+    local binary=$1 build=$2 logs=$3 left_out=$4
     local name log start status=0
     name=$(basename "$binary")
     log=$logs/$name.log
     start=$(date +%s)
-    (cd "$build" && "$binary" >"$log" 2>&1) || status=$?
+    (cd "$build" && "$binary" ${left_out:+"--gtest_filter=-$left_out"} >"$log" 2>&1) || status=$?
     local seconds=$(($(date +%s) - start))
     local passed
     passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -n 1)
@@ -83,8 +109,9 @@ run_one() {
 export -f run_one
 
 status=0
-printf '%s\n' "${binaries[@]}" | xargs -d '\n' -P "$jobs" -I{} bash -c 'run_one "$1" "$2" "$3"' _ {} "$build" "$logs" ||
-    status=1
+echo "test-binaries: ${#binaries[@]} binaries, $jobs at a time${left_out:+, leaving out $left_out}"
+printf '%s\n' "${binaries[@]}" | xargs -d '\n' -P "$jobs" -I{} bash -c 'run_one "$1" "$2" "$3" "$4"' _ {} "$build" "$logs" \
+    "$left_out" || status=1
 [ "$status" -eq 0 ] && echo "test-binaries: ${#binaries[@]} binaries, every test passed run whole"
 [ "$status" -eq 0 ] || echo "test-binaries: tests failed run whole, each marked above as failing alone too or passing alone"
 exit $status

@@ -1443,8 +1443,12 @@ class RandomPlayerSaves : public RandomPlayerTest {};
 
 // Every profile the game saves while the random player plays (at each level's start and end)
 // loads as it was saved after any one flipped bit of it: whatever the player did, the values
-// saved are ones the profile's checks take. A few seeds of each game type play here;
-// KM_RANDOM_PLAYER_SAVE_SEEDS asks for another count (from KM_RANDOM_PLAYER_FIRST).
+// saved are ones the profile's checks take. Each flip is read in memory as a start reads it
+// (the mend by the checksum, then every field and its checks); a few of each profile are
+// loaded from files as well, the mended file and its copy written (ProfileFlips.h). A few
+// seeds of each game type play here; KM_RANDOM_PLAYER_SAVE_SEEDS asks for another count
+// (from KM_RANDOM_PLAYER_FIRST). tools/test.sh runs these under CTest alone, not again in
+// test_board's whole run.
 TEST_P(RandomPlayerSaves, LoadAsSavedAfterAnyOneFlippedBit) {
     const uint32_t first = EnvNumber("KM_RANDOM_PLAYER_FIRST", 1);
     const uint32_t count = EnvNumber("KM_RANDOM_PLAYER_SAVE_SEEDS", 3);

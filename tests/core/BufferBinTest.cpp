@@ -469,35 +469,46 @@ TEST(BufferBin, AFileThereThatCannotBeReadIsNeitherMissingNorReplaced) {
 }
 
 // The mending load puts back any one flipped bit of a file, its checksum's included, and
-// nothing more.
+// nothing more; its form for a file's bytes held in memory does the same.
 TEST(BufferBin, TheMendingLoadPutsBackOneFlippedBitOfTheFile) {
     UseGameIdentity();
     TBufferBin saved;
     for (int i = 0; i < 300; ++i) saved.PutByte(static_cast<uint8_t>(i * 7));
     ASSERT_TRUE(saved.SaveToFile("user:m.dat", true, 0));
     const std::string good = ReadFile(UserFile("m.dat"));
-    TBufferBin buffer;
-    ASSERT_TRUE(buffer.LoadFromFileMendingOneBit("user:m.dat", 0));
+    TBufferBin buffer, fromBytes;
+    // Loads the file both ways; both must come to the same.
+    const auto load = [&](const std::string& file, const std::string& what) {
+        EXPECT_TRUE(WriteFile(UserFile("m.dat"), file));
+        const bool loaded = buffer.LoadFromFileMendingOneBit("user:m.dat", 0);
+        EXPECT_EQ(fromBytes.LoadFromBytesMendingOneBit(std::vector<uint8_t>(file.begin(), file.end()), 0), loaded)
+            << what;
+        EXPECT_EQ(fromBytes.Mended(), buffer.Mended()) << what;
+        EXPECT_EQ(fromBytes.HasError(), buffer.HasError()) << what;
+        EXPECT_EQ(fromBytes.Bytes(), buffer.Bytes()) << what;
+        EXPECT_EQ(ReadFile(UserFile("m.dat")), file) << what;  // loading never touches the file
+        return loaded;
+    };
+    ASSERT_TRUE(load(good, "the saved file"));
     EXPECT_FALSE(buffer.Mended());
     for (size_t at = 0; at < good.size(); ++at)
         for (const int change : {0x01, 0x80, 0x5A}) {
             const bool oneBit = (change & (change - 1)) == 0;
             std::string damaged = good;
             damaged[at] = static_cast<char>(damaged[at] ^ change);
-            ASSERT_TRUE(WriteFile(UserFile("m.dat"), damaged));
-            ASSERT_EQ(buffer.LoadFromFileMendingOneBit("user:m.dat", 0), oneBit) << "byte " << at << " " << change;
-            EXPECT_EQ(buffer.Mended(), oneBit) << "byte " << at;
-            EXPECT_EQ(buffer.HasError(), !oneBit) << "byte " << at;
-            EXPECT_EQ(buffer.Bytes(), oneBit ? saved.Bytes() : std::vector<uint8_t>()) << "byte " << at;
-            EXPECT_EQ(ReadFile(UserFile("m.dat")), damaged);  // loading never touches the file
+            const std::string what = "byte " + std::to_string(at) + " ^ " + std::to_string(change);
+            ASSERT_EQ(load(damaged, what), oneBit) << what;
+            EXPECT_EQ(buffer.Mended(), oneBit) << what;
+            EXPECT_EQ(buffer.HasError(), !oneBit) << what;
+            EXPECT_EQ(buffer.Bytes(), oneBit ? saved.Bytes() : std::vector<uint8_t>()) << what;
         }
     std::string twice = good;
     twice[10] ^= 1;
     twice[200] ^= 1;
-    ASSERT_TRUE(WriteFile(UserFile("m.dat"), twice));
-    EXPECT_FALSE(buffer.LoadFromFileMendingOneBit("user:m.dat", 0));
+    EXPECT_FALSE(load(twice, "two bits flipped"));
     EXPECT_TRUE(buffer.HasError());
     EXPECT_EQ(buffer.Size(), 0u);
-    ASSERT_TRUE(WriteFile(UserFile("m.dat"), good.substr(0, 100)));
-    EXPECT_FALSE(buffer.LoadFromFileMendingOneBit("user:m.dat", 0));
+    EXPECT_FALSE(load(good.substr(0, 100), "cut short"));
+    EXPECT_FALSE(load(good.substr(0, 3), "shorter than its checksum"));
+    EXPECT_TRUE(fromBytes.HasError());
 }

@@ -17,6 +17,8 @@
 // file is taken away before the load, as a disk or a hand may: the copy must then be read
 // and its bytes written under the name when it is whole, and nothing written there
 // otherwise. What was read saves a file that loads back whole.
+// Without a copy, the same bytes read in memory as the one-bit flip tests read them give
+// the same profile as the load.
 // fuzz-dict: binary.dict
 #include <tinyxml.h>
 
@@ -33,6 +35,7 @@
 #include "mahjong/StageCatalog.h"
 #include "progress/Rewards.h"
 #include "progress/UserInfo.h"
+#include "tools/player/ProfileFlips.h"
 
 namespace {
 // The bytes under a logical name; `there` false when nothing is.
@@ -123,6 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 : mendSaved ? now != saved
                             : there || !kept || aside != file)
                 __builtin_trap();
+        }
+        // Without a copy, the read of the damaged bytes in memory that the one-bit flip
+        // tests go through (tools/player/ProfileFlips.h) comes to what the load from the file
+        // came to: the same values taken, or a fresh profile.
+        if (!withCopy && checksumSees) {
+            const std::string loaded = profileflips::SavedBytes(profile);
+            TUserInfo inMemory;
+            TBufferBin mended;
+            if (mended.LoadFromBytesMendingOneBit(file, 0) && mended.Mended()) inMemory.ReadMendedData(mended);
+            if (profileflips::SavedBytes(inMemory) != loaded) __builtin_trap();
         }
         profile.GetCurrentProgress();
         profile.Save("user:user2");

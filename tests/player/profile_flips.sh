@@ -4,7 +4,8 @@
 # once with the developer keys (replays end in their first second and keep a time of 0),
 # five of them without a hint or a shuffle (their rewards granted), and a level played a
 # few pairs on and left for the main menu; then each one-bit flip of every file it saved
-# is loaded as a start loads a profile.
+# is read as a start reads a damaged profile (in memory, a few of each from files:
+# tools/player/ProfileFlips.h).
 set -u
 source "$(dirname "$0")/common.bash"
 saves="$data/saves"

@@ -2,7 +2,9 @@
 # tools/test-binaries.sh on a made-up build folder whose test binaries are stand-ins that
 # print as GoogleTest does: each test that fails run whole (or the test a binary stops in)
 # is run once more alone and marked with what that run showed; a binary failing outside
-# every test shows the end of its log; the script fails whenever a binary failed.
+# every test shows the end of its log; the script fails whenever a binary failed. -j is
+# taken in each spelling and place and runs that many binaries at once; --leave-out leaves
+# tests out of the whole runs; a wrong argument stops the script before any binary runs.
 # Usage: test_binaries.sh TEST_BINARIES_SCRIPT
 set -uo pipefail
 script="$1"
@@ -11,10 +13,17 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 mkdir -p "$work/build/tests"
-# stand_in NAME: a binary that runs the tests listed in WHOLE ("name:ok|fail|crash ...")
-# when run whole, and those in ALONE when a filter names one of them, as GoogleTest prints.
+# stand_in [-C BUILD] NAME WHOLE ALONE [END]: a binary that runs the tests listed in WHOLE
+# ("name:ok|fail|crash|meet ...") when run whole, those of them a negative filter
+# ("-PATTERN:PATTERN") leaves, and those in ALONE when a filter names one of them, as
+# GoogleTest prints. A "meet" test passes once $MEET holds a file of each of $MEET_COUNT
+# such tests (each leaves one there), and fails when they have not all run at once within
+# 10 s.
 stand_in() {
-    local file="$work/build/tests/$1"
+    local build="$work/build"
+    if [ "$1" = -C ]; then build=$2 && shift 2; fi
+    mkdir -p "$build/tests"
+    local file="$build/tests/$1"
     shift
     {
         echo '#!/usr/bin/env bash'
@@ -24,7 +33,16 @@ tests=$WHOLE
 if [ -n "${1:-}" ]; then
     filter=${1#--gtest_filter=}
     tests=""
-    for entry in $ALONE; do [ "${entry%%:*}" = "$filter" ] && tests=$entry; done
+    if [ "${filter#-}" != "$filter" ]; then
+        IFS=: read -ra patterns <<<"${filter#-}"
+        for entry in $WHOLE; do
+            kept=$entry
+            for pattern in "${patterns[@]}"; do [[ ${entry%%:*} == $pattern ]] && kept=""; done
+            tests+=${kept:+ $kept}
+        done
+    else
+        for entry in $ALONE; do [ "${entry%%:*}" = "$filter" ] && tests=$entry; done
+    fi
 fi
 count=0
 for entry in $tests; do count=$((count + 1)); done
@@ -37,6 +55,16 @@ for entry in $tests; do
         ok) echo "[       OK ] $name (1 ms)" ;;
         fail) echo "[  FAILED  ] $name, where GetParam() = 2 (3 ms)"; failed=$((failed + 1)) ;;
         crash) echo "AddressSanitizer: SEGV"; exit 134 ;;
+        meet)
+            touch "$MEET/$name"
+            for ((wait = 0; wait < 1000; wait++)); do
+                [ "$(find "$MEET" -type f | wc -l)" -ge "$MEET_COUNT" ] && break
+                sleep 0.01
+            done
+            if [ "$wait" -lt 1000 ]; then echo "[       OK ] $name (1 ms)"; else
+                echo "[  FAILED  ] $name (10000 ms)"; failed=$((failed + 1))
+            fi
+            ;;
     esac
 done
 echo "[==========] $count tests from 1 test suite ran. (5 ms total)"
@@ -75,3 +103,44 @@ if grep -q "A.First\|B.Never\|C.First:\|cannot be run alone" <<<"$out"; then
 fi
 
 [ "$failures" -eq 0 ] || { echo "$out"; echo "$failures case(s) failed"; exit 1; }
+
+# -j in each spelling and place, with one processor reported (a stand-in nproc): three
+# binaries whose tests pass only while all three run at once.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho 1\n' >"$work/bin/nproc"
+chmod +x "$work/bin/nproc"
+for name in one two three; do stand_in -C "$work/meet" "test_$name" "M.$name:meet" ""; done
+stand_in -C "$work/meet" test_costly "E.Kept:ok E.Costly:fail E.Also:fail" ""
+export MEET_COUNT=3
+runs=0
+for args in "-j3 $work/meet" "-j 3 $work/meet" "$work/meet -j 3" "$work/meet -j3"; do
+    runs=$((runs + 1))
+    export MEET="$work/met-$runs"
+    mkdir -p "$MEET"
+    # shellcheck disable=SC2086  # the arguments are split as a shell would split them
+    out=$(PATH="$work/bin:$PATH" bash "$script" $args --leave-out 'E.Cost*' --leave-out E.Also 2>&1)
+    rc=$?
+    if [ "$rc" -ne 0 ] || ! grep -qF "4 binaries, 3 at a time" <<<"$out" ||
+        ! grep -qF "ok test_costly: 1 tests passed whole" <<<"$out"; then
+        echo "FAIL $args: not three binaries at a time, or the tests left out ran (status $rc)"
+        echo "$out"
+        failures=$((failures + 1))
+    else
+        echo "ok   $args"
+    fi
+done
+
+# A wrong argument stops the script before any binary runs.
+for args in "-j" "-jx" "-j 0" "-j3 --leave-out" "--jobs 3" "$work/meet $work/meet"; do
+    # shellcheck disable=SC2086
+    out=$(bash "$script" $args 2>&1)
+    rc=$?
+    if [ "$rc" -eq 2 ] && grep -q "^usage:" <<<"$out" && ! grep -q "^ok \|^!! " <<<"$out"; then
+        echo "ok   refused: $args"
+    else
+        echo "FAIL not refused (status $rc): $args"
+        echo "$out"
+        failures=$((failures + 1))
+    fi
+done
+[ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

@@ -1,8 +1,11 @@
-// Every one-bit flip of a profile file the game saved, each loaded as a start loads it. A
+// Every one-bit flip of a profile file the game saved, each read as a start reads it. A
 // flip loads as saved when the profile it gives, written as its save writes it, is the
-// saved file byte for byte (the one bit put back, and every value of it taken). The stage and reward lists
-// must be those the file was saved with. Used by the headless player's --check-flips and by
-// the tests that collect the profiles a run saves.
+// saved file byte for byte (the one bit put back, and every value of it taken). Each flip is
+// read in memory, through the mend and the checks a start's load of a damaged profile with
+// no whole copy beside it goes through; a few of them are also loaded from a file, as a
+// start loads it, writing the mended file again in its place and its copy beside it. The
+// stage and reward lists must be those the file was saved with. Used by the headless
+// player's --check-flips and by the tests that collect the profiles a run saves.
 #pragma once
 
 #include <stdlib.h>
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/BufferBin.h"
 #include "core/DamagedFiles.h"
@@ -82,43 +86,69 @@ inline std::string SavedBytes(const TBaseUserInfo& profile) {
     return bytes;
 }
 
-// Loads each flip of `saved` into the game's profile, which is left fresh at the end, from
-// a scratch data folder of its own.
-inline FlipCount LoadEveryOneBitFlip(const std::string& saved) {
-    FlipCount count;
+inline std::string FlipBit(std::string bytes, size_t bit) {
+    bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
+    return bytes;
+}
+
+inline std::string DescribeBit(size_t bit) {
+    return "bit " + std::to_string(bit % 8) + " of byte " + std::to_string(bit / 8);
+}
+
+// One flip of `saved` in the game's profile as a start reads it, without a file (the data
+// mended by its checksum in memory, then read and checked as a mended file's); true when
+// it loads as saved.
+inline bool ReadsAsSaved(const std::string& saved, size_t bit) {
+    const std::string flipped = FlipBit(saved, bit);
+    // A fresh profile, as a start has it.
+    GetUserInfo()->OnDamagedFile();
+    TBufferBin mended;
+    return mended.LoadFromBytesMendingOneBit(std::vector<uint8_t>(flipped.begin(), flipped.end()), 0) &&
+           mended.Mended() && GetUserInfo()->ReadMendedData(mended) && SavedBytes(*GetUserInfo()) == saved;
+}
+
+// One flip of `saved` loaded into the game's profile as a start loads it, from a file in a
+// scratch data folder holding it alone: empty when it loads as saved and the file is
+// written again in its place with the saved bytes, its copy beside it holds them too and
+// the damaged file is kept aside; else what went wrong.
+inline std::string LoadsAsSavedFromFile(const std::string& saved, size_t bit) {
     ScratchDataHome home;
-    // Its files are removed after each flip: never those of another folder.
-    if (!home.Made()) {
-        count.firstMiss = "no scratch folder";
-        return count;
-    }
+    if (!home.Made()) return "no scratch folder";
+    const std::string flipped = FlipBit(saved, bit);
     const std::string scratch = "user:user1";
     const std::string path = ResolvePath(scratch);
-    for (size_t bit = 0; bit < saved.size() * 8; ++bit) {
-        std::string flipped = saved;
-        flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(flipped.data(), static_cast<std::streamsize>(flipped.size()));
-        }
-        // A fresh profile, as a start has it; what the flip reads is told to no one.
-        GetUserInfo()->OnDamagedFile();
-        bool same = false;
-        {
-            TDamagedFileGathering quiet;
-            same = GetUserInfo()->Load(scratch) && SavedBytes(*GetUserInfo()) == saved;
-        }
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(flipped.data(), static_cast<std::streamsize>(flipped.size()));
+    }
+    GetUserInfo()->OnDamagedFile();
+    bool loaded = false;
+    {
+        // What the flip reads is told to no one.
+        TDamagedFileGathering quiet;
+        loaded = GetUserInfo()->Load(scratch);
+    }
+    ResetDamagedFiles();
+    if (!loaded || SavedBytes(*GetUserInfo()) != saved) return "it did not load as saved";
+    if (ReadWhole(path) != saved) return "the file was not written again as saved";
+    if (ReadWhole(ResolvePath(ProfileCopyName(scratch))) != saved) return "its copy does not hold the saved bytes";
+    if (ReadWhole(path + ".damaged") != flipped) return "the damaged file was not kept aside";
+    return std::string();
+}
+
+// Reads each flip of `saved` into the game's profile, which is left fresh at the end; the
+// checksum's first bit and the data's first and last are loaded from files as well.
+inline FlipCount LoadEveryOneBitFlip(const std::string& saved) {
+    FlipCount count;
+    const size_t bits = saved.size() * 8;
+    for (size_t bit = 0; bit < bits; ++bit) {
+        std::string miss = ReadsAsSaved(saved, bit) ? std::string() : "it did not read as saved";
+        if (miss.empty() && (bit == 0 || bit == 32 || bit == bits - 1)) miss = LoadsAsSavedFromFile(saved, bit);
         ++count.flips;
-        if (same)
+        if (miss.empty())
             ++count.loadedAsSaved;
         else if (count.firstMiss.empty())
-            count.firstMiss = "bit " + std::to_string(bit % 8) + " of byte " + std::to_string(bit / 8);
-        // Each flip is loaded from a folder holding it alone (no damaged file kept aside, no
-        // other copy of the profile).
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(GetPlatform()->GetUserFolder(), error))
-            std::filesystem::remove_all(entry.path(), error);
-        ResetDamagedFiles();
+            count.firstMiss = DescribeBit(bit) + ": " + miss;
     }
     GetUserInfo()->OnDamagedFile();
     return count;
