@@ -1343,14 +1343,20 @@ uint32_t EnvNumber(const char* name, uint32_t fallback) {
     return text && std::atoi(text) > 0 ? static_cast<uint32_t>(std::atoi(text)) : fallback;
 }
 
+// The seeds a run plays: from KM_RANDOM_PLAYER_FIRST, as many as KM_RANDOM_PLAYER_SEEDS asks
+// for, else the count given.
+std::vector<uint32_t> SeedsToPlay(uint32_t countHere) {
+    const uint32_t first = EnvNumber("KM_RANDOM_PLAYER_FIRST", 1);
+    const uint32_t count = EnvNumber("KM_RANDOM_PLAYER_SEEDS", countHere);
+    std::vector<uint32_t> seeds;
+    for (uint32_t s = first; s < first + count; ++s) seeds.push_back(s);
+    return seeds;
+}
+
 }  // namespace
 
 TEST_P(RandomPlayerTest, NothingPlayedBreaksTheBoard) {
-    const uint32_t first = EnvNumber("KM_RANDOM_PLAYER_FIRST", 1);
-    const uint32_t count = EnvNumber("KM_RANDOM_PLAYER_SEEDS", GetParam().seedsHere);
-    std::vector<uint32_t> seeds;
-    for (uint32_t s = first; s < first + count; ++s) seeds.push_back(s);
-    EXPECT_GT(PlaySeeds(seeds), 0) << "no pair was taken to hold to the rule";
+    EXPECT_GT(PlaySeeds(SeedsToPlay(GetParam().seedsHere)), 0) << "no pair was taken to hold to the rule";
 }
 
 namespace {
@@ -1679,11 +1685,7 @@ TEST(RandomPlayerMadeUpLayouts, CoverEveryRowOfTheGameTypeTable) {
 }
 
 TEST_P(MadeUpLayouts, NothingPlayedBreaksTheBoard) {
-    const uint32_t first = EnvNumber("KM_RANDOM_PLAYER_FIRST", 1);
-    const uint32_t count = EnvNumber("KM_RANDOM_PLAYER_SEEDS", GetParam().seedsHere);
-    std::vector<uint32_t> seeds;
-    for (uint32_t s = first; s < first + count; ++s) seeds.push_back(s);
-    EXPECT_GT(PlaySeeds(seeds), 0) << "no pair was taken to hold to the rule";
+    EXPECT_GT(PlaySeeds(SeedsToPlay(GetParam().seedsHere)), 0) << "no pair was taken to hold to the rule";
 }
 
 INSTANTIATE_TEST_SUITE_P(MadeUp, MadeUpLayouts, ::testing::ValuesIn(MadeUpGameTypes()), GameTypeName);
