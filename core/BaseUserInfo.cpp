@@ -73,8 +73,10 @@ void KeepCopyInStep(const std::string& path, TBaseBuffer& whole) {
 }
 
 // Whether the copy's data are those of the same save as the damaged file's: the checksum the
-// file stores, or the checksum of the data it holds, is the copy's. (A file with neither, cut
-// within its checksum or zero-filled, cannot be matched.)
+// file stores, or the checksum of the data it holds, is the copy's, or the stored one differs
+// from the copy's in one byte alone: the damage reached the checksum too (the checksums of two
+// different saves share three of their four bytes about once in four million). A file with
+// none of these, cut within its checksum or zero-filled, cannot be matched.
 bool SameSave(const std::string& path, const TBaseBuffer& copyData) {
     TBufferBin raw;
     if (!raw.LoadFromFile(path, false, 0) || raw.Size() < 4) return false;
@@ -82,7 +84,9 @@ bool SameSave(const std::string& path, const TBaseBuffer& copyData) {
     const uint32_t copy = copyData.Checksum(0);
     const uint32_t stored = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
                             uint32_t(bytes[3]) << 24;
-    return stored == copy || Crc32(bytes.data() + 4, bytes.size() - 4, 0) == copy;
+    int bytesDiffering = 0;
+    for (int shift = 0; shift < 32; shift += 8) bytesDiffering += ((stored ^ copy) >> shift & 0xFF) != 0;
+    return bytesDiffering <= 1 || Crc32(bytes.data() + 4, bytes.size() - 4, 0) == copy;
 }
 }  // namespace
 

@@ -10,10 +10,10 @@
 // saved (read from a whole copy, or mended, and written again) or lie aside as it was, with
 // nothing under its name: a mend that put back anything but what was saved fails, and so
 // does any load beside a whole copy, matched with the file as the same save (its stored
-// checksum, or that of its data, is the copy's), that does not give the saved bytes. Beside
-// a copy it cannot be matched with (both changes in the file, one of them in its checksum)
-// the one-bit mend comes first, and may give other progress when the two changes pass for
-// one flipped bit: then only a whole file is asked for. With bit 3 set too (and a copy) the
+// checksum differs from the copy's in one byte at most, or that of its data is the copy's),
+// that does not give the saved bytes. Beside a copy it cannot be matched with the one-bit
+// mend comes first, and may give other progress when the changes pass for one flipped bit:
+// then only a whole file is asked for. With bit 3 set too (and a copy) the
 // file is taken away before the load, as a disk or a hand may: the copy must then be read
 // and its bytes written under the name when it is whole, and nothing written there
 // otherwise. What was read saves a file that loads back whole.
@@ -74,10 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t stored =
         file.size() < 4 ? 0 : uint32_t(file[0]) | uint32_t(file[1]) << 8 | uint32_t(file[2]) << 16 | uint32_t(file[3]) << 24;
     const bool checksumSees = file.size() < 4 || Crc32(file.data() + 4, file.size() - 4, 0) != stored;
-    // Whether the file can be matched with the copy (the bytes saved) as the same save.
+    // Whether the file can be matched with the copy (the bytes saved) as the same save: its
+    // stored checksum differs from the copy's in one byte at most, or its data's is the copy's.
     const uint32_t savedChecksum = saved.size() < 4 ? 0 : Crc32(saved.data() + 4, saved.size() - 4, 0);
+    int checksumBytesDiffering = 0;
+    for (int shift = 0; shift < 32; shift += 8) checksumBytesDiffering += ((stored ^ savedChecksum) >> shift & 0xFF) != 0;
     const bool matched = file.size() >= 4 && saved.size() >= 4 &&
-                         (stored == savedChecksum || Crc32(file.data() + 4, file.size() - 4, 0) == savedChecksum);
+                         (checksumBytesDiffering <= 1 || Crc32(file.data() + 4, file.size() - 4, 0) == savedChecksum);
     const std::string path = input.Write("user:user1", file.data(), file.size());
     const bool fileMissing = withCopy && (form & 8);
     if (TiXmlElement* root = LoadXml("rewards.xml")) ReadRewardList(root);

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,42 @@ protected:
     }
 };
 
+// Files with one byte of the stored checksum and one byte of the data changed whose
+// checksums then differ as one flipped bit of the data makes them differ: the one-bit mend
+// reads each as other progress. Found through the checksum's linearity: the difference a
+// change makes does not depend on the rest of the data.
+std::vector<std::string> ChecksumAndDataChangesThatPassForOneBit(const std::string& file) {
+    const std::vector<uint8_t> data(file.begin() + 4, file.end());
+    const uint32_t crc = Crc32(data.data(), data.size(), 0);
+    const auto difference = [&](size_t at, uint8_t change) {
+        std::vector<uint8_t> changed = data;
+        changed[at] ^= change;
+        return Crc32(changed.data(), changed.size(), 0) ^ crc;
+    };
+    std::map<uint32_t, std::pair<size_t, uint8_t>> byteChanges;
+    for (size_t at = 0; at < data.size(); ++at)
+        for (int change = 1; change < 256; ++change)
+            byteChanges[difference(at, static_cast<uint8_t>(change))] = {at, static_cast<uint8_t>(change)};
+    std::vector<std::string> found;
+    for (size_t at = 0; at < data.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            const uint32_t flip = difference(at, static_cast<uint8_t>(1 << bit));
+            for (int checksumByte = 0; checksumByte < 4; ++checksumByte) {
+                for (uint32_t change = 1; change < 256; ++change) {
+                    const uint32_t stored = change << (8 * checksumByte);
+                    const auto hit = byteChanges.find(stored ^ flip);
+                    if (hit == byteChanges.end()) continue;
+                    std::string damaged = file;
+                    damaged[static_cast<size_t>(checksumByte)] ^= static_cast<char>(change);
+                    damaged[4 + hit->second.first] ^= static_cast<char>(hit->second.second);
+                    found.push_back(damaged);
+                }
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 // With its copy whole beside it, every damage of the file (a bit or a byte changed anywhere,
@@ -123,8 +160,8 @@ protected:
 // bytes written in its place, the damaged file kept aside as it was, the copy untouched,
 // and the player told that the progress came from the copy and where the damaged file lies.
 // Where the damage leaves nothing to match the copy with as the same save (the stored
-// checksum cut or zeroed, or one made to match other data), the player is told that the
-// copy may hold an earlier save.
+// checksum cut, or zeroed or changed in more than one byte, or one made to match other
+// data), the player is told that the copy may hold an earlier save.
 TEST_F(ProfileFilesTest, EveryDamageOfAFileWithItsCopyWholeLoadsExactlyAsSaved) {
     ASSERT_TRUE(StartWith(mOriginal, Copy::kWhole));
     ASSERT_TRUE(HoldsAsSaved());
@@ -140,9 +177,15 @@ TEST_F(ProfileFilesTest, EveryDamageOfAFileWithItsCopyWholeLoadsExactlyAsSaved) 
         damages.push_back({"cut to " + std::to_string(i), mOriginal.substr(0, i), i >= 4});
         std::string zeroed = mOriginal;
         for (size_t j = i; j < zeroed.size(); ++j) zeroed[j] = '\0';
-        damages.push_back({"zeros from " + std::to_string(i), zeroed, i >= 4});
+        damages.push_back({"zeros from " + std::to_string(i), zeroed, i >= 3});
     }
     for (const char* name : {"user1-a", "user1-b", "user1-c"}) damages.push_back({name, Fixture(name)});
+    // A change of the stored checksum beside one of the data: the checksum, changed in one of
+    // its bytes, is still known for the copy's.
+    const std::vector<std::string> passForOneBit = ChecksumAndDataChangesThatPassForOneBit(mOriginal);
+    EXPECT_GT(passForOneBit.size(), 20u);
+    for (size_t i = 0; i < passForOneBit.size(); ++i)
+        damages.push_back({"checksum and data changed as one bit, " + std::to_string(i), passForOneBit[i]});
     damages.push_back({"stars 4, checksum matching", WithInt(mOriginal, 86 + 8, 4), false});
     damages.push_back({"score -510, checksum matching", WithInt(mOriginal, 56, -510), false});
     damages.push_back({"a header of 999, checksum matching", WithInt(mOriginal, 4, 999), false});
