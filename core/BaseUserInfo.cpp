@@ -72,18 +72,16 @@ void KeepCopyInStep(const std::string& path, TBaseBuffer& whole) {
         GetLog()->Write("profile copy %s written again from %s", ResolvePath(copy).c_str(), ResolvePath(path).c_str());
 }
 
-// Whether the copy's data are those of the same save as the damaged file's: the checksum the
-// file stores, or the checksum of the data it holds, is the copy's, or the stored one differs
-// from the copy's in one byte alone: the damage reached the checksum too (the checksums of two
-// different saves share three of their four bytes about once in four million). A file with
-// none of these, cut within its checksum or zero-filled, cannot be matched.
-bool SameSave(const std::string& path, const TBaseBuffer& copyData) {
-    TBufferBin raw;
-    if (!raw.LoadFromFile(path, false, 0) || raw.Size() < 4) return false;
-    const std::vector<uint8_t>& bytes = raw.Bytes();
+// Whether the copy's data are those of the same save as the damaged file's bytes (its stored
+// checksum first): the checksum the file stores, or the checksum of the data it holds, is
+// the copy's, or the stored one differs from the copy's in one byte alone: the damage reached
+// the checksum too (the checksums of two different saves share three of their four bytes
+// about once in four million). A file with none of these, cut within its checksum or
+// zero-filled, cannot be matched.
+bool SameSave(const std::vector<uint8_t>& bytes, const TBaseBuffer& copyData) {
+    if (bytes.size() < 4) return false;
     const uint32_t copy = copyData.Checksum(0);
-    const uint32_t stored = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                            uint32_t(bytes[3]) << 24;
+    const uint32_t stored = StoredChecksum(bytes.data());
     int bytesDiffering = 0;
     for (int shift = 0; shift < 32; shift += 8) bytesDiffering += ((stored ^ copy) >> shift & 0xFF) != 0;
     return bytesDiffering <= 1 || Crc32(bytes.data() + 4, bytes.size() - 4, 0) == copy;
@@ -221,9 +219,12 @@ bool TBaseUserInfo::LoadDamaged(const std::string& path, DataRead fileRead) {
     const std::string copyPath = ProfileCopyName(path);
     CopyFound copy;
     ReadCopy(copyPath, true, copy);
-    const bool sameSave = copy.whole && SameSave(path, copy.bytes);
+    // The damaged file's bytes as they lie (its stored checksum first), read once for both.
+    TBufferBin raw;
+    const bool rawRead = raw.LoadFromFile(path, false, 0);
+    const bool sameSave = copy.whole && rawRead && SameSave(raw.Bytes(), copy.bytes);
     TBufferBin mended;
-    const bool fileMended = mended.LoadFromFileMendingOneBit(path, 0) && mended.Mended();
+    const bool fileMended = rawRead && mended.LoadFromBytesMendingOneBit(raw.Bytes(), 0) && mended.Mended();
     enum class From { kCopy, kMendedFile, kEarlierCopy };
     std::vector<From> order;
     if (sameSave) order.push_back(From::kCopy);

@@ -304,7 +304,7 @@ bool TBufferBin::ReadWholeFile(const std::string& path, bool withChecksum, uint3
         mError = true;
         return false;
     }
-    stored = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+    stored = StoredChecksum(head);
     return true;
 }
 
@@ -355,10 +355,8 @@ bool TBufferBin::LoadFromBytesMendingOneBit(const std::vector<uint8_t>& file, ui
     // Too short for its checksum, or larger than any save: damaged, as such a file is.
     mError = file.size() < 4 || file.size() > static_cast<size_t>(kMaxFileSize);
     if (mError) return false;
-    const uint32_t stored =
-        uint32_t(file[0]) | uint32_t(file[1]) << 8 | uint32_t(file[2]) << 16 | uint32_t(file[3]) << 24;
     std::vector<uint8_t> data(file.begin() + 4, file.end());
-    return TakeMendingOneBit(stored, data, seed);
+    return TakeMendingOneBit(StoredChecksum(file.data()), data, seed);
 }
 
 bool TBufferBin::TakeMendingOneBit(uint32_t stored, std::vector<uint8_t>& data, uint32_t seed) {

@@ -89,6 +89,10 @@ protected:
 
 // CRC-32 as TBaseBuffer::Checksum computes it.
 uint32_t Crc32(const uint8_t* bytes, size_t size, uint32_t seed);
+// The checksum a saved file stores in its first four bytes (least significant first).
+inline uint32_t StoredChecksum(const uint8_t* head) {
+    return uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+}
 // Bytes whose checksum (from seed) differs from the stored one by what one flipped bit of
 // them would make: that bit is put back and true returned. A checksum cannot tell one
 // changed bit from wider damage whose difference happens to equal it, so only the damage
