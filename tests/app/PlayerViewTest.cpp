@@ -2,7 +2,7 @@
 // costs and names read clearly over the board's table, every notice that names the data
 // folder (progress cannot be kept, a damaged save file, the folder not locked, the list's
 // changes not kept, progress read back) reads whole inside its box with a title in both
-// window modes under a short and long home folders, its path broken only between folders
+// window modes under short and long home folders, its path broken only between folders
 // or at a space, and a click meant for the map's reward tip never starts the level that
 // lies under it.
 #include <gtest/gtest.h>
