@@ -50,7 +50,8 @@ public:
     };
     // The lines of the text wrapped into the width. A line ends at a line feed, or where the
     // next character would not fit: at the last space before it (the spaces there vanish)
-    // or after the last '/' (a path breaks between its folders), whichever comes later; a
+    // or after the last '/' but one that begins the line (a path breaks between its
+    // folders), whichever comes later; a
     // run with neither (a word or a folder name longer than the whole width) is cut after
     // its last character that still fits, and a single character wider than the width
     // stands alone. A line fits when its advance and the pictures of all its glyphs (every
