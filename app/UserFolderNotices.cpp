@@ -147,7 +147,18 @@ std::string PlayerListText(const TPlayerListReport& report) {
                         : report.ownFileUnreadable ? "PlayerListUnreadableBackupRead"
                                                    : "PlayerListDamagedBackupRead");
             break;
-        case Source::kNone: text = Term(report.namesReadBack.empty() ? "PlayerListLost" : "PlayerListPartlyRead"); break;
+        case Source::kNone:
+            // What became of each file: a list that was simply not there is not said to be
+            // unreadable.
+            if (!report.namesReadBack.empty())
+                text = Term(report.ownFileMissing ? "PlayerListMissingBackupPartlyRead" : "PlayerListPartlyRead");
+            else if (!report.ownFileMissing)
+                text = Term("PlayerListLost");
+            else if (report.copyDamaged)
+                text = Term("PlayerListMissingBackupDamaged");
+            else
+                text = Term(report.unreadable.empty() ? "PlayerListAndBackupMissing" : "PlayerListMissingBackupUnreadable");
+            break;
     }
     if (!report.namesReadBack.empty())
         text += " " + Term("PlayerListNamesReadBack") + " " + JoinNames(report.namesReadBack) + ".";
