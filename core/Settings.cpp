@@ -181,19 +181,9 @@ void TMySettings::ClearUserInfo() {
     TSettings::ResetProgress();
 }
 
-namespace {
-bool WindowIsFullscreen() {
-    const TDisplayControl* display = GetDisplayControl();
-    return display && display->IsWindowFullscreen();
-}
-}  // namespace
-
-void TMySettings::ReadFullscreen() {
-    if (GetPlatform()->GetWindow() && GetDisplayControl()) mFullscreen = WindowIsFullscreen();
-}
-
 bool TMySettings::ToggleFullscreen() {
-    SetDisplayMode(!WindowIsFullscreen(), true);
+    mFullscreen = !mFullscreen;
+    SetDisplayMode(mFullscreen, true);
     return true;
 }
 
@@ -484,5 +474,4 @@ bool TMySettings::SaveSettings() {
 
 void TMySettings::SetDisplayMode(bool fullscreen, bool apply) {
     if (TDisplayControl* display = GetDisplayControl()) display->SetDisplayMode(fullscreen, apply);
-    if (apply) ReadFullscreen();
 }

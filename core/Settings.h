@@ -36,7 +36,6 @@ public:
     virtual bool ProfileNameExists(const std::string& name) const { return false; }
     virtual void ClearUserInfo() {}
     virtual bool IsFullscreen() const { return true; }
-    virtual void ReadFullscreen() {}
     virtual bool ToggleFullscreen() { return true; }
     virtual bool IsWindowResetPending() const { return true; }
     virtual bool ResetWindowSize() { return true; }
@@ -88,8 +87,12 @@ public:
     // (TSettings::ResetProgress, without a save); the base block (volumes, values, points)
     // stays.
     void ClearUserInfo() override;
+    // The full-screen option is the player's choice, not the window's state: on a desktop
+    // whose window system shows no full-screen windows (no window manager yet, or one that
+    // cannot) the window stays windowed and the option stays as chosen, to be saved so and
+    // applied at the next start.
     bool IsFullscreen() const override { return mFullscreen; }
-    void ReadFullscreen() override;
+    // The option switched and applied to the window, as far as the window system can show it.
     bool ToggleFullscreen() override;
     bool IsWindowResetPending() const override { return mWindowResetPending; }
     bool ResetWindowSize() override;
@@ -117,8 +120,8 @@ public:
     // when its bytes would change (TBufferBin::IsSavedIn).
     bool SaveSettings() override;
     void Save() override { SaveProfile(); }
-    // Through the installed display control (core/DisplayControl.h); then, when applied,
-    // the option follows what the window became.
+    // Through the installed display control (core/DisplayControl.h); the option stays as it
+    // is, whatever the window became.
     void SetDisplayMode(bool fullscreen, bool apply) override;
 
     const std::vector<ProfileRecord>& Profiles() const { return mProfiles; }

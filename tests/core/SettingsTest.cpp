@@ -549,9 +549,11 @@ public:
 };
 
 // The settings reach the game: the start applies the display mode of the fullscreen option
-// and the profile's volumes; the option then follows what the window became, also when it
-// is toggled, refused or changed behind the settings' back.
-TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionFollowsTheWindow) {
+// and the profile's volumes. The option is the player's choice: a toggle switches it and
+// applies it, and a window system that cannot show a full-screen window (no window manager,
+// or one that starts late) leaves the window windowed but the option as chosen, and saved
+// so: the next start on a desktop that can is full screen again.
+TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionStaysThePlayersChoice) {
     FakeSoundBackend sound;
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     SDL_Window* window = SDL_CreateWindow("settings", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
@@ -562,6 +564,8 @@ TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionFollowsTheWind
     provider.profile.mMusicVolume = 0.125f;
     provider.profile.mSoundVolume = 0.25f;
     provider.profile.mVoiceVolume = 0.75f;
+    // The full-screen option's byte of the saved list.
+    const auto savedFullscreen = [] { return SettingsBytes().substr(10, 1); };
 
     TMySettings settings;
     ASSERT_TRUE(settings.IsFullscreen());  // the default option
@@ -575,20 +579,36 @@ TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionFollowsTheWind
     EXPECT_TRUE(settings.ToggleFullscreen());
     EXPECT_FALSE(display.windowFullscreen);
     EXPECT_FALSE(settings.IsFullscreen());
-
-    display.windowFullscreen = true;
-    settings.ReadFullscreen();
+    settings.ToggleFullscreen();
+    EXPECT_TRUE(display.windowFullscreen);
     EXPECT_TRUE(settings.IsFullscreen());
-    settings.ToggleFullscreen();
-    EXPECT_FALSE(settings.IsFullscreen());
 
+    // A start where full screen cannot be had: the window stays windowed, the option and its
+    // saved byte stay on.
     display.refusesFullscreen = true;
+    display.windowFullscreen = false;
+    settings.InitGameToSettings();
+    EXPECT_FALSE(display.windowFullscreen);
+    EXPECT_TRUE(settings.IsFullscreen());
+    ASSERT_TRUE(settings.SaveSettings());
+    EXPECT_EQ(savedFullscreen(), std::string(1, '\x01'));
+    // The player's toggles there are kept as made, though the window cannot follow the second.
     settings.ToggleFullscreen();
     EXPECT_FALSE(settings.IsFullscreen());
+    ASSERT_TRUE(settings.SaveSettings());
+    EXPECT_EQ(savedFullscreen(), std::string(1, '\x00'));
+    settings.ToggleFullscreen();
+    EXPECT_FALSE(display.windowFullscreen);
+    EXPECT_TRUE(settings.IsFullscreen());
     settings.ResetWindowSize();
     settings.SetDisplayMode(false, false);  // sizes chosen, nothing applied: the option stays
-    EXPECT_EQ(display.asked, (std::vector<std::string>{"fullscreen applied", "windowed applied", "windowed applied",
-                                                        "fullscreen applied", "canvas size", "windowed"}));
+    EXPECT_TRUE(settings.IsFullscreen());
+    ASSERT_TRUE(settings.SaveSettings());
+    EXPECT_EQ(savedFullscreen(), std::string(1, '\x01'));
+    EXPECT_EQ(display.asked,
+              (std::vector<std::string>{"fullscreen applied", "windowed applied", "fullscreen applied",
+                                        "fullscreen applied", "windowed applied", "fullscreen applied", "canvas size",
+                                        "windowed"}));
 
     SetDisplayControl(nullptr);
     GetPlatform()->SetWindow(nullptr);
