@@ -128,8 +128,10 @@ std::string PlayerListTitleKey(const TPlayerListReport& report) {
     // and no change of players or options can be kept while it stays so.
     if (report.ownFileUnreadable) return "PlayerListChangesNotKeptTitle";
     if (report.listFrom == Source::kLastGoodCopy) return "PlayerListRestoredTitle";
-    // Read from neither file: lost, unless some players came back from a damaged one.
-    return report.namesReadBack.empty() ? "PlayerListLostTitle" : "PlayerListPartlyRestoredTitle";
+    // Read from neither file: lost, unless some players or the options came back from a
+    // damaged one.
+    return report.namesReadBack.empty() && !report.optionsReadBack ? "PlayerListLostTitle"
+                                                                   : "PlayerListPartlyRestoredTitle";
 }
 
 std::string PlayerListText(const TPlayerListReport& report) {
@@ -147,7 +149,11 @@ std::string PlayerListText(const TPlayerListReport& report) {
                         : report.ownFileUnreadable ? "PlayerListUnreadableBackupRead"
                                                    : "PlayerListDamagedBackupRead");
             break;
-        case Source::kNone: text = Term(report.namesReadBack.empty() ? "PlayerListLost" : "PlayerListPartlyRead"); break;
+        case Source::kNone:
+            text = Term(report.optionsReadBack          ? "PlayerListOptionsReadBack"
+                        : report.namesReadBack.empty() ? "PlayerListLost"
+                                                       : "PlayerListPartlyRead");
+            break;
     }
     if (!report.namesReadBack.empty())
         text += " " + Term("PlayerListNamesReadBack") + " " + JoinNames(report.namesReadBack) + ".";

@@ -105,11 +105,12 @@ public:
     // replaces it, either file found unreadable is left as it is and never saved over, and
     // a copy that differs from a whole settings file is written again from it. When the
     // list did not come whole from its own file, players whose profile file is still there
-    // are put back from what the damaged files hold (never past kMaxPlayers), and what was
+    // are put back from what the damaged files hold (never past kMaxPlayers), with the
+    // options when neither file was read and a damaged one holds them as saved, and what was
     // read back is saved at once (unless the settings file is unreadable); the player is
     // told in one report what may be missing, what could not be read or saved, and what
     // the folder holds that the list lacks. False when neither file could be read: the
-    // options keep their values.
+    // options keep their values unless read back.
     bool LoadSettings() override;
     // Nothing is written for a player of this run only.
     bool SaveProfile() override;
@@ -130,9 +131,11 @@ public:
 private:
     TSettingsFileContent Content() const;
     void Apply(const TSettingsFileContent& content);
-    // Puts back the players a damaged file still holds whose profile file is there and who
-    // are not listed yet; returns their names.
-    std::vector<std::string> PutBackLeftovers(const std::string& path);
+    // Its options alone.
+    void ApplyOptions(const TSettingsFileContent& content);
+    // Puts back the players a damaged file (at path) still holds whose profile file is there
+    // and who are not listed yet; returns their names.
+    std::vector<std::string> PutBackLeftovers(const std::string& path, const TSettingsLeftovers& leftovers);
     // Names of the profile files in the folder that no listed player owns.
     std::vector<std::string> UnlistedProfileFiles() const;
     // 0 when no id is free.

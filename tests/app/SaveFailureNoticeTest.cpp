@@ -43,6 +43,7 @@ protected:
             <Row><Cell><Data>PlayerListPartlyRestoredTitle</Data></Cell><Cell><Data>Partly restored</Data></Cell></Row>
             <Row><Cell><Data>PlayerListLost</Data></Cell><Cell><Data>Not read, may lack.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListPartlyRead</Data></Cell><Cell><Data>Not read whole, options reset, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListOptionsReadBack</Data></Cell><Cell><Data>Not read whole, options back, may lack.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListNamesReadBack</Data></Cell><Cell><Data>Back:</Data></Cell></Row>
             <Row><Cell><Data>PlayerListUnlistedOne</Data></Cell><Cell><Data>One unnamed.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListUnlistedMany</Data></Cell><Cell><Data>{n} unnamed.</Data></Cell></Row>
@@ -142,6 +143,7 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
         std::vector<std::string> kept, back, unlisted;
         const char* title;
         std::string text;
+        bool optionsBack = false;
     };
     const std::string folder = UserFolder();
     const std::vector<Case> cases = {
@@ -159,6 +161,12 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
          "Not read whole, options reset, may lack. Back: Anna, Ben. Kept in " + folder},
         {Source::kNone, false, {"k", "k2"}, {"Anna"}, {"user2"}, "Partly restored",
          "Not read whole, options reset, may lack. Back: Anna. One unnamed. How to give it back. Kept in " + folder},
+        // The options read back from a damaged list whose bytes are as saved, with or
+        // without players.
+        {Source::kNone, false, {"k"}, {"Anna"}, {}, "Partly restored",
+         "Not read whole, options back, may lack. Back: Anna. Kept in " + folder, true},
+        {Source::kNone, false, {"k"}, {}, {"user1"}, "Partly restored",
+         "Not read whole, options back, may lack. One unnamed. How to give it back. Kept in " + folder, true},
     };
     InstallDamagedFileNotice();
     TMyWindowManager* manager = GetWindowManager();
@@ -168,6 +176,7 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
         report.ownFileMissing = c.ownMissing;
         report.kept = c.kept;
         report.namesReadBack = c.back;
+        report.optionsReadBack = c.optionsBack;
         report.unlistedProfiles = c.unlisted;
         report.folder = folder;
         ReportPlayerList(report);

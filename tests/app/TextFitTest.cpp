@@ -436,6 +436,9 @@ TEST_F(TextFitTest, EveryPlayerListNoticeReadsWholeUnderItsTitle) {
                 for (const size_t unlisted : {0u, 1u, 2u}) {
                     TPlayerListReport report;
                     report.listFrom = from;
+                    // Read from neither file, a damaged one whose bytes are as saved gives
+                    // its options back: told with the names of a damaged file.
+                    report.optionsReadBack = from == Source::kNone && !ownMissing && namesBack;
                     report.ownFileMissing = ownMissing;
                     report.folder = LongDataFolder(letter);
                     if (!ownMissing) report.kept.push_back(LongKeptFile(letter));

@@ -101,7 +101,9 @@ TEST_F(SettingsTest, FirstStartUsesDefaultsAndSavesNineteenBytes) {
 }
 
 // Without its last good copy (see tests/progress/PlayerFolderTest.cpp for the folder with one).
-TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsAsDefaults) {
+// A damaged list is kept aside; what it holds as saved comes back (the players whose file is
+// there, and the options), the rest is the defaults.
+TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsWhatItHoldsAsSavedElseTheDefaults) {
     {
         TMySettings settings;
         settings.AddProfile("Anna");
@@ -141,17 +143,20 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsAsDefaults) {
         listener.lists.clear();
         TMySettings settings;
         EXPECT_FALSE(settings.LoadSettings()) << c.first;
-        EXPECT_TRUE(settings.IsFullscreen()) << c.first;
-        EXPECT_TRUE(settings.IsCustomCursor()) << c.first;
         // One changed byte is put back, so Anna (whose file is there) comes back as the
-        // current player; from a file cut, zeroed or of another kind no name is read.
+        // current player, and the options as saved (the custom cursor off); from a file cut,
+        // zeroed or of another kind no name is read. The list whose checksum holds but that
+        // ends early gives its options (all off), before the damage, as saved.
         const bool flipped = c.first.find("flipped") != std::string::npos;
+        const bool endsEarly = c.first == "list cut short";
+        EXPECT_EQ(settings.IsFullscreen(), !endsEarly) << c.first;
+        EXPECT_EQ(settings.IsCustomCursor(), !flipped && !endsEarly) << c.first;
         EXPECT_EQ(settings.GetProfileCount(), flipped ? 1 : 0) << c.first;
         EXPECT_EQ(settings.GetProfileName(), flipped ? "Anna" : "") << c.first;
         EXPECT_EQ(settings.GetCurrentProfile(), flipped ? 0 : -1) << c.first;
-        // Kept aside before anything is saved: a list read back is written in its place at
-        // once; otherwise the defaults saved later take the old name.
-        EXPECT_EQ(PathExists(UserFile("settings.dat")), flipped) << c.first;
+        // Kept aside before anything is saved: a list read back (names or options) is
+        // written in its place at once; otherwise the defaults saved later take the old name.
+        EXPECT_EQ(PathExists(UserFile("settings.dat")), flipped || endsEarly) << c.first;
         EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), c.second) << c.first;
         ASSERT_TRUE(settings.SaveSettings());
         EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), c.second) << c.first;
