@@ -5,13 +5,13 @@
 // holds, and whether the block must be written at all come from the table, so no two of
 // them can drift apart (README, Recipes, "A saved value").
 //
-// KM_ADDED_VALUES(ROW) lists the rows as ROW(Name, bytes, default, lowest, highest):
-//   Name             AddedValue::kName in the code, the name in the log;
+// KM_ADDED_VALUES(ROW) lists the rows as ROW(kName, bytes, default, lowest, highest):
+//   kName            AddedValue::kName in the code, and its name in the log;
 //   bytes            its bytes in the block: 1 for a true or false or a small count, 4 for
 //                    an int32;
 //   default          what a new game, a new player and a profile saved before it read;
 //   lowest, highest  the values a save of it holds; any other makes the file damaged.
-// A new value goes at the end, say ROW(HintsTaken, 4, 0, 0, INT32_MAX): a row taken away
+// A new value goes at the end, say ROW(kHintsTaken, 4, 0, 0, INT32_MAX): a row taken away
 // or put before another moves the values of every profile saved with it. None yet.
 #pragma once
 
@@ -22,7 +22,7 @@
 #define KM_ADDED_VALUES(ROW)
 
 enum class AddedValue : size_t {
-#define KM_ADDED_VALUE_NAME(name, bytes, byDefault, lowest, highest) k##name,
+#define KM_ADDED_VALUE_NAME(name, bytes, byDefault, lowest, highest) name,
     KM_ADDED_VALUES(KM_ADDED_VALUE_NAME)
 #undef KM_ADDED_VALUE_NAME
 };
