@@ -50,6 +50,8 @@ protected:
             <Row><Cell><Data>FileUnreadable</Data></Cell><Cell><Data>{file}: {why}.</Data></Cell></Row>
             <Row><Cell><Data>FileWhyOwner</Data></Cell><Cell><Data>{owner} {mode}</Data></Cell></Row>
             <Row><Cell><Data>PlayerListPartlyRead</Data></Cell><Cell><Data>Not read whole, options reset, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListOptionsReadBack</Data></Cell><Cell><Data>Not read whole, options back, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListMissingBackupOptionsReadBack</Data></Cell><Cell><Data>Missing, backup not read whole, options back, may lack.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListNamesReadBack</Data></Cell><Cell><Data>Back:</Data></Cell></Row>
             <Row><Cell><Data>PlayerListUnlistedOne</Data></Cell><Cell><Data>One unnamed.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListUnlistedMany</Data></Cell><Cell><Data>{n} unnamed.</Data></Cell></Row>
@@ -151,7 +153,7 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
         std::vector<std::string> kept, back, unlisted;
         const char* title;
         std::string text;
-        bool copyDamaged = false, copyUnreadable = false;
+        bool copyDamaged = false, copyUnreadable = false, optionsBack = false;
     };
     const std::string folder = UserFolder();
     const std::vector<Case> cases = {
@@ -177,6 +179,15 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
          "Missing, backup not read whole, options reset, may lack. Back: Anna, Ben. Kept in " + folder, true},
         {Source::kNone, false, {"k", "k2"}, {"Anna"}, {"user2"}, "Partly restored",
          "Not read whole, options reset, may lack. Back: Anna. One unnamed. How to give it back. Kept in " + folder},
+        // The options read back from a damaged list whose bytes are as saved, with or
+        // without players.
+        {Source::kNone, false, {"k"}, {"Anna"}, {}, "Partly restored",
+         "Not read whole, options back, may lack. Back: Anna. Kept in " + folder, false, false, true},
+        {Source::kNone, false, {"k"}, {}, {"user1"}, "Partly restored",
+         "Not read whole, options back, may lack. One unnamed. How to give it back. Kept in " + folder, false, false, true},
+        {Source::kNone, true, {"k"}, {}, {"user1"}, "Partly restored",
+         "Missing, backup not read whole, options back, may lack. One unnamed. How to give it back. Kept in " + folder, true,
+         false, true},
     };
     InstallDamagedFileNotice();
     TMyWindowManager* manager = GetWindowManager();
@@ -196,6 +207,7 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
         }
         report.kept = c.kept;
         report.namesReadBack = c.back;
+        report.optionsReadBack = c.optionsBack;
         report.unlistedProfiles = c.unlisted;
         report.folder = folder;
         ReportPlayerList(report);

@@ -429,22 +429,27 @@ TEST_F(TextFitTest, EveryPlayerListNoticeReadsWholeUnderItsTitle) {
     for (const Source from : {Source::kOwnFile, Source::kLastGoodCopy, Source::kNone})
         for (const bool ownMissing : {false, true})
             for (const bool namesBack : {false, true})
-                for (const size_t unlisted : {0u, 1u, 2u}) {
-                    TPlayerListReport report;
-                    report.listFrom = from;
-                    report.ownFileMissing = ownMissing;
-                    report.folder = LongDataFolder(letter);
-                    if (!ownMissing) report.kept.push_back(LongKeptFile(letter));
-                    if (namesBack) report.namesReadBack = six;
-                    for (size_t i = 0; i < unlisted; ++i) report.unlistedProfiles.push_back("user" + std::to_string(i + 7));
-                    auto* box = new TMessageBoxOkWindow(nullptr, PlayerListTitleKey(report), "", -1);
-                    box->GetMessageLabel()->mText = Utf8ToWide(PlayerListText(report));
-                    BringToRest(box);
-                    faults.Check(box, "the player list notice titled " + PlayerListTitleKey(report) + ": " +
-                                          PlayerListText(report));
-                    delete box;
-                }
-    EXPECT_EQ(faults.Checked(), 36);
+                for (const size_t unlisted : {0u, 1u, 2u})
+                    for (const bool optionsBack : {false, true}) {
+                        // Read from neither file, a damaged one whose bytes are as saved gives
+                        // its options back.
+                        if (optionsBack && from != Source::kNone) continue;
+                        TPlayerListReport report;
+                        report.listFrom = from;
+                        report.optionsReadBack = optionsBack;
+                        report.ownFileMissing = ownMissing;
+                        report.folder = LongDataFolder(letter);
+                        if (!ownMissing) report.kept.push_back(LongKeptFile(letter));
+                        if (namesBack) report.namesReadBack = six;
+                        for (size_t i = 0; i < unlisted; ++i) report.unlistedProfiles.push_back("user" + std::to_string(i + 7));
+                        auto* box = new TMessageBoxOkWindow(nullptr, PlayerListTitleKey(report), "", -1);
+                        box->GetMessageLabel()->mText = Utf8ToWide(PlayerListText(report));
+                        BringToRest(box);
+                        faults.Check(box, "the player list notice titled " + PlayerListTitleKey(report) + ": " +
+                                              PlayerListText(report));
+                        delete box;
+                    }
+    EXPECT_EQ(faults.Checked(), 48);
 }
 
 // The notices about the user folder, as the game composes and opens them: at its start on
