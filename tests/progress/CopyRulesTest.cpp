@@ -226,22 +226,23 @@ TEST_F(CopyRulesTest, EveryStartAndEverySaveChangedOrNotBringsTheCopyInStep) {
         [](const std::string& file) {
             return WithByte(file, kFirstOption, static_cast<uint8_t>(file[kFirstOption] ^ 1));
         }};
+    // A damaged copy is judged where the game reads it: at the start.
+    const std::vector<Moment> every = {Moment::kStart, Moment::kUnchangedSave, Moment::kChangedSave},
+                              start = {Moment::kStart};
     const struct {
         const char* name;
         CopyState state;
         std::vector<Moment> moments;
     } cases[] = {
-        {"in step", CopyState::kInStep, {Moment::kStart, Moment::kUnchangedSave, Moment::kChangedSave}},
-        {"missing", CopyState::kMissing, {Moment::kStart, Moment::kUnchangedSave, Moment::kChangedSave}},
-        {"a save behind", CopyState::kSaveBehind, {Moment::kStart, Moment::kUnchangedSave, Moment::kChangedSave}},
-        {"its write failed", CopyState::kCopyFailed, {Moment::kStart, Moment::kUnchangedSave, Moment::kChangedSave}},
-        {"cut short", CopyState::kDamaged, {Moment::kStart}},
-        {"one bit off", CopyState::kOneBitOff, {Moment::kStart}},
-        {"a link outside the folder", CopyState::kLinkOutside,
-         {Moment::kStart, Moment::kUnchangedSave, Moment::kChangedSave}},
-        {"a second name of another file", CopyState::kSecondName,
-         {Moment::kStart, Moment::kUnchangedSave, Moment::kChangedSave}},
-        {"a folder", CopyState::kUnreadable, {Moment::kStart, Moment::kUnchangedSave, Moment::kChangedSave}},
+        {"in step", CopyState::kInStep, every},
+        {"missing", CopyState::kMissing, every},
+        {"a save behind", CopyState::kSaveBehind, every},
+        {"its write failed", CopyState::kCopyFailed, every},
+        {"cut short", CopyState::kDamaged, start},
+        {"one bit off", CopyState::kOneBitOff, start},
+        {"a link outside the folder", CopyState::kLinkOutside, every},
+        {"a second name of another file", CopyState::kSecondName, every},
+        {"a folder", CopyState::kUnreadable, every},
     };
     TempDir elsewhere;
     for (const KeptFile* kept : {&profile, &list}) {
@@ -427,36 +428,39 @@ TEST_F(CopyRulesTest, ADamagedProfileIsTheCopysSaveOnlyWhenItsChecksumOrDataSayS
     std::string oneBit = mOriginal;
     oneBit[300] ^= 0x08;
     const std::string dataChanged = changed(saved, {200});
-    enum class Told { kFromTheCopy, kMaybeEarlier, kMended };
+    // What the player is told: progress put back from the copy, from a copy that may hold an
+    // earlier save, or one flipped bit put back.
+    const char *const fromTheCopy = "from the copy", *const maybeEarlier = "from a copy maybe earlier",
+                      *const mended = "mended";
     const struct {
         const char* name;
         std::string file, copy;
-        Told told;
+        const char* told;
         std::string loaded;
     } cases[] = {
         // The same save.
-        {"a byte of the data changed", dataChanged, saved, Told::kFromTheCopy, saved},
-        {"cut short", saved.substr(0, 200), saved, Told::kFromTheCopy, saved},
-        {"one flipped bit", oneBit, saved, Told::kFromTheCopy, saved},
-        {"checksum byte 0 and a byte of the data changed", changed(saved, {0, 200}), saved, Told::kFromTheCopy, saved},
-        {"checksum byte 1 and a byte of the data changed", changed(saved, {1, 300}), saved, Told::kFromTheCopy, saved},
-        {"checksum byte 2 and a byte of the data changed", changed(saved, {2, 30}), saved, Told::kFromTheCopy, saved},
-        {"checksum byte 3 and a byte of the data changed", changed(saved, {3, 400}), saved, Told::kFromTheCopy, saved},
-        {"checksum zeroed, the data as saved", zeroedChecksum(saved), saved, Told::kFromTheCopy, saved},
-        {"two checksum bytes changed, the data as saved", changed(saved, {0, 3}), saved, Told::kFromTheCopy, saved},
+        {"a byte of the data changed", dataChanged, saved, fromTheCopy, saved},
+        {"cut short", saved.substr(0, 200), saved, fromTheCopy, saved},
+        {"one flipped bit", oneBit, saved, fromTheCopy, saved},
+        {"checksum byte 0 and a byte of the data changed", changed(saved, {0, 200}), saved, fromTheCopy, saved},
+        {"checksum byte 1 and a byte of the data changed", changed(saved, {1, 300}), saved, fromTheCopy, saved},
+        {"checksum byte 2 and a byte of the data changed", changed(saved, {2, 30}), saved, fromTheCopy, saved},
+        {"checksum byte 3 and a byte of the data changed", changed(saved, {3, 400}), saved, fromTheCopy, saved},
+        {"checksum zeroed, the data as saved", zeroedChecksum(saved), saved, fromTheCopy, saved},
+        {"two checksum bytes changed, the data as saved", changed(saved, {0, 3}), saved, fromTheCopy, saved},
         // Nothing to match it with.
-        {"two checksum bytes and a byte of the data changed", changed(saved, {1, 2, 200}), saved, Told::kMaybeEarlier,
+        {"two checksum bytes and a byte of the data changed", changed(saved, {1, 2, 200}), saved, maybeEarlier,
          saved},
-        {"checksum zeroed and a byte of the data changed", zeroedChecksum(dataChanged), saved, Told::kMaybeEarlier,
+        {"checksum zeroed and a byte of the data changed", zeroedChecksum(dataChanged), saved, maybeEarlier,
          saved},
-        {"cut within its checksum", saved.substr(0, 3), saved, Told::kMaybeEarlier, saved},
-        {"empty", "", saved, Told::kMaybeEarlier, saved},
+        {"cut within its checksum", saved.substr(0, 3), saved, maybeEarlier, saved},
+        {"empty", "", saved, maybeEarlier, saved},
         {"a value no save holds behind a checksum made to match", WithInt(saved, kScore, -510), saved,
-         Told::kMaybeEarlier, saved},
+         maybeEarlier, saved},
         // A copy a save behind.
-        {"a byte of the data changed, the copy a save behind", dataChanged, behind, Told::kMaybeEarlier, behind},
-        {"checksum zeroed, the copy a save behind", zeroedChecksum(saved), behind, Told::kMaybeEarlier, behind},
-        {"one flipped bit, the copy a save behind", oneBit, behind, Told::kMended, saved},
+        {"a byte of the data changed, the copy a save behind", dataChanged, behind, maybeEarlier, behind},
+        {"checksum zeroed, the copy a save behind", zeroedChecksum(saved), behind, maybeEarlier, behind},
+        {"one flipped bit, the copy a save behind", oneBit, behind, mended, saved},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,10 +471,7 @@ TEST_F(CopyRulesTest, ADamagedProfileIsTheCopysSaveOnlyWhenItsChecksumOrDataSayS
         EXPECT_TRUE(Start());
         EXPECT_EQ(HeldScore(), c.loaded == saved ? 510 : 400);
         const std::string kept = UserFile("user1.damaged");
-        EXPECT_EQ(mListener.told, std::vector<std::string>{(c.told == Told::kFromTheCopy    ? "from the copy Ada "
-                                                            : c.told == Told::kMaybeEarlier ? "from a copy maybe earlier Ada "
-                                                                                            : "mended Ada ") +
-                                                           kept});
+        EXPECT_EQ(mListener.told, std::vector<std::string>{std::string(c.told) + " Ada " + kept});
         EXPECT_TRUE(ReadFile(UserFile("user1")) == c.loaded);
         EXPECT_TRUE(ReadFile(UserFile("user1.good")) == c.loaded);
         EXPECT_TRUE(ReadFile(kept) == c.file);
