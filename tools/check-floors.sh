@@ -58,6 +58,8 @@
 # object defines (the libraries', the runtime's) are left alone. The links up a floor that
 # the tree makes on purpose are listed in links_up below, each with the folder that may make
 # it (README, "Where a lower floor calls a higher one").
+# CMakeLists.txt reads the floors and links_up below: a static library per folder, linked
+# against the floors below it.
 # Usage: tools/check-floors.sh [--objects BUILD_DIR] [ROOT]
 set -euo pipefail
 objects=""
@@ -72,7 +74,7 @@ case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
 root="${1:-$here/..}"
 cd "$root"
 
-# folder floor
+# folder floor (CMakeLists.txt reads these lines too)
 floors='
 OrvaneCommon 0
 constants 0
@@ -91,12 +93,13 @@ app 10
 '
 # Folders beside the floors that engine code never includes.
 apart='tests tools'
-# folder function: a function of a higher floor that the folder's objects call by name, made
-# so on purpose; the linker joins them (the object factory fills its table from the classes
-# of scene_objects/).
+# folder function home: a function of a higher floor's folder (home) that the folder's
+# objects call by name, made so on purpose; the linker joins them (the object factory fills
+# its table from the classes of scene_objects/). CMakeLists.txt reads these lines too: it
+# links home after the folder wherever the folder is linked.
 links_up='
-scene RegisterPuzzleObjects()
-scene RegisterVisualObjects()
+scene RegisterPuzzleObjects() scene_objects
+scene RegisterVisualObjects() scene_objects
 '
 # The sources that may look functions up by name at run time (dlsym, dlvsym,
 # SDL_LoadFunction): the Theora decoder's functions, in the library it opens by its name.
@@ -763,7 +766,8 @@ BEGIN {
     n = split(table, rows, "\n")
     for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) floor[f[1]] = f[2]
     n = split(allowed, rows, "\n")
-    for (i = 1; i <= n; i++) if (split(rows[i], f, " ") >= 2) linkUp[rows[i]] = 1
+    # "folder function home": the folder and the function (its name may hold spaces).
+    for (i = 1; i <= n; i++) if (split(rows[i], f, " ") >= 3) { sub(/ [^ ]+$/, "", rows[i]); linkUp[rows[i]] = 1 }
     n = split(lookupList, f, " ")
     for (i = 1; i <= n; i++) mayLookUp[f[i]] = 1
 }
