@@ -35,10 +35,11 @@
 # and `namespace` and `extern "C"`; so it refuses too a macro that holds `namespace` or
 # `extern` or a brace that does not close in it, a conditional (`#if`...`#endif`, each of
 # whose branches the check reads in turn where the compiler reads one) with a branch that
-# leaves a brace or a declaration open, a file with a C or C++ name or that a source
-# includes that ends with a brace open or closes one it did not open (each file is read on
-# its own), an included file that ends inside a declaration, and a raw string literal
-# (`R"x(...)x"`, whose quotes and comment marks a plain string's reading takes for code).
+# does not end where it began (in its braces, at its point of a declaration), a file with
+# a C or C++ name or that a source includes that ends with a brace open or closes one it
+# did not open (each file is read on its own), an included file that ends inside a
+# declaration, and a raw string literal (`R"x(...)x"`, whose quotes and comment marks a
+# plain string's reading takes for code).
 # Every file of the floors' folders is read, whatever its name ends in (a `.inc` or `.ipp`
 # that a source includes reaches as the source does); a file with a zero byte is not read,
 # and refused where a compiler reads it all the same (it reads past a zero byte in a
@@ -313,7 +314,8 @@ function State() {
 }
 
 # `#if`, `#ifdef`, `#ifndef`, `#elif`, `#else`, `#endif`: the check reads every branch, one
-# after the other, so each must end where it began.
+# after the other, where the compiler reads one, so each must end where it began (an `#if`
+# without `#else` has an empty branch beside it).
 function Conditional(word) {
     sub(/[^A-Za-z].*/, "", word)
     if (word ~ /^if/) {
@@ -326,7 +328,7 @@ function Conditional(word) {
     if (State() != conditionalStart[conditionals]) conditionalMoves[conditionals] = 1
     if (word != "endif") return
     if (conditionalMoves[conditionals]) {
-        printf "%s:%d has a conditional (`#if`) with a branch that leaves braces or a declaration open, which the check cannot follow\n",
+        printf "%s:%d has a conditional (`#if`) with a branch that does not end where it began (in its braces, at its point of a declaration), which the check cannot follow\n",
             FILENAME, conditionalLine[conditionals]
         bad++
     }

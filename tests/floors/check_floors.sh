@@ -140,6 +140,8 @@ expect "an include of docs/ climbing from its file" fail docs/Pass.h+core/sub/Ot
 expect "an include of a header at the root" fail Root.h+core/Other.h '#pragma once' '#include "Root.h"'
 LINK="core/docslink ../docs" expect "an include through a link to docs/" fail docs/Pass.h+core/Other.h \
     '#pragma once' '#include "core/docslink/Pass.h"'
+LINK="core/docslink ../docs" expect "an include near its file through a link to docs/" fail docs/Pass.h+core/Other.h \
+    '#pragma once' '#include "docslink/Pass.h"'
 expect "an include of a higher floor by an absolute path" fail core/Other.h \
     "#include \"$work/tree$((trees + 1))/board/BoardThing.h\""
 expect "an include of a library's header by an absolute path" fail core/Other.cpp '#include </usr/include/stdio.h>'
@@ -184,12 +186,13 @@ expect "a class named in a template argument of a member" fail core/Other.h '#in
     'struct TBox { std::vector<class TBoardThing*> boards; };'
 expect "a class named in an alias after an access specifier and an attribute" fail core/Other.h \
     'class TBox {' 'private:' '    [[maybe_unused]] int mCount = 0;' '    using Board = class TBoardThing;' '};'
-expect "classes of its own floor or below named in class bodies, members declared in them" pass board/Other.h \
-    'struct TBox {' '    using Core = class TCoreThing;' '    using Own = class TBoardThing;' '    class TClip;' \
-    '    [[deprecated]] struct TWidget;' '    template <class T> class TVideo;' 'public:' '    class TBoardThing2;' \
-    '    friend class TCoreThing;' '    class TCoreThing* core = nullptr;' '    void Take(struct TBoardThing* board);' '};'
-expect "a higher floor's name declared as a member or a local class" pass core/Other.h \
-    'struct TBox { class TBoardThing; using Member = TBoardThing; };' 'inline void Work() { class TBoardThing; }'
+expect "classes of its own floor or below named in class bodies" pass board/Other.h \
+    'struct TBox {' '    using Core = class TCoreThing;' '    using Own = class TBoardThing;' '    typedef struct TClip Clip;' \
+    '    friend class TCoreThing;' '    class TWidget* widget = nullptr;' '    void Take(struct TBoardThing* board);' '};'
+expect "higher floors' names declared on their own as members or a local class" pass core/Other.h \
+    'struct TBox { class TBoardThing; using Member = TBoardThing; };' 'struct TBox2 {' 'public:' '    class TWidget;' \
+    '    [[deprecated]] struct TClip;' '    template <class T> class TBoardThing;' '};' \
+    'inline void Work() { class TBoardThing; }'
 expect "declarations that reach nothing" pass core/Other.h \
     'template <class TBoardThing> class TBox;' 'enum class TBoardThing2 { kOne };' \
     'void Work() {' '    class TBoardThing;' '}' '// class TBoardThing;' '/* struct TClip; */' \
@@ -251,6 +254,8 @@ expect "a linkage block opened through a macro" fail core/Other.h '#define KM_C_
     'KM_C_LINKAGE { struct TBoardThing; }'
 expect "a class body closed by a macro" fail core/Other.h '#define KM_END }' 'struct TBox { KM_END;' \
     'class TBoardThing;'
+expect "a function's body closed and another opened by macros" fail core/Other.cpp '#define KM_END }' \
+    '#define KM_BEGIN {' 'void Work() { KM_END;' 'class TBoardThing;' 'void Rest() KM_BEGIN }'
 expect "a conditional whose first branch begins an alias" fail core/Other.h 'struct TBox {' '#if 1' \
     '    using Board =' '#else' '    ;' '#endif' '    class TBoardThing;' '};'
 expect "a conditional whose branches each open a function's body" fail core/Other.cpp '#if 1' 'void Work() {' \
