@@ -8,21 +8,38 @@
 # - by including one of its headers: a line whose first character past spaces and comments
 #   is `#`, then `include`, `include_next` or `import`, then the path in quotes or angle
 #   brackets; "../" paths are resolved as the compiler resolves them (a quoted path next
-#   to the including file first, then from the tree's root) and a path that climbs out of
-#   the tree fails too. Conditions (`#if 0`) are not weighed: every include counts;
+#   to the including file first, then from the tree's root, the one include folder of the
+#   floors' sources) and a path that climbs out of the tree fails too. An include that
+#   resolves to a file of the tree outside the floors' folders (`docs/`, `assets/`, a build
+#   folder, a file at the root), whose own includes the check does not read, fails, and so
+#   does an absolute path (`#include "/x/board/X.h"`); a path the tree does not hold is a
+#   library's. Conditions (`#if 0`) are not weighed: every include counts;
 # - by naming one of its classes without its header: a declaration ahead (`class X;`,
 #   `struct X;`, `union X;`, indented, inside a namespace, over several lines, with
 #   attributes: `[[...]]`, `alignas(...)`, `__attribute__((...))`), a friend declaration,
-#   or an elaborated name in another declaration (`void Take(class X*)`,
-#   `std::vector<struct X*>`, a template's default argument `template <class T = class X>`).
-#   Nested declarations (a class declared inside a class or a function is another class)
-#   and template parameters (`template <class T>`) are no reach.
+#   or an elaborated name anywhere else, which the language declares in the namespace
+#   around the declaration, inside a class body too: `using B = class X;`, `typedef class X
+#   B;`, `class X* mMember;`, `void Take(class X*)`, `class X* Make()`,
+#   `std::vector<struct X*>`, a template's default argument `template <class T = class X>`.
+#   A class declared on its own inside a class or a function (`class X;`, `class X {...}`:
+#   a member, a local class) and template parameters (`template <class T>`) are no reach.
+#   (An elaborated name inside a function's body, which the language declares in the body,
+#   counts all the same: the check does not tell a body's braces from a class's.)
 # An include through a link of the tree (a folder's or a file's) reaches where the link
 # leads: `core/boardlink -> ../board` makes `#include "core/boardlink/X.h"` an include of
 # board/. What it cannot follow it refuses, wherever it points: an include through a macro
 # (`#include NAME`), a directive spelled with the digraph `%:`, a macro whose replacement
 # holds `class`, `struct` or `union` (a declaration a macro makes) or pastes tokens (`##`
 # or `%:%:`, which may spell either), and a class key passed to a macro (`DECLARE(class, X)`).
+# Where a declaration stands (in a namespace, a class or a function) is read from the braces
+# and `namespace` and `extern "C"`; so it refuses too a macro that holds `namespace` or
+# `extern` or a brace that does not close in it, a conditional (`#if`...`#endif`, each of
+# whose branches the check reads in turn where the compiler reads one) with a branch that
+# does not end where it began (in its braces, at its point of a declaration), a file with
+# a C or C++ name or that a source includes that ends with a brace open or closes one it
+# did not open (each file is read on its own), an included file that ends inside a
+# declaration, and a raw string literal (`R"x(...)x"`, whose quotes and comment marks a
+# plain string's reading takes for code).
 # Every file of the floors' folders is read, whatever its name ends in (a `.inc` or `.ipp`
 # that a source includes reaches as the source does); a file with a zero byte is not read,
 # and refused where a compiler reads it all the same (it reads past a zero byte in a
@@ -42,6 +59,8 @@
 # object defines (the libraries', the runtime's) are left alone. The links up a floor that
 # the tree makes on purpose are listed in links_up below, each with the folder that may make
 # it (README, "Where a lower floor calls a higher one").
+# CMakeLists.txt reads the floors and links_up below: a static library per folder, linked
+# against the floors below it.
 # Usage: tools/check-floors.sh [--objects BUILD_DIR] [ROOT]
 set -euo pipefail
 objects=""
@@ -56,7 +75,7 @@ case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
 root="${1:-$here/..}"
 cd "$root"
 
-# folder floor
+# folder floor (CMakeLists.txt reads these lines too)
 floors='
 OrvaneCommon 0
 constants 0
@@ -75,12 +94,13 @@ app 10
 '
 # Folders beside the floors that engine code never includes.
 apart='tests tools'
-# folder function: a function of a higher floor that the folder's objects call by name, made
-# so on purpose; the linker joins them (the object factory fills its table from the classes
-# of scene_objects/).
+# folder function home: a function of a higher floor's folder (home) that the folder's
+# objects call by name, made so on purpose; the linker joins them (the object factory fills
+# its table from the classes of scene_objects/). CMakeLists.txt reads these lines too: it
+# links home after the folder wherever the folder is linked.
 links_up='
-scene RegisterPuzzleObjects()
-scene RegisterVisualObjects()
+scene RegisterPuzzleObjects() scene_objects
+scene RegisterVisualObjects() scene_objects
 '
 # The sources that may look functions up by name at run time (dlsym, dlvsym,
 # SDL_LoadFunction): the Theora decoder's functions, in the library it opens by its name.
@@ -116,7 +136,13 @@ walk() {
 }
 for d in "${existing[@]}"; do walk "$d" read; done
 for d in "${besides[@]}"; do walk "$d" name; done
-for l in *; do [ -L "$l" ] && linkPaths+=("$l"); done
+# The root's own entries: an include that resolves to one outside the floors' folders (a
+# file at the root, docs/, assets/, a build folder) is refused.
+rootEntries=()
+for l in *; do
+    rootEntries+=("$l")
+    [ -L "$l" ] && linkPaths+=("$l")
+done
 shopt -u globstar nullglob dotglob
 # Every text file of the floors' folders, in any encoding, is read; a file with a zero byte
 # (read stops at the first one and says it found it) is not, and is refused where a compiler
@@ -150,11 +176,13 @@ BEGIN {
     for (i = 1; i <= n; i++) if (split(rows[i], f, "\t") == 2) linkTo[f[1]] = f[2]
     n = split(lookupList, f, " ")
     for (i = 1; i <= n; i++) mayLookUp[f[i]] = 1
+    n = split(rootList, rows, "\n")
+    for (i = 1; i <= n; i++) if (rows[i] != "") rootEntry[rows[i]] = 1
     n = split(zeroList, rows, "\n")
     for (i = 1; i <= n; i++) {
         if (rows[i] == "") continue
         zeroByte[rows[i]] = 1
-        if (rows[i] ~ /\.(c|cc|cp|cpp|cxx|c\+\+|C|CPP|h|hh|hp|hpp|hxx|h\+\+|H|HPP|tcc|tpp|ipp|inl|inc|ixx|cppm|ii|i)$/) {
+        if (CxxName(rows[i])) {
             printf "%s holds a zero byte, which a compiler reads past and the check does not\n", rows[i]
             bad++
         }
@@ -165,12 +193,15 @@ NR == FNR { known[$0] = 1; next }
 
 # Per file: where lines, comments, directives and the token machine stand.
 FNR == 1 {
+    if (reading != "") FileEnd()
+    reading = FILENAME
     own = top(FILENAME); dir = FILENAME; sub(/\/[^\/]*$/, "", dir)
     # Any file but a translation unit may be included, and its classes are defined there.
     header = FILENAME !~ /\.(cpp|cc|cxx|c)$/
     spliced = ""; inComment = 0; inDirective = 0
     depth = 0; innerBraces = 0; statementOpensNamespace = 0; prev = ""
     templateDepth = 0; want = 0; skipping = 0; enumWant = 0
+    fresh = 1; freshSkip = 0; freshWord = 0; kinds = ""; strayBrace = 0; conditionals = 0
 }
 {
     # A line that ends in a backslash goes on in the next one, wherever it stands.
@@ -198,6 +229,10 @@ FNR == 1 {
     for (i = 1; i <= n; i++) Token(tokens[i])
 }
 
+function CxxName(path) {
+    return path ~ /\.(c|cc|cp|cpp|cxx|c\+\+|C|CPP|h|hh|hp|hpp|hxx|h\+\+|H|HPP|tcc|tpp|ipp|inl|inc|ixx|cppm|ii|i)$/
+}
+
 function top(path,    parts) { split(path, parts, "/"); return parts[1] }
 
 # A directive, its comments spaces: the includes are followed, the forms the check cannot
@@ -209,6 +244,10 @@ function Directive(text,    rest) {
         return
     }
     rest = text; sub(/^[ \t]*#[ \t]*/, "", rest)
+    if (match(rest, /^(if|ifdef|ifndef|elif|elifdef|elifndef|else|endif)([^A-Za-z0-9_]|$)/)) {
+        Conditional(rest)
+        return
+    }
     if (rest ~ /^define([^A-Za-z0-9_]|$)/) {
         if (Unquote(rest) ~ /(^|[^A-Za-z0-9_])(class|struct|union)([^A-Za-z0-9_]|$)/) {
             printf "%s:%d defines a macro that names a class (`class`, `struct` or `union`), which the check cannot follow\n",
@@ -227,6 +266,18 @@ function Directive(text,    rest) {
                 FILENAME, directiveLine
             bad++
         }
+        # Where the code stands (in a namespace, a class or a function) is read from its
+        # braces and from `namespace` and `extern "C"`: a macro must not hide them.
+        if (Unquote(rest) ~ /(^|[^A-Za-z0-9_])(namespace|extern)([^A-Za-z0-9_]|$)/) {
+            printf "%s:%d defines a macro that holds `namespace` or `extern`, which the check cannot follow\n",
+                FILENAME, directiveLine
+            bad++
+        }
+        if (!BracesClose(Unquote(rest))) {
+            printf "%s:%d defines a macro whose braces do not close in it, which the check cannot follow\n",
+                FILENAME, directiveLine
+            bad++
+        }
         return
     }
     if (!match(rest, /^(include_next|include|import)/)) return
@@ -239,6 +290,59 @@ function Directive(text,    rest) {
         return
     }
     Include(substr(rest, RSTART, RLENGTH))
+}
+
+# True when every brace of the code (digraphs too) closes within it, none before it opens.
+function BracesClose(code,    open, c) {
+    if (code ~ /<[:%]|[:%]>/) code = Digraphs(code)
+    gsub(/[^{}]/, "", code)
+    open = 0
+    while (code != "") {
+        c = substr(code, 1, 1); code = substr(code, 2)
+        if (c == "{") open++
+        else if (--open < 0) return 0
+    }
+    return open == 0
+}
+
+# Where the token machine stands: the braces open (a namespace's, "n", or another, "i"), a
+# declaration begun or not, a class key or an enumeration waiting for its name, a template's
+# parameters open. A conditional's branch, of which the compiler reads one, and an included
+# file, read as the file it is, must each leave it as they found it.
+function State() {
+    return kinds "/" fresh "/" want "/" templateDepth "/" enumWant "/" statementOpensNamespace "/" skipping "/" freshSkip
+}
+
+# `#if`, `#ifdef`, `#ifndef`, `#elif`, `#else`, `#endif`: the check reads every branch, one
+# after the other, where the compiler reads one, so each must end where it began (an `#if`
+# without `#else` has an empty branch beside it).
+function Conditional(word) {
+    sub(/[^A-Za-z].*/, "", word)
+    if (word ~ /^if/) {
+        conditionals++
+        conditionalStart[conditionals] = State(); conditionalLine[conditionals] = directiveLine
+        conditionalMoves[conditionals] = 0
+        return
+    }
+    if (conditionals == 0) return
+    if (State() != conditionalStart[conditionals]) conditionalMoves[conditionals] = 1
+    if (word != "endif") return
+    if (conditionalMoves[conditionals]) {
+        printf "%s:%d has a conditional (`#if`) with a branch that does not end where it began (in its braces, at its point of a declaration), which the check cannot follow\n",
+            FILENAME, conditionalLine[conditionals]
+        bad++
+    }
+    conditionals--
+}
+
+# A file's end: each file is read on its own, from a namespace's top, so it must close the
+# braces it opened and none it did not (judged at the end for a file with a C or C++ name
+# and a file a source includes), and an included file must not end inside a declaration
+# that its includer goes on with.
+function FileEnd() {
+    if (strayBrace) openAtEnd[reading] = reading ":" strayBrace " closes a brace it did not open"
+    else if (kinds != "") openAtEnd[reading] = reading " ends with a brace open"
+    else if (State() != "/1/0/0/0/0/0/0") declarationAtEnd[reading] = 1
 }
 
 # A path as the file system reads it: "." and ".." taken out and every link of the tree
@@ -264,14 +368,32 @@ function Physical(path,    parts, n, i, j, k, m, kept, here, to, toParts) {
     return here
 }
 
+# True when a path from the root names a file of the tree: one the walk found, or one under
+# a root entry that is no floor's folder nor beside them (the walk does not go there).
+function InTree(path,    folder) {
+    if (path in known) return 1
+    folder = top(path)
+    return (folder in rootEntry) && !(folder in floor) && !(folder in isApart)
+}
+
+# An include, resolved as the compiler resolves it: a quoted path next to the including file
+# first, then (as a path in angle brackets) from the root, the tree's one include folder; a
+# path found in neither is a library's. An absolute path may name any file, in the tree or
+# out of it: it is refused.
 function Include(form,    path, target, near, folder) {
     path = substr(form, 2, length(form) - 2)
+    if (path ~ /^\//) {
+        printf "%s:%d includes %s by an absolute path, which the check does not follow\n", FILENAME, directiveLine, form
+        bad++
+        return
+    }
     if (substr(form, 1, 1) == "\"") {
         near = Physical(dir "/" path)
-        target = (near != "" && (near in known)) ? near : Physical(path)
+        target = (near != "" && InTree(near)) ? near : Physical(path)
     } else {
         target = Physical(path)
     }
+    included[target] = 1
     if (target in zeroByte) {
         printf "%s:%d includes %s, which holds a zero byte: a compiler reads past it, the check does not\n",
             FILENAME, directiveLine, form
@@ -290,7 +412,15 @@ function Include(form,    path, target, near, folder) {
         bad++
         return
     }
-    if (!(folder in floor) || target !~ /\//) return
+    if (!(folder in floor)) {
+        if (folder in rootEntry) {
+            printf "%s:%d includes %s, which is %s in the tree, outside the floors' folders\n",
+                FILENAME, directiveLine, form, target
+            bad++
+        }
+        return
+    }
+    if (target !~ /\//) return
     if (folder == own) return
     includes++
     if (floor[folder] + 0 >= floor[own] + 0) {
@@ -317,6 +447,12 @@ function Strip(s,    out, c) {
         if (c == "/*") { inComment = 1; out = out " "; continue }
         # A quote inside a number is a digit separator (1'000).
         if (c == "'" && out ~ /(^|[^A-Za-z0-9_.])[0-9][A-Za-z0-9_.']*$/) { out = out c; continue }
+        # A raw string (R"x(...)x") holds quotes, backslashes, comment marks and lines as
+        # they stand, which a plain string's reading would take for code.
+        if (c == "\"" && out ~ /(^|[^A-Za-z0-9_])(u8|u|U|L)?R$/) {
+            printf "%s:%d holds a raw string literal, which the check does not read\n", FILENAME, lineNo
+            bad++
+        }
         if (Quoted(s, c)) {
             out = out c substr(s, 1, RLENGTH); s = substr(s, RLENGTH + 1)
         } else {
@@ -375,14 +511,15 @@ function IsClassKey(t) { return t == "class" || t == "struct" || t == "union" }
 
 # A class key that names a class next: the name is wanted.
 function Key(t, outsideEveryBody) {
-    want = 1; keyword = t; isFriend = prev == "friend"; atNamespace = outsideEveryBody
+    want = 1; keyword = t; isFriend = prev == "friend"; atNamespace = outsideEveryBody; keyFresh = fresh
     skipping = 0; afterAttributeWord = 0; startLine = lineNo
 }
 
 # The token machine: braces (a namespace's or extern "C"'s, or any other: a class body, a
 # function, an initialiser), template parameter lists, and `class`/`struct`/`union`
 # followed by its attributes, a name and what comes after it.
-function Token(t) {
+function Token(t,    inTemplate) {
+    inTemplate = templateDepth > 0
     if (t == "dlsym" || t == "dlvsym" || t == "SDL_LoadFunction") LookUp(lineNo)
     if (enumWant > 0) {
         if (EnumToken(t)) return
@@ -416,10 +553,15 @@ function Token(t) {
         if (t == "final") { want = 2; return }
         if (t == "{" || t == ":") {
             if (atNamespace && header) { defs[++defCount] = name " " FILENAME }
-        } else if (t == ";") {
+        } else if (t == ";" && (isFriend || keyFresh)) {
+            # `class X;` on its own declares X where it stands: ahead in a namespace, a
+            # member of a class, a class of a function; a friend is the namespace's.
             if (isFriend) Reach("declares " name " a friend")
             else if (atNamespace) Reach("declares " name " ahead")
         } else if (t != "::" && t != "<") {
+            # Anywhere else (`using B = class X;`, `class X* p;`, a parameter, a return
+            # type, a template argument) the name is declared in the namespace around,
+            # whatever class holds the declaration.
             Reach("names " name " through `" keyword " " name "`")
         }
     }
@@ -444,13 +586,36 @@ function Token(t) {
     if (t == "namespace" || (t == "\"\"" && prev == "extern")) statementOpensNamespace = 1
     if (t == "{") {
         kind[++depth] = statementOpensNamespace ? "namespace" : "inner"
+        kinds = kinds (statementOpensNamespace ? "n" : "i")
         if (!statementOpensNamespace) innerBraces++
         statementOpensNamespace = 0
     } else if (t == "}") {
-        if (depth > 0) { if (kind[depth] == "inner") innerBraces--; depth-- }
+        if (depth > 0) {
+            if (kind[depth] == "inner") innerBraces--
+            depth--; kinds = substr(kinds, 1, depth)
+        } else if (!strayBrace) strayBrace = lineNo
         statementOpensNamespace = 0
     } else if (t == ";") {
         statementOpensNamespace = 0
+    }
+    # Where a declaration begins (fresh): after `;`, a brace or an access specifier, past
+    # attributes, a template's parameters and `friend`. A class key there followed by its
+    # name and `;` declares the class on its own.
+    if (t == ";" || t == "{" || t == "}") {
+        fresh = 1; freshSkip = 0; freshWord = 0
+    } else if (t == ":" && (prev == "public" || prev == "protected" || prev == "private")) {
+        fresh = 1
+    } else if (fresh) {
+        if (freshSkip > 0) {
+            if (t == "[" || t == "(") freshSkip++
+            else if (t == "]" || t == ")") freshSkip--
+        } else if (t == "[" || (t == "(" && freshWord)) {
+            freshSkip = 1; freshWord = 0
+        } else if (t == "alignas" || t == "__attribute__" || t == "__attribute" || t == "__declspec") {
+            freshWord = 1
+        } else if (!(t == "template" || t == "friend" || inTemplate || templateDepth > 0)) {
+            fresh = 0; freshWord = 0
+        }
     }
     prev = t
 }
@@ -506,6 +671,17 @@ function LookUp(line) {
 }
 
 END {
+    if (reading != "") FileEnd()
+    for (file in openAtEnd) {
+        if (!CxxName(file) && !(file in included)) continue
+        printf "%s, which the check cannot follow\n", openAtEnd[file]
+        bad++
+    }
+    for (file in declarationAtEnd) {
+        if (!(file in included)) continue
+        printf "%s is included and ends inside a declaration, which the check cannot follow\n", file
+        bad++
+    }
     # A class counts as defined where a header defines it outside every class and function;
     # a name defined on several floors is allowed from the lowest of them. Names the tree
     # does not define (SDL's, the standard library's, TinyXML's) are left alone.
@@ -538,8 +714,10 @@ AWK
 
 knownList=""
 [ ${#known[@]} -eq 0 ] || printf -v knownList '%s\n' "${known[@]}"
+rootList=""
+[ ${#rootEntries[@]} -eq 0 ] || printf -v rootList '%s\n' "${rootEntries[@]}"
 awk -v table="$floors" -v apartList="$apart" -v linkList="$links" -v lookupList="$lookups" \
-    -v zeroList="$zeroList" "$program" - "${sources[@]}" <<<"${knownList%$'\n'}"
+    -v zeroList="$zeroList" -v rootList="$rootList" "$program" - "${sources[@]}" <<<"${knownList%$'\n'}"
 
 [ -n "$objects" ] || exit 0
 
@@ -590,7 +768,8 @@ BEGIN {
     n = split(table, rows, "\n")
     for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) floor[f[1]] = f[2]
     n = split(allowed, rows, "\n")
-    for (i = 1; i <= n; i++) if (split(rows[i], f, " ") >= 2) linkUp[rows[i]] = 1
+    # "folder function home": the folder and the function (its name may hold spaces).
+    for (i = 1; i <= n; i++) if (split(rows[i], f, " ") >= 3) { sub(/ [^ ]+$/, "", rows[i]); linkUp[rows[i]] = 1 }
     n = split(lookupList, f, " ")
     for (i = 1; i <= n; i++) mayLookUp[f[i]] = 1
 }

@@ -52,8 +52,8 @@ verdict() {
 }
 
 # expect CASE pass|fail FILE LINE...: adds the lines to FILE of a fresh tree (FILE may be
-# "FILE1+FILE2": the first line goes to the first file, the rest to the second) and runs
-# the check.
+# "FILE1+FILE2": the first line goes to the first file, the rest to the second; either may
+# lie at the root or in a folder of no floor) and runs the check.
 expect() {
     local what=$1 want=$2 file=$3 first=""
     shift 3
@@ -61,7 +61,10 @@ expect() {
         first=${file%%+*}
         file=${file#*+}
     fi
-    make_tree "${file%/*}"
+    local dirs=()
+    [[ $file != */* ]] || dirs+=("${file%/*}")
+    [[ $first != */* ]] || dirs+=("${first%/*}")
+    make_tree "${dirs[@]}"
     # LINK="PATH TARGET" (set for one case) adds a link to the tree.
     [ -z "${LINK:-}" ] || ln -s "${LINK#* }" "$tree/${LINK%% *}"
     if [ -n "$first" ]; then
@@ -126,6 +129,26 @@ LINK="core/outside $work" expect "an include through a link out of the tree" fai
 LINK="board/corelink ../core" expect "an include through a folder link down a floor" pass board/Other.h \
     '#include "board/corelink/CoreThing.h"'
 
+# An include that resolves to a file of the tree outside the floors' folders, whose own
+# includes and declarations the check does not read, or that names an absolute path.
+expect "an include of a header in docs/ that reaches up" fail docs/Pass.h+core/Other.h \
+    '#include "board/BoardThing.h"' '#include "docs/Pass.h"'
+expect "an include of a header in assets/ in angle brackets" fail assets/Pass.h+core/Other.cpp \
+    'class TBoardThing;' '#include <assets/Pass.h>'
+expect "an include of docs/ climbing from its file" fail docs/Pass.h+core/sub/Other.cpp \
+    '#pragma once' '#include "../../docs/Pass.h"'
+expect "an include of a header at the root" fail Root.h+core/Other.h '#pragma once' '#include "Root.h"'
+LINK="core/docslink ../docs" expect "an include through a link to docs/" fail docs/Pass.h+core/Other.h \
+    '#pragma once' '#include "core/docslink/Pass.h"'
+LINK="core/docslink ../docs" expect "an include near its file through a link to docs/" fail docs/Pass.h+core/Other.h \
+    '#pragma once' '#include "docslink/Pass.h"'
+expect "an include of a higher floor by an absolute path" fail core/Other.h \
+    "#include \"$work/tree$((trees + 1))/board/BoardThing.h\""
+expect "an include of a library's header by an absolute path" fail core/Other.cpp '#include </usr/include/stdio.h>'
+expect "headers in docs/ and at the root that no floor includes, beside libraries' headers" pass \
+    docs/Notes.h+core/Other.cpp '#include "board/BoardThing.h"' '#include <stdio.h>' '#include "tinyxml.h"' \
+    '#include <SDL2/SDL.h>'
+
 # Forms the check cannot follow are refused, wherever they point.
 expect "an include through a macro" fail board/Other.h '#define THING "core/CoreThing.h"' '#include THING'
 expect "an include spelled with the digraph %:" fail board/Other.h '%:include "core/CoreThing.h"'
@@ -146,6 +169,30 @@ expect "a class named in a parameter" fail core/Other.h 'void Take(class TBoardT
 expect "a struct named in a template argument" fail ui/Other.h '#include <vector>' \
     'std::vector<struct TClip*> clips;'
 expect "a friend class of a higher floor" fail core/Other.h 'class TOther {' '    friend class TBoardThing;' '};'
+# An elaborated name anywhere but in `class X;` on its own declares X in the namespace around
+# it, inside a class body too.
+expect "a class named in an alias inside a class body" fail core/Other.h \
+    'struct TFoolFloor { using Board = class TBoardThing; Board* b = nullptr; };'
+expect "a class named in an alias template inside a nested class" fail core/Other.h 'namespace km {' \
+    'struct TOuter {' '    struct TInner {' '        template <class T> using Board = class TBoardThing;' '    };' '};' '}'
+expect "a class named in an alias inside a class, at a namespace" fail ui/Other.h 'namespace km { using Clip = struct TClip; }'
+expect "a class named in a member's type" fail core/Other.h 'struct TBox {' '    class TBoardThing* board = nullptr;' '};'
+expect "a class named in a typedef inside a class body" fail core/Other.h 'struct TBox { typedef class TBoardThing Board; };'
+expect "a struct named in a member function's parameter" fail ui/Other.h 'struct TBox {' \
+    '    void Take(struct TClip* clip);' '};'
+expect "a class named in a member function's return type" fail core/Other.h 'class TBox {' 'public:' \
+    '    class TBoardThing* Make();' '};'
+expect "a class named in a template argument of a member" fail core/Other.h '#include <vector>' \
+    'struct TBox { std::vector<class TBoardThing*> boards; };'
+expect "a class named in an alias after an access specifier and an attribute" fail core/Other.h \
+    'class TBox {' 'private:' '    [[maybe_unused]] int mCount = 0;' '    using Board = class TBoardThing;' '};'
+expect "classes of its own floor or below named in class bodies" pass board/Other.h \
+    'struct TBox {' '    using Core = class TCoreThing;' '    using Own = class TBoardThing;' '    typedef struct TClip Clip;' \
+    '    friend class TCoreThing;' '    class TWidget* widget = nullptr;' '    void Take(struct TBoardThing* board);' '};'
+expect "higher floors' names declared on their own as members or a local class" pass core/Other.h \
+    'struct TBox { class TBoardThing; using Member = TBoardThing; };' 'struct TBox2 {' 'public:' '    class TWidget;' \
+    '    [[deprecated]] struct TClip;' '    template <class T> class TBoardThing;' '};' \
+    'inline void Work() { class TBoardThing; }'
 expect "declarations that reach nothing" pass core/Other.h \
     'template <class TBoardThing> class TBox;' 'enum class TBoardThing2 { kOne };' \
     'void Work() {' '    class TBoardThing;' '}' '// class TBoardThing;' '/* struct TClip; */' \
@@ -198,6 +245,35 @@ expect "enumerations that reach nothing" pass board/State.h+core/Other.h 'enum B
     'enum class BoardState2 : int { kOne };' 'enum : int { kAnonymous };'
 expect "an enumeration declared by a macro" fail core/Other.h '#define KM_ENUM(name) enum name : int;'
 
+# Where the code stands is read from its braces, `namespace` and `extern "C"`: a macro that
+# holds them, a conditional whose branches leave braces or a declaration open, and a file
+# that ends with one open or closes one it did not open, are refused.
+expect "a namespace opened through a macro" fail core/Other.h '#define KM_NAMESPACE namespace' \
+    'KM_NAMESPACE km { class TBoardThing; }'
+expect "a linkage block opened through a macro" fail core/Other.h '#define KM_C_LINKAGE extern "C"' \
+    'KM_C_LINKAGE { struct TBoardThing; }'
+expect "a class body closed by a macro" fail core/Other.h '#define KM_END }' 'struct TBox { KM_END;' \
+    'class TBoardThing;'
+expect "a function's body closed and another opened by macros" fail core/Other.cpp '#define KM_END }' \
+    '#define KM_BEGIN {' 'void Work() { KM_END;' 'class TBoardThing;' 'void Rest() KM_BEGIN }'
+expect "a conditional whose first branch begins an alias" fail core/Other.h 'struct TBox {' '#if 1' \
+    '    using Board =' '#else' '    ;' '#endif' '    class TBoardThing;' '};'
+expect "a conditional whose branches each open a function's body" fail core/Other.cpp '#if 1' 'void Work() {' \
+    '#else' 'void Rest() {' '#endif' '}' 'class TBoardThing;'
+expect "an included file that closes a brace of its includer" fail core/Close.inc+core/Other.cpp '}' \
+    'void Work() {' '#include "core/Close.inc"' 'class TBoardThing;'
+expect "an included file that ends inside a declaration its includer goes on with" fail \
+    core/Open.inc+core/Other.h 'using Board =' 'struct TBox {' '#include "core/Open.inc"' '    class TBoardThing;' '};'
+expect "macros with braces that close in them, conditionals and included members" pass \
+    core/Members.inc+core/Other.cpp 'int mCount = 0;' '#define KM_EMPTY_BODY { }' \
+    '#define KM_CHECK(x) do { if (!(x)) return; } while (0)' 'struct TBox {' '#include "core/Members.inc"' '};' \
+    '#if defined(KM_X)' 'int Work() { return 1; }' '#elif defined(KM_Y)' 'int Work() { return 2; }' '#else' \
+    'int Work() {' '#ifdef KM_Z' '    return 3;' '#endif' '    return 4;' '}' '#endif' 'void Rest() KM_EMPTY_BODY'
+# A raw string holds quotes and comment marks that a plain string's reading takes for code.
+expect "a raw string literal" fail core/Other.cpp 'const char* kText = R"x( " )x"; class TBoardThing;'
+expect "strings and names that end in R" pass core/Other.cpp 'const char* kTextR = "R";' "char cR = 'R';" \
+    'const char* kLR = u8"LR";'
+
 # A function looked up by its name at run time reaches whatever defines the name.
 expect "a function looked up by its name at run time" fail core/Other.cpp '#include <dlfcn.h>' \
     'void Call() { reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "BoardWork"))(); }'
@@ -240,16 +316,19 @@ expect_bytes "a file with a zero byte that nothing includes, of no C or C++ name
     core/Data.bin '#include "board/BoardThing.h"\nclass TBoardThing;\n\000\001'
 
 # expect_link CASE pass|fail @FILE LINE... [@FILE LINE...]: a fresh tree with these files
-# added (each @FILE followed by its lines), every .cpp of it but those named Unbuilt built
-# into an object by one run of the compiler, the compile database written as CMake writes it,
-# then the check run on the tree and the build. The sources of a case have names of their
-# own (the compiler names each object after its source).
+# added (each @FILE followed by its lines; a FILE under system/ goes to a folder out of the
+# tree, a library's, that the compiler searches), every .cpp of it but those named Unbuilt
+# built into an object by one run of the compiler, the compile database written as CMake
+# writes it, then the check run on the tree and the build. The sources of a case have
+# names of their own (the compiler names each object after its source).
 expect_link() {
     local what=$1 want=$2 cxx=${CXX:-c++} file="" arg
     shift 2
     local dirs=() files=() sources=() compiled=()
     for arg in "$@"; do
-        if [[ $arg == @* ]]; then
+        if [[ $arg == @system/* ]]; then
+            dirs+=("../build$((trees + 1))/system")
+        elif [[ $arg == @* ]]; then
             file=${arg#@}
             dirs+=("${file%/*}")
             files+=("$file")
@@ -258,7 +337,13 @@ expect_link() {
     make_tree "${dirs[@]}" "../build$((trees + 1))/objects"
     local build="$work/build$trees"
     for arg in "$@"; do
-        if [[ $arg == @* ]]; then file="$tree/${arg#@}"; else printf '%s\n' "$arg" >>"$file"; fi
+        if [[ $arg == @system/* ]]; then
+            file="$build/${arg#@}"
+        elif [[ $arg == @* ]]; then
+            file="$tree/${arg#@}"
+        else
+            printf '%s\n' "$arg" >>"$file"
+        fi
     done
     local -A named=()
     for file in "${files[@]}"; do
@@ -270,7 +355,7 @@ expect_link() {
         sources+=("$tree/$file")
         [[ $file == *Unbuilt* ]] || compiled+=("$tree/$file")
     done
-    if [ ${#compiled[@]} -gt 0 ] && ! (cd "$build/objects" && "$cxx" -std=c++17 -I"$tree" -c "${compiled[@]}"); then
+    if [ ${#compiled[@]} -gt 0 ] && ! (cd "$build/objects" && "$cxx" -std=c++17 -I"$tree" -isystem "$build/system" -c "${compiled[@]}"); then
         echo "FAIL $what: its sources do not compile"; failures=$((failures + 1)); return
     fi
     local db="$build/compile_commands.json" first=1 source object
@@ -280,8 +365,8 @@ expect_link() {
         object="objects/${object%.cpp}.o"
         [ $first -eq 1 ] || echo "}," >>"$db"
         first=0
-        printf '{\n  "directory": "%s",\n  "command": "%s -std=c++17 -I%s -o %s -c %s",\n  "file": "%s"\n' \
-            "$build" "$cxx" "$tree" "$object" "$source" "$source" >>"$db"
+        printf '{\n  "directory": "%s",\n  "command": "%s -std=c++17 -I%s -isystem %s -o %s -c %s",\n  "file": "%s"\n' \
+            "$build" "$cxx" "$tree" "$build/system" "$object" "$source" "$source" >>"$db"
     done
     [ $first -eq 1 ] || echo "}" >>"$db"
     echo "]" >>"$db"
@@ -322,9 +407,9 @@ expect_link "a weak default below, called in its own object, that a definition a
 expect_link "a weak default nothing replaces, used from above" pass \
     @core/Hook.cpp '__attribute__((weak)) void Hook() {}' \
     @board/High.cpp 'void Hook();' 'void BoardWork() { Hook(); }'
-expect_link "a function looked up by its name in a header the sources' check does not read" fail \
-    @outside/Lookup.h '#include <dlfcn.h>' 'inline void* Find(const char* name) { return dlsym(RTLD_DEFAULT, name); }' \
-    @core/Low.cpp '#include "outside/Lookup.h"' 'void CoreWork() { reinterpret_cast<void (*)()>(Find("BoardWork"))(); }' \
+expect_link "a function looked up by its name in a library's header the sources' check does not read" fail \
+    @system/Lookup.h '#include <dlfcn.h>' 'inline void* Find(const char* name) { return dlsym(RTLD_DEFAULT, name); }' \
+    @core/Low.cpp '#include <Lookup.h>' 'void CoreWork() { reinterpret_cast<void (*)()>(Find("BoardWork"))(); }' \
     @board/High.cpp 'void BoardWork() {}'
 expect_link "the look-up the check lists, in its object" pass \
     @video/TheoraLibrary.cpp '#include <dlfcn.h>' 'void* Find(void* library) { return dlsym(library, "th_info_init"); }'
