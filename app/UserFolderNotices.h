@@ -9,6 +9,7 @@
 #include <string>
 
 struct TPlayerListReport;
+struct TProfileFinding;
 struct TUnreadableFile;
 
 // Tells the player that another running copy owns the folder: in the system's message box,
@@ -44,6 +45,10 @@ std::string MendedProfileText(const std::string& player, const std::string& kept
 std::string RestoredProfileText(const std::string& player, const std::string& keptPath, bool saved,
                                 bool earlierSave = false);
 std::string ReadBackProfileText(const std::string& player, const std::string& keptPath, bool fromCopy = false);
+// A player's progress not found, read back past a name that is no file of its own, another
+// save kept beside the one read, or a damaged file with no name to be kept aside under.
+std::string ProfileFindingText(const std::string& player, const TProfileFinding& finding);
+std::string ProfileFindingTitleKey(const TProfileFinding& finding);
 // Why a file cannot be read, in the player's words: its owner and permissions, or what it is
 // instead of a plain file.
 std::string UnreadableFileReason(const TUnreadableFile& file);

@@ -76,6 +76,12 @@ struct Listener : TDamagedFileListener {
     void OnReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy) override {
         told.push_back((fromCopy ? "read back from the copy " : "read back ") + player + " " + keptPath);
     }
+    void OnProfileFinding(const std::string& player, const TProfileFinding& finding) override {
+        static const char* const kCases[] = {"not found ", "not own, from the copy ", "other save kept ",
+                                             "no kept name "};
+        told.push_back(kCases[static_cast<int>(finding.what)] + player + " " + finding.path +
+                       (finding.kept.empty() ? "" : " " + finding.kept));
+    }
     std::vector<std::string> told;
 };
 
