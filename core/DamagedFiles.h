@@ -5,7 +5,8 @@
 // settings and the profiles gather what their load met and tell it in their own words:
 // the player list once for all its files, a profile with its player's name. Files that are
 // there but cannot be read (core/File) are left where they are and never saved over in the
-// run. This unit only moves and reports; the readers decide what is damaged.
+// run. This unit only moves and reports; the readers decide what is damaged, and
+// core/PlayerFolder which save is a player's and what a save may write over.
 #pragma once
 
 #include <string>
