@@ -229,15 +229,17 @@ bool TBaseUserInfo::LoadMissing(const std::string& path, TPlayerFolder& folder) 
     if (copy.IsNotOwn())
         GetLog()->Write("profile copy %s is not read: it is %s", resolvedCopy.c_str(), copy.NotOwnText().c_str());
     // Every save that may be the player's: the copy (with one flipped bit put back) and the
-    // kept files of their own.
+    // kept files of their own that read whole.
     std::vector<TPlayerFolder::Save> saves;
     std::vector<std::unique_ptr<TBufferBin>> datas;
     bool gameBlockRead = false;
+    // A kept file with one flipped bit is no whole save: read back as a damaged file, it is
+    // mended (and told so) as one found under the name.
     const auto judge = [&](const TFolderName& name, TPlayerFolder::Save::Role role) {
         TPlayerFolder::Save save;
         save.role = role;
         datas.push_back(std::make_unique<TBufferBin>());
-        Judge(name, true, *datas.back(), save);
+        Judge(name, role == TPlayerFolder::Save::Role::kCopy, *datas.back(), save);
         gameBlockRead = gameBlockRead || save.whole || !datas.back()->Bytes().empty();
         saves.push_back(save);
     };

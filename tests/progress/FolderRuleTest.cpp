@@ -551,3 +551,28 @@ TEST_F(FolderRuleTest, ADamagedProfileWithoutACopyIsLoggedWithItsPathAndWhy) {
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     }
 }
+
+// Every kept name taken, the oldest of them (by its time) a whole save of Alice's: it keeps
+// its name, and the oldest damaged one gives up its own to the damaged file.
+TEST_F(FolderRuleTest, WithEveryKeptNameTakenAKeptWholeSaveNeverGivesUpItsName) {
+    const std::string file = UserFile("user1");
+    const std::string damaged = mSaves[2].substr(0, 200);
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    ASSERT_TRUE(WriteFile(file, damaged));
+    ASSERT_TRUE(WriteFile(UserFile("user1.good"), mSaves[2]));
+    for (int n = 1; n <= kMaxKeptFiles; ++n) {
+        const std::string name = KeptFileName(file, n);
+        ASSERT_TRUE(WriteFile(name, n == 1 ? mSaves[4] : "taken " + std::to_string(n)));
+        const long ago = n == 1 ? 7200 : n == 50 ? 3600 : 60;
+        const struct timespec times[2] = {{time(nullptr) - ago, 0}, {time(nullptr) - ago, 0}};
+        utimensat(AT_FDCWD, name.c_str(), times, 0);
+    }
+    Hand();
+    const Start start = RunStart(mPlayer, kPlayedFirst);
+    ASSERT_TRUE(start.failure.empty()) << start.failure;
+    EXPECT_EQ(start.loaded, AliceAge(2));
+    EXPECT_EQ(start.told, std::vector<std::string>{"Alice from the copy " + KeptFileName(file, 50)});
+    EXPECT_EQ(ReadFile(KeptFileName(file, 1)), mSaves[4]);
+    EXPECT_EQ(ReadFile(KeptFileName(file, 50)), damaged);
+    EXPECT_EQ(ReadFile(KeptFileName(file, 49)), "taken 49");
+}
