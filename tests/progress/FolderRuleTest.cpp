@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "PlayerFolderRule.h"
+#include "core/SettingsFile.h"
 
 using namespace folderrule;
 
@@ -402,6 +403,32 @@ TEST_F(FolderRuleTest, AProfileNameThatIsALinkOrASecondNameIsReadAsMissing) {
         EXPECT_EQ(LevelsOf(ReadFile(file)), saved);
         EXPECT_EQ(ReadFile(copy), ReadFile(file));
     }
+}
+
+// The player list under a symbolic link (to another folder's list, naming Mallory) is not
+// read through it: the list comes from its copy, and the file the link led to keeps its
+// bytes.
+TEST_F(FolderRuleTest, APlayerListThatIsALinkIsNotReadThroughIt) {
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    ASSERT_TRUE(WriteFile(UserFile("user1"), mSaves[2]));
+    TSettingsFileContent mallory;
+    mallory.mProfiles = {ProfileRecord{1, "Mallory"}};
+    mallory.mCurrent = 0;
+    mallory.mIdCounter = 1;
+    TBufferBin list;
+    WriteSettingsFile(mallory, list);
+    ASSERT_TRUE(WriteFile(mOutside + "/settings.dat",
+                          profilebytes::WithChecksum(std::string(list.Bytes().begin(), list.Bytes().end()))));
+    std::remove(UserFile("settings.dat").c_str());
+    std::filesystem::create_symlink(mOutside + "/settings.dat", UserFile("settings.dat"));
+    Hand();
+    const std::string outside = Listing(mOutside)["settings.dat"];
+    const Start start = RunStart(mPlayer, kPlayedFirst);
+    ASSERT_TRUE(start.failure.empty()) << start.failure;
+    EXPECT_EQ(start.player, "Alice");
+    EXPECT_EQ(start.loaded, AliceAge(2));
+    EXPECT_EQ(Listing(mOutside)["settings.dat"], outside);
+    EXPECT_FALSE(std::filesystem::is_symlink(UserFile("settings.dat")));
 }
 
 // A symbolic link under a copy's name (to a folder out of the folder, or to itself) is

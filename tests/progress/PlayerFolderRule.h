@@ -120,6 +120,7 @@ struct Start {
     std::vector<std::string> told;
     Levels loaded;  // the levels the player's progress held once read
     bool saveFailed = false;  // a save failed (the player was told that progress cannot be kept)
+    std::string player;       // the current player's name
 };
 
 // Who the game runs as: an unprivileged user when the tests run as root.
@@ -175,6 +176,7 @@ inline Start RunStart(const Player& player, int play) {
             settings.LoadSettings();
             settings.LoadProfile();
             const std::vector<LevelResult>& results = GetUserInfo()->GetCurrentProgress().mLevelResults;
+            out += "player " + settings.GetProfileName() + "\n";
             out += "loaded";
             for (size_t i = 0; i < results.size(); ++i)
                 if (results[i].mBestScore > 0) out += " " + std::to_string(i);
@@ -233,6 +235,7 @@ inline Start RunStart(const Player& player, int play) {
         }
         if (line == "end") start.ran = true;
         if (line == "save failed") start.saveFailed = true;
+        if (line.rfind("player ", 0) == 0) start.player = line.substr(7);
     }
     if (start.failure.empty() && !start.ran) start.failure = "the start did not end: " + out;
     return start;
