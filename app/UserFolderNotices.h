@@ -31,7 +31,9 @@ constexpr int kSaveFailureNoticeId = 45;
 // From now on damaged player files (kept aside, core/DamagedFiles) open the same message
 // box: the first file of the run kept aside on its own, naming where it now lies; what
 // reading the player list met, once; and each damaged profile (mended, read from its copy
-// or started afresh) and each kept profile read back, naming its player.
+// or started afresh), each kept profile read back, each player whose progress was not found
+// or was read past a name that is no file of their own, and each other save kept beside the
+// one read, naming its player.
 void InstallDamagedFileNotice();
 void RemoveDamagedFileNotice();
 // The texts of that box (UTF-8).
