@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/DamagedFiles.h"
 #include "core/File.h"
 #include "core/Log.h"
 #include "core/PlayerFolder.h"

@@ -78,7 +78,7 @@ enum class TOverwrite {
 
 class TPlayerFolder {
 public:
-    // Lists the folder the file at the logical (or resolved) path lies in, once.
+    // Lists the folder the file at the resolved path lies in, once.
     explicit TPlayerFolder(const std::string& path);
     ~TPlayerFolder();
     TPlayerFolder(const TPlayerFolder&) = delete;
@@ -97,11 +97,12 @@ public:
 
     // A save found under one of a player's names, as its reader judged it.
     struct Save {
-        enum class Role { kFile, kCopy, kKept };
+        enum class Role { kCopy, kKept };
         const TFolderName* name = nullptr;
         Role role = Role::kKept;
-        // Reads as a save: its checksum holds (or does with one flipped bit put back) and
-        // every value lies where saves leave them.
+        // Reads as a save: its checksum holds (a copy's also once one flipped bit is put
+        // back: a kept file with one is read back as a damaged file instead) and every value
+        // lies where saves leave them.
         bool whole = false;
         // How far along it is (TBaseUserInfo::ProgressMarks), for a whole save.
         std::vector<int64_t> marks;
