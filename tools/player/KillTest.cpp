@@ -598,10 +598,14 @@ int main(int argc, char** argv) {
                                                                                  : Check(before, now, trace, damagedMade);
         if (problem.empty() && damagedMade && options.damagedProfile && damage == ProfileDamage::kLinkOut)
             problem = CheckLinkReplaced(userDir);
+        const char* started = !(damagedMade && options.damagedProfile) ? ""
+                              : damage == ProfileDamage::kLinkOut   ? ", on a link in the profile's place"
+                              : damage == ProfileDamage::kTakenAway ? ", on the profile taken away"
+                                                                    : ", on the profile with a byte changed";
         if (!options.quiet || !problem.empty())
-            std::printf("run %d: level %d, %s %s (%ld ms): %d captions, %d level ends, %d saves; score %d -> %d, "
+            std::printf("run %d%s: level %d, %s %s (%ld ms): %d captions, %d level ends, %d saves; score %d -> %d, "
                         "%zu levels done%s%s\n",
-                        runs, level, killed ? "killed" : "ended", killed ? KillPlan::Name(plan.kind) : "by itself",
+                        runs, started, level, killed ? "killed" : "ended", killed ? KillPlan::Name(plan.kind) : "by itself",
                         run.ElapsedMs(), trace.captionsShown, static_cast<int>(trace.ended.size()), trace.saves,
                         before.score, now.score, now.results.size(), problem.empty() ? "" : ": FAILED: ",
                         problem.c_str());
