@@ -128,8 +128,10 @@ std::string PlayerListTitleKey(const TPlayerListReport& report) {
     // and no change of players or options can be kept while it stays so.
     if (report.ownFileUnreadable) return "PlayerListChangesNotKeptTitle";
     if (report.listFrom == Source::kLastGoodCopy) return "PlayerListRestoredTitle";
-    // Read from neither file: lost, unless some players came back from a damaged one.
-    return report.namesReadBack.empty() ? "PlayerListLostTitle" : "PlayerListPartlyRestoredTitle";
+    // Read from neither file: lost, unless some players or the options came back from a
+    // damaged one.
+    return report.namesReadBack.empty() && !report.optionsReadBack ? "PlayerListLostTitle"
+                                                                   : "PlayerListPartlyRestoredTitle";
 }
 
 std::string PlayerListText(const TPlayerListReport& report) {
@@ -147,7 +149,21 @@ std::string PlayerListText(const TPlayerListReport& report) {
                         : report.ownFileUnreadable ? "PlayerListUnreadableBackupRead"
                                                    : "PlayerListDamagedBackupRead");
             break;
-        case Source::kNone: text = Term(report.namesReadBack.empty() ? "PlayerListLost" : "PlayerListPartlyRead"); break;
+        case Source::kNone:
+            // What became of each file: a list that was simply not there is not said to be
+            // unreadable, and options read back from a damaged file are not said to be lost.
+            if (report.optionsReadBack)
+                text = Term(report.ownFileMissing ? "PlayerListMissingBackupOptionsReadBack"
+                                                  : "PlayerListOptionsReadBack");
+            else if (!report.namesReadBack.empty())
+                text = Term(report.ownFileMissing ? "PlayerListMissingBackupPartlyRead" : "PlayerListPartlyRead");
+            else if (!report.ownFileMissing)
+                text = Term("PlayerListLost");
+            else if (report.copyDamaged)
+                text = Term("PlayerListMissingBackupDamaged");
+            else
+                text = Term(report.unreadable.empty() ? "PlayerListAndBackupMissing" : "PlayerListMissingBackupUnreadable");
+            break;
     }
     if (!report.namesReadBack.empty())
         text += " " + Term("PlayerListNamesReadBack") + " " + JoinNames(report.namesReadBack) + ".";

@@ -29,6 +29,8 @@ struct TPlayerListReport {
     std::vector<std::string> kept;
     // Players put back on the list from what a damaged file still held.
     std::vector<std::string> namesReadBack;
+    // With no list read, the options came back from a damaged file whose bytes are as saved.
+    bool optionsReadBack = false;
     // Profile files in the folder that no player on the list owns.
     std::vector<std::string> unlistedProfiles;
     // The settings file or its copy there but unreadable: left as they are, never saved over.

@@ -181,19 +181,9 @@ void TMySettings::ClearUserInfo() {
     TSettings::ResetProgress();
 }
 
-namespace {
-bool WindowIsFullscreen() {
-    const TDisplayControl* display = GetDisplayControl();
-    return display && display->IsWindowFullscreen();
-}
-}  // namespace
-
-void TMySettings::ReadFullscreen() {
-    if (GetPlatform()->GetWindow() && GetDisplayControl()) mFullscreen = WindowIsFullscreen();
-}
-
 bool TMySettings::ToggleFullscreen() {
-    SetDisplayMode(!WindowIsFullscreen(), true);
+    mFullscreen = !mFullscreen;
+    SetDisplayMode(mFullscreen, true);
     return true;
 }
 
@@ -292,19 +282,22 @@ TSettingsFileContent TMySettings::Content() const {
     return content;
 }
 
-void TMySettings::Apply(const TSettingsFileContent& content) {
+void TMySettings::ApplyOptions(const TSettingsFileContent& content) {
     mOptionA = content.mOptionA;
     mOptionB = content.mOptionB;
     mFullscreen = content.mFullscreen;
     mWindowResetPending = content.mWindowResetPending;
     mCustomCursor = content.mCustomCursor;
+}
+
+void TMySettings::Apply(const TSettingsFileContent& content) {
+    ApplyOptions(content);
     mCurrent = content.mCurrent;
     mIdCounter = content.mIdCounter;
     mProfiles = content.mProfiles;
 }
 
-std::vector<std::string> TMySettings::PutBackLeftovers(const std::string& path) {
-    const TSettingsLeftovers leftovers = ReadSettingsLeftovers(path);
+std::vector<std::string> TMySettings::PutBackLeftovers(const std::string& path, const TSettingsLeftovers& leftovers) {
     const bool wasEmpty = mProfiles.empty();
     std::vector<std::string> names;
     for (const ProfileRecord& record : leftovers.mProfiles) {
@@ -414,18 +407,28 @@ bool TMySettings::LoadSettings() {
         if (report.copyDamaged) GetLog()->Write("the last good copy of the settings is damaged too; the defaults stay");
     }
     // Players the list read lacks (a copy a change behind, or no list at all) may still be
-    // whole in the damaged files: read back before they are moved.
+    // whole in the damaged files: read back before they are moved. With no list read, the
+    // options come back too from the first of them whose bytes are as saved (a list whose
+    // checksum holds but that holds what no save holds, say): the player's last choice.
     for (const auto& [read, path] : {std::make_pair(ownRead, std::string(SETTINGS_FILE)),
-                                     std::make_pair(copyRead, kLastGoodSettingsFile)})
-        if (read == SettingsFileRead::kDamaged)
-            for (const std::string& name : PutBackLeftovers(path)) report.namesReadBack.push_back(name);
+                                     std::make_pair(copyRead, kLastGoodSettingsFile)}) {
+        if (read != SettingsFileRead::kDamaged) continue;
+        const TSettingsLeftovers leftovers = ReadSettingsLeftovers(path);
+        if (copyRead != SettingsFileRead::kRead && !report.optionsReadBack && leftovers.mOptionsAsSaved) {
+            ApplyOptions(leftovers.mOptions);
+            report.optionsReadBack = true;
+            GetLog()->Write("options read back from the damaged settings file %s", ResolvePath(path).c_str());
+        }
+        for (const std::string& name : PutBackLeftovers(path, leftovers)) report.namesReadBack.push_back(name);
+    }
     // What was read back is written at once, in place of the damaged or missing file: until
     // then it would lie only in files that no start reads (a kill or a full disk before the
     // next change of players would lose it). The damaged files keep their names until their
     // replacements are whole, so that a start that ends before that reads them back again,
     // and so does the next start when they cannot be written. An unreadable settings file is
     // never saved over: what was read lasts for this run.
-    const bool readBack = copyRead == SettingsFileRead::kRead || !report.namesReadBack.empty();
+    const bool readBack =
+        copyRead == SettingsFileRead::kRead || !report.namesReadBack.empty() || report.optionsReadBack;
     if (readBack && !report.ownFileUnreadable) {
         const std::string ownKept =
             ownRead == SettingsFileRead::kDamaged ? KeepDamagedFileAsideUntilReplaced(SETTINGS_FILE, "settings") : "";
@@ -488,5 +491,4 @@ bool TMySettings::SaveSettings() {
 
 void TMySettings::SetDisplayMode(bool fullscreen, bool apply) {
     if (TDisplayControl* display = GetDisplayControl()) display->SetDisplayMode(fullscreen, apply);
-    if (apply) ReadFullscreen();
 }

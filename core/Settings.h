@@ -36,7 +36,6 @@ public:
     virtual bool ProfileNameExists(const std::string& name) const { return false; }
     virtual void ClearUserInfo() {}
     virtual bool IsFullscreen() const { return true; }
-    virtual void ReadFullscreen() {}
     virtual bool ToggleFullscreen() { return true; }
     virtual bool IsWindowResetPending() const { return true; }
     virtual bool ResetWindowSize() { return true; }
@@ -88,8 +87,12 @@ public:
     // (TSettings::ResetProgress, without a save); the base block (volumes, values, points)
     // stays.
     void ClearUserInfo() override;
+    // The full-screen option is the player's choice, not the window's state: on a desktop
+    // whose window system shows no full-screen windows (no window manager yet, or one that
+    // cannot) the window stays windowed and the option stays as chosen, to be saved so and
+    // applied at the next start.
     bool IsFullscreen() const override { return mFullscreen; }
-    void ReadFullscreen() override;
+    // The option switched and applied to the window, as far as the window system can show it.
     bool ToggleFullscreen() override;
     bool IsWindowResetPending() const override { return mWindowResetPending; }
     bool ResetWindowSize() override;
@@ -102,11 +105,12 @@ public:
     // replaces it, either file found unreadable is left as it is and never saved over, and
     // a copy that differs from a whole settings file is written again from it. When the
     // list did not come whole from its own file, players whose profile file is still there
-    // are put back from what the damaged files hold (never past kMaxPlayers), and what was
+    // are put back from what the damaged files hold (never past kMaxPlayers), with the
+    // options when neither file was read and a damaged one holds them as saved, and what was
     // read back is saved at once (unless the settings file is unreadable); the player is
     // told in one report what may be missing, what could not be read or saved, and what
     // the folder holds that the list lacks. False when neither file could be read: the
-    // options keep their values.
+    // options keep their values unless read back.
     bool LoadSettings() override;
     // Nothing is written for a player of this run only.
     bool SaveProfile() override;
@@ -117,8 +121,8 @@ public:
     // when its bytes would change (TBufferBin::IsSavedIn).
     bool SaveSettings() override;
     void Save() override { SaveProfile(); }
-    // Through the installed display control (core/DisplayControl.h); then, when applied,
-    // the option follows what the window became.
+    // Through the installed display control (core/DisplayControl.h); the option stays as it
+    // is, whatever the window became.
     void SetDisplayMode(bool fullscreen, bool apply) override;
 
     const std::vector<ProfileRecord>& Profiles() const { return mProfiles; }
@@ -127,9 +131,11 @@ public:
 private:
     TSettingsFileContent Content() const;
     void Apply(const TSettingsFileContent& content);
-    // Puts back the players a damaged file still holds whose profile file is there and who
-    // are not listed yet; returns their names.
-    std::vector<std::string> PutBackLeftovers(const std::string& path);
+    // Its options alone.
+    void ApplyOptions(const TSettingsFileContent& content);
+    // Puts back the players a damaged file (at path) still holds whose profile file is there
+    // and who are not listed yet; returns their names.
+    std::vector<std::string> PutBackLeftovers(const std::string& path, const TSettingsLeftovers& leftovers);
     // Names of the profile files in the folder that no listed player owns.
     std::vector<std::string> UnlistedProfileFiles() const;
     // 0 when no id is free.

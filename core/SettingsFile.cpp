@@ -1,5 +1,6 @@
 #include "core/SettingsFile.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/BufferBin.h"
@@ -10,6 +11,8 @@
 namespace {
 // The bytes every settings file opens with (the real number 1.0).
 constexpr int32_t kSettingsFileHeader = 1000;
+// The option bytes that follow it, one true or false each.
+constexpr size_t kOptionBytes = 5;
 
 int32_t ReadUnsigned16(TBaseBuffer& buffer) { return static_cast<uint16_t>(buffer.ReadShort()); }
 
@@ -125,10 +128,22 @@ TSettingsLeftovers ReadSettingsLeftovers(const std::string& path) {
     TBaseBuffer buffer;
     for (uint8_t byte : data) buffer.PutByte(byte);
     if (buffer.ReadInt() != kSettingsFileHeader) return leftovers;
+    // The option bytes, right after the header, each as a save writes it.
+    const bool optionsValid =
+        data.size() >= 4 + kOptionBytes &&
+        std::all_of(data.begin() + 4, data.begin() + 4 + kOptionBytes, [](uint8_t byte) { return byte <= 1; });
     TSettingsFileContent content;
     // A list that reads to its end although bytes changed: any name may be a changed one.
     // Bytes as saved are read to their end: records past the count are players too.
     if (ReadFields(buffer, content, asSaved) && !asSaved) return leftovers;
+    if (asSaved && optionsValid) {
+        leftovers.mOptionsAsSaved = true;
+        leftovers.mOptions.mOptionA = content.mOptionA;
+        leftovers.mOptions.mOptionB = content.mOptionB;
+        leftovers.mOptions.mFullscreen = content.mFullscreen;
+        leftovers.mOptions.mWindowResetPending = content.mWindowResetPending;
+        leftovers.mOptions.mCustomCursor = content.mCustomCursor;
+    }
     leftovers.mCurrent = content.mCurrent;
     leftovers.mProfiles = content.mProfiles;
     return leftovers;

@@ -57,5 +57,10 @@ struct TSettingsLeftovers {
     std::vector<ProfileRecord> mProfiles;
     int32_t mCurrent = -1;
     bool mMended = false;
+    // The options of a file whose bytes are as saved (its checksum holds, or it was mended)
+    // when every option byte is one a save writes (0 or 1): then mOptions holds them (its
+    // option fields alone).
+    bool mOptionsAsSaved = false;
+    TSettingsFileContent mOptions;
 };
 TSettingsLeftovers ReadSettingsLeftovers(const std::string& path);

@@ -9,6 +9,7 @@
 #include "mahjong/StageCatalog.h"
 #include "progress/AddedValuesBlock.h"
 #include "progress/HelpPageRecord.h"
+#include "progress/ProfileTail.h"
 #include "progress/Rewards.h"
 
 namespace {
@@ -17,34 +18,6 @@ TUserInfo* gUserInfo = nullptr;
 
 int32_t ClampToInt32(int64_t value) {
     return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
-}
-
-// How many pair times the preset at the end of a file without a help-page record holds:
-// the first seven game types' at most, fewer when the file was saved before the last of them
-// were added (new types go at the end of the table, so such a preset lists the first rows'
-// codes in order and nothing after). A preset that was never chosen holds only type 0
-// entries. The count is that of the largest tail that fits after the statistics and reads
-// as one of these; seven when none does (a damaged or cut file reads as it always has).
-size_t SavedPairTimeCount(const TBaseBuffer& buffer) {
-    const size_t most = std::min(GameTypeCount(), kPairTimesWithoutRecord);
-    const std::vector<uint8_t>& bytes = buffer.Bytes();
-    const auto typeAt = [&](size_t offset) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
-        return static_cast<int32_t>(v);
-    };
-    for (size_t saved = most; saved >= 1; --saved) {
-        if (buffer.Remaining() < TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(saved)) continue;
-        const size_t first = bytes.size() - saved * 8;
-        bool inOrder = true, unchosen = true;
-        for (size_t i = 0; i < saved; ++i) {
-            const int32_t type = typeAt(first + i * 8 + 4);
-            inOrder = inOrder && type == GameTypeRows()[i].mCode;
-            unchosen = unchosen && type == 0;
-        }
-        if (inOrder || unchosen) return saved;
-    }
-    return kPairTimesWithoutRecord;
 }
 
 // Whether the file's fixed layout lacks room for what the profile holds, so that it needs
@@ -88,7 +61,8 @@ TUserInfo::~TUserInfo() = default;
 void TUserInfo::Reset() {
     mDifficultyMode = kNoDifficultyChosen;
     mCurrent = 0;
-    mLaterValues.clear();
+    mLaterRewardFlags.clear();
+    mAddedValues.Reset();
     const size_t levels = static_cast<size_t>(CountAllLevels(gStageCatalog.mStages));
     for (UserProgress& record : mProgress) {
         record = UserProgress();
@@ -99,13 +73,39 @@ void TUserInfo::Reset() {
 bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
     mDifficultyMode = buffer.GetByte();
     UserProgress& record = mProgress[0];
+    ReadRecordFields(buffer, record);
+    if (!ReadLevelResults(buffer, record)) return false;
+    // What follows the results is laid out from the end of the file: the reward flags carry
+    // no count.
+    const ProfileTail tail = LayOutProfileTail(buffer, gRewardList.size());
+    ReadRewardFlags(buffer, tail.rewardFlags);
+    ReadEarlierHelpPageRecord(buffer, tail.earlierHelpRecord, record.mHelpPageShown, kHelpRecordPages,
+                              record.mLaterHelpPages);
+    TBaseBuffer values;
+    ReadAddedValuesBlock(buffer, tail.addedValues, values);
+    mAddedValues.Read(values);
+    if (values.HasBadValue()) buffer.NoteBadValue(values.BadValue());
+    gRewardConnector.Load(buffer);
+    // The saved counters only ever grow from 0.
+    for (const int32_t counter : {gRewardConnector.mTotalScore, gRewardConnector.mRemovedColls,
+                                  gRewardConnector.mLevelsCompleted, gRewardConnector.mLevelsWithoutShuffle,
+                                  gRewardConnector.mLevelsWithoutHint, gRewardConnector.m3StarLevels})
+        buffer.NoteIfOutside("a statistics counter of", counter, 0, INT32_MAX);
+    ReadPreset(buffer, tail.pairTimes);
+    if (tail.helpRecord.bytes > 0)
+        ReadHelpPageRecord(buffer, tail.helpRecord, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages);
+    BringInsideTheLists(record);
+    return true;
+}
+
+void TUserInfo::ReadRecordFields(TBaseBuffer& buffer, UserProgress& record) {
     record.mStage = buffer.ReadInt();
     record.mLevel = buffer.ReadInt();
     record.mLevelScore = buffer.ReadInt();
     record.mScore = buffer.ReadInt();
     record.mReserved = buffer.ReadInt();
     // No save holds a value below these; the stage and level may lie past this game's stage
-    // list (a game with more stages saved them) and are brought inside it below.
+    // list (a game with more stages saved them) and are brought inside it once read.
     buffer.NoteIfOutside("stage", record.mStage, 0, INT32_MAX);
     buffer.NoteIfOutside("level", record.mLevel, -1, INT32_MAX);
     buffer.NoteIfOutside("a level score of", record.mLevelScore, 0, INT32_MAX);
@@ -116,9 +116,13 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
     record.mLevelInProgress = buffer.ReadBool();
     record.mShowFreeTiles = buffer.ReadBool();
     for (bool& shown : record.mTipShown) shown = buffer.ReadBool();
+}
 
+bool TUserInfo::ReadLevelResults(TBaseBuffer& buffer, UserProgress& record) {
     const int32_t results = buffer.ReadInt();
     if (results < 0 || static_cast<size_t>(results) > buffer.Remaining() / 12) return false;
+    // All of them, those of levels past this game's stage list too (a game with more levels
+    // saved them): they are written back as they are.
     record.mLevelResults.assign(static_cast<size_t>(results), LevelResult());
     for (size_t i = 0; i < record.mLevelResults.size(); ++i) {
         LevelResult& result = record.mLevelResults[i];
@@ -130,52 +134,28 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
         buffer.NoteIfOutside("a best score of " + level + " of", result.mBestScore, 0, INT32_MAX);
         buffer.NoteIfOutside("stars of " + level + ":", result.mBestStars, 0, 3);
     }
-    // One got flag per reward, without a count of its own; what follows them (the
-    // statistics, the preset and the help-page record, if any) has a size the file tells,
-    // so the bytes left tell how many flags the file holds. A list grown since the file
-    // was saved reads its new rewards as not got; a list that lost rewards at its end
-    // passes over their flags. A file too short for what follows the flags reads one flag
-    // per reward, zeros past its end.
-    // The help-page record ends the file and gives the number of pair times. A file without
-    // it holds the first game types' pair times, as many as the preset's tail shows. The
-    // added-values block, when there is one, follows the flags; a file without it may hold
-    // the earlier form of the record there.
-    HelpPageRecordSize helpRecord = FindHelpPageRecord(buffer);
-    if (helpRecord.bytes > 0 &&
-        helpRecord.bytes + TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(helpRecord.pairTimes) >
-            buffer.Remaining())
-        helpRecord = HelpPageRecordSize();
-    const size_t savedPairTimes = helpRecord.bytes > 0 ? helpRecord.pairTimes : SavedPairTimeCount(buffer);
-    const size_t fixedTail =
-        TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(savedPairTimes) + helpRecord.bytes;
+    return true;
+}
+
+void TUserInfo::ReadRewardFlags(TBaseBuffer& buffer, size_t stored) {
+    // A list grown since the file was saved reads its new rewards as not got; the flags of
+    // rewards a game with a longer list saved are kept to be written back after this game's.
     const size_t listed = gRewardList.size();
-    const size_t span = buffer.Remaining() >= fixedTail ? buffer.Remaining() - fixedTail : 0;
-    const size_t addedValues = AddedValuesBlockBytes(buffer, span);
-    const size_t earlierRecord =
-        helpRecord.bytes > 0 || addedValues > 0 ? 0 : EarlierHelpPageRecordBytes(buffer, span);
-    const size_t stored = buffer.Remaining() >= fixedTail ? span - addedValues - earlierRecord : listed;
     for (size_t i = 0; i < listed; ++i) {
         if (i < stored)
             gRewardList[i]->LoadState(buffer);
         else
             gRewardList[i]->mGot = false;
     }
-    for (size_t i = listed; i < stored; ++i) buffer.GetByte();
-    ReadEarlierHelpPageRecord(buffer, earlierRecord, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages);
-    TBaseBuffer values;
-    ReadAddedValuesBlock(buffer, addedValues, values);
-    ReadAddedValues(values);
-    if (values.HasBadValue()) buffer.NoteBadValue(values.BadValue());
-    gRewardConnector.Load(buffer);
-    // The saved counters only ever grow from 0.
-    for (const int32_t counter : {gRewardConnector.mTotalScore, gRewardConnector.mRemovedColls,
-                                  gRewardConnector.mLevelsCompleted, gRewardConnector.mLevelsWithoutShuffle,
-                                  gRewardConnector.mLevelsWithoutHint, gRewardConnector.m3StarLevels})
-        buffer.NoteIfOutside("a statistics counter of", counter, 0, INT32_MAX);
+    mLaterRewardFlags.clear();
+    for (size_t i = listed; i < stored; ++i) mLaterRewardFlags.push_back(buffer.ReadBool() ? 1 : 0);
+}
+
+void TUserInfo::ReadPreset(TBaseBuffer& buffer, size_t pairTimes) {
     // The stored preset holds one pair time per game type of the game that saved it,
     // whatever the record held before: the types added since get theirs; those of types
     // this game does not know stay after its own.
-    mMahjongSettings->mPairTimes.assign(savedPairTimes, PairTime());
+    mMahjongSettings->mPairTimes.assign(pairTimes, PairTime());
     const size_t presetFixed = TBaseMahjongSettings::BinarySize(0);
     const size_t wholePairTimes = buffer.Remaining() >= presetFixed ? (buffer.Remaining() - presetFixed) / 8 : 0;
     mMahjongSettings->Read(buffer);
@@ -188,13 +168,13 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
         GetLog()->Write("profile preset holds %d of %d pair times, the rest from the rules",
                         static_cast<int>(heldPairTimes), static_cast<int>(GameTypeCount()));
         AddMissingPairTimes(*mMahjongSettings, mDifficultyMode);
-    } else if (savedPairTimes > GameTypeCount()) {
+    } else if (pairTimes > GameTypeCount()) {
         GetLog()->Write("profile preset holds %d pair times, %d of game types this game does not know, kept",
-                        static_cast<int>(savedPairTimes), static_cast<int>(savedPairTimes - GameTypeCount()));
+                        static_cast<int>(pairTimes), static_cast<int>(pairTimes - GameTypeCount()));
     }
-    if (helpRecord.bytes > 0)
-        ReadHelpPageRecord(buffer, helpRecord, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages);
+}
 
+void TUserInfo::BringInsideTheLists(UserProgress& record) {
     // Indices the screens look things up with are brought inside what exists now.
     if (mDifficultyMode > kNoDifficultyChosen) {
         GetLog()->Write("profile difficulty %d unknown, none chosen", mDifficultyMode);
@@ -214,7 +194,6 @@ bool TUserInfo::ReadExtra(TBaseBuffer& buffer) {
     // A catalogue that grew since the file was saved: the new levels have no result yet.
     const size_t levels = static_cast<size_t>(CountAllLevels(gStageCatalog.mStages));
     if (record.mLevelResults.size() < levels) record.mLevelResults.resize(levels);
-    return true;
 }
 
 void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
@@ -238,9 +217,10 @@ void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
         buffer.WriteInt(result.mBestStars);
     }
     for (const TReward* reward : gRewardList) reward->SaveState(buffer);
-    if (HoldsAddedValues()) {
+    for (uint8_t flag : mLaterRewardFlags) buffer.PutByte(flag);
+    if (mAddedValues.HoldsAny()) {
         TBaseBuffer values;
-        WriteAddedValues(values);
+        mAddedValues.Write(values);
         WriteAddedValuesBlock(buffer, values);
     }
     gRewardConnector.Save(buffer);
@@ -258,19 +238,6 @@ void TUserInfo::WriteExtra(TBaseBuffer& buffer) const {
         WriteHelpPageRecord(buffer, record.mHelpPageShown, kHelpRecordPages, record.mLaterHelpPages,
                             preset->mPairTimes.size());
 }
-
-void TUserInfo::WriteAddedValues(TBaseBuffer& values) const {
-    // This build's own values go here, in the order they were added (none yet).
-    for (uint8_t byte : mLaterValues) values.PutByte(byte);
-}
-
-void TUserInfo::ReadAddedValues(TBaseBuffer& values) {
-    // This build's own values are read here, as WriteAddedValues writes them (none yet).
-    const std::vector<uint8_t>& bytes = values.Bytes();
-    mLaterValues.assign(bytes.end() - static_cast<std::ptrdiff_t>(values.Remaining()), bytes.end());
-}
-
-bool TUserInfo::HoldsAddedValues() const { return !mLaterValues.empty(); }
 
 std::string TUserInfo::FindDisagreeingFields() const {
     const UserProgress& record = mProgress[0];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/BaseUserInfo.h"
+#include "progress/AddedValues.h"
 
 class TBaseMahjongSettings;
 
@@ -79,8 +80,8 @@ public:
     ~TUserInfo() override;
 
     // Only the progress part: difficulty, both records, level results sized to the stage
-    // catalogue, the later builds' added values. Volumes, values, points and the base flags
-    // stay.
+    // catalogue, the flags of rewards this game does not list, the added values. Volumes,
+    // values, points and the base flags stay.
     void Reset() override;
     bool ReadExtra(TBaseBuffer& buffer) override;
     void WriteExtra(TBaseBuffer& buffer) const override;
@@ -122,22 +123,27 @@ public:
     // with more game types saved, the pair times of those follow, written back unchanged.
     std::unique_ptr<TBaseMahjongSettings> mMahjongSettings;
     uint8_t mDifficultyMode = kNoDifficultyChosen;
-    // The values of the added-values block (progress/AddedValuesBlock.h) past those this
-    // build knows, as a later build saved them: written back after this build's own,
-    // byte for byte. A reset drops them with the progress.
-    std::vector<uint8_t> mLaterValues;
+    // The got flags past this game's reward list, as a game with more rewards saved them
+    // (0 or 1 each): written back after this game's own, as the results of levels past its
+    // stage list are. A reset drops them with the progress.
+    std::vector<uint8_t> mLaterRewardFlags;
+    // The values of the added-values block (progress/AddedValues.h), and those of a later
+    // build past them, written back unchanged. A reset drops them with the progress.
+    TAddedValues mAddedValues;
 
 private:
-    // The values this build added to the profile file, each in the added-values block after
-    // those added before it, then the later builds' bytes kept.
-    void WriteAddedValues(TBaseBuffer& values) const;
-    // Reads them from the block's values as WriteAddedValues writes them: a value the block
-    // ends before takes its default (a file without the block reads them all so); the bytes
-    // after the known values are kept.
-    void ReadAddedValues(TBaseBuffer& values);
-    // Whether the profile holds an added value other than its default, or kept bytes: only
-    // then is the block written, so that a profile without one has the file's layout.
-    bool HoldsAddedValues() const;
+    // The record's fields from the stage to the tips' flags; the level results (false
+    // when their count does not fit the file).
+    static void ReadRecordFields(TBaseBuffer& buffer, UserProgress& record);
+    static bool ReadLevelResults(TBaseBuffer& buffer, UserProgress& record);
+    // `stored` reward flags: this game's rewards first (those past them not got), the rest
+    // kept in mLaterRewardFlags.
+    void ReadRewardFlags(TBaseBuffer& buffer, size_t stored);
+    // The preset of `pairTimes` pair times, those of types the file lacks from the rules.
+    void ReadPreset(TBaseBuffer& buffer, size_t pairTimes);
+    // The difficulty, the stage and the level brought inside what the game has now, and the
+    // results grown to its stage list.
+    void BringInsideTheLists(UserProgress& record);
 };
 
 TUserInfo* GetUserInfo();

@@ -83,9 +83,10 @@ int TSimpleTextImage::GetTextWidth() const { return mFont ? mFont->StringWidthW(
 
 void TSimpleTextImage::LayOut(int x, int y, uint32_t color, std::vector<Rect>* lines) {
     if (mWrapped) {
-        // Each line is aligned by DrawWrapped; the block is centred vertically.
-        const int dy = (mH - MeasureWrappedHeight(mW, mText)) / 2 - 1;
-        LayoutWrapped(Rect{x, y + dy, mW, mH}, mText, color, mAlignment, lines == nullptr, lines);
+        // Each line is aligned by LayoutWrapped; the block is centred vertically.
+        const std::vector<WrappedLine> wrapped = WrapLines(mW, mText);
+        const int dy = (mH - WrappedHeight(wrapped.size())) / 2 - 1;
+        LayoutWrapped(Rect{x, y + dy, mW, mH}, mText, wrapped, color, mAlignment, lines);
         return;
     }
     const int textWidth = mFont->StringWidthW(mText);
@@ -100,6 +101,14 @@ void TSimpleTextImage::LayOut(int x, int y, uint32_t color, std::vector<Rect>* l
         return;
     }
     mFont->DrawStringShort2(x + dx, baseline, mText, &color, nullptr, true);
+}
+
+std::vector<std::u16string> TSimpleTextImage::GetLines() {
+    std::vector<std::u16string> lines;
+    if (mText.empty() || !mFont) return lines;
+    if (!mWrapped) return {mText};
+    for (const WrappedLine& line : WrapLines(mW, mText)) lines.push_back(mText.substr(line.from, line.to - line.from));
+    return lines;
 }
 
 void TSimpleTextImage::AddInkBox(const std::u16string& run, int x, int baseline, std::vector<Rect>& boxes) {
@@ -119,85 +128,121 @@ void TSimpleTextImage::AddInkBox(const std::u16string& run, int x, int baseline,
 }
 
 int TSimpleTextImage::DrawWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment) {
-    return LayoutWrapped(rect, text, color, alignment, true);
+    return LayoutWrapped(rect, text, WrapLines(rect.w, text), color, alignment, nullptr);
 }
 
 int TSimpleTextImage::MeasureWrappedHeight(int width, const std::u16string& text) {
-    return LayoutWrapped(Rect{0, 0, width, 0}, text, 0, -1, false);
+    return mFont ? WrappedHeight(WrapLines(width, text).size()) : 0;
 }
 
-int TSimpleTextImage::LayoutWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment,
-                                    bool draw, std::vector<Rect>* boxes) {
+int TSimpleTextImage::WrappedHeight(size_t lines) const {
     if (!mFont) return 0;
-    const int step = mFont->GetLineSpacing();
-    int y = mFont->GetAscent() - mFont->GetAscentPadding();
-    int lines = 0;
-    bool cutAtBreak = false;  // the last line ended at a space or a line feed
-    auto emit = [&](size_t from, size_t to) {
-        ++lines;
-        if (draw) DrawLine(text, rect.x, rect.y + y, color, rect.w, alignment, true, int(from), int(to - from), true);
-        if (boxes) {
-            const std::u16string run = text.substr(from, to - from);
-            const int width = mFont->StringWidthW(run);
-            int x = rect.x;
-            if (alignment == 0)
-                x += (rect.w - width) / 2;
-            else if (alignment == 1)
-                x += rect.w - width;
-            AddInkBox(run, x, rect.y + y, *boxes);
-        }
-        y += step;
-    };
+    return mFont->GetAscent() - mFont->GetAscentPadding() + (int(lines) - 1) * mFont->GetLineSpacing() +
+           mFont->GetDescent();
+}
 
-    const size_t n = text.size();
-    size_t start = 0, i = 0;
-    long long width = 0;
-    bool hasBreak = false;
-    size_t brk = 0;
-    char16_t previous = 0;
-    while (i < n) {
-        const char16_t c = text[i];
-        if (c == u' ') {
-            hasBreak = true;
-            brk = i;
-        } else if (c == u'\n') {
-            // A line feed always ends the line: it counts as wider than the box.
-            hasBreak = true;
-            brk = i;
-            width = (long long)rect.w + 1;
-        }
-        width += mFont->CharWidthKernW(c, previous);
-        previous = c;
-        if (width <= rect.w) {
-            ++i;
-            continue;
-        }
-        size_t next;
-        cutAtBreak = hasBreak;
-        if (hasBreak) {
-            emit(start, brk);
-            next = brk + 1;
-            // Spaces after an automatic break vanish; after a line feed they stay.
-            if (c != u'\n')
-                while (next < n && text[next] == u' ') ++next;
-        } else if (i == start) {
-            // One character wider than the box stands alone, so that the walk advances.
-            emit(start, i + 1);
-            next = i + 1;
-        } else {
-            emit(start, i);
-            next = i;
-        }
-        width = 0;
-        previous = 0;
-        hasBreak = false;
-        start = i = next;
+void TSimpleTextImage::MeasureRun(const std::u16string& run, WrappedLine& line) {
+    line.advance = mFont->StringWidthW(run);
+    line.left = 0;
+    line.right = line.advance;
+    std::vector<GlyphRect> glyphs;
+    mFont->DrawStringEx2(0, 0, run, nullptr, nullptr, &glyphs, nullptr, false);
+    for (const GlyphRect& g : glyphs) {
+        if (g.w <= 0 || g.h <= 0) continue;
+        line.left = std::min(line.left, g.x);
+        line.right = std::max(line.right, g.x + g.w);
     }
-    // The rest is the last line. It is there also when empty after a break (a text ending in
-    // a line feed, or in a space where the line was full) and counts in the measured height;
-    // an empty text is one line too.
-    if (start < n || cutAtBreak || lines == 0) emit(start, n);
-    return mFont->GetDescent() + y - step;
+}
+
+std::vector<TSimpleTextImage::WrappedLine> TSimpleTextImage::WrapLines(int width, const std::u16string& text) {
+    std::vector<WrappedLine> lines;
+    if (!mFont) return lines;
+    const size_t n = text.size();
+    // Where a line may end: the run [from, to) drawn, the next line starting at next.
+    struct Candidate {
+        size_t to, next;
+        bool atBreak;  // at a space or a line feed
+    };
+    std::vector<Candidate> breaks, candidates;
+    bool endedAtBreak = false;  // the last line ended at a space or a line feed
+    size_t start = 0;
+    while (start < n) {
+        // Walk by the characters' advances while they fit, noting each place the line may end.
+        breaks.clear();
+        long long advance = 0;
+        char16_t previous = 0;
+        size_t i = start;
+        bool over = false;
+        for (; i < n && text[i] != u'\n'; ++i) {
+            const char16_t c = text[i];
+            if (c == u' ') {
+                // Spaces after an automatic break vanish.
+                size_t next = i + 1;
+                while (next < n && text[next] == u' ') ++next;
+                breaks.push_back({i, next, true});
+            }
+            advance += mFont->CharWidthKernW(c, previous);
+            previous = c;
+            if (advance > width) {
+                over = true;
+                break;
+            }
+            // After a slash that is not the line's first character: a path's next folder.
+            if (c == u'/' && i > start) breaks.push_back({i + 1, i + 1, false});
+        }
+        // The longest first: all that fit by their advances (up to a line feed, whose
+        // spaces after it stay), the last space or slash, then cut between characters.
+        candidates.clear();
+        if (!over) candidates.push_back({i, i < n ? i + 1 : n, i < n});
+        candidates.insert(candidates.end(), breaks.rbegin(), breaks.rend());
+        const size_t longestCut = over ? i : (i > start ? i - 1 : start);
+        for (size_t cut = longestCut; cut > start + 1; --cut) candidates.push_back({cut, cut, false});
+        // Down to one character, which stands alone even when wider than the width, so that
+        // the walk advances.
+        candidates.push_back({start + 1, start + 1, false});
+        WrappedLine line;
+        line.from = start;
+        size_t k = 0;
+        for (;; ++k) {
+            line.to = candidates[k].to;
+            MeasureRun(text.substr(start, line.to - start), line);
+            if (line.right - line.left <= width || k + 1 == candidates.size()) break;
+        }
+        lines.push_back(line);
+        endedAtBreak = candidates[k].atBreak;
+        start = candidates[k].next;
+    }
+    // A text that ends at a break ends with an empty line (a line feed, or a space where the
+    // line was full): it counts in the height. An empty text is one line too.
+    if (lines.empty() || endedAtBreak) {
+        WrappedLine empty;
+        empty.from = empty.to = n;
+        lines.push_back(empty);
+    }
+    return lines;
+}
+
+int TSimpleTextImage::LayoutWrapped(const Rect& rect, const std::u16string& text,
+                                    const std::vector<WrappedLine>& lines, uint32_t color, int alignment,
+                                    std::vector<Rect>* boxes) {
+    if (!mFont) return 0;
+    int baseline = rect.y + mFont->GetAscent() - mFont->GetAscentPadding();
+    for (const WrappedLine& line : lines) {
+        int x = rect.x;
+        if (alignment == 0)
+            x += (rect.w - line.advance) / 2;
+        else if (alignment == 1)
+            x += rect.w - line.advance;
+        // Moved as little as keeps the glyphs' pictures inside (a shadow past the advance).
+        if (line.right - line.left <= rect.w) x = std::clamp(x, rect.x - line.left, rect.x + rect.w - line.right);
+        const std::u16string run = text.substr(line.from, line.to - line.from);
+        if (boxes)
+            AddInkBox(run, x, baseline, *boxes);
+        else
+            mFont->DrawStringShort2(x, baseline, run, &color, nullptr, true);
+        baseline += mFont->GetLineSpacing();
+    }
+    return WrappedHeight(lines.size());
 }
 
 int TSimpleTextImage::DrawLine(const std::u16string& text, int x, int y, uint32_t color, int width, int alignment,

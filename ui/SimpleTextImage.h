@@ -41,8 +41,27 @@ public:
     // Shows the bytes as they are, without localisation; the term key stays.
     void SetText(const std::string& text);
 
+    // One line of a wrapped text: the run [from, to) of it, and the columns it takes drawn
+    // from pen position 0: from `left` (0, or less where a glyph's picture reaches left of
+    // the pen) to `right` (its advance, or more where a picture reaches past it).
+    struct WrappedLine {
+        size_t from = 0, to = 0;
+        int advance = 0, left = 0, right = 0;
+    };
+    // The lines of the text wrapped into the width. A line ends at a line feed, or where the
+    // next character would not fit: at the last space before it (the spaces there vanish)
+    // or after the last '/' but one that begins the line (a path breaks between its
+    // folders), whichever comes later; a
+    // run with neither (a word or a folder name longer than the whole width) is cut after
+    // its last character that still fits, and a single character wider than the width
+    // stands alone. A line fits when its advance and the pictures of all its glyphs (every
+    // layer of the font, shadows too) lie within the width, so no line drawn is wider than
+    // the rectangle but such a character.
+    std::vector<WrappedLine> WrapLines(int width, const std::u16string& text);
     // Lays out and draws the text word-wrapped into the rectangle's width, the first
-    // baseline at its y + ascent - ascent padding; returns the height of the block.
+    // baseline at its y + ascent - ascent padding; returns the height of the block. Each
+    // line is aligned by its advance, then moved as little as keeps its pictures inside the
+    // rectangle.
     int DrawWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment);
     // Draws (or only measures) text[first, first + count) (a negative count runs to the end)
     // aligned in width; returns the run's width.
@@ -55,6 +74,9 @@ public:
     // of the font, the halo too). A line without a visible glyph has none; an empty text
     // or a label without font none at all.
     std::vector<Rect> GetLineBoxes();
+    // The text of each line as DrawSelf lays it out (one line unless wrapped); none without
+    // font or text.
+    std::vector<std::u16string> GetLines();
     // The width of the text on one line, unwrapped; 0 without font.
     int GetTextWidth() const;
     // 0xAARRGGBB of the colour in use (the over colour while hovered) with the alpha of the
@@ -76,8 +98,15 @@ private:
     void LayOut(int x, int y, uint32_t color, std::vector<Rect>* lines);
     // Adds the rectangle the run's glyphs cover when drawn from x on the baseline, if any.
     void AddInkBox(const std::u16string& run, int x, int baseline, std::vector<Rect>& boxes);
-    int LayoutWrapped(const Rect& rect, const std::u16string& text, uint32_t color, int alignment, bool draw,
-                      std::vector<Rect>* lines = nullptr);
+    // Draws the lines (or only collects their boxes when boxes is given) in the rectangle;
+    // returns the block's height.
+    int LayoutWrapped(const Rect& rect, const std::u16string& text, const std::vector<WrappedLine>& lines,
+                      uint32_t color, int alignment, std::vector<Rect>* boxes);
+    // The height of a block of that many lines.
+    int WrappedHeight(size_t lines) const;
+    // The columns the run takes drawn from pen position 0 (its advance and its glyphs'
+    // pictures), into the line's advance, left and right.
+    void MeasureRun(const std::u16string& run, WrappedLine& line);
 };
 
 // One selectable line of the profile list. Its owner marks the current line and copies the

@@ -1,14 +1,19 @@
 // What a player meets on the shipped demo assets, by its pixels and clicks: the aid buttons'
-// costs and names read clearly over the board's table, the notice that progress cannot be
-// kept and the notice of a damaged save file read whole inside their box with a title in
-// both window modes, and a click meant for the map's reward tip never starts the level that
+// costs and names read clearly over the board's table, every notice that names the data
+// folder (progress cannot be kept, a damaged save file, the folder not locked, the list's
+// changes not kept, progress read back) reads whole inside its box with a title in both
+// window modes under short and long home folders, its path broken only between folders
+// or at a space, and a click meant for the map's reward tip never starts the level that
 // lies under it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ShippedGameFixture.h"
 #include "TestSupport.h"
@@ -20,6 +25,7 @@
 #include "core/DamagedFiles.h"
 #include "core/SaveFailures.h"
 #include "core/Settings.h"
+#include "core/TextUtils.h"
 #include "progress/Rewards.h"
 #include "progress/UserInfo.h"
 #include "screens/MapWindow.h"
@@ -55,11 +61,18 @@ int Luma(const Rgba& c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
 // The floating cost texts are drawn in a bright cyan.
 bool CostTextColour(const Rgba& c) { return c.g > 110 && c.b > 100 && c.r < 70 && c.g - c.r > 60; }
 
+// The lengths of the home folders the notices are judged under, each made by the test: a
+// short one and long ones ("/home/firstname.lastname" is 24 characters before the data
+// folder's own 41).
+constexpr size_t kHomeLengths[] = {13, 43, 80, 120};
+
 class PlayerViewTest : public ShippedGameTest {
 protected:
+    // Checks the notice with this window id once it has come to rest: it names the path,
+    // its lines break only at a space, a line feed or after a slash, and its pixels lie
+    // inside its message area and its box.
+    void ExpectNoticeReadsWhole(int windowId, const std::string& path);
     // Pixels of the region that differ between two pictures.
-    // Checks the notice with this window id once it has come to rest.
-    void ExpectNoticeReadsWhole(int windowId);
     static Box Changed(const CanvasImage& a, const CanvasImage& b, int l, int t, int r, int bottom) {
         Box box;
         for (int y = t; y <= bottom; ++y)
@@ -198,8 +211,8 @@ TEST_F(PlayerViewTest, AnAidsCostIsNeverDrawnOverTheButtonsName) {
 
 // The notices about the user folder name a folder or a file, whose path may be long: a
 // notice's text wraps inside the box's message area and its title shows, full screen and in
-// the 4:3 crop.
-void PlayerViewTest::ExpectNoticeReadsWhole(int windowId) {
+// the 4:3 crop. No folder name of the homes above is wider than a line, so none may be cut.
+void PlayerViewTest::ExpectNoticeReadsWhole(int windowId, const std::string& path) {
     ASSERT_TRUE(RunUntil([windowId] { return GetWindowManager()->FindWindow(windowId) != nullptr; }));
     Settle();
     auto* box = dynamic_cast<TMessageBoxOkWindow*>(GetWindowManager()->FindWindow(windowId));
@@ -208,6 +221,24 @@ void PlayerViewTest::ExpectNoticeReadsWhole(int windowId) {
     TSimpleTextImage* caption = box->GetCaptionLabel();
     TMyWindow* ok = box->FindChildByName("ok");
     ASSERT_TRUE(message && caption && ok);
+    const std::u16string& text = message->mText;
+    EXPECT_NE(WideToUtf8(text).find(path), std::string::npos) << WideToUtf8(text) << " does not name " << path;
+    // Where each line ends in the text, and what lies between it and the next line.
+    const std::vector<std::u16string> lines = message->GetLines();
+    ASSERT_GT(lines.size(), 1u) << "the message is not wrapped";
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(text.compare(at, lines[i].size(), lines[i]), 0) << "line " << i << " is not the text's next part";
+        at += lines[i].size();
+        if (i + 1 == lines.size()) break;
+        const size_t next = text.find(lines[i + 1], at);
+        const std::u16string between = text.substr(at, next - at);
+        const bool atSpace = !between.empty() && (between == u"\n" || between.find_first_not_of(u' ') == std::u16string::npos);
+        const bool afterSlash = between.empty() && !lines[i].empty() && lines[i].back() == u'/';
+        EXPECT_TRUE(atSpace || afterSlash) << "a word is broken between \"" << WideToUtf8(lines[i]) << "\" and \""
+                                           << WideToUtf8(lines[i + 1]) << "\"";
+        at = next;
+    }
     int boxX = 0, boxY = 0, mx = 0, my = 0, okX = 0, okY = 0;
     box->GetAbsolutePosition(boxX, boxY);
     message->GetAbsolutePosition(mx, my);
@@ -246,25 +277,124 @@ void PlayerViewTest::ExpectNoticeReadsWhole(int windowId) {
 
 TEST_F(PlayerViewTest, TheProgressNoticeReadsWholeInsideItsBoxWithATitle) {
     InstallSaveFailureNotice();
-    ResetSaveFailures();
-    TBufferBin buffer;
-    buffer.WriteInt(1);
-    ASSERT_FALSE(buffer.SaveToFile("user:a-folder-that-is-not-there/with/a/rather/long/path/user1", true, 0));
-    ExpectNoticeReadsWhole(kSaveFailureNoticeId);
+    for (const size_t length : kHomeLengths) {
+        SCOPED_TRACE("a home of " + std::to_string(length) + " characters");
+        ScopedHome home(length);
+        ResetSaveFailures();
+        TBufferBin buffer;
+        buffer.WriteInt(1);
+        ASSERT_FALSE(buffer.SaveToFile("user:a-folder-that-is-not-there/with/a/rather/long/path/user1", true, 0));
+        ExpectNoticeReadsWhole(kSaveFailureNoticeId, UserFolder() + "/a-folder-that-is-not-there/with/a/rather/long/path");
+        RemovePopups();
+    }
 }
 
 // The damaged-file notice names the path the damaged file was kept under.
 TEST_F(PlayerViewTest, TheDamagedFileNoticeReadsWholeInsideItsBoxWithATitle) {
     InstallDamagedFileNotice();
-    ResetDamagedFiles();
-    TBufferBin buffer;
-    buffer.WriteInt(1);
-    ASSERT_TRUE(buffer.SaveToFile("user:user12", true, 0));
-    const std::string kept = KeepDamagedFileAside("user:user12", "profile");
-    ASSERT_FALSE(kept.empty());
-    ExpectNoticeReadsWhole(kDamagedFileNoticeId);
+    for (const size_t length : kHomeLengths) {
+        SCOPED_TRACE("a home of " + std::to_string(length) + " characters");
+        ScopedHome home(length);
+        ResetDamagedFiles();
+        TBufferBin buffer;
+        buffer.WriteInt(1);
+        ASSERT_TRUE(buffer.SaveToFile("user:user12", true, 0));
+        const std::string kept = KeepDamagedFileAside("user:user12", "profile");
+        ASSERT_EQ(kept, UserFolder() + "/user12.damaged");
+        ExpectNoticeReadsWhole(kDamagedFileNoticeId, kept);
+        RemovePopups();
+    }
     RemoveDamagedFileNotice();
-    std::remove(kept.c_str());
+    ResetDamagedFiles();
+}
+
+// The other notices that name the data folder or a file in it, opened by the game's own
+// code: the folder not locked (a folder that cannot be written), the list's changes not
+// kept (its file unreadable), the list lost, progress read back from the copy and from a
+// kept file, a damaged profile put back from its copy or started afresh, a profile that
+// cannot be read.
+TEST_F(PlayerViewTest, EveryNoticeNamingTheFolderReadsWholeInsideItsBoxUnderEveryHome) {
+    InstallDamagedFileNotice();
+    struct Notice {
+        const char* what;
+        int id;
+        // Opens the notice; returns the path it names.
+        std::function<std::string()> open;
+    };
+    const auto unreadable = [](const std::string& path) {
+        TUnreadableFile file;
+        file.path = path;
+        file.error = EACCES;
+        file.owner = "root";
+        file.ownedByPlayer = false;
+        file.permissions = "rw-------";
+        return file;
+    };
+    const Notice notices[] = {
+        {"the folder not locked", kFolderLockNoticeId,
+         [] {
+             TellNoFolderLock(UserFolder());
+             return UserFolder();
+         }},
+        {"changes cannot be kept", kDamagedFileNoticeId,
+         [&] {
+             TPlayerListReport report;
+             report.folder = UserFolder();
+             report.listFrom = TPlayerListReport::Source::kLastGoodCopy;
+             report.ownFileUnreadable = true;
+             report.unreadable = {unreadable(UserFolder() + "/settings.dat")};
+             report.unlistedProfiles = {"user4"};
+             ReportPlayerList(report);
+             return UserFolder();
+         }},
+        {"the player list lost", kDamagedFileNoticeId,
+         [] {
+             TPlayerListReport report;
+             report.folder = UserFolder();
+             report.listFrom = TPlayerListReport::Source::kNone;
+             report.ownFileMissing = true;
+             report.unlistedProfiles = {"user1", "user2"};
+             ReportPlayerList(report);
+             return UserFolder();
+         }},
+        {"progress read back from the copy", kDamagedFileNoticeId,
+         [] {
+             ReportReadBackProfile("Anna", UserFolder() + "/user1.good", true);
+             return UserFolder() + "/user1.good";
+         }},
+        {"progress read back from a kept file", kDamagedFileNoticeId,
+         [] {
+             ReportReadBackProfile("Anna", UserFolder() + "/user1.damaged-100", false);
+             return UserFolder() + "/user1.damaged-100";
+         }},
+        {"a damaged profile put back from its copy", kDamagedFileNoticeId,
+         [] {
+             ReportRestoredProfile("Anna", UserFolder() + "/user1.damaged", true, true);
+             return UserFolder() + "/user1.damaged";
+         }},
+        {"a damaged profile started afresh", kDamagedFileNoticeId,
+         [] {
+             ReportDamagedProfile("Anna", UserFolder() + "/user1.good.damaged");
+             return UserFolder() + "/user1.good.damaged";
+         }},
+        {"a profile that cannot be read", kDamagedFileNoticeId,
+         [&] {
+             ReportUnreadableProfile("Anna", unreadable(UserFolder() + "/user1"));
+             return UserFolder() + "/user1";
+         }},
+    };
+    for (const size_t length : kHomeLengths) {
+        ScopedHome home(length);
+        for (const Notice& notice : notices) {
+            SCOPED_TRACE(std::string(notice.what) + " under a home of " + std::to_string(length) + " characters");
+            ResetDamagedFiles();
+            const std::string path = notice.open();
+            ExpectNoticeReadsWhole(notice.id, path);
+            RemovePopups();
+        }
+    }
+    RemoveDamagedFileNotice();
+    ResetDamagedFiles();
 }
 
 // The map's reward tip lies over the level grid. Leaving the reward for the tip, the player

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../progress/ProfileBytes.h"
 #include "ShippedGameFixture.h"
 #include "TestSupport.h"
 #include "app/GameApp.h"
@@ -136,6 +137,21 @@ protected:
 class DamagedProfileAtStartTest : public ProfileAtStartTest {
 protected:
     std::string Profile() override { return Fixture("user1-original").substr(0, 200); }
+};
+
+// Ada's profile as a game with one reward more than this one's list saved it, that reward
+// got, and its copy beside it.
+class OneMoreRewardAtStartTest : public ProfileAtStartTest {
+protected:
+    std::string Profile() override {
+        // The shipped layout: the first seven game types' pair times, no help-page record.
+        return profilebytes::WithChecksum(profilebytes::WithMoreRewardFlags(
+            Fixture("user1-original").substr(4), std::string(1, '\x01'), kPairTimesWithoutRecord));
+    }
+    void PrepareUserFolder() override {
+        ProfileAtStartTest::PrepareUserFolder();
+        ASSERT_TRUE(WriteFile(UserFile("user1.good"), Profile()));
+    }
 };
 
 // The list damaged too (one byte changed, its copy whole beside it): the start has two
@@ -287,6 +303,27 @@ TEST_F(ProfileAtStartTest, IsWrittenAtExitOnlyWhenItChanged) {
     EXPECT_FLOAT_EQ(GetUserInfo()->mMusicVolume, 0.65f);
     EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 510);
     EXPECT_EQ(ReadFile(UserFile("user1.good")), ReadFile(UserFile("user1")));
+}
+
+// The flag of a reward this game does not list is kept as the game that saved it left it: a
+// plain start and exit leave the profile and its copy as they were, and a change made in
+// the run is saved with the flag.
+TEST_F(OneMoreRewardAtStartTest, KeepsTheFlagInTheFileAndItsCopy) {
+    ASSERT_TRUE(Reached<TMainMenu>());
+    EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, 510);
+    EXPECT_EQ(GetUserInfo()->mLaterRewardFlags, std::vector<uint8_t>{1});
+    ExitAndStartAgain();
+    ASSERT_TRUE(Reached<TMainMenu>());
+    EXPECT_TRUE(ReadFile(UserFile("user1")) == Profile()) << "the profile was written without the flag";
+    EXPECT_TRUE(ReadFile(UserFile("user1.good")) == Profile()) << "the copy was written without the flag";
+
+    GetUserInfo()->mMusicVolume = 0.65f;
+    ExitAndStartAgain();
+    ASSERT_TRUE(Reached<TMainMenu>());
+    EXPECT_FLOAT_EQ(GetUserInfo()->mMusicVolume, 0.65f);
+    EXPECT_EQ(GetUserInfo()->mLaterRewardFlags, std::vector<uint8_t>{1});
+    EXPECT_EQ(ReadFile(UserFile("user1")).size(), Profile().size());
+    EXPECT_TRUE(ReadFile(UserFile("user1.good")) == ReadFile(UserFile("user1")));
 }
 
 // Nothing is written at the exit that would keep its bytes: the list, the profile and

@@ -5,6 +5,7 @@
 // with its player's name, open it in their own words.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -42,7 +43,15 @@ protected:
             <Row><Cell><Data>PlayerListBackupDamaged</Data></Cell><Cell><Data>Backup damaged.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListPartlyRestoredTitle</Data></Cell><Cell><Data>Partly restored</Data></Cell></Row>
             <Row><Cell><Data>PlayerListLost</Data></Cell><Cell><Data>Not read, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListAndBackupMissing</Data></Cell><Cell><Data>Both missing, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListMissingBackupDamaged</Data></Cell><Cell><Data>Missing, backup damaged, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListMissingBackupUnreadable</Data></Cell><Cell><Data>Missing, backup unreadable, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListMissingBackupPartlyRead</Data></Cell><Cell><Data>Missing, backup not read whole, options reset, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>FileUnreadable</Data></Cell><Cell><Data>{file}: {why}.</Data></Cell></Row>
+            <Row><Cell><Data>FileWhyOwner</Data></Cell><Cell><Data>{owner} {mode}</Data></Cell></Row>
             <Row><Cell><Data>PlayerListPartlyRead</Data></Cell><Cell><Data>Not read whole, options reset, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListOptionsReadBack</Data></Cell><Cell><Data>Not read whole, options back, may lack.</Data></Cell></Row>
+            <Row><Cell><Data>PlayerListMissingBackupOptionsReadBack</Data></Cell><Cell><Data>Missing, backup not read whole, options back, may lack.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListNamesReadBack</Data></Cell><Cell><Data>Back:</Data></Cell></Row>
             <Row><Cell><Data>PlayerListUnlistedOne</Data></Cell><Cell><Data>One unnamed.</Data></Cell></Row>
             <Row><Cell><Data>PlayerListUnlistedMany</Data></Cell><Cell><Data>{n} unnamed.</Data></Cell></Row>
@@ -133,7 +142,9 @@ TEST_F(SaveFailureNoticeTest, FirstDamagedFileShowsWhereItWasKeptOnce) {
 // missing, the players read back, the count of players whose progress has no name and how
 // it can be given back, and the folder where all of it lies, in every case. The title says
 // what the text's first sentence says: restored from the copy, partly restored when players
-// came back from a damaged file that was not read whole, lost when none did.
+// came back from a damaged file that was not read whole, lost when none did. A list that was
+// not there is told as missing, with what became of its copy: missing too, damaged or
+// unreadable.
 TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
     using Source = TPlayerListReport::Source;
     struct Case {
@@ -142,6 +153,7 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
         std::vector<std::string> kept, back, unlisted;
         const char* title;
         std::string text;
+        bool copyDamaged = false, copyUnreadable = false, optionsBack = false;
     };
     const std::string folder = UserFolder();
     const std::vector<Case> cases = {
@@ -154,11 +166,28 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
          "Damaged, backup read, may lack. Back: Dan. Kept in " + folder},
         {Source::kNone, false, {"k", "k2"}, {}, {"user1", "user2"}, "Lost",
          "Not read, may lack. 2 unnamed. How to give it back. Kept in " + folder},
-        {Source::kNone, true, {}, {}, {"user1"}, "Lost", "Not read, may lack. One unnamed. How to give it back. Kept in " + folder},
+        {Source::kNone, true, {}, {}, {"user1"}, "Lost", "Both missing, may lack. One unnamed. How to give it back. Kept in " + folder},
+        {Source::kNone, true, {"k"}, {}, {"user1"}, "Lost",
+         "Missing, backup damaged, may lack. One unnamed. How to give it back. Kept in " + folder, true},
+        {Source::kNone, true, {}, {}, {"user1"}, "Lost",
+         "Missing, backup unreadable, may lack. settings.dat.good: root rw-------. One unnamed. How to give it back. Kept in " +
+             folder,
+         false, true},
+        {Source::kNone, false, {}, {}, {"user1"}, "Lost",
+         "Not read, may lack. One unnamed. How to give it back. Kept in " + folder, true},
         {Source::kNone, true, {"k"}, {"Anna", "Ben"}, {}, "Partly restored",
-         "Not read whole, options reset, may lack. Back: Anna, Ben. Kept in " + folder},
+         "Missing, backup not read whole, options reset, may lack. Back: Anna, Ben. Kept in " + folder, true},
         {Source::kNone, false, {"k", "k2"}, {"Anna"}, {"user2"}, "Partly restored",
          "Not read whole, options reset, may lack. Back: Anna. One unnamed. How to give it back. Kept in " + folder},
+        // The options read back from a damaged list whose bytes are as saved, with or
+        // without players.
+        {Source::kNone, false, {"k"}, {"Anna"}, {}, "Partly restored",
+         "Not read whole, options back, may lack. Back: Anna. Kept in " + folder, false, false, true},
+        {Source::kNone, false, {"k"}, {}, {"user1"}, "Partly restored",
+         "Not read whole, options back, may lack. One unnamed. How to give it back. Kept in " + folder, false, false, true},
+        {Source::kNone, true, {"k"}, {}, {"user1"}, "Partly restored",
+         "Missing, backup not read whole, options back, may lack. One unnamed. How to give it back. Kept in " + folder, true,
+         false, true},
     };
     InstallDamagedFileNotice();
     TMyWindowManager* manager = GetWindowManager();
@@ -166,8 +195,19 @@ TEST_F(SaveFailureNoticeTest, ThePlayerListIsToldInOneBox) {
         TPlayerListReport report;
         report.listFrom = c.from;
         report.ownFileMissing = c.ownMissing;
+        report.copyDamaged = c.copyDamaged;
+        if (c.copyUnreadable) {
+            TUnreadableFile copy;
+            copy.path = folder + "/settings.dat.good";
+            copy.error = EACCES;
+            copy.owner = "root";
+            copy.ownedByPlayer = false;
+            copy.permissions = "rw-------";
+            report.unreadable = {copy};
+        }
         report.kept = c.kept;
         report.namesReadBack = c.back;
+        report.optionsReadBack = c.optionsBack;
         report.unlistedProfiles = c.unlisted;
         report.folder = folder;
         ReportPlayerList(report);

@@ -50,6 +50,12 @@ std::string FirstTextFault(TMyWindow* window) {
                        std::to_string(label->GetWidth());
             Text t{label->mName, label->mText, label, {}};
             for (const TMyWindow::Rect& line : label->GetLineBoxes()) t.lines.push_back(Area::Of(line));
+            // A wrapped text's lines keep within its label across, shadows too.
+            const Area across = Area::Of(label);
+            for (const Area& line : t.lines)
+                if (label->mWrapped && (line.l < across.l || line.r > across.r))
+                    return "\"" + label->mName + "\" (" + Shown(label->mText) + "): a line at " + line.Text() +
+                           " leaves the label " + across.Text() + " across";
             texts.push_back(t);
         } else if (auto* button = dynamic_cast<TMyButton*>(child)) {
             obstacles.push_back(button);

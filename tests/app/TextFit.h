@@ -2,7 +2,8 @@
 // every label and of every button's own caption, as the real font lays it out and draws it
 // (the rectangle its glyphs' pictures cover), inside the window, on the canvas and in the
 // 4:3 crop of the window mode, clear of every button, text field and line of another text;
-// a one-line label's text no wider than the label, a caption no wider than its button.
+// a one-line label's text no wider than the label, a wrapped one's lines within the label
+// across, a caption no wider than its button.
 #pragma once
 
 #include <string>

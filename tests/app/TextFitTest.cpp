@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -216,20 +217,17 @@ class TextFitTest : public ShippedGameTest {
 protected:
     // The player's data folder lies under a home folder named by 32 of the widest letters a
     // user name may have ('m' in the demo font, checked below), so that the notices that
-    // name it name a path as long as a real one (and the test's own folder before it).
+    // name it name a path as long as a real one: "/tmp/km??????/home/mmm...", made by the
+    // test whoever runs it.
     void SetUp() override {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        mOldDataHome = xdg ? xdg : "";
-        const std::string home = mOldDataHome + "/home/" + std::string(32, 'm') + "/.local/share";
-        std::filesystem::create_directories(home);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        mHome = std::make_unique<ScopedHome>(13 + 6 + 32, std::vector<std::string>{"home", std::string(32, 'm')});
         ShippedGameTest::SetUp();
     }
     void TearDown() override {
         RemoveDamagedFileNotice();
         ResetDamagedFiles();
         ShippedGameTest::TearDown();
-        setenv("XDG_DATA_HOME", mOldDataHome.c_str(), 1);
+        mHome.reset();
     }
 
     // The message label's font: the letters of the long values are its widest.
@@ -281,10 +279,8 @@ protected:
             const Area words = Ink(message, offset), title = Ink(caption, offset);
             ASSERT_LT(words.l, words.r) << "no message drawn";
             ASSERT_LT(title.l, title.r) << "no title drawn";
-            // Across, a line's shadow may pass the label's edge; it stays in the box.
-            const Area label = Area::Of(message), inBox{Area::Of(box).l, label.t, Area::Of(box).r, label.b};
-            EXPECT_TRUE(inBox.Holds(words)) << "the message at " << words.Text() << " leaves its label "
-                                            << label.Text() << " or the box " << Area::Of(box).Text();
+            const Area label = Area::Of(message);
+            EXPECT_TRUE(label.Holds(words)) << "the message at " << words.Text() << " leaves its label " << label.Text();
             EXPECT_LT(words.b, buttonsTop) << "the message at " << words.Text() << " runs into the buttons";
             EXPECT_TRUE(Area::Of(box).Holds(title)) << "the title at " << title.Text() << " leaves the box";
             EXPECT_LT(title.b, words.t) << "the title at " << title.Text() << " runs into the message";
@@ -294,7 +290,7 @@ protected:
         }
     }
 
-    std::string mOldDataHome;
+    std::unique_ptr<ScopedHome> mHome;
 };
 
 // The game starts on a user folder whose settings file fails its check beside a good copy of
@@ -433,22 +429,27 @@ TEST_F(TextFitTest, EveryPlayerListNoticeReadsWholeUnderItsTitle) {
     for (const Source from : {Source::kOwnFile, Source::kLastGoodCopy, Source::kNone})
         for (const bool ownMissing : {false, true})
             for (const bool namesBack : {false, true})
-                for (const size_t unlisted : {0u, 1u, 2u}) {
-                    TPlayerListReport report;
-                    report.listFrom = from;
-                    report.ownFileMissing = ownMissing;
-                    report.folder = LongDataFolder(letter);
-                    if (!ownMissing) report.kept.push_back(LongKeptFile(letter));
-                    if (namesBack) report.namesReadBack = six;
-                    for (size_t i = 0; i < unlisted; ++i) report.unlistedProfiles.push_back("user" + std::to_string(i + 7));
-                    auto* box = new TMessageBoxOkWindow(nullptr, PlayerListTitleKey(report), "", -1);
-                    box->GetMessageLabel()->mText = Utf8ToWide(PlayerListText(report));
-                    BringToRest(box);
-                    faults.Check(box, "the player list notice titled " + PlayerListTitleKey(report) + ": " +
-                                          PlayerListText(report));
-                    delete box;
-                }
-    EXPECT_EQ(faults.Checked(), 36);
+                for (const size_t unlisted : {0u, 1u, 2u})
+                    for (const bool optionsBack : {false, true}) {
+                        // Read from neither file, a damaged one whose bytes are as saved gives
+                        // its options back.
+                        if (optionsBack && from != Source::kNone) continue;
+                        TPlayerListReport report;
+                        report.listFrom = from;
+                        report.optionsReadBack = optionsBack;
+                        report.ownFileMissing = ownMissing;
+                        report.folder = LongDataFolder(letter);
+                        if (!ownMissing) report.kept.push_back(LongKeptFile(letter));
+                        if (namesBack) report.namesReadBack = six;
+                        for (size_t i = 0; i < unlisted; ++i) report.unlistedProfiles.push_back("user" + std::to_string(i + 7));
+                        auto* box = new TMessageBoxOkWindow(nullptr, PlayerListTitleKey(report), "", -1);
+                        box->GetMessageLabel()->mText = Utf8ToWide(PlayerListText(report));
+                        BringToRest(box);
+                        faults.Check(box, "the player list notice titled " + PlayerListTitleKey(report) + ": " +
+                                              PlayerListText(report));
+                        delete box;
+                    }
+    EXPECT_EQ(faults.Checked(), 48);
 }
 
 // The notices about the user folder, as the game composes and opens them: at its start on

@@ -101,7 +101,9 @@ TEST_F(SettingsTest, FirstStartUsesDefaultsAndSavesNineteenBytes) {
 }
 
 // Without its last good copy (see tests/progress/PlayerFolderTest.cpp for the folder with one).
-TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsAsDefaults) {
+// A damaged list is kept aside; what it holds as saved comes back (the players whose file is
+// there, and the options), the rest is the defaults.
+TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsWhatItHoldsAsSavedElseTheDefaults) {
     {
         TMySettings settings;
         settings.AddProfile("Anna");
@@ -141,17 +143,20 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndLoadsAsDefaults) {
         listener.lists.clear();
         TMySettings settings;
         EXPECT_FALSE(settings.LoadSettings()) << c.first;
-        EXPECT_TRUE(settings.IsFullscreen()) << c.first;
-        EXPECT_TRUE(settings.IsCustomCursor()) << c.first;
         // One changed byte is put back, so Anna (whose file is there) comes back as the
-        // current player; from a file cut, zeroed or of another kind no name is read.
+        // current player, and the options as saved (the custom cursor off); from a file cut,
+        // zeroed or of another kind no name is read. The list whose checksum holds but that
+        // ends early gives its options (all off), before the damage, as saved.
         const bool flipped = c.first.find("flipped") != std::string::npos;
+        const bool endsEarly = c.first == "list cut short";
+        EXPECT_EQ(settings.IsFullscreen(), !endsEarly) << c.first;
+        EXPECT_EQ(settings.IsCustomCursor(), !flipped && !endsEarly) << c.first;
         EXPECT_EQ(settings.GetProfileCount(), flipped ? 1 : 0) << c.first;
         EXPECT_EQ(settings.GetProfileName(), flipped ? "Anna" : "") << c.first;
         EXPECT_EQ(settings.GetCurrentProfile(), flipped ? 0 : -1) << c.first;
-        // Kept aside before anything is saved: a list read back is written in its place at
-        // once; otherwise the defaults saved later take the old name.
-        EXPECT_EQ(PathExists(UserFile("settings.dat")), flipped) << c.first;
+        // Kept aside before anything is saved: a list read back (names or options) is
+        // written in its place at once; otherwise the defaults saved later take the old name.
+        EXPECT_EQ(PathExists(UserFile("settings.dat")), flipped || endsEarly) << c.first;
         EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), c.second) << c.first;
         ASSERT_TRUE(settings.SaveSettings());
         EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), c.second) << c.first;
@@ -550,9 +555,11 @@ public:
 };
 
 // The settings reach the game: the start applies the display mode of the fullscreen option
-// and the profile's volumes; the option then follows what the window became, also when it
-// is toggled, refused or changed behind the settings' back.
-TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionFollowsTheWindow) {
+// and the profile's volumes. The option is the player's choice: a toggle switches it and
+// applies it, and a window system that cannot show a full-screen window (no window manager,
+// or one that starts late) leaves the window windowed but the option as chosen, and saved
+// so: the next start on a desktop that can is full screen again.
+TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionStaysThePlayersChoice) {
     FakeSoundBackend sound;
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     SDL_Window* window = SDL_CreateWindow("settings", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
@@ -563,6 +570,8 @@ TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionFollowsTheWind
     provider.profile.mMusicVolume = 0.125f;
     provider.profile.mSoundVolume = 0.25f;
     provider.profile.mVoiceVolume = 0.75f;
+    // The full-screen option's byte of the saved list.
+    const auto savedFullscreen = [] { return SettingsBytes().substr(10, 1); };
 
     TMySettings settings;
     ASSERT_TRUE(settings.IsFullscreen());  // the default option
@@ -576,20 +585,36 @@ TEST_F(SettingsTest, StartAppliesDisplayModeAndVolumesAndTheOptionFollowsTheWind
     EXPECT_TRUE(settings.ToggleFullscreen());
     EXPECT_FALSE(display.windowFullscreen);
     EXPECT_FALSE(settings.IsFullscreen());
-
-    display.windowFullscreen = true;
-    settings.ReadFullscreen();
+    settings.ToggleFullscreen();
+    EXPECT_TRUE(display.windowFullscreen);
     EXPECT_TRUE(settings.IsFullscreen());
-    settings.ToggleFullscreen();
-    EXPECT_FALSE(settings.IsFullscreen());
 
+    // A start where full screen cannot be had: the window stays windowed, the option and its
+    // saved byte stay on.
     display.refusesFullscreen = true;
+    display.windowFullscreen = false;
+    settings.InitGameToSettings();
+    EXPECT_FALSE(display.windowFullscreen);
+    EXPECT_TRUE(settings.IsFullscreen());
+    ASSERT_TRUE(settings.SaveSettings());
+    EXPECT_EQ(savedFullscreen(), std::string(1, '\x01'));
+    // The player's toggles there are kept as made, though the window cannot follow the second.
     settings.ToggleFullscreen();
     EXPECT_FALSE(settings.IsFullscreen());
+    ASSERT_TRUE(settings.SaveSettings());
+    EXPECT_EQ(savedFullscreen(), std::string(1, '\x00'));
+    settings.ToggleFullscreen();
+    EXPECT_FALSE(display.windowFullscreen);
+    EXPECT_TRUE(settings.IsFullscreen());
     settings.ResetWindowSize();
     settings.SetDisplayMode(false, false);  // sizes chosen, nothing applied: the option stays
-    EXPECT_EQ(display.asked, (std::vector<std::string>{"fullscreen applied", "windowed applied", "windowed applied",
-                                                        "fullscreen applied", "canvas size", "windowed"}));
+    EXPECT_TRUE(settings.IsFullscreen());
+    ASSERT_TRUE(settings.SaveSettings());
+    EXPECT_EQ(savedFullscreen(), std::string(1, '\x01'));
+    EXPECT_EQ(display.asked,
+              (std::vector<std::string>{"fullscreen applied", "windowed applied", "fullscreen applied",
+                                        "fullscreen applied", "windowed applied", "fullscreen applied", "canvas size",
+                                        "windowed"}));
 
     SetDisplayControl(nullptr);
     GetPlatform()->SetWindow(nullptr);

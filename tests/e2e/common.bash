@@ -166,6 +166,19 @@ read_geometry() {
     [ -n "$wid" ] && geometry=$(xdotool getwindowgeometry --shell "$wid" 2> /dev/null) || return 1
     eval "$geometry"  # X, Y, WIDTH, HEIGHT
 }
+# find_dialog: a second copy's message box, a window of the game's title that is a dialog,
+# not the game's own window; sets DIALOG (its id) and DX, DY, DW, DH (its place and size).
+find_dialog() {
+    local wid
+    for wid in $(xwininfo -root -tree | awk '/"Kelvara Mahjong"/ {print $1}'); do
+        if xprop -id "$wid" _NET_WM_WINDOW_TYPE 2> /dev/null | grep -q DIALOG; then
+            DIALOG=$wid
+            eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print "DX=" $4} /Absolute upper-left Y/ {print "DY=" $4} /Width/ {print "DW=" $2} /Height/ {print "DH=" $2}')"
+            return 0
+        fi
+    done
+    return 1
+}
 # log_has TEXT: the game's log holds a line starting with the text.
 log_has() { grep -q "^$1" "$user/log.txt" 2> /dev/null; }
 

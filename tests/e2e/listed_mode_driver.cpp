@@ -5,20 +5,16 @@
 
 #include "app/GameApp.h"
 #include "core/AppState.h"
-#include "core/Settings.h"
 #include "core/Ticks.h"
 #include "render/Display.h"
 #include "render/WindowDisplay.h"
 
 int main() {
     if (!StartApplication(nullptr)) return 1;
-    auto* settings = dynamic_cast<TMySettings*>(gAppState.mSettings);
-    if (!settings) return 1;
     DisplayModeList modes;
     ListDisplayModes(modes);
     modes.Add(1360, 768, SDL_PIXELFORMAT_RGB888);
     GetWindowDisplay().SetDisplayModeFrom(modes, false, true);
-    settings->ReadFullscreen();
     gAppState.mLastTicks = GetTicks();
     while (!gAppState.mQuit) RunFrame();
     ShutdownApplication();

@@ -31,18 +31,6 @@ cp "$user/log.txt" "$work/first-log.txt"
 
 XDG_DATA_HOME="$data" "$game" > "$work/second.txt" 2>&1 &
 second=$!
-# The dialog: a window of the game's title that is a dialog, not the game's own window.
-find_dialog() {
-    local wid
-    for wid in $(xwininfo -root -tree | awk '/"Kelvara Mahjong"/ {print $1}'); do
-        if xprop -id "$wid" _NET_WM_WINDOW_TYPE 2> /dev/null | grep -q DIALOG; then
-            DIALOG=$wid
-            eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print "DX=" $4} /Absolute upper-left Y/ {print "DY=" $4} /Width/ {print "DW=" $2} /Height/ {print "DH=" $2}')"
-            return 0
-        fi
-    done
-    return 1
-}
 wait_until "the second copy's message box" find_dialog
 # Readable: the box holds light text on its dark face, several lines of it.
 screenshot

@@ -788,6 +788,12 @@ TEST_F(PlayerFolderTest, EveryCombinationOfTheListAndItsCopy) {
             EXPECT_EQ(notices.size(), mayMiss || copy.kind == kDamaged ? 1u : 0u) << what;
             if (mayMiss && !notices.empty()) {
                 EXPECT_NE(notices[0].find(" may "), std::string::npos) << what << ": " << notices[0];
+                // A list that was not there is told as missing, not as one that could not be read.
+                if (own.kind == kMissing) {
+                    const std::string said = copy.kind == kMissing ? ": The player list and its backup were missing"
+                                                                   : ": The player list was missing";
+                    EXPECT_EQ(notices[0].find(said), notices[0].find(": ")) << what << ": " << notices[0];
+                }
             }
             std::string players;
             for (const std::string& name : listed) players += (players.empty() ? "" : ", ") + name;

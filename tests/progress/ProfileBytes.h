@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "core/BufferBin.h"
 #include "mahjong/MahjongSettings.h"
+#include "progress/AddedValues.h"
 #include "progress/Rewards.h"
 
 // A profile file's bytes as the tests make them: read from the fixtures, and changed field by
@@ -39,10 +40,13 @@ inline std::string WithByte(const std::string& file, size_t at, uint8_t value) {
 }
 
 // The values a build with one saved value more than this one writes in the added-values
-// block (README, Recipes, "A saved value"): this build's own values at their defaults, in
-// the order WriteAddedValues writes them (none yet), then the one this build does not know,
-// an int32 of 42.
-inline std::string ValuesOfALaterBuild() { return std::string("\x2A\x00\x00\x00", 4); }
+// block (README, Recipes, "A saved value"): this build's own values at their defaults, as
+// its table writes them, then the one this build does not know, an int32 of 42.
+inline std::string ValuesOfALaterBuild() {
+    TBaseBuffer own;
+    TAddedValues().Write(own);
+    return std::string(own.Bytes().begin(), own.Bytes().end()) + std::string("\x2A\x00\x00\x00", 4);
+}
 
 // The data of a profile file (no checksum) with the added-values block holding `values`
 // where it goes: right after the reward flags, so before the statistics, the preset of
@@ -54,6 +58,16 @@ inline std::string WithAddedValues(const std::string& data, const std::string& v
     block += "adds";
     const size_t tail = TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(pairTimes) + recordBytes;
     return std::string(data).insert(data.size() - tail, block);
+}
+
+// The data of a profile file (no checksum) with `flags` more reward flags after its own, as
+// a game with a longer reward list saves them: where the added-values block would go, before
+// the statistics, the preset of `pairTimes` pair times and the `recordBytes` of the
+// help-page record that end the file.
+inline std::string WithMoreRewardFlags(const std::string& data, const std::string& flags, size_t pairTimes,
+                                       size_t recordBytes = 0) {
+    const size_t tail = TRewardConnector::kSavedBytes + TBaseMahjongSettings::BinarySize(pairTimes) + recordBytes;
+    return std::string(data).insert(data.size() - tail, flags);
 }
 
 }  // namespace profilebytes

@@ -135,6 +135,8 @@ TEST_F(ProfileValuesTest, AFileWithAValueNoSaveHoldsIsKeptAsideAndTold) {
         {"a time -1", WithInt(mOriginal, Time(2), -1)},
         {"a best score -130", WithInt(mOriginal, Score(2), -130)},
         {"a reward flag 2", WithByte(mOriginal, kRewardFlags, 2)},
+        {"the flag of a reward past the list 2",
+         WithChecksum(WithMoreRewardFlags(mOriginal.substr(4), "\x02", kPairTimesWithoutRecord))},
         {"levels completed -4", WithInt(mOriginal, kLevelsCompleted, -4)},
         {"a preset flag 2", WithByte(mOriginal, kPresetFlags, 2)},
     };

@@ -241,7 +241,7 @@ TEST_F(ShippedListsTest, AProfileWithAValueOfALaterBuildReadsWholeAndSavesBackWi
         ASSERT_TRUE(WriteFile(UserFolder() + "/user1", newer));
         TUserInfo profile;
         EXPECT_TRUE(profile.Load("user:user1"));
-        EXPECT_EQ(profile.mLaterValues, std::vector<uint8_t>({0x2A, 0, 0, 0}));
+        EXPECT_EQ(profile.mAddedValues.mLater, std::vector<uint8_t>({0x2A, 0, 0, 0}));
         const UserProgress& record = profile.mProgress[0];
         ASSERT_EQ(record.mLevelResults.size(), c.levels);
         for (size_t g = 0; g < c.levels; ++g)
@@ -255,7 +255,7 @@ TEST_F(ShippedListsTest, AProfileWithAValueOfALaterBuildReadsWholeAndSavesBackWi
         EXPECT_EQ(ReadFile(UserFolder() + "/user2"), newer);
         EXPECT_EQ(ReadFile(UserFolder() + "/user2.good"), newer);
         // Every other field as the fixture holds it: saved without the value, the fixture.
-        profile.mLaterValues.clear();
+        profile.mAddedValues.mLater.clear();
         ASSERT_TRUE(profile.Save("user:user3"));
         EXPECT_EQ(ReadFile(UserFolder() + "/user3"), c.fixture);
         if (c.pairTimes == 7) continue;

@@ -474,7 +474,7 @@ TEST_F(UserInfoTest, AProfileWithAValueOfALaterBuildReadsWholeAndIsSavedBackWith
 
         TUserInfo back;
         EXPECT_TRUE(back.Load("user:user2"));
-        EXPECT_EQ(back.mLaterValues, std::vector<uint8_t>({0x2A, 0, 0, 0}));
+        EXPECT_EQ(back.mAddedValues.mLater, std::vector<uint8_t>({0x2A, 0, 0, 0}));
         EXPECT_EQ(back.mProgress[0].mLevelResults[1].mBestScore, 900);
         EXPECT_TRUE(gRewardList[1]->mGot);
         EXPECT_EQ(gRewardConnector.mRemovedColls, 40);
@@ -485,7 +485,7 @@ TEST_F(UserInfoTest, AProfileWithAValueOfALaterBuildReadsWholeAndIsSavedBackWith
         EXPECT_EQ(ReadFile(UserFile("user3.good")), newer);
         // Every other field as the build saved it: without the value, the file this build
         // saved before.
-        back.mLaterValues.clear();
+        back.mAddedValues.mLater.clear();
         ASSERT_TRUE(back.Save("user:user4"));
         EXPECT_EQ(ReadFile(UserFile("user4")), saved);
 
@@ -497,6 +497,49 @@ TEST_F(UserInfoTest, AProfileWithAValueOfALaterBuildReadsWholeAndIsSavedBackWith
         ASSERT_TRUE(back.Save("user:user5"));
         EXPECT_EQ(ReadFile(UserFile("user5")), saved);
     }
+}
+
+// A value of the added-values table through the profile's file, on a table of the test's
+// own (the game's has no row yet; progress/AddedValues.h): at its default the file is the
+// layout byte for byte, no block; set, it is saved in the block right after the reward
+// flags, before a later build's bytes, and loads back; a new game sets it back to its
+// default; a value outside its row's range makes the file damaged.
+TEST_F(UserInfoTest, AValueOfTheAddedValuesTableIsSavedInTheBlockAndLoadsBack) {
+    static const std::vector<AddedValueRow> rows = {{"Count", 4, 5, 0, 1000}};
+    const auto block = [](int32_t value, const std::string& later = "") {
+        const std::string values = std::string{char(value), char(value >> 8), char(value >> 16), char(value >> 24)} + later;
+        return values + std::string{char(values.size()), 0, 0, 0} + "adds";
+    };
+    TUserInfo source;
+    source.mAddedValues = TAddedValues(rows);
+    source.Reset();
+    EXPECT_EQ(source.mAddedValues.Value(0), 5);
+    ASSERT_TRUE(source.Save("user:user1"));
+    EXPECT_EQ(ReadFile(UserFile("user1")), WithChecksum(FreshData()));
+
+    source.mAddedValues.Value(0) = 77;
+    ASSERT_TRUE(source.Save("user:user2"));
+    EXPECT_EQ(ReadFile(UserFile("user2")), WithChecksum(FreshData().insert(kAfterRewardFlags, block(77))));
+    TUserInfo back;
+    back.mAddedValues = TAddedValues(rows);
+    EXPECT_TRUE(back.Load("user:user2"));
+    EXPECT_EQ(back.mAddedValues.Value(0), 77);
+    // With a later build's value after it: kept and written back after it.
+    const std::string later = WithChecksum(FreshData().insert(kAfterRewardFlags, block(77, "\x2A")));
+    ASSERT_TRUE(WriteFile(UserFile("user3"), later));
+    EXPECT_TRUE(back.Load("user:user3"));
+    EXPECT_EQ(back.mAddedValues.mLater, std::vector<uint8_t>{0x2A});
+    ASSERT_TRUE(back.Save("user:user4"));
+    EXPECT_EQ(ReadFile(UserFile("user4")), later);
+    back.Reset();
+    EXPECT_EQ(back.mAddedValues.Value(0), 5);
+    EXPECT_TRUE(back.mAddedValues.mLater.empty());
+
+    ASSERT_TRUE(WriteFile(UserFile("user5"), WithChecksum(FreshData().insert(kAfterRewardFlags, block(1001)))));
+    TUserInfo outside;
+    outside.mAddedValues = TAddedValues(rows);
+    EXPECT_FALSE(outside.Load("user:user5"));
+    EXPECT_EQ(outside.mAddedValues.Value(0), 5);
 }
 
 TEST_F(UserInfoTest, DamagedFilesNeverCrashAndAreKeptAside) {
@@ -687,6 +730,7 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
     source.mProgress[0].mStage = 0;
     source.mProgress[0].mLevel = 1;
     *source.mProgress[0].HelpPageShown(8) = *source.mProgress[0].HelpPageShown(31) = true;  // the file ends with the record
+    gRewardList.back()->mGot = true;  // the last flag, which a list one shorter has no reward for
     gRewardConnector.mLevelsCompleted = 2;  // read back over the reset below
     ASSERT_TRUE(source.Save("user:user1"));
     const std::string saved = ReadFile(UserFile("user1"));
@@ -699,13 +743,14 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
         const char* stages;
         bool whole;  // nothing left over after the last field
         size_t results;
+        bool savedAsRead;  // saved again, the bytes of the file: nothing of it is dropped
     } cases[] = {
-        {"as saved", &asShipped, kStages, true, 3},
-        {"one reward removed", &oneRemoved, kStages, true, 3},
-        {"one reward added", &oneAdded, kStages, true, 3},
-        {"more levels", &asShipped, kMoreLevels, true, 5},
-        {"fewer levels", &asShipped, kFewerLevels, true, 3},
-        {"one reward added and fewer levels", &oneAdded, kFewerLevels, true, 3},
+        {"as saved", &asShipped, kStages, true, 3, true},
+        {"one reward removed", &oneRemoved, kStages, true, 3, true},
+        {"one reward added", &oneAdded, kStages, true, 3, false},
+        {"more levels", &asShipped, kMoreLevels, true, 5, false},
+        {"fewer levels", &asShipped, kFewerLevels, true, 3, true},
+        {"one reward added and fewer levels", &oneAdded, kFewerLevels, true, 3, false},
     };
     for (const auto& c : cases) {
         useRewards(*c.rewards);
@@ -734,10 +779,12 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
         EXPECT_EQ(record.mLevelResults[1].mBestStars, 3) << c.name;
         EXPECT_TRUE(gRewardList[1]->mGot) << c.name;
         EXPECT_FALSE(gRewardList[0]->mGot) << c.name;
-        // A reward the file does not list is not got.
+        // A reward the file does not list is not got; a flag the list has no reward for is kept.
         if (c.rewards == &oneAdded) {
             EXPECT_FALSE(gRewardList.back()->mGot) << c.name;
         }
+        EXPECT_EQ(back.mLaterRewardFlags, c.rewards == &oneRemoved ? std::vector<uint8_t>{1} : std::vector<uint8_t>{})
+            << c.name;
         // The statistics and the preset after the flags read whole, whatever the list.
         EXPECT_EQ(gRewardConnector.mTotalScore, 1234) << c.name;
         EXPECT_EQ(gRewardConnector.mRemovedColls, 40) << c.name;
@@ -752,8 +799,13 @@ TEST_F(UserInfoTest, ProfilesKeepProgressAcrossChangedRewardsAndLevels) {
         EXPECT_FLOAT_EQ(preset.mPairTimes[3].mTime, 2.5f) << c.name;
         EXPECT_EQ(preset.mPairTimes[6].mGameType, 14) << c.name;
         EXPECT_EQ(ReadFile(UserFile("user1")), saved) << c.name;
-        // Saved with the list of now, it loads back whole with that list.
+        // Saved with the list of now, it loads back whole with that list; with no reward or
+        // level added, it is the file it was read from, the flag of the reward the list lacks
+        // and the results of the levels it lacks written back as they were.
         ASSERT_TRUE(back.Save("user:user2")) << c.name;
+        if (c.savedAsRead) {
+            EXPECT_TRUE(ReadFile(UserFile("user2")) == saved) << c.name;
+        }
         TUserInfo again;
         EXPECT_TRUE(again.Load("user:user2")) << c.name;
         EXPECT_EQ(gRewardConnector.mRemovedColls, 40) << c.name;

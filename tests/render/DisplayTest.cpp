@@ -181,7 +181,7 @@ TEST(DisplayMode, ScalesFollowTheSizeTheWindowReallyGot) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     ASSERT_NE(w, 1360);
-    EXPECT_TRUE(settings.IsFullscreen());
+    EXPECT_TRUE(GetWindowDisplay().IsWindowFullscreen());
     EXPECT_FLOAT_EQ(gScaleX, static_cast<float>(w) / 1360.0f);
     EXPECT_FLOAT_EQ(gScaleY, static_cast<float>(h) / 768.0f);
     EXPECT_EQ(gCanvasOffsetX, 0);  // 4:3, but fullscreen on a desktop wider than 1024
@@ -197,7 +197,7 @@ TEST(DisplayMode, ScalesFollowTheSizeTheWindowReallyGot) {
     EXPECT_EQ(w, 800);
     EXPECT_FLOAT_EQ(gScaleX, 800.0f / 1024.0f);
     EXPECT_EQ(gCanvasOffsetX, -168);
-    EXPECT_FALSE(settings.IsFullscreen());
+    EXPECT_FALSE(GetWindowDisplay().IsWindowFullscreen());
     SetDisplayControl(nullptr);
     GetPlatform()->SetWindow(nullptr);
     SDL_DestroyWindow(window);

@@ -17,4 +17,11 @@ constexpr int kBlockLineSpacing = 14;
 // font manager under id (needs a renderer for its image, such as a SoftwareCanvas).
 void InstallBlockFont(const std::string& id = "block");
 
+// The same blocks, with '/', '.' and '-' among them, over a halo layer whose 14-pixel-wide
+// block starts 2 pixels left of the pen: a run of letters covers 2 pixels more on either side
+// than its advance, as a real font's shadow does. Loaded under id from
+// "assets/fonts/haloblock/".
+constexpr int kHaloOverhang = 2;
+void InstallHaloBlockFont(const std::string& id = "haloblock");
+
 }  // namespace testsupport

@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +30,45 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     if (!mPath.empty()) RemoveTree(mPath);
+}
+
+ScopedHome::ScopedHome(size_t length, const std::vector<std::string>& folders) {
+    std::string base = "/tmp/kmXXXXXX";
+    if (length < base.size() || (length > base.size() && folders.empty()) || mkdtemp(base.data()) == nullptr) {
+        ADD_FAILURE() << "no home folder of " << length << " characters can be made under /tmp";
+        return;
+    }
+    mBase = base;
+    std::string path = base;
+    for (size_t i = 0; path.size() < length; ++i) path += "/" + folders[i % folders.size()];
+    path.resize(length);
+    // A path that ends in a slash names the folder before it, one character shorter.
+    if (path.back() == '/') path.back() = 'x';
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) ADD_FAILURE() << "cannot make " << path << ": " << ec.message();
+    mPath = path;
+    for (auto [name, old, had] : {std::tuple{"HOME", &mOldHome, &mHadHome},
+                                  std::tuple{"XDG_DATA_HOME", &mOldDataHome, &mHadDataHome}}) {
+        const char* value = std::getenv(name);
+        *had = value != nullptr;
+        *old = value ? value : "";
+    }
+    setenv("HOME", mPath.c_str(), 1);
+    setenv("XDG_DATA_HOME", (mPath + "/.local/share").c_str(), 1);
+    GetPlatform()->CreateUserFolders();
+}
+
+ScopedHome::~ScopedHome() {
+    if (mBase.empty()) return;
+    for (auto [name, old, had] : {std::tuple{"HOME", &mOldHome, mHadHome},
+                                  std::tuple{"XDG_DATA_HOME", &mOldDataHome, mHadDataHome}}) {
+        if (had)
+            setenv(name, old->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    RemoveTree(mBase);
 }
 
 ScopedWorkDir::ScopedWorkDir() {

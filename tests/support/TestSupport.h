@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -33,6 +34,29 @@ public:
 private:
     TempDir mDir;
     std::string mOldDir;
+};
+
+// A home folder whose path has exactly `length` characters (13 at the least), made under
+// /tmp whatever TMPDIR says, so that what a test finds does not depend on where or by whom
+// it runs: "/tmp/km" and six random characters, then the folders given, over again as
+// needed, cut to the length (by default as a real home's:
+// "/home/wilhelmina.ashworth-montgomery/accounts/..."). While the object lives HOME names it
+// and XDG_DATA_HOME its ".local/share", and the game's per-user folder is made there; then
+// both are put back and the folder removed.
+class ScopedHome {
+public:
+    explicit ScopedHome(size_t length, const std::vector<std::string>& folders = {
+                                           "home", "wilhelmina.ashworth-montgomery", "accounts",
+                                           "desktop-profiles", "shared-settings", "kept-for-later"});
+    ~ScopedHome();
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mBase, mPath;
+    std::string mOldHome, mOldDataHome;
+    bool mHadHome = false, mHadDataHome = false;
 };
 
 // Writes bytes to a file, creating parent folders; returns false on failure.

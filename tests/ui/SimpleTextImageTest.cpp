@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <string>
+#include <vector>
+
 #include "BlockFont.h"
 #include "DrawingTest.h"
 #include "core/Termins.h"
@@ -111,6 +114,61 @@ TEST_F(TextLabelTest, WrapCases) {
         EXPECT_EQ(height, kBlockAscent + (lines - 1) * kBlockLineSpacing);
         for (int i = 0; i < lines; ++i) EXPECT_EQ(Row(i * kBlockLineSpacing + 5), c.rows[size_t(i)]) << "line " << i;
         EXPECT_EQ(Row(lines * kBlockLineSpacing + 5), "");
+    }
+}
+
+// A path breaks after its slashes, at the last place a space or a slash allows, and no line's
+// pictures (the halo that reaches past the advance on either side, too) leave the label,
+// whatever its alignment: a line that fits by its advance but not by its halo wraps, and one
+// that would stick out by its halo moves in. A folder name wider than the label is cut
+// after its last character that fits; a slash that begins a line does not end one.
+TEST_F(TextLabelTest, APathBreaksAfterItsSlashesAndNoLineLeavesTheLabel) {
+    InstallHaloBlockFont();
+    label.SetFont("haloblock");
+    struct Case {
+        const char* text;
+        int width, alignment;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {"aaa/bbb/ccc", 95, -1, {u"aaa/bbb/", u"ccc"}},
+        // The later of a space and a slash.
+        {"ab cd/ef", 65, -1, {u"ab cd/", u"ef"}},
+        {"ab/cd ef", 65, -1, {u"ab/cd", u"ef"}},
+        // 70 pixels of advance, 74 with the halo.
+        {"aaaaaaa", 70, -1, {u"aaaaaa", u"a"}},
+        {"aaaaaaa", 74, 0, {u"aaaaaaa"}},
+        {"aaaaa", 56, 1, {u"aaaaa"}},
+        {"aa/bbbbbbbbbb/cc", 64, 0, {u"aa/", u"bbbbbb", u"bbbb/", u"cc"}},
+        {"/aaaaaaaaa", 55, -1, {u"/aaaa", u"aaaaa"}},
+    };
+    constexpr int kLeft = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width) + " pixels");
+        canvas.Clear(Rgba{});
+        label.SetText(c.text);
+        label.mWrapped = 1;
+        label.mAlignment = c.alignment;
+        const int height = label.MeasureWrappedHeight(c.width, label.mText);
+        label.SetRect(kLeft, 0, c.width, height + 2);
+        EXPECT_EQ(label.GetLines(), c.lines);
+        label.Draw();
+        const CanvasImage image = canvas.Capture();
+        for (size_t line = 0; line < c.lines.size(); ++line) {
+            const int y = int(line) * kBlockLineSpacing + 5;
+            int first = -1, last = -1;
+            for (int x = 0; x < image.Width(); ++x)
+                if (image.At(x, y).a != 0) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            EXPECT_GE(first, kLeft) << "line " << line << " leaves the label on the left";
+            EXPECT_LT(last, kLeft + c.width) << "line " << line << " leaves the label on the right";
+            // Drawn whole: every character's block and its halo.
+            int advance = 0;
+            for (char16_t ch : c.lines[line]) advance += ch == u' ' ? kBlockSpace : kBlockAdvance;
+            EXPECT_EQ(last - first + 1, advance + 2 * kHaloOverhang) << "line " << line;
+        }
     }
 }
 
