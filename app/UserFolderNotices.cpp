@@ -204,6 +204,49 @@ std::string ReadBackProfileText(const std::string& player, const std::string& ke
     return Term(fromCopy ? "ProfileReadFromCopy" : "ProfileReadBack", "{name}", player) + " " + keptPath;
 }
 
+namespace {
+// What lies under a name instead of a file of its own, in the player's words.
+std::string NotOwnWhat(const std::string& notOwn) {
+    static const std::string kSecondName = "the same file as ";
+    if (notOwn.compare(0, kSecondName.size(), kSecondName) == 0)
+        return Term("FileWhatSecondName", "{other}", FileName(notOwn.substr(kSecondName.size())));
+    return Term("FileWhatLink");
+}
+}  // namespace
+
+std::string ProfileFindingTitleKey(const TProfileFinding& finding) {
+    using Case = TProfileFinding::Case;
+    switch (finding.what) {
+        case Case::kNotFound: return "ProfileNotFoundTitle";
+        case Case::kNotOwnReadFromCopy: return "ProfileReadBackTitle";
+        case Case::kOtherSaveKept: return "OtherSaveKeptTitle";
+        case Case::kNoKeptName: return "DamagedFileTitle";
+    }
+    return "DamagedFileTitle";
+}
+
+std::string ProfileFindingText(const std::string& player, const TProfileFinding& finding) {
+    using Case = TProfileFinding::Case;
+    switch (finding.what) {
+        case Case::kNotFound: {
+            const std::string file = finding.fileNotOwn.empty()
+                                         ? Term("ProfileFileMissing")
+                                         : Term("ProfileFileNotOwn", "{what}", NotOwnWhat(finding.fileNotOwn));
+            const std::string copy = finding.copyNotOwn.empty()
+                                         ? Term("ProfileNoCopy")
+                                         : Term("ProfileCopyNotOwn", "{what}", NotOwnWhat(finding.copyNotOwn));
+            return Term("ProfileNotFound", {{"{name}", player}, {"{file}", file}, {"{copy}", copy}}) + " " +
+                   finding.path;
+        }
+        case Case::kNotOwnReadFromCopy:
+            return Term("ProfileNotOwnReadFromCopy", {{"{name}", player}, {"{what}", NotOwnWhat(finding.fileNotOwn)}}) +
+                   " " + finding.kept;
+        case Case::kOtherSaveKept: return Term("ProfileOtherSaveKept", "{name}", player) + " " + finding.kept;
+        case Case::kNoKeptName: return Term("ProfileNoKeptName", "{name}", player) + " " + finding.kept;
+    }
+    return std::string();
+}
+
 std::string NoFolderLockText(const std::string& folder) { return Term("NoFolderLock") + " " + folder; }
 
 namespace {
@@ -239,6 +282,10 @@ public:
     void OnReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy) override {
         const std::string text = ReadBackProfileText(player, keptPath, fromCopy);
         if (Show("ProfileReadBackTitle", text)) GetLog()->Write("read back file notice: %s", text.c_str());
+    }
+    void OnProfileFinding(const std::string& player, const TProfileFinding& finding) override {
+        const std::string text = ProfileFindingText(player, finding);
+        if (Show(ProfileFindingTitleKey(finding), text)) GetLog()->Write("profile notice: %s", text.c_str());
     }
     void OnFlyInEnd(TMyWindow* window, int) override { LogNoticeReady("damaged file notice", window); }
     void OnFlyWindowClosed(TMyWindow*, int, int) override { GetLog()->Write("damaged file notice closed"); }

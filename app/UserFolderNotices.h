@@ -9,6 +9,7 @@
 #include <string>
 
 struct TPlayerListReport;
+struct TProfileFinding;
 struct TUnreadableFile;
 
 // Tells the player that another running copy owns the folder: in the system's message box,
@@ -30,7 +31,9 @@ constexpr int kSaveFailureNoticeId = 45;
 // From now on damaged player files (kept aside, core/DamagedFiles) open the same message
 // box: the first file of the run kept aside on its own, naming where it now lies; what
 // reading the player list met, once; and each damaged profile (mended, read from its copy
-// or started afresh) and each kept profile read back, naming its player.
+// or started afresh), each kept profile read back, each player whose progress was not found
+// or was read past a name that is no file of their own, and each other save kept beside the
+// one read, naming its player.
 void InstallDamagedFileNotice();
 void RemoveDamagedFileNotice();
 // The texts of that box (UTF-8).
@@ -44,6 +47,10 @@ std::string MendedProfileText(const std::string& player, const std::string& kept
 std::string RestoredProfileText(const std::string& player, const std::string& keptPath, bool saved,
                                 bool earlierSave = false);
 std::string ReadBackProfileText(const std::string& player, const std::string& keptPath, bool fromCopy = false);
+// A player's progress not found, read back past a name that is no file of its own, another
+// save kept beside the one read, or a damaged file with no name to be kept aside under.
+std::string ProfileFindingText(const std::string& player, const TProfileFinding& finding);
+std::string ProfileFindingTitleKey(const TProfileFinding& finding);
 // Why a file cannot be read, in the player's words: its owner and permissions, or what it is
 // instead of a plain file.
 std::string UnreadableFileReason(const TUnreadableFile& file);

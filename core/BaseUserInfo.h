@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/PlayerFolder.h"
+
 class TBaseBuffer;
+class TBufferBin;
 
 // Told about changes of the profile; every operation does nothing by default.
 class TBaseUserInfoListener {
@@ -39,6 +42,9 @@ public:
     // (checksum, size, header, counts or values) is kept aside under a name of its own
     // (core/DamagedFiles), so that no save replaces it. A file that ends early loads zeros
     // for the fields it lacks.
+    // The folder is listed once (core/PlayerFolder) and only files of their own are read:
+    // a link or a second name of another file of the folder under the profile's name is
+    // read as no file (from the copy, and told), and replaced by the next save.
     // A damaged file is read from its copy (ProfileCopyName) when the copy is whole (its
     // checksum and every value hold) and the same save as the damaged file (the checksum
     // the file stores, or that of the data it holds, is the copy's): the profile loads as
@@ -49,13 +55,17 @@ public:
     // aside and written again whole at once. Failing that a whole copy is taken all the
     // same, told as one that may hold an earlier save. A copy failing its checksum counts as
     // whole with its one flipped bit put back (and its fields agreeing). A missing file is
-    // read from its copy the same way and written under its name at once; a missing file
-    // whose copy is damaged keeps the copy aside (never saved over by a fresh profile). A
-    // copy is read only as a plain file of the folder's own: a symbolic link or a second
-    // name of another file there is passed over (logged) and replaced by the next write of
-    // the copy. A whole file read brings its copy in step (written again when it is
-    // missing, damaged or a save behind). A file that is there but cannot be read is left
-    // as it is and never saved over.
+    // read from its copy the same way and written under its name at once, or, without a
+    // whole copy, from the kept file at least as far along as every other (ProgressMarks);
+    // every other whole save not known to be behind the one read is kept as it lies, and
+    // told. A missing file whose copy is damaged keeps the copy aside (never saved over by a
+    // fresh profile); one with nothing to read from is told (TProfileFinding). A whole file
+    // read brings its copy in step: written again when it is missing, damaged (kept aside
+    // first), no file of its own, or a save known to be behind it; a whole copy not known to
+    // be behind it is kept aside first, and told. A file that is there but cannot be read is
+    // left as it is and never saved over; so is a copy that cannot be read, and where the
+    // player's save could not be read from a file of their own, nothing is written for the
+    // player in the run (TPlayerFolder::HoldBack): the player is told which file and why.
     virtual bool Load(const std::string& path);
     // Load's read of a damaged file with no whole copy beside it, from its data as its
     // checksum mended it in memory (TBufferBin::LoadFromBytesMendingOneBit): the values are
@@ -96,6 +106,11 @@ public:
     // no save leaves them (stars the statistics do not count), described for the log; empty
     // when they agree. The base block has no such fields.
     virtual std::string FindDisagreeingFields() const { return std::string(); }
+    // How far along the profile just read is, in numbers that only grow as the player plays
+    // (a level's best stars, a reward got), in a fixed order: a save whose every mark is at
+    // least another's holds all of that one's progress (TPlayerFolder::AtLeastAsFarAlong).
+    // The base block has none: every save is as far along as another.
+    virtual std::vector<int64_t> ProgressMarks() const { return {}; }
 
     uint8_t mFlagByte = 0;
     TBaseUserInfoListener* mListener = nullptr;  // not owned
@@ -119,15 +134,26 @@ private:
     // Reads the data after the checksum: the base block into `base`, the game's block into
     // this profile; a mended file must also hold fields that agree with each other.
     DataRead ReadData(TBaseBuffer& buffer, TBaseUserInfo& base, bool mended);
-    // A file not there: read from its copy when that is whole (or one flipped bit from it).
-    bool LoadMissing(const std::string& path);
+    // A file not there, or not a file of its own: read from its copy when that is whole (or
+    // one flipped bit from it), else from the kept file chosen (TPlayerFolder).
+    bool LoadMissing(const std::string& path, TPlayerFolder& folder);
     // A file there but damaged (fileRead: what reading it met): the copy or the one-bit mend
     // taken, in the order their trust gives them; else kept aside and a fresh profile.
-    bool LoadDamaged(const std::string& path, DataRead fileRead);
+    bool LoadDamaged(const std::string& path, TPlayerFolder& folder, DataRead fileRead);
     // The bytes of a file that passed every check (mended, or read from the copy) written in
     // place of the damaged file, which is kept aside until they are whole; the copy then
     // brought in step.
-    void WriteInPlace(const std::string& path, TBaseBuffer& buffer, bool fromCopy, bool earlierSave);
+    void WriteInPlace(const std::string& path, TPlayerFolder& folder, TBaseBuffer& buffer, bool fromCopy,
+                      bool earlierSave);
+    // The copy beside a whole save just read or written under the file's name (`whole`, its
+    // data) as TPlayerFolder::StepForCopy says: left, written again, or kept aside first.
+    void KeepCopyInStep(const std::string& path, TPlayerFolder& folder, TBaseBuffer& whole);
+    // Whether a file of its own reads as a whole save (its checksum, with one flipped bit put
+    // back when asked, and its values): its data into `data`, and its marks into `save`. The
+    // game's block is left holding what was read: the save taken is read again after.
+    bool Judge(const TFolderName& name, bool mendOneBit, TBufferBin& data, TPlayerFolder::Save& save);
+    // The data of a save that passed every check read into the profile again.
+    bool Take(TBaseBuffer& data);
 };
 
 // The name of a profile file's copy, written after each save of it: "<path>.good".

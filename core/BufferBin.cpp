@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/DamagedFiles.h"
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/PlayerFolder.h"
 #include "core/SaveFailures.h"
 
 namespace {
@@ -78,6 +78,12 @@ bool RestoreOneFlippedBit(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t
 void TBaseBuffer::Clear() {
     mBytes.clear();
     mHighWater = mRead = mWrite = 0;
+    mReadFailed = false;
+    mBadValue.clear();
+}
+
+void TBaseBuffer::Rewind() {
+    mRead = 0;
     mReadFailed = false;
     mBadValue.clear();
 }
@@ -209,30 +215,33 @@ bool TBaseBuffer::GetBuffer(TBaseBuffer& other) {
 
 bool TBufferBin::SaveToFile(const std::string& path, bool withChecksum, uint32_t seed) {
     const std::string target = ResolvePath(path);
-    // A damaged file that found no free name beside it stays the player's only copy of
-    // what it holds: it is not saved over, and the save fails as in a folder that cannot
-    // be written.
-    if (IsDamagedFileLeftInPlace(target)) {
-        GetLog()->Write("not saved over the damaged file %s", target.c_str());
-        ReportFailedSave(target, EEXIST);
-        return false;
-    }
-    // A file found unreadable in this run was told to the player with its reason; it is not
-    // the game's to replace, even when it can be read again by now.
-    if (IsUnreadableFileLeftInPlace(target)) {
-        GetLog()->Write("not saved over %s: it could not be read", target.c_str());
-        return false;
-    }
-    // Nor is any other file there that cannot be read (another user's, a pipe, a folder).
-    {
-        TFile there;
-        if (!there.Open(path, false) && !IsMissingFileError(there.GetOpenError())) {
-            const TUnreadableFile unreadable = DescribeUnreadableFile(target, there.GetOpenError());
+    // What lies under the name is looked at there (never through a link): a link or a
+    // second name of another file is replaced, what it led to keeps its bytes.
+    TUnreadableFile unreadable;
+    switch (TPlayerFolder::MayWriteOver(target, &unreadable)) {
+        case TOverwrite::kFree: break;
+        // A damaged file that found no free name beside it stays the player's only copy of
+        // what it holds: it is not saved over, and the save fails as in a folder that cannot
+        // be written.
+        case TOverwrite::kDamagedLeftInPlace:
+            GetLog()->Write("not saved over the damaged file %s", target.c_str());
+            ReportFailedSave(target, EEXIST);
+            return false;
+        // A file found unreadable in this run was told to the player with its reason; it is
+        // not the game's to replace, even when it can be read again by now.
+        case TOverwrite::kUnreadableLeftInPlace:
+            GetLog()->Write("not saved over %s: it could not be read", target.c_str());
+            return false;
+        // Nor a name of a player whose save could not be read: told at the start.
+        case TOverwrite::kHeldBack:
+            GetLog()->Write("not saved over %s: a save of its player could not be read in this run", target.c_str());
+            return false;
+        // Nor any other file there that cannot be read (another user's, a pipe, a folder).
+        case TOverwrite::kUnreadable:
             GetLog()->Write("not saved over %s: it cannot be read (%s)", target.c_str(),
                             UnreadableFileLogText(unreadable).c_str());
-            ReportFailedSave(target, there.GetOpenError());
+            ReportFailedSave(target, unreadable.error);
             return false;
-        }
     }
     const std::string tempPath = path + ".tmp";
     TFile file(tempPath.c_str(), "wb");
@@ -267,10 +276,7 @@ bool TBufferBin::ReadWholeFile(const std::string& path, bool withChecksum, uint3
     mLoadError = 0;
     mPassedOver.clear();
     TFile file;
-    if (mOwnFileOnly)
-        file.OpenOwnFile(path);
-    else
-        file.Open(path, false);
+    file.OpenOwnFile(path);
     if (!file.IsOpen()) {
         // Missing is no error; anything else met opening a file that is there is, but a file
         // not of its own, which is not read at all. Nothing was read: the error flag tells
@@ -324,7 +330,7 @@ bool TBufferBin::LoadFromFile(const std::string& path, bool withChecksum, uint32
 
 bool TBufferBin::IsSavedIn(const std::string& path, uint32_t seed) const {
     const std::string target = ResolvePath(path);
-    if (IsDamagedFileLeftInPlace(target) || IsUnreadableFileLeftInPlace(target)) return false;
+    if (TPlayerFolder::MayWriteOver(target) != TOverwrite::kFree) return false;
     // A link or a second name is replaced by a save (the folder's files are its own): that
     // is a change, even where the bytes are the same.
     struct stat info {};
@@ -346,6 +352,22 @@ bool TBufferBin::LoadFromFileMendingOneBit(const std::string& path, uint32_t see
     std::vector<uint8_t> data;
     if (!ReadWholeFile(path, true, stored, data)) return false;
     return TakeMendingOneBit(stored, data, seed);
+}
+
+bool TBufferBin::LoadFromBytes(const std::vector<uint8_t>& file, uint32_t seed) {
+    Clear();
+    mUnreadable = mMended = false;
+    mLoadError = 0;
+    mError = file.size() < 4 || file.size() > static_cast<size_t>(kMaxFileSize);
+    if (mError) return false;
+    std::vector<uint8_t> data(file.begin() + 4, file.end());
+    if (Crc32(data.data(), data.size(), seed) != StoredChecksum(file.data())) {
+        mError = true;
+        return false;
+    }
+    mBytes.swap(data);
+    mHighWater = mWrite = mBytes.size();
+    return true;
 }
 
 bool TBufferBin::LoadFromBytesMendingOneBit(const std::vector<uint8_t>& file, uint32_t seed) {

@@ -19,6 +19,9 @@ public:
 
     // Empties the bytes and puts both cursors at the start.
     virtual void Clear();
+    // The read cursor back at the start, for the bytes to be read again (what a read noted
+    // forgotten).
+    void Rewind();
     virtual void PutByte(uint8_t byte);
     // The other buffer's bytes as a byte vector, then its checksum (seed 0).
     virtual void PutBuffer(const TBaseBuffer& other);
@@ -110,13 +113,17 @@ bool RestoreOneFlippedBit(std::vector<uint8_t>& bytes, uint32_t stored, uint32_t
 class TBufferBin : public TBaseBuffer {
 public:
     // Writes [checksum] + bytes to a temporary file beside the target and renames it into
-    // place, so the old file stays whole until the new one is complete. What lies under
-    // the target's name and cannot be read (another user's file, a pipe, a folder), or was
-    // found so in this run, is never replaced: the save fails.
+    // place, so the old file stays whole until the new one is complete. Only what
+    // TPlayerFolder::MayWriteOver allows is replaced (a link or a second name under the
+    // name is, never followed); what lies under the target's name and cannot be read
+    // (another user's file, a pipe, a folder), or was found so in this run, or is a name of
+    // a player whose save could not be read in this run, is not: the save fails.
     bool SaveToFile(const std::string& path, bool withChecksum, uint32_t seed) override;
     // A missing, short, oversized or damaged file fails and leaves the buffer empty. A file
     // that is there but cannot be read fails too, IsUnreadable() then set; and a save never
-    // replaces one (below).
+    // replaces one (below). Only a plain file of the folder's own is read (TFile::OpenOwnFile):
+    // a symbolic link or a second name of another file of the folder under the name fails
+    // the load as a missing file does, PassedOver() then saying what lies there instead.
     bool LoadFromFile(const std::string& path, bool withChecksum, uint32_t seed) override;
     // The checksummed load that puts back one flipped bit of the file (RestoreOneFlippedBit):
     // such a file loads as it was saved, Mended() set. Other damage fails as above. What the
@@ -133,15 +140,12 @@ public:
     // replaced it.
     enum class SaveResult { kWritten, kUnchanged, kFailed };
     SaveResult SaveIfChanged(const std::string& path, uint32_t seed);
-    // The same load of a file's bytes held in memory (the checksum's four first): the same
-    // checks and the same mend, without a file.
+    // The same loads of a file's bytes held in memory (the checksum's four first): the same
+    // checks (and the same mend), without a file.
+    bool LoadFromBytes(const std::vector<uint8_t>& file, uint32_t seed);
     bool LoadFromBytesMendingOneBit(const std::vector<uint8_t>& file, uint32_t seed);
     bool Mended() const { return mMended; }
-    // The loads from here on read only a plain file of the folder's own (TFile::OpenOwnFile),
-    // as a copy kept beside another file is read: a symbolic link or a second name of another
-    // file of the folder under the name fails the load as a missing file does, PassedOver()
-    // then saying what lies there instead (empty otherwise).
-    void ReadOwnFileOnly() { mOwnFileOnly = true; }
+    // What lay under the name instead of a file of its own at the last load (empty otherwise).
     const std::string& PassedOver() const { return mPassedOver; }
 
     // Larger files are not saves of this game.
@@ -156,6 +160,5 @@ private:
     // error set.
     bool TakeMendingOneBit(uint32_t stored, std::vector<uint8_t>& data, uint32_t seed);
     bool mMended = false;
-    bool mOwnFileOnly = false;
     std::string mPassedOver;
 };

@@ -8,10 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "core/BufferBin.h"
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/PlayerFolder.h"
 
 namespace {
 TDamagedFileListener* gDamagedFileListener = nullptr;
@@ -28,9 +33,8 @@ std::set<std::string> gMended;
 // Files read back from a kept file in this run: once only (a file kept aside again is not
 // read back a second time in the run, which would tell the player twice).
 std::set<std::string> gReadBack;
-
-// Enough for every damaged copy a player could collect; past it the file stays in place.
-constexpr int kMaxKeptCopies = 100;
+// Findings told in this run, by file and case: once only.
+std::set<std::string> gFindings;
 // The player's files are small; nothing larger is copied or compared.
 constexpr off_t kMaxCopiedSize = 64 * 1024 * 1024;
 
@@ -44,10 +48,6 @@ struct FileId {
 std::map<std::string, FileId> gReplaced;
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-std::string KeptName(const std::string& path, int copy) {
-    return path + (copy == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(copy));
-}
 
 // The bytes of a plain file, never read through a link; false when it cannot be read.
 bool ReadPlainFile(const std::string& path, std::string& bytes, struct stat& info) {
@@ -123,36 +123,60 @@ bool Older(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
+// Whether a kept file may hold a whole save: its checksum holds, or does once one flipped
+// bit is put back. One that cannot be read is not the game's to give up either.
+bool MayBeWholeSave(const std::string& path) {
+    std::string bytes;
+    struct stat info {};
+    if (!ReadPlainFile(path, bytes, info)) return true;
+    if (bytes.size() < 4) return false;
+    std::vector<uint8_t> data(bytes.begin() + 4, bytes.end());
+    return RestoreOneFlippedBit(data, StoredChecksum(reinterpret_cast<const uint8_t*>(bytes.data())), 0);
+}
+
 // The first free name to keep the file under, or the name that already holds these very
 // bytes: a second name or a copy given by an earlier start whose replacement was never
-// written, or the kept file a start gave back its own name (PutBackKeptDamagedFile). With
-// every name taken, the name of the oldest kept plain file, which gives it up (givenUp).
+// written, or the kept file a start gave back its own name (PutBackKeptFile). A name under
+// which lies a symbolic link or a second name of another file is free (replaced: what it
+// led to keeps its bytes); a folder, a pipe or a file that cannot be read is passed over.
+// With every name taken, the name of the oldest kept plain file that holds no whole save,
+// which gives it up (givenUp); none when every one may hold one (noName).
 struct KeptNameChoice {
     std::string name;
     bool alreadyKept = false;
     bool givenUp = false;
+    bool replaced = false;
+    bool noName = false;
 };
 KeptNameChoice ChooseKeptName(const std::string& path) {
     struct stat file {};
     const bool there = lstat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode);
     KeptNameChoice choice;
-    std::string oldest;
-    struct timespec oldestTime {};
-    for (int copy = 1; copy <= kMaxKeptCopies; ++copy) {
-        const std::string candidate = KeptName(path, copy);
+    std::vector<std::pair<struct timespec, std::string>> plain;
+    for (int copy = 1; copy <= kMaxKeptFiles; ++copy) {
+        const std::string candidate = KeptFileName(path, copy);
         struct stat info {};
         if (lstat(candidate.c_str(), &info) != 0) {
             if (choice.name.empty()) choice.name = candidate;
             continue;
         }
-        if (!S_ISREG(info.st_mode)) continue;
-        if (there && SameBytes(path, file, candidate, info)) return KeptNameChoice{candidate, true, false};
-        if (oldest.empty() || Older(info.st_mtim, oldestTime)) {
-            oldest = candidate;
-            oldestTime = info.st_mtim;
+        if (S_ISLNK(info.st_mode)) {
+            if (choice.name.empty()) choice = KeptNameChoice{candidate, false, false, true, false};
+            continue;
         }
+        if (!S_ISREG(info.st_mode)) continue;
+        if (there && SameBytes(path, file, candidate, info)) return KeptNameChoice{candidate, true, false, false, false};
+        if (info.st_nlink > 1 && !OtherNameInFolder(candidate, info).empty()) {
+            if (choice.name.empty()) choice = KeptNameChoice{candidate, false, false, true, false};
+            continue;
+        }
+        plain.emplace_back(info.st_mtim, candidate);
     }
-    if (choice.name.empty() && !oldest.empty()) choice = KeptNameChoice{oldest, false, true};
+    if (!choice.name.empty()) return choice;
+    std::sort(plain.begin(), plain.end(), [](const auto& a, const auto& b) { return Older(a.first, b.first); });
+    for (const auto& [time, candidate] : plain)
+        if (!MayBeWholeSave(candidate)) return KeptNameChoice{candidate, false, true, false, false};
+    choice.noName = true;
     return choice;
 }
 
@@ -175,48 +199,65 @@ void Report(const std::string& keptPath) {
 
 void SetDamagedFileListener(TDamagedFileListener* listener) { gDamagedFileListener = listener; }
 
-std::string KeepDamagedFileAside(const std::string& logicalPath, const char* what) {
-    const std::string path = ResolvePath(logicalPath);
-    // rename() replaces what lies under the new name: an earlier damaged copy is never the
-    // one given up, so the first free name is taken.
+namespace {
+// The file at the resolved path moved to a kept name beside it (rename() replaces what lies
+// there: a link, a second name, or the oldest damaged kept file giving up its name); empty
+// when it could not be moved, the file then left in place.
+std::string MoveAside(const std::string& path, const char* what, const char* kind) {
     const KeptNameChoice choice = ChooseKeptName(path);
     const std::string& kept = choice.name;
-    // The oldest kept file gives up its name: rename() replaces it in one step.
     if (choice.givenUp)
-        GetLog()->Write("every kept name of the %s file %s is taken: the oldest, %s, gives up its name", what,
-                        path.c_str(), kept.c_str());
+        GetLog()->Write("every kept name of the %s file %s is taken: the oldest damaged one, %s, gives up its name",
+                        what, path.c_str(), kept.c_str());
     errno = 0;
     // Bytes an earlier start kept under a second name already lose only their first one
     // (rename() between two names of one file does nothing).
     const bool moved = !kept.empty() && (choice.alreadyKept ? std::remove(path.c_str()) == 0
                                                             : std::rename(path.c_str(), kept.c_str()) == 0);
     if (!moved) {
-        LeaveInPlace(path, what, kept.empty() ? "no free name beside it" : std::strerror(errno));
-        Report(path);
+        LeaveInPlace(path, what,
+                     kept.empty() ? "every name beside it is taken by what no start replaces" : std::strerror(errno));
         return std::string();
     }
-    GetLog()->Write("damaged %s file %s kept aside as %s", what, path.c_str(), kept.c_str());
-    Report(kept);
+    GetLog()->Write("%s %s file %s kept aside as %s", kind, what, path.c_str(), kept.c_str());
+    return kept;
+}
+}  // namespace
+
+std::string KeepDamagedFileAside(const std::string& logicalPath, const char* what) {
+    const std::string path = ResolvePath(logicalPath);
+    const std::string kept = MoveAside(path, what, "damaged");
+    Report(kept.empty() ? path : kept);
     return kept;
 }
 
-std::string KeepDamagedFileAsideUntilReplaced(const std::string& logicalPath, const char* what) {
+std::string KeepOtherSaveAside(const std::string& logicalPath, const char* what) {
+    return MoveAside(ResolvePath(logicalPath), what, "another save, not known to be behind the one read:");
+}
+
+std::string KeepDamagedFileAsideUntilReplaced(const std::string& logicalPath, const char* what, bool* noName) {
     const std::string path = ResolvePath(logicalPath);
     const KeptNameChoice choice = ChooseKeptName(path);
+    if (noName) *noName = choice.noName;
     if (choice.name.empty()) {
-        LeaveInPlace(path, what, "no free name beside it");
+        LeaveInPlace(path, what, "every name beside it is taken by what no start replaces");
         return std::string();
     }
-    // The oldest kept file gives up its name first: a link or a copy is never made over a
-    // file. A kill right after leaves the damaged file under its own name, with a free name
-    // beside it for the next start.
-    if (choice.givenUp) {
+    // The oldest damaged kept file gives up its name first, and a link or a second name of
+    // another file under it goes: a link or a copy is never made over a file. A kill right
+    // after leaves the damaged file under its own name, with a free name beside it for the
+    // next start.
+    if (choice.givenUp || choice.replaced) {
         if (unlink(choice.name.c_str()) != 0) {
             LeaveInPlace(path, what, std::strerror(errno));
             return std::string();
         }
-        GetLog()->Write("every kept name of the %s file %s is taken: the oldest, %s, gave up its name", what,
-                        path.c_str(), choice.name.c_str());
+        if (choice.givenUp)
+            GetLog()->Write("every kept name of the %s file %s is taken: the oldest damaged one, %s, gave up its name",
+                            what, path.c_str(), choice.name.c_str());
+        else
+            GetLog()->Write("kept name %s of the %s file %s held no file of its own: replaced", choice.name.c_str(),
+                            what, path.c_str());
     }
     struct stat original {};
     if (lstat(path.c_str(), &original) == 0) gReplaced[path] = FileId{original.st_dev, original.st_ino};
@@ -273,28 +314,18 @@ bool SettleDamagedFile(const std::string& logicalPath, const std::string& keptPa
     return false;
 }
 
-std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* what, const std::string& newerThan) {
+std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* what) {
     const std::string path = ResolvePath(logicalPath);
     if (NameIsTaken(path) || gReadBack.count(path) != 0) return std::string();
-    // The newest of the kept files: the last bytes saved under the name; none of them when
-    // the file of its own under newerThan is newer still.
+    // The newest of the kept files: the last bytes saved under the name.
     std::string newest;
     struct timespec newestTime {};
-    if (!newerThan.empty()) {
-        const std::string other = ResolvePath(newerThan);
-        struct stat info {};
-        if (lstat(other.c_str(), &info) == 0 && S_ISREG(info.st_mode) && OtherNameInFolder(other, info).empty()) {
-            newest = other;
-            newestTime = info.st_mtim;
-        }
-    }
-    const std::string passedOver = newest;
-    for (int copy = 1; copy <= kMaxKeptCopies; ++copy) {
-        const std::string candidate = KeptName(path, copy);
+    for (int copy = 1; copy <= kMaxKeptFiles; ++copy) {
+        const std::string candidate = KeptFileName(path, copy);
         struct stat info {};
         if (lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        // A second name of another file of the folder (another player's profile) holds none
-        // of this file's bytes: reading it back would hand that file's content over.
+        // A second name of another file of the folder holds none of this file's bytes:
+        // reading it back would hand that file's content over.
         const std::string other = OtherNameInFolder(candidate, info);
         if (!other.empty()) {
             GetLog()->Write("%s file %s is not there; its kept file %s is not read back: it is the same file as %s",
@@ -305,25 +336,31 @@ std::string PutBackKeptDamagedFile(const std::string& logicalPath, const char* w
         newest = candidate;
         newestTime = info.st_mtim;
     }
-    if (newest.empty()) return std::string();
-    if (newest == passedOver) {
-        GetLog()->Write("%s file %s is not there; no kept file of it is newer than %s", what, path.c_str(),
-                        passedOver.c_str());
-        return std::string();
-    }
+    if (newest.empty() || !PutBackKeptFile(logicalPath, newest, what)) return std::string();
+    return newest;
+}
+
+bool PutBackKeptFile(const std::string& logicalPath, const std::string& keptPath, const char* what) {
+    const std::string path = ResolvePath(logicalPath);
+    if (gReadBack.count(path) != 0) return false;
+    // A link or a second name of another file under the name is no file of its own: it goes.
+    const TFolderName there = TPlayerFolder::LookAt(path);
+    if (there.IsNotOwn() && unlink(path.c_str()) == 0)
+        GetLog()->Write("%s file %s was %s: the name is given to its kept file", what, path.c_str(),
+                        there.NotOwnText().c_str());
     // Under both names from here on (a second name, or a copy where there are none), so that
     // reading it keeps it aside as it is, and a kill meanwhile leaves it as it was.
     errno = 0;
-    if (LinkFile(newest, path) != 0 && !CopyPlainFile(newest, path)) {
+    if (LinkFile(keptPath, path) != 0 && !CopyPlainFile(keptPath, path)) {
         GetLog()->Write("%s file %s is not there, and its damaged file %s could not be read back: %s", what,
-                        path.c_str(), newest.c_str(), std::strerror(errno));
-        return std::string();
+                        path.c_str(), keptPath.c_str(), std::strerror(errno));
+        return false;
     }
     GetLog()->Write("%s file %s is not there: read back from %s, kept aside by a start that ended before it was "
                     "written again",
-                    what, path.c_str(), newest.c_str());
+                    what, path.c_str(), keptPath.c_str());
     gReadBack.insert(path);
-    return newest;
+    return true;
 }
 
 bool LeaveUnreadableFile(const TUnreadableFile& file, const char* what) {
@@ -336,6 +373,17 @@ bool LeaveUnreadableFile(const TUnreadableFile& file, const char* what) {
 }
 
 bool IsUnreadableFileLeftInPlace(const std::string& resolvedPath) { return gUnreadable.count(resolvedPath) != 0; }
+
+std::string KeptFileName(const std::string& resolvedPath, int copy) {
+    return resolvedPath + (copy == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(copy));
+}
+
+void NoteProfileFinding(const TProfileFinding& finding) {
+    gDamagedFileMet = true;
+    const std::string key = std::to_string(static_cast<int>(finding.what)) + " " + finding.path + " " + finding.kept;
+    if (!gFindings.insert(key).second) return;
+    if (gGathering) gGathering->AddFinding(finding);
+}
 
 void NoteMendedFile(const TMendedFile& mended) {
     gDamagedFileMet = true;
@@ -381,7 +429,14 @@ void ReportReadBackProfile(const std::string& player, const std::string& keptPat
     if (gDamagedFileListener) gDamagedFileListener->OnReadBackProfile(player, keptPath, fromCopy);
 }
 
+void ReportProfileFinding(const std::string& player, const TProfileFinding& finding) {
+    gDamagedFileMet = true;
+    if (gDamagedFileListener) gDamagedFileListener->OnProfileFinding(player, finding);
+}
+
 void ResetDamagedFiles() {
+    TPlayerFolder::ForgetRun();
+    gFindings.clear();
     gDamagedFileMet = false;
     gReplaced.clear();
     gReadBack.clear();

@@ -142,6 +142,9 @@ std::string OtherNameInFolder(const std::string& path, const struct stat& info) 
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == own || name == "." || name == "..") continue;
+        // The names a file keeps beside itself ("<name>.good", "<name>.damaged" given while it
+        // was replaced) are its own.
+        if (name.size() > own.size() && name.compare(0, own.size(), own) == 0 && name[own.size()] == '.') continue;
         struct stat other {};
         if (lstat((folder + "/" + name).c_str(), &other) == 0 && other.st_dev == info.st_dev &&
             other.st_ino == info.st_ino) {
@@ -164,8 +167,9 @@ TUnreadableFile DescribeUnreadableFile(const std::string& resolvedPath, int erro
     TUnreadableFile file;
     file.path = resolvedPath;
     file.error = error;
+    // The name itself, never what a link under it leads to.
     struct stat info {};
-    if (stat(resolvedPath.c_str(), &info) != 0) {
+    if (lstat(resolvedPath.c_str(), &info) != 0) {
         file.kind = TUnreadableFile::Kind::kOther;
         return file;
     }

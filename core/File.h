@@ -36,7 +36,9 @@ void InjectLinkFailure(const std::string& resolvedFolder, int error);
 
 // Another name in the file's folder that leads to the same file (the device and inode of
 // `info`): a second (hard) name given to it there; empty when it has none. Only a file with
-// more than one name can have one.
+// more than one name can have one. The names a file keeps beside itself, which begin with
+// its own name and a dot ("user1.good", "user1.damaged"), do not count: a start that keeps
+// a damaged file aside until its replacement is whole gives it such a name.
 std::string OtherNameInFolder(const std::string& resolvedPath, const struct stat& info);
 
 // The errors that say a file is not there: anything else met opening a file that is there

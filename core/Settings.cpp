@@ -196,27 +196,32 @@ bool TMySettings::ResetWindowSize() {
 bool TMySettings::LoadProfileAt(int index) {
     const ProfileRecord& record = mProfiles[static_cast<size_t>(index)];
     TDamagedFileGathering damaged;
-    // A profile a start kept aside and then ended before writing it again is read from there,
-    // unless its copy is newer (the file was then taken after a later save: the copy holds it).
+    // The profile weighs its file, its copy and the files kept aside beside them itself
+    // (core/PlayerFolder): a kept file a start read back is told below like the rest.
     const std::string file = ProfileFileName(record.mId);
-    const std::string readBack = PutBackKeptDamagedFile(file, "profile", ProfileCopyName(file));
     const bool loaded = GetProfile()->Load(file);
     // Read, or a fresh one in its place: either way the player's from now on.
     mHeldProfileId = record.mId;
     for (const TUnreadableFile& file : damaged.Unreadable()) ReportUnreadableProfile(record.mName, file);
     for (const TDamagedFileGathering::Mended& mended : damaged.MendedFiles()) {
-        if (mended.missing)
-            ReportReadBackProfile(record.mName, mended.kept, true);
+        if (mended.noKeptName) {
+            TProfileFinding finding;
+            finding.what = TProfileFinding::Case::kNoKeptName;
+            finding.path = mended.path;
+            finding.kept = mended.kept;
+            ReportProfileFinding(record.mName, finding);
+        } else if (mended.missing)
+            ReportReadBackProfile(record.mName, mended.kept, !mended.keptReadBack);
         else if (mended.fromCopy)
             ReportRestoredProfile(record.mName, mended.kept, mended.saved, mended.earlierSave);
         else
             ReportMendedProfile(record.mName, mended.kept, mended.saved);
     }
     for (const std::string& kept : damaged.Kept()) ReportDamagedProfile(record.mName, kept);
-    // A kept file read back whole is the player's progress again: told, as the player was
-    // told when it was kept aside.
-    const bool whole = damaged.Kept().empty() && damaged.MendedFiles().empty() && damaged.Unreadable().empty();
-    if (!readBack.empty() && whole) ReportReadBackProfile(record.mName, readBack, false);
+    // A player of this run only has no file yet: nothing was lost.
+    for (const TProfileFinding& finding : damaged.Findings())
+        if (!(finding.what == TProfileFinding::Case::kNotFound && IsPlayerForThisRunOnly(index)))
+            ReportProfileFinding(record.mName, finding);
     return loaded;
 }
 
@@ -248,11 +253,9 @@ namespace {
 // settings are read from when their own file is damaged.
 const std::string kLastGoodSettingsFile = std::string(SETTINGS_FILE) + ".good";
 
-// Whether the player's profile file is there, readable or not.
-bool ProfileFileIsThere(int32_t id) {
-    TFile file;
-    return file.Open(ProfileFileName(id), false) || !IsMissingFileError(file.GetOpenError());
-}
+// Whether anything lies under the player's profile name, readable or not (the name itself:
+// a link is one, wherever it leads).
+bool ProfileFileIsThere(int32_t id) { return NameIsTaken(ResolvePath(ProfileFileName(id))); }
 
 // The id of a profile file's name ("user12"), or 0 for any other name.
 int32_t ProfileIdOfFileName(const std::string& name) {
@@ -328,7 +331,8 @@ std::vector<std::string> TMySettings::UnlistedProfileFiles() const {
     for (const auto& entry : std::filesystem::directory_iterator(GetPlatform()->GetUserFolder(), error)) {
         const std::string name = entry.path().filename().string();
         const int32_t id = ProfileIdOfFileName(name);
-        if (id == 0 || !entry.is_regular_file(error)) continue;
+        // A plain file: a link under such a name (never followed) holds no progress here.
+        if (id == 0 || entry.is_symlink(error) || !entry.is_regular_file(error)) continue;
         bool listed = false;
         for (const ProfileRecord& record : mProfiles) listed = listed || record.mId == id;
         if (!listed) unlisted.push_back(name);

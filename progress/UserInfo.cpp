@@ -368,3 +368,13 @@ void InstallProfileProvider() {
     static TGameProfileProvider provider;
     SetProfileProvider(&provider);
 }
+
+std::vector<int64_t> TUserInfo::ProgressMarks() const {
+    std::vector<int64_t> marks = {gRewardConnector.mLevelsCompleted, gRewardConnector.m3StarLevels};
+    for (const TReward* reward : gRewardList) marks.push_back(reward->mGot ? 1 : 0);
+    for (const LevelResult& result : mProgress[0].mLevelResults) {
+        marks.push_back(result.mBestStars);
+        marks.push_back(result.mBestScore);
+    }
+    return marks;
+}

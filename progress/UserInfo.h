@@ -90,6 +90,10 @@ public:
     // A level in progress in a game never started, or fewer levels with stars (or with three
     // stars) counted in the statistics than the results hold: what no save writes.
     std::string FindDisagreeingFields() const override;
+    // Each level's best stars and best score, each reward's got flag, and the counts of
+    // levels with stars and with three stars: what the level end only ever raises (a reset
+    // of the progress lowers them).
+    std::vector<int64_t> ProgressMarks() const override;
 
     // Total score of the current record += delta, never below 0; mirrored into the statistics.
     void AddScore(int32_t delta);

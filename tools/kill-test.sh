@@ -12,8 +12,9 @@
 #     -d  keep the user folder there (default: a temporary one, removed)
 #     -r  start each run on a player list that must be read back from a damaged file, and
 #         kill it right after that or within its first seconds
-#     -p  start each run on the player's profile with a byte changed (its copy whole), and
-#         kill it right after the game read the copy or within its first seconds
+#     -p  start each run on the player's profile with a byte changed, taken away, or a
+#         symbolic link out of the folder in its place (its copy whole), and kill it right
+#         after the game read the copy or within its first seconds
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kills=200
@@ -27,7 +28,7 @@ while getopts "n:s:d:rpah" opt; do
         r) args+=(--after-recovery) ;;
         p) args+=(--damaged-profile) ;;
         a) build=build-tests ;;
-        *) sed -n '2,16p' "$0"; exit 2 ;;
+        *) sed -n '2,17p' "$0"; exit 2 ;;
     esac
 done
 tools/build-player-tools.sh "$build" km-player km-kill-test demo_assets

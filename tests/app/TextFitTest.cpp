@@ -667,6 +667,26 @@ TEST_F(TextFitUnreadableSettingsTest, TheNoticesOfFilesThatCannotBeReadOrLockedF
     }
     notices.push_back({"ProfileReadBackTitle", ReadBackProfileText(name, folder + "/user32767.damaged-100", false)});
     notices.push_back({"ProfileReadBackTitle", ReadBackProfileText(name, folder + "/user32767.good", true)});
+    // What a start finds of a player's saves besides: progress not found (the file and its
+    // copy no files of their own, or missing), read past a name of another file, another
+    // save kept, a damaged file with no name to be kept under.
+    TProfileFinding finding;
+    finding.path = folder + "/user32767";
+    finding.fileNotOwn = "the same file as " + folder + "/user32766";
+    finding.copyNotOwn = "the same file as " + folder + "/user32766.good";
+    notices.push_back({ProfileFindingTitleKey(finding), ProfileFindingText(name, finding)});
+    finding.fileNotOwn = finding.copyNotOwn = "";
+    notices.push_back({ProfileFindingTitleKey(finding), ProfileFindingText(name, finding)});
+    finding.what = TProfileFinding::Case::kNotOwnReadFromCopy;
+    finding.fileNotOwn = "the same file as " + folder + "/user32766";
+    finding.kept = folder + "/user32767.good";
+    notices.push_back({ProfileFindingTitleKey(finding), ProfileFindingText(name, finding)});
+    finding.what = TProfileFinding::Case::kOtherSaveKept;
+    finding.kept = folder + "/user32767.good.damaged-100";
+    notices.push_back({ProfileFindingTitleKey(finding), ProfileFindingText(name, finding)});
+    finding.what = TProfileFinding::Case::kNoKeptName;
+    finding.kept = folder + "/user32767";
+    notices.push_back({ProfileFindingTitleKey(finding), ProfileFindingText(name, finding)});
     notices.push_back({"NoFolderLockTitle", NoFolderLockText(folder)});
     // While the list cannot be saved: a new player of this run only, a player not deleted.
     notices.push_back({"PlayerForThisRunTitle", PlayerForThisRunText(name)});

@@ -298,9 +298,10 @@ TEST_F(SettingsTest, WithNoIdFreeNoPlayerIsAdded) {
     EmptyUserFolder();
 }
 
-// The folder's files are replaced, never written through: a settings file that is a link is
-// read through it, and the next save puts a plain file in its place, leaving the file it
-// pointed to as it was.
+// The folder's files are replaced, never written through nor read through: a settings file
+// that is a link is not read (the list comes from its copy, as for a missing file), and the
+// save of the list read back puts a plain file in its place, leaving the file it pointed to
+// as it was.
 TEST_F(SettingsTest, ASavedFileReplacesALinkInItsPlace) {
     {
         TMySettings settings;

@@ -76,6 +76,12 @@ struct Listener : TDamagedFileListener {
     void OnReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy) override {
         told.push_back((fromCopy ? "read back from the copy " : "read back ") + player + " " + keptPath);
     }
+    void OnProfileFinding(const std::string& player, const TProfileFinding& finding) override {
+        static const char* const kCases[] = {"not found ", "not own, from the copy ", "other save kept ",
+                                             "no kept name "};
+        told.push_back(kCases[static_cast<int>(finding.what)] + player + " " + finding.path +
+                       (finding.kept.empty() ? "" : " " + finding.kept));
+    }
     std::vector<std::string> told;
 };
 
@@ -363,7 +369,8 @@ TEST_F(ProfileFilesTest, ACopyIsTakenOnlyAsTheSaveItHoldsAndOnlyAsAFileOfItsOwn)
          {{"user1", mOriginal}, {"user1.good", mOriginal}, {"user1.good.damaged", copyOneBit}}},
         {"missing, copy cut short", "", CopyIs::kFile, cut, "", 0, {"afresh Ada " + keptCopy},
          {{"user1.good.damaged", cut}}},
-        {"missing, copy a link to Bob's file", "", CopyIs::kLinkToBob, "", "", 0, {}, {}},
+        {"missing, copy a link to Bob's file", "", CopyIs::kLinkToBob, "", "", 0,
+         {"not found Ada " + UserFile("user1")}, {}},
         {"missing, an older kept file and a newer copy", "", CopyIs::kFile, mOriginal, earlierOneBit, 510,
          {"read back from the copy Ada " + good},
          {{"user1", mOriginal}, {"user1.good", mOriginal}, {"user1.damaged", earlierOneBit}}},
@@ -442,7 +449,8 @@ TEST_F(ProfileFilesTest, ACopyIsTakenOnlyAsTheSaveItHoldsAndOnlyAsAFileOfItsOwn)
 // kept file back: one that turns out whole is the player's progress again, and the player
 // is told so and where it lies. Only a file of its own is read back: one that is a second
 // name of another player's file (the same device and inode) is passed over, and that
-// player's file stays as it was.
+// player's file stays as it was; with nothing else to read, the player is told that no
+// progress was found.
 TEST_F(ProfileFilesTest, AKeptFileReadBackIsToldAndTakenOnlyWhenItIsAFileOfItsOwn) {
     {
         // Ada (id 1) and Bob (id 2), each with progress of their own.
@@ -479,8 +487,9 @@ TEST_F(ProfileFilesTest, AKeptFileReadBackIsToldAndTakenOnlyWhenItIsAFileOfItsOw
         ASSERT_EQ(settings.GetProfileName(), "Ada");
         EXPECT_EQ(settings.LoadProfile(), c.own) << c.name;
         EXPECT_EQ(GetUserInfo()->GetCurrentProgress().mScore, c.own ? 510 : 0) << c.name;
+        // Without a kept file of her own she has nothing to read her progress from: told so.
         EXPECT_EQ(mListener.told, c.own ? std::vector<std::string>{"read back Ada " + UserFile("user1.damaged-2")}
-                                        : std::vector<std::string>{})
+                                        : std::vector<std::string>{"not found Ada " + UserFile("user1")})
             << c.name;
         EXPECT_EQ(PathExists(UserFile("user1")), c.own) << c.name;
         // Bob's file, and his progress, are his.

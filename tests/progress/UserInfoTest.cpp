@@ -698,7 +698,7 @@ TEST_F(UserInfoTest, CountsThatDoNotFitLoadAFreshProfileAndKeepTheFileAside) {
         EXPECT_EQ(ReadFile(UserFile("user4.damaged")), file) << c.name;
         std::remove(UserFile("user4.damaged").c_str());
     }
-    EXPECT_NE(LogText().find("damaged profile user:user4: its counts do not fit in it, loaded as a new profile"),
+    EXPECT_NE(LogText().find("damaged profile " + UserFolder() + "/user4: its counts do not fit in it, loaded as a new profile"),
               std::string::npos);
 }
 
@@ -1084,7 +1084,7 @@ TEST_F(UserInfoTest, FilesThatEndEarlyLoadZerosForWhatTheyLack) {
     EXPECT_EQ(back.mPoints, 5);
     EXPECT_EQ(back.mProgress[0].mScore, 0);
     EXPECT_EQ(ReadFile(UserFile("user2.damaged")), WithChecksum(topBit));
-    EXPECT_NE(LogText().find("damaged profile user:user2: its counts do not fit in it"), std::string::npos);
+    EXPECT_NE(LogText().find("damaged profile " + UserFolder() + "/user2: its counts do not fit in it"), std::string::npos);
 }
 
 // A game killed while it saves a profile leaves the old file or the new one, never a broken

@@ -22,11 +22,13 @@
 // player (the damaged files kept aside are allowed, and cleared after the check).
 //
 // --damaged-profile starts every run (once a player exists) on the player's profile with one
-// byte changed at a random place (in a quarter of the runs taken away instead), its copy
-// whole beside it, so that the progress comes back from the copy, written in place of the
-// damaged or missing file. The run is killed right after the game read the copy, or 0.1 to
-// 3 s after that; the next start must hold every result (the damaged files kept aside are
-// allowed, and cleared after the check).
+// byte changed at a random place (in a sixth of the runs taken away instead, and in another
+// sixth a symbolic link in its place, to a file out of the folder), its copy whole beside
+// it, so that the progress comes back from the copy, written in place of the damaged or
+// missing file or of the link. The run is killed right after the game read the copy, or 0.1
+// to 3 s after that; the next start must hold every result (the damaged files kept aside
+// are allowed, and cleared after the check), the file the link led to must keep its bytes,
+// and the profile's name must hold a file of its own again.
 //
 // --player defaults to km-player beside this program; --user-dir keeps the folder (a
 // fresh one is made and removed otherwise). A run starts on one of the first
@@ -369,12 +371,25 @@ bool IsReadBackLine(const std::string& line) {
 // The line the game logs when it reads a damaged profile from its copy.
 bool IsFromCopyLine(const std::string& line) { return line.find("read from its copy") != std::string::npos; }
 
+// What lies out of the user folder for a profile name's link to lead to: never read or written.
+const char kElsewhereBytes[] = "bytes out of the player's folder, never to be read or written";
+std::string Elsewhere(const std::string& userDir) { return userDir + "/elsewhere"; }
+
+enum class ProfileDamage { kByte, kTakenAway, kLinkOut };
+
 // The first player's profile as a start must read it from its copy: one byte of "user1"
-// changed at a random place (the checksum's four too), or the file taken away, the copy left
-// whole.
-bool DamageProfile(const std::string& userDir, long at, int change, bool takeAway) {
+// changed at a random place (the checksum's four too), the file taken away, or a symbolic
+// link to a file out of the folder in its place; the copy left whole.
+bool DamageProfile(const std::string& userDir, long at, int change, ProfileDamage how) {
     const std::string folder = userDir + "/Orvane Games/KelvaraMahjong";
-    if (takeAway) return std::remove((folder + "/user1").c_str()) == 0;
+    if (how == ProfileDamage::kTakenAway) return std::remove((folder + "/user1").c_str()) == 0;
+    if (how == ProfileDamage::kLinkOut) {
+        FILE* elsewhere = std::fopen(Elsewhere(userDir).c_str(), "wb");
+        if (!elsewhere) return false;
+        const bool written = std::fputs(kElsewhereBytes, elsewhere) >= 0;
+        return std::fclose(elsewhere) == 0 && written && std::remove((folder + "/user1").c_str()) == 0 &&
+               symlink(Elsewhere(userDir).c_str(), (folder + "/user1").c_str()) == 0;
+    }
     FILE* file = std::fopen((folder + "/user1").c_str(), "r+b");
     if (!file) return false;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
@@ -396,6 +411,22 @@ bool DamagePlayerList(const std::string& userDir) {
     const int last = ok ? std::fgetc(file) : EOF;
     ok = ok && last != EOF && std::fseek(file, -1, SEEK_END) == 0 && std::fputc(last ^ 0x01, file) != EOF;
     return std::fclose(file) == 0 && ok;
+}
+
+// After a run on a profile name that was a link out of the folder, and the start after it:
+// the file it led to keeps its bytes, and the name holds a file of its own.
+std::string CheckLinkReplaced(const std::string& userDir) {
+    FILE* elsewhere = std::fopen(Elsewhere(userDir).c_str(), "rb");
+    char bytes[sizeof kElsewhereBytes] = {};
+    const size_t got = elsewhere ? std::fread(bytes, 1, sizeof bytes, elsewhere) : 0;
+    if (elsewhere) std::fclose(elsewhere);
+    if (got != sizeof kElsewhereBytes - 1 || std::strcmp(bytes, kElsewhereBytes) != 0)
+        return "the file out of the folder the profile's link led to changed";
+    std::error_code error;
+    const std::filesystem::path user1 = userDir + "/Orvane Games/KelvaraMahjong/user1";
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(user1, error)))
+        return "the profile's name holds no file of its own after the start that read its copy";
+    return std::string();
 }
 
 // The damaged files the game kept aside, cleared after their run's check.
@@ -466,8 +497,12 @@ int main(int argc, char** argv) {
             std::printf("FAILED: the player list could not be damaged\n");
             return 1;
         }
+        const long damageKind = options.damagedProfile ? uniform(0, 5) : 2;
+        const ProfileDamage damage = damageKind == 0   ? ProfileDamage::kTakenAway
+                                     : damageKind == 1 ? ProfileDamage::kLinkOut
+                                                       : ProfileDamage::kByte;
         if (damagedMade && options.damagedProfile &&
-            !DamageProfile(userDir, uniform(0, 1 << 20), static_cast<int>(uniform(1, 255)), uniform(0, 3) == 0)) {
+            !DamageProfile(userDir, uniform(0, 1 << 20), static_cast<int>(uniform(1, 255)), damage)) {
             std::printf("FAILED: the profile could not be damaged\n");
             return 1;
         }
@@ -561,10 +596,16 @@ int main(int argc, char** argv) {
         std::string problem = hung ? "the player hung" : (!killed && code != 0) ? "the player failed (exit " +
                                                                                        std::to_string(code) + ")"
                                                                                  : Check(before, now, trace, damagedMade);
+        if (problem.empty() && damagedMade && options.damagedProfile && damage == ProfileDamage::kLinkOut)
+            problem = CheckLinkReplaced(userDir);
+        const char* started = !(damagedMade && options.damagedProfile) ? ""
+                              : damage == ProfileDamage::kLinkOut   ? ", on a link in the profile's place"
+                              : damage == ProfileDamage::kTakenAway ? ", on the profile taken away"
+                                                                    : ", on the profile with a byte changed";
         if (!options.quiet || !problem.empty())
-            std::printf("run %d: level %d, %s %s (%ld ms): %d captions, %d level ends, %d saves; score %d -> %d, "
+            std::printf("run %d%s: level %d, %s %s (%ld ms): %d captions, %d level ends, %d saves; score %d -> %d, "
                         "%zu levels done%s%s\n",
-                        runs, level, killed ? "killed" : "ended", killed ? KillPlan::Name(plan.kind) : "by itself",
+                        runs, started, level, killed ? "killed" : "ended", killed ? KillPlan::Name(plan.kind) : "by itself",
                         run.ElapsedMs(), trace.captionsShown, static_cast<int>(trace.ended.size()), trace.saves,
                         before.score, now.score, now.results.size(), problem.empty() ? "" : ": FAILED: ",
                         problem.c_str());
