@@ -38,6 +38,7 @@ struct SeenBoard {
 
 inline SeenBoard See(const Layout_t& layout) {
     SeenBoard seen;
+    seen.tiles.reserve(static_cast<size_t>(std::max(0, std::min(layout.mTileCount, kLayoutSlots))));
     for (int32_t t = 0; t < layout.mTileCount && t < kLayoutSlots; ++t) {
         const TileQuarter& q = layout.First(t);
         seen.tiles.push_back({q.mLayer, q.mRow, q.mCol, q.mFace, q.mSection, layout.IsOnBoard(t), q.mTileKind, q.mTileInfo});

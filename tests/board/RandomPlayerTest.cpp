@@ -530,9 +530,10 @@ private:
         mBooks->PairTaken((a >= 0) + (b >= 0));
         // Scored on the board as the click saw it, at the play clock's reading.
         if (mClicking) mBooks->Score().PairTaken(mSeen, a, b, L()->mClock, GetCurrentTileset());
-        Note("pair " + std::to_string(a) + " " + std::to_string(b) + " at " + std::to_string(L()->mClock) + ": the game " +
-             std::to_string(points) + " to " + std::to_string(levelScore) + ", the books to " +
-             std::to_string(mBooks->Score().LevelScore()));
+        if (mTracing)
+            Note("pair " + std::to_string(a) + " " + std::to_string(b) + " at " + std::to_string(L()->mClock) +
+                 ": the game " + std::to_string(points) + " to " + std::to_string(levelScore) + ", the books to " +
+                 std::to_string(mBooks->Score().LevelScore()));
         CheckPairByRule(a, b);
     }
     void OnTraceUndoRecord(const UndoRecord& record) override {
