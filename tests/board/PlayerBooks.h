@@ -50,7 +50,7 @@ public:
     PlayerBooks(int levels, int32_t gameType, bool timed, float pairTime, const std::vector<TReward*>& rewards,
                 FaultSink fault)
         : mLevels(levels), mTimed(timed), mPairTime(pairTime), mFault(std::move(fault)),
-          mRewardList(&rewards), mScore(gameType == kCollectorsGameType) {
+          mRewardList(&rewards), mScore(gameType == kGameCollectors) {
         mResults.assign(static_cast<size_t>(levels), LevelResult());
         for (const TReward* reward : rewards) mRewards.push_back(Reward{KindOf(reward), reward->mValue, false});
     }
@@ -352,8 +352,6 @@ private:
         return digits;
     }
     void Fault(const std::string& what) { mFault(what); }
-
-    static constexpr int32_t kCollectorsGameType = 9;
 
     const int mLevels;
     const bool mTimed;

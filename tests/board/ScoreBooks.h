@@ -32,7 +32,6 @@ public:
     static constexpr float kPartnerMarksLength = 30.0f;
     static constexpr float kCollectorHold = 5.0f;
     static constexpr int32_t kTimeBonusPoints = 100, kCollectorPoints = 10, kHintCost = 30, kShuffleCost = 50;
-    static constexpr int32_t kTileGoalKind = 6;
     static constexpr size_t kCollectors = 5;
 
     struct Slot {
@@ -49,7 +48,7 @@ public:
     // The tile set's picture of a tile: an ordinary tile's is its face's; a special tile's
     // its kind's, or its face's once a change or an undo gave it one, as the player sees it.
     static const TileInfo* PictureOf(const pairrules::SeenTile& tile, const Tileset* tileset) {
-        if (tile.kind != 0) return tile.picture;
+        if (tile.kind != kTileOrdinary) return tile.picture;
         return tileset && tile.face >= 1 ? tileset->GetEntry(tile.face - 1) : nullptr;
     }
 
@@ -159,7 +158,7 @@ private:
 
     // The collectors' rule for faces: equal, or both special faces (45 on).
     static bool CollectorFacesMatch(int32_t a, int32_t b) { return a == b || (a >= 45 && b >= 45); }
-    static bool Collectable(const pairrules::SeenTile& tile) { return tile.on && (tile.kind == 0 || tile.kind == kTileGoalKind); }
+    static bool Collectable(const pairrules::SeenTile& tile) { return tile.on && (tile.kind == kTileOrdinary || tile.kind == kTileGoal); }
     static int32_t CountFreeMatching(const pairrules::SeenBoard& board, const pairrules::Rules& rules, int32_t face) {
         int32_t count = 0;
         for (size_t t = 0; t < board.tiles.size(); ++t)
