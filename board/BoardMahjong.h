@@ -70,6 +70,8 @@ public:
     virtual void OnTraceShuffled() {}
     virtual void OnTracePairRemoved(int32_t tileA, int32_t tileB, int32_t points, int32_t levelScore) {}
     virtual void OnTraceSpecial(int32_t bonus, int32_t tile) {}
+    // A tile was selected, or a special tile clicked.
+    virtual void OnTraceTileSelected(int32_t tile) {}
     virtual void OnTraceNoMoves() {}
     virtual void OnTraceLevelCleared() {}
     virtual void OnTraceState(int32_t state) {}

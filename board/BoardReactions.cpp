@@ -66,6 +66,7 @@ void TBoardMahjong::OnUndo(const UndoRecord& record) {
 
 void TBoardMahjong::OnTileSelected(TileQuarter* tile, Layout_t* layout) {
     if (tile) {
+        if (mTrace) mTrace->OnTraceTileSelected(tile->mTileIndex);
         PlaySound("selectcoll");
         if (mPartnerHintTime > 0.0f && layout) {
             mHintMarks.Clear();

@@ -24,6 +24,10 @@ struct SeenTile {
     int32_t layer = 0, row = 0, col = 0;  // the tile's top-left cell
     int32_t face = 0, section = 0;
     bool on = false;
+    int32_t kind = 0;  // the tile's kind: what the collectors count and the books score
+    // The tile set's entry whose picture it shows (a special tile shows its kind's, or once
+    // given a face, that face's).
+    const TileInfo* picture = nullptr;
 };
 
 // The board as the player saw it when a click went in.
@@ -34,9 +38,10 @@ struct SeenBoard {
 
 inline SeenBoard See(const Layout_t& layout) {
     SeenBoard seen;
+    seen.tiles.reserve(static_cast<size_t>(std::max(0, std::min(layout.mTileCount, kLayoutSlots))));
     for (int32_t t = 0; t < layout.mTileCount && t < kLayoutSlots; ++t) {
         const TileQuarter& q = layout.First(t);
-        seen.tiles.push_back({q.mLayer, q.mRow, q.mCol, q.mFace, q.mSection, layout.IsOnBoard(t)});
+        seen.tiles.push_back({q.mLayer, q.mRow, q.mCol, q.mFace, q.mSection, layout.IsOnBoard(t), q.mTileKind, q.mTileInfo});
     }
     for (const TileQuarter& slot : layout.mExtraSlots) seen.shownFaces.push_back(slot.mFace);
     return seen;

@@ -1,9 +1,10 @@
-// The random player's own books of a run: every statistic the rewards read, and each level
-// end's input and outcome, kept from what the player sees happen (pairs taken, undo records
-// restored, hints and shuffles given, what the bonus-time counters report and the count the
-// running one shows, how each level was ended) by the rules the player is told, never read
-// from the game's counters. The player checks the game's against them when the board rests,
-// when a level's outcome is recorded and when its level-complete popup is made.
+// The random player's own books of a run: every statistic the rewards read, the level score
+// (ScoreBooks.h), and each level end's input and outcome, kept from what the player sees
+// happen (pairs taken, undo records restored, hints and shuffles given, what the bonus-time
+// counters report and the count the running one shows, how each level was ended) by the
+// rules the player is told, never read from the game's counters. The player checks the
+// game's against them when the board rests, when a level's outcome is recorded and in what
+// its level-complete popup shows.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ScoreBooks.h"
 #include "board/LevelEnd.h"
 #include "progress/Rewards.h"
 #include "progress/UserInfo.h"
@@ -31,16 +33,24 @@ struct PopupClaims {
     // three-star levels, percent completed, tiles removed, levels without a hint, without a
     // shuffle.
     std::vector<std::u16string> statistics;
+    // Once it has counted and shown its stars: the score it reads, and the gold stars its
+    // pixels show lit (-1: not judged; starsSeen says what the pixels showed otherwise).
+    std::u16string countedScore;
+    int litStars = -1;
+    std::string starsSeen;
 };
 
 class PlayerBooks {
 public:
     using FaultSink = std::function<void(const std::string&)>;
 
-    // levels: the levels of the one stage played; rewards: the game's reward list, whose
-    // kinds and values the books read, and whose got flags they check.
-    PlayerBooks(int levels, bool timed, const std::vector<TReward*>& rewards, FaultSink fault)
-        : mLevels(levels), mTimed(timed), mFault(std::move(fault)), mRewardList(&rewards) {
+    // levels: the levels of the one stage played, of one game type; timed: the countdown
+    // runs; pairTime: the seconds a pair is worth, as the player set it; rewards: the game's
+    // reward list, whose kinds and values the books read, and whose got flags they check.
+    PlayerBooks(int levels, int32_t gameType, bool timed, float pairTime, const std::vector<TReward*>& rewards,
+                FaultSink fault)
+        : mLevels(levels), mTimed(timed), mPairTime(pairTime), mFault(std::move(fault)),
+          mRewardList(&rewards), mScore(gameType == kGameCollectors) {
         mResults.assign(static_cast<size_t>(levels), LevelResult());
         for (const TReward* reward : rewards) mRewards.push_back(Reward{KindOf(reward), reward->mValue, false});
     }
@@ -53,6 +63,7 @@ public:
         mUnits = 0;
         mEndCaptions = mPopups = 0;
         mAsked = End::kNone;
+        mScore.LevelStarted();
     }
     // The tiles appear: the counters' credits start from none.
     void PlayBegins() { mUnits = 0; }
@@ -66,15 +77,23 @@ public:
         if (mDecided) Fault("a step was undone once the level was decided");
         if (action == kUndoFace && mRemoved > 0) --mRemoved;
     }
-    void Hint() {
+    // The developer keys were switched on or off (by the backquote key).
+    void DeveloperKeys(bool on) { mDeveloperKeys = on; }
+    // A hint costs its points unless the developer keys are on.
+    void Hint(bool charged) {
         if (mDecided) Fault("a hint was given once the level was decided");
+        if (charged == mDeveloperKeys)
+            Fault(std::string("a hint ") + (charged ? "cost points with the developer keys on" : "cost nothing"));
         mHint = true;
         mWithoutHint = 0;
+        mScore.HintGiven(!mDeveloperKeys);
     }
+    // A shuffle in play costs its points; a decided level's shuffle (for a new tile set) is free.
     void Shuffle(bool charged) {
         if (charged != !mDecided)
             Fault(charged ? "a shuffle was taken once the level was decided" : "a shuffle in play cost nothing");
         if (charged) mShuffle = true;
+        if (!mDecided) mScore.ShuffleTaken();
     }
     // A counter ended: its pairs are seconds off the rated time in timed play, until the
     // level's end is decided.
@@ -91,13 +110,10 @@ public:
     }
 
     // The level's end is decided and recorded. The player's end (or the clock's), the clock,
-    // the layout's tile count and layers, the count the running counter shows (-1: none), the
-    // level score, the game type's pair time and whether its levels earn stars.
+    // the layout's tile count and layers, and the count the running counter shows (-1: none).
     struct Seen {
         float clock = 0.0f;
-        int32_t tiles = 0, layers = 0, gameType = 0, runningCount = -1, levelScore = 0;
-        float pairTime = 0.0f;
-        bool rated = true;
+        int32_t tiles = 0, layers = 0, gameType = 0, runningCount = -1;
     };
     void LevelRecorded(const LevelEndInput& input, const LevelEndOutcome& outcome, const Seen& seen) {
         if (mDecided) {
@@ -133,9 +149,11 @@ public:
         e.info.mTime = static_cast<int32_t>(seen.clock);
         e.info.mTiles = seen.tiles;
         e.info.mGameType = seen.gameType;
-        e.info.mStars = mWon && seen.rated ? Stars(static_cast<float>(e.info.mTime), units, seen.tiles, seen.pairTime) : 0;
+        e.info.mStars = mWon && EarnsStars(seen.gameType)
+                            ? Stars(static_cast<float>(e.info.mTime), units, seen.tiles, mPairTime)
+                            : 0;
         const int32_t least = seen.gameType == 21 ? 0 : 100;
-        e.info.mScore = std::max(std::min(mWon ? seen.levelScore : 0, 99999), least);
+        e.info.mScore = std::max(std::min(mWon ? mScore.LevelScore() : 0, 99999), least);
         LevelResult& result = mResults[static_cast<size_t>(mLevel)];
         e.info.mNewBest = e.info.mScore > result.mBestScore;
         if (mCompletion) {
@@ -193,6 +211,35 @@ public:
                 Fault("the popup's " + std::string(names[i]) + " reads " + Digits(shown.statistics[i]) + ", the books " +
                       std::to_string(want[i]));
         if (shown.statistics.size() != 6) Fault("the popup shows " + std::to_string(shown.statistics.size()) + " statistics");
+        // What it shows once it has counted: the score, and the stars by their pixels (a
+        // lost level counts nothing and lights none).
+        const std::string counted = Digits(shown.countedScore);
+        const std::string wantCounted = std::to_string(e.mWon ? e.mScore : 0);
+        if (counted != wantCounted) Fault("the popup counts to " + counted + ", the books say " + wantCounted);
+        const int wantLit = e.mWon ? e.mStars : 0;
+        if (shown.litStars != wantLit)
+            Fault("the popup lights " + std::to_string(shown.litStars) + " gold stars (" + shown.starsSeen +
+                  "), the books say " + std::to_string(wantLit));
+    }
+
+    // The level score in play, at rest: the profile's and its copy in the statistics.
+    void CompareLevelScore(int32_t profile, int32_t statistics) {
+        const int32_t books = mScore.LevelScore();
+        if (profile != books || statistics != books)
+            Fault("at rest: the level score is " + std::to_string(profile) + " (" + std::to_string(statistics) +
+                  " in the statistics), the books say " + std::to_string(books) + " (" +
+                  std::to_string(mScore.TimeBonuses()) + " time bonuses, " + std::to_string(mScore.CollectorsCompleted()) +
+                  " collectors completed in the run)");
+    }
+    // The collectors' faces in play, at rest, against the books' (-1: empty).
+    void CompareCollectors(const std::vector<int32_t>& shown) {
+        const auto& slots = mScore.Slots();
+        for (size_t k = 0; k < slots.size(); ++k) {
+            const int32_t face = k < shown.size() ? shown[k] : -2;
+            if (face != slots[k].face)
+                return Fault("at rest: collector " + std::to_string(k) + " shows face " + std::to_string(face) +
+                             ", the books " + std::to_string(slots[k].face));
+        }
     }
 
     // The game's statistics and the profile against the books.
@@ -230,6 +277,17 @@ public:
     }
 
     bool Decided() const { return mDecided; }
+    ScoreBooks& Score() { return mScore; }
+    const ScoreBooks& Score() const { return mScore; }
+    // The outcome the books worked out for the level decided last.
+    const LevelCompleteInfo& ExpectedOutcome() const { return mExpected.info; }
+
+    // Whether a game type's won levels earn stars: those the star table lists.
+    static bool EarnsStars(int32_t gameType) {
+        for (int32_t rated : {0, 4, 11, 9, 10, 14, 6})
+            if (gameType == rated) return true;
+        return false;
+    }
 
     // The stars of a won level: the whole seconds played less 4 s for each bonus unit (not
     // below 0), as a share of the pair time for every pair of tiles, floored to a whole
@@ -297,6 +355,7 @@ private:
 
     const int mLevels;
     const bool mTimed;
+    const float mPairTime;
     FaultSink mFault;
     // The game's reward list: the kinds and values are read once, the got flags compared.
     const std::vector<TReward*>* mRewardList;
@@ -312,6 +371,8 @@ private:
     int mEndCaptions = 0, mPopups = 0;
     End mAsked = End::kNone;
     Expected mExpected;
+    bool mDeveloperKeys = false;
+    ScoreBooks mScore;
 };
 
 }  // namespace playerbooks

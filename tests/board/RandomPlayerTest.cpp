@@ -33,10 +33,12 @@
 //   type lets go, worked out again from the board as the player saw it when the click went
 //   in (PairRules.h): free tiles, faces that belong together, the four rivers' line of at
 //   most three segments, the collectors' faces and the cards played from the top down;
-// - the player's own books (PlayerBooks.h) of every statistic the rewards read and of each
-//   level end's input (the way it ended, hints and shuffles taken, the counters' credits)
-//   agree with the game's when the board rests, when a level's outcome is recorded (its
-//   stars, score and the rewards granted) and with what the level-complete popup says; a
+// - the player's own books (PlayerBooks.h) of every statistic the rewards read, of the level
+//   score (ScoreBooks.h: pairs, quick pairs since the last deal, completed collectors, the
+//   aids' costs) and of each level end's input (the way it ended, hints and shuffles taken,
+//   the counters' credits) agree with the game's when the board rests, when a level's
+//   outcome is recorded (its stars, score and the rewards granted) and with what the
+//   level-complete popup shows (the score it counts to, the stars its pixels light); a
 //   decided level takes no second end, by any developer key or Finish, pressed now and then.
 //
 // Each game type plays its shipped layouts, under the shipped tile-set rule of its game
@@ -63,6 +65,7 @@
 
 #include "../mahjong/ExactSolver.h"
 #include "../mahjong/LayoutFixture.h"
+#include "ImageFixtures.h"
 #include "PairRules.h"
 #include "PlayerBooks.h"
 #include "SoftwareCanvas.h"
@@ -93,6 +96,7 @@
 #include "ui/Button.h"
 #include "ui/FlyWindow.h"
 #include "ui/SimpleTextImage.h"
+#include "ui/UIBaseBox.h"
 #include "ui/UIInfoHolder.h"
 #include "ui/WindowManager.h"
 #include "tools/player/ProfileFlips.h"
@@ -102,6 +106,8 @@ using namespace layouttest;
 namespace {
 
 constexpr float kFrame = 0.016f;
+// The level-complete popup's star pictures, as the tests write them: gold over gray.
+constexpr testsupport::Rgba kGoldStar{250, 200, 40, 255}, kGrayStar{90, 90, 90, 255};
 
 // The levels a game type plays: its shipped layouts, and one of them with six ordinary
 // tiles of its top layers made special tiles (swap, change, remover, timer, and a second
@@ -253,14 +259,16 @@ public:
         mLevelName = true;
         return nullptr;
     }
-    // The screens' level-complete popup is made and read for what it says, then let go: the
-    // player answers it itself.
-    TMyWindow* MakeLevelCompleteWindow(const LevelCompleteInfo& info, TFlyWindowListener* listener, bool next,
+    // The screens' level-complete popup is made and read for what it says, run apart until it
+    // has counted the score and shown its stars, its stars judged by its pixels, then let go:
+    // the player answers it itself.
+    TMyWindow* MakeLevelCompleteWindow(const LevelCompleteInfo& info, TFlyWindowListener*, bool next,
                                        bool reward) override {
         mLevelComplete = true;
         mNextEnabled = next;
+        // Run apart, it reports to no one.
         auto* popup = mScreens ? dynamic_cast<TLevelCompleteWindow*>(
-                                     mScreens->MakeLevelCompleteWindow(info, listener, next, reward))
+                                     mScreens->MakeLevelCompleteWindow(info, nullptr, next, reward))
                                : nullptr;
         if (!popup) return nullptr;
         playerbooks::PopupClaims claims;
@@ -270,6 +278,7 @@ public:
         claims.rewardShown = granted && granted->mVisible;
         for (TMyWindow* value : popup->mStatValues)
             if (auto* label = dynamic_cast<TSimpleTextImage*>(value)) claims.statistics.push_back(label->mText);
+        RunAndLook(*popup, claims);
         delete popup;
         if (mPopupMade) mPopupMade(claims);
         return nullptr;
@@ -301,15 +310,54 @@ public:
     bool mNextEnabled = true;
     BoardWindows* mScreens = nullptr;
     std::function<void(const playerbooks::PopupClaims&)> mPopupMade;
+    // The canvas the popup is drawn on to be looked at.
+    testsupport::SoftwareCanvas* mCanvas = nullptr;
+
+private:
+    // The popup's frames until it has flown in, counted the score and shown its stars (or
+    // has stood 2 s in its star phase, long enough for three): then the score it reads, and
+    // the canvas's pixels where its description places the stars. The gold star pictures
+    // (kGoldStar) cover the gray ones (kGrayStar) when lit.
+    void RunAndLook(TLevelCompleteWindow& popup, playerbooks::PopupClaims& claims) {
+        const float dt = 0.05f;
+        float inStars = 0.0f;
+        for (int update = 0; update < 400; ++update) {
+            if (popup.mPhase == TLevelCompleteWindow::kDone || popup.mPhase == TLevelCompleteWindow::kIdle) break;
+            if (popup.mPhase == TLevelCompleteWindow::kStars && (inStars += dt) > 2.0f) break;
+            popup.Update(dt);
+        }
+        if (popup.mScoreLabel) claims.countedScore = popup.mScoreLabel->mText;
+        TUIInfoHolder* holder = popup.GetInfoHolder();
+        if (!mCanvas || !holder) return;
+        mCanvas->Clear(testsupport::kClear);
+        popup.Draw();
+        int x = 0, y = 0;
+        popup.GetAbsolutePosition(x, y);
+        int lit = 0;
+        bool litInOrder = true;
+        for (int i = 1; i <= 3; ++i) {
+            TUIBaseBox* star = holder->FindInfo("Star" + std::to_string(i));
+            if (!star) return;
+            const testsupport::Rgba seen = mCanvas->At(x + star->mX, y + star->mY);
+            const bool gold = seen.Near(kGoldStar, 8), gray = seen.Near(kGrayStar, 8);
+            claims.starsSeen += std::string(i > 1 ? ", " : "") + (gold ? "gold" : gray ? "gray" : testsupport::ToString(seen));
+            if (!gold && !gray) return;
+            litInOrder = litInOrder && (!gold || lit == i - 1);
+            lit += gold ? 1 : 0;
+        }
+        claims.litStars = litInOrder ? lit : -1;
+    }
 };
 
 // The board screen's host window, as the screens' room window is: the board gets the
-// frames and the pointer; the HUD buttons on it stand while the board is paused.
+// frames (through the player, which keeps its books of them) and the pointer; the HUD
+// buttons on it stand while the board is paused.
 class BoardHost : public TMyWindow {
 public:
-    explicit BoardHost(TBoardMahjong* board) : mBoard(board) {}
+    BoardHost(TBoardMahjong* board, std::function<void(float)> boardFrame)
+        : mBoard(board), mBoardFrame(std::move(boardFrame)) {}
     bool Update(float dt) override {
-        mBoard->Update(dt);
+        mBoardFrame(dt);
         if (mBoard->mPauseCount != 0) return false;
         TMyWindow::Update(dt);
         return false;
@@ -324,11 +372,16 @@ public:
 
 private:
     TBoardMahjong* mBoard;
+    std::function<void(float)> mBoardFrame;
 };
 
 class RandomPlayer : public BoardTraceListener, public TGameBaseListener {
 public:
-    RandomPlayer(const GameType& game, int levels, uint32_t seed) : mGame(game), mLevels(levels), mSeed(seed), mRng(seed) {}
+    // canvas: where the level-complete popups are drawn to be looked at.
+    RandomPlayer(const GameType& game, int levels, uint32_t seed, testsupport::SoftwareCanvas& canvas)
+        : mGame(game), mLevels(levels), mSeed(seed), mRng(seed) {
+        mWindows.mCanvas = &canvas;
+    }
 
     // The game's saves go through these settings while the run plays (by default none is
     // installed and nothing is saved).
@@ -356,10 +409,11 @@ public:
         preset.mUseTimer = Pick(2) == 0;
         // Half the seeds play against pair times short enough for their levels to earn one,
         // two or three stars, and for the counters' credits to decide them.
-        preset.mPairTimes = {PairTime{Pick(2) == 0 ? 0.2f + 0.1f * static_cast<float>(Pick(19)) : 10.0f, mGame.type}};
+        const float pairTime = Pick(2) == 0 ? 0.2f + 0.1f * static_cast<float>(Pick(19)) : 10.0f;
+        preset.mPairTimes = {PairTime{pairTime, mGame.type}};
         gRewardConnector.ResetAll();
         for (TReward* reward : gRewardList) reward->ClearNew();
-        mBooks = std::make_unique<playerbooks::PlayerBooks>(mLevels, preset.mUseTimer, gRewardList,
+        mBooks = std::make_unique<playerbooks::PlayerBooks>(mLevels, mGame.type, preset.mUseTimer, pairTime, gRewardList,
                                                             [this](const std::string& what) { Fault(what); });
         InstallBoardWindows();
         mWindows.mScreens = GetBoardWindows();
@@ -367,7 +421,7 @@ public:
         SetBoardWindows(&mWindows);
         mBoard = std::make_unique<TBoardMahjong>();
         mBoard->SetTraceListener(this);
-        mHost = new BoardHost(mBoard.get());
+        mHost = new BoardHost(mBoard.get(), [this](float dt) { BoardFrame(dt); });
         mHost->mId = kBoardHostWindowId;
         mHost->SetRect(0, 0, 1360, 768);
         GetWindowManager()->PushWindow(mHost, true, 0);
@@ -402,10 +456,15 @@ public:
     long ChangesChecked() const { return mChangesChecked; }
     long GroupChangesChecked() const { return mGroupChangesChecked; }
     long RemoversChecked() const { return mRemoversChecked; }
+    // Removers whose face goal tiles on the board showed too.
+    long RemoversBesideGoals() const { return mRemoversBesideGoals; }
     // Levels' first deals the exact search was asked about.
     long FirstDealsChecked() const { return mFirstDealsChecked; }
     // Pairs and single tiles taken, each held to the rule of its game type.
     long PairsChecked() const { return mPairsChecked; }
+    // Time bonuses and completed collectors the books counted.
+    long TimeBonuses() const { return mBooks ? mBooks->Score().TimeBonuses() : 0; }
+    long CollectorsCompleted() const { return mBooks ? mBooks->Score().CollectorsCompleted() : 0; }
 
 private:
     int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(mRng() % static_cast<uint32_t>(n)); }
@@ -445,6 +504,17 @@ private:
         EnterBoard();
     }
 
+    // --- the board's frames ---
+
+    // One frame of the board, as the host (or the player, answering a popup) gives it: the
+    // books count the frame as the layout and the board will, before and after it runs.
+    void BoardFrame(float dt) {
+        mBooks->Score().LayoutFrame(dt, [this] { return pairrules::See(*L()); });
+        const bool paused = mBoard->mPauseCount >= 1;
+        mBoard->Update(dt);
+        if (!paused && mBoard->GetState() == kBoardPlaying) mBooks->Score().PlayingFrame(dt);
+    }
+
     // --- what the board reports ---
 
     void OnTraceLevelStarted(int32_t, int32_t level, int32_t) override {
@@ -454,15 +524,30 @@ private:
     void OnTracePlayBegins() override {
         Note("play begins");
         mBooks->PlayBegins();
+        mBooks->Score().PlayBegins(pairrules::See(*L()));
     }
-    void OnTracePairRemoved(int32_t a, int32_t b, int32_t, int32_t) override {
+    void OnTracePairRemoved(int32_t a, int32_t b, int32_t points, int32_t levelScore) override {
         mBooks->PairTaken((a >= 0) + (b >= 0));
+        // Scored on the board as the click saw it, at the play clock's reading.
+        if (mClicking) mBooks->Score().PairTaken(mSeen, a, b, L()->mClock, GetCurrentTileset());
+        if (mTracing)
+            Note("pair " + std::to_string(a) + " " + std::to_string(b) + " at " + std::to_string(L()->mClock) +
+                 ": the game " + std::to_string(points) + " to " + std::to_string(levelScore) + ", the books to " +
+                 std::to_string(mBooks->Score().LevelScore()));
         CheckPairByRule(a, b);
     }
-    void OnTraceUndoRecord(const UndoRecord& record) override { mBooks->UndoRecord(record.mAction); }
-    void OnTraceHint(bool) override {
+    void OnTraceUndoRecord(const UndoRecord& record) override {
+        mBooks->UndoRecord(record.mAction);
+        // The timer tile comes back: its partner marks end.
+        if (record.mAction == kUndoTimer && !L()->IsOnBoard(record.mTile)) mBooks->Score().TimerTileBack();
+    }
+    void OnTraceSpecial(int32_t bonus, int32_t) override {
+        if (bonus == kBonusTimer) mBooks->Score().TimerTileTaken();
+    }
+    void OnTraceTileSelected(int32_t) override { mBooks->Score().TileSelected(); }
+    void OnTraceHint(bool charged) override {
         Note("hint given");
-        mBooks->Hint();
+        mBooks->Hint(charged);
     }
     void OnTraceShuffleStarted(bool charged) override {
         Note(std::string("shuffle started") + (charged ? "" : " free of charge"));
@@ -485,18 +570,17 @@ private:
         seen.gameType = mBoard->GetGameType();
         // The number the running counter shows, when one runs.
         seen.runningCount = mBoard->mBonusTimeEffect ? mBoard->mBonusTimeEffect->GetCount() : -1;
-        seen.levelScore = GetUserInfo()->GetCurrentProgress().mLevelScore;
-        seen.pairTime = GetUserInfo()->GetMahjongSettings().GetPairTime(seen.gameType);
-        seen.rated = GameTypeOrUsual(seen.gameType).mRated;
         mBooks->LevelRecorded(input, outcome, seen);
         mBooks->Compare(gRewardConnector, GetUserInfo()->GetCurrentProgress(), "when the level's end was recorded");
     }
     void OnTraceFirstDeal() override {
         Note("first deal");
+        mBooks->Score().LevelDealt(L()->mClock, pairrules::See(*L()));
         CheckFirstDeal(*L());
     }
     void OnTraceShuffled() override {
         Note("shuffle dealt");
+        mBooks->Score().Dealt(L()->mClock, pairrules::See(*L()));
         CheckClearable(*L());
     }
     void OnTraceLevelCleared() override {
@@ -510,23 +594,23 @@ private:
     }
 
     // The level end shows what the level ended with and what was recorded: won exactly
-    // when it ended completed (or out of time), no stars when lost, the level score as it
-    // stands at the end (a lost level shows the least score), and the profile keeps that
+    // when it ended completed (or out of time), no stars when lost, the score and stars the
+    // books worked out (a lost level shows the least score), and the profile keeps that
     // score, time and rating for the level.
     void OnTraceLevelEnded(const LevelCompleteInfo& info) override {
         ++mLevelEnds;
         const bool won = mBoard->GetState() == kBoardComplete;
-        const int32_t levelScore = GetUserInfo()->GetCurrentProgress().mLevelScore;
-        const int32_t shown = won ? std::min(std::max(levelScore, 100), 99999) : 100;
+        const LevelCompleteInfo& books = mBooks->ExpectedOutcome();
         Note("level ended: won " + std::to_string(info.mWon) + ", score " + std::to_string(info.mScore) + ", stars " +
-             std::to_string(info.mStars) + "; level score " + std::to_string(levelScore));
+             std::to_string(info.mStars) + "; the books " + std::to_string(books.mScore) + ", " +
+             std::to_string(books.mStars) + " stars");
         if (info.mWon != won)
             Fault(std::string("the level ended in state ") + std::to_string(mBoard->GetState()) + " but was rated as " +
                   (info.mWon ? "won" : "lost") + " with " + std::to_string(info.mStars) + " stars");
         if (!won && info.mStars != 0) Fault("a lost level earned " + std::to_string(info.mStars) + " stars");
-        if (info.mScore != shown)
-            Fault("the level end shows the score " + std::to_string(info.mScore) + ", the level score at the end is " +
-                  std::to_string(levelScore));
+        if (info.mScore != books.mScore || info.mStars != books.mStars)
+            Fault("the level end shows the score " + std::to_string(info.mScore) + " with " + std::to_string(info.mStars) +
+                  " stars, the books say " + std::to_string(books.mScore) + " with " + std::to_string(books.mStars));
         const LevelResult* kept = GetUserInfo()->GetLevelResult(
             GetGlobalLevelIndex(mBoard->GetStageIndex(), mBoard->GetLevelIndex(), gStageCatalog.mStages));
         if (!kept)
@@ -616,7 +700,7 @@ private:
                 // The level-name popup: shown, a moment later closed by a click.
                 mWindows.mLevelName = false;
                 mBoard->OnFlyWindowShow(nullptr, kLevelNameWindowId);
-                for (int i = Pick(4); i > 0; --i) mBoard->Update(kFrame);
+                for (int i = Pick(4); i > 0; --i) BoardFrame(kFrame);
                 mBoard->OnFlyWindowClosed(nullptr, kLevelNameWindowId, 0);
                 mBoard->OnFlyWindowHide(nullptr, kLevelNameWindowId);
                 // The level is dealt as its name closes (before its tiles appear, when a
@@ -626,7 +710,7 @@ private:
                 // The level-complete popup: replay, next level or main menu.
                 mWindows.mLevelComplete = false;
                 mBoard->OnFlyWindowShow(nullptr, kLevelCompleteWindowId);
-                for (int i = Pick(4); i > 0; --i) mBoard->Update(kFrame);
+                for (int i = Pick(4); i > 0; --i) BoardFrame(kFrame);
                 // Next is clicked only while its button takes clicks.
                 const int results[] = {1, 2, 3};
                 const int result = results[Pick(mWindows.mNextEnabled ? 3 : 2)];
@@ -754,6 +838,13 @@ private:
     }
     // Faces alike as the player is told: equal, or both flowers, or both seasons.
     static bool Alike(int32_t a, int32_t b) { return a == b || (GroupOf(a) != 0 && GroupOf(a) == GroupOf(b)); }
+    // The faces of the goal tiles on the board.
+    static std::vector<int32_t> GoalFaces(const Layout_t& layout) {
+        std::vector<int32_t> faces;
+        for (int32_t t = 0; t < layout.mTileCount; ++t)
+            if (layout.IsOnBoard(t) && layout.KindOf(t) == kTileGoal) faces.push_back(layout.First(t).mFace);
+        return faces;
+    }
 
     struct BonusWatch {
         int32_t mode = kBonusNone, bonusTile = -1, firstPick = -1;
@@ -815,6 +906,11 @@ private:
         if (targets.empty()) return;
         const int32_t picked = w.faces[static_cast<size_t>(targets.front())];
         ++mRemoversChecked;
+        for (int32_t t = 0; t < n; ++t)
+            if (w.on[static_cast<size_t>(t)] && layout->KindOf(t) == kTileGoal && Alike(w.faces[static_cast<size_t>(t)], picked)) {
+                ++mRemoversBesideGoals;
+                break;
+            }
         for (int32_t t = 0; t < n; ++t) {
             const bool ordinaryOn = w.on[static_cast<size_t>(t)] && layout->KindOf(t) == kTileOrdinary;
             const bool listed = std::find(targets.begin(), targets.end(), t) != targets.end();
@@ -839,15 +935,23 @@ private:
         Layout_t* layout = L();
         if (Pick(mBoard->IsLevelDecided() ? 4 : 120) == 0) return EndByKey();
         // An armed change or remover mostly goes on to its picks, a flower or season half the
-        // time: the bonus must reach the whole group.
+        // time: the bonus must reach the whole group. Where goal tiles show a face ordinary
+        // tiles show too (a tile set without a goal face gives them face 1), a tile of that
+        // face half the time: the remover must leave the goal tiles.
         if ((layout->mBonusMode == kBonusChange || layout->mBonusMode == kBonusRemover) && Pick(3) != 0) {
-            std::vector<int32_t> grouped, ordinary;
+            std::vector<int32_t> grouped, ordinary, likeGoals;
+            const std::vector<int32_t> goals = GoalFaces(*layout);
             for (int32_t t = 0; t < layout->mTileCount; ++t) {
                 if (!layout->IsOnBoard(t) || layout->KindOf(t) != kTileOrdinary) continue;
+                const int32_t face = layout->First(t).mFace;
                 ordinary.push_back(t);
-                if (GroupOf(layout->First(t).mFace) != 0) grouped.push_back(t);
+                if (GroupOf(face) != 0) grouped.push_back(t);
+                if (std::any_of(goals.begin(), goals.end(), [face](int32_t goal) { return Alike(face, goal); }))
+                    likeGoals.push_back(t);
             }
-            const std::vector<int32_t>& from = !grouped.empty() && Pick(2) == 0 ? grouped : ordinary;
+            const std::vector<int32_t>& from = !likeGoals.empty() && Pick(2) == 0 ? likeGoals
+                                               : !grouped.empty() && Pick(2) == 0 ? grouped
+                                                                                  : ordinary;
             if (!from.empty()) return ClickTile(from[static_cast<size_t>(Pick(static_cast<int>(from.size())))]);
         }
         const int roll = Pick(100);
@@ -932,10 +1036,24 @@ private:
         if (way.key == 0) {
             mBoard->Finish();
         } else {
-            if (!mBoard->mDeveloperKeys) Send(kEventKeyUp, 0, 0, SDLK_BACKQUOTE);
+            if (!mDeveloperKeys) {
+                // The backquote switches them on (hints are free from then on), when it
+                // reaches the board: keys go to the popup up, else to the top window.
+                const bool reaches = KeysReachTheBoard();
+                Send(kEventKeyUp, 0, 0, SDLK_BACKQUOTE);
+                if (reaches) {
+                    mDeveloperKeys = true;
+                    mBooks->DeveloperKeys(true);
+                }
+            }
             Send(kEventKeyUp, 0, 0, way.key);
         }
         mBooks->Asked(playerbooks::End::kNone);
+    }
+
+    bool KeysReachTheBoard() const {
+        const TMyWindowManager* manager = GetWindowManager();
+        return !manager->GetTopPopup() && !manager->Stack().empty() && manager->Stack().back() == mHost;
     }
 
     // A run of frames with actions at random frames among them.
@@ -983,6 +1101,12 @@ private:
         CheckFaces(*layout);
         if (layout->IsCleared()) Fault("a cleared layout did not complete the level");
         mBooks->Compare(gRewardConnector, GetUserInfo()->GetCurrentProgress(), "at rest");
+        mBooks->CompareLevelScore(GetUserInfo()->GetCurrentProgress().mLevelScore, gRewardConnector.mLevelScore);
+        if (mGame.type == kGameCollectors) {
+            std::vector<int32_t> shown;
+            for (const TileQuarter& slot : layout->mExtraSlots) shown.push_back(slot.mFace);
+            mBooks->CompareCollectors(shown);
+        }
     }
 
     // The tiles left are read off the occupancy grid: a tile stands there when all four
@@ -1024,7 +1148,10 @@ private:
                   std::to_string(playable));
     }
 
-    // Every tile on the board shows a picture, the one the tile set in use has for its face.
+    // Every tile on the board shows a picture, the one the tile set in use has for its face;
+    // a special tile may show the one the tile set has for its kind instead (the last entry
+    // of that type, or the first when none has it), as it is given when read or when the
+    // tile set changes, whatever face it took from the tile set it was read with.
     void CheckPictures(Layout_t& layout) {
         const Tileset* tileset = GetCurrentTileset();
         for (int32_t t = 0; t < layout.mTileCount; ++t) {
@@ -1032,11 +1159,18 @@ private:
             const TileQuarter& first = layout.First(t);
             if (!first.mTileImage || !first.mTileImage->IsVisible())
                 return Fault("tile " + std::to_string(t) + " is on the board without its picture");
+            const int32_t kind = layout.KindOf(t);
             const TileInfo* want = tileset && first.mFace >= 1 ? tileset->GetEntry(first.mFace - 1) : nullptr;
-            if (first.mTileInfo != want)
-                return Fault("tile " + std::to_string(t) + " with face " + std::to_string(first.mFace) +
-                             " does not show that face's picture of the tile set in use");
+            const TileInfo* byKind = tileset && kind != kTileOrdinary ? tileset->GetEntry(EntryOfKind(tileset, kind)) : nullptr;
+            if (first.mTileInfo != want && (!byKind || first.mTileInfo != byKind))
+                return Fault("tile " + std::to_string(t) + " of kind " + std::to_string(kind) + " with face " +
+                             std::to_string(first.mFace) + " does not show its picture of the tile set in use");
         }
+    }
+    static int32_t EntryOfKind(const Tileset* tileset, int32_t kind) {
+        for (int32_t i = tileset ? tileset->GetEntryCount() - 1 : -1; i >= 0; --i)
+            if (tileset->GetEntry(i)->mType == kind) return i;
+        return 0;
     }
 
     // The faces on the board still pair up: equal faces (or one matching group) an even
@@ -1203,10 +1337,11 @@ private:
     std::vector<bool> mDealtOn;
     bool mSwapDealt = false;
     int mMenuFrames = 0, mMenuChoice = 0, mPauseFrames = 0;
+    bool mDeveloperKeys = false;  // switched on by the backquote the player pressed
     long mActions = 0;
     long mFrames = 0;
     long mLevelEnds = 0;
-    long mChangesChecked = 0, mGroupChangesChecked = 0, mRemoversChecked = 0, mFirstDealsChecked = 0;
+    long mChangesChecked = 0, mGroupChangesChecked = 0, mRemoversChecked = 0, mRemoversBesideGoals = 0, mFirstDealsChecked = 0;
     long mPairsChecked = 0;
     pairrules::SeenBoard mSeen;
     bool mClicking = false;
@@ -1239,8 +1374,25 @@ protected:
         testsupport::UseGameIdentity();
         DestroyLog();
         const std::string assets = testsupport::SourceDir() + "/assets/";
-        for (const char* name : {"tilesets.xml", "classic.xml", "jade.xml", "cards.xml", "halves.xml"})
+        for (const char* name : {"classic.xml", "jade.xml", "cards.xml", "halves.xml"})
             work.Write(std::string("assets/tilesets/") + name, testsupport::ReadFile(assets + "tilesets/" + name));
+        // And one the game does not ship: the classic tile set without a goal face, whose goal
+        // tiles show face 1, a face the deal gives ordinary tiles as well, and with its first
+        // ten faces flowers, so that goal tiles match one ordinary tile in three or so.
+        std::string noGoal = testsupport::ReadFile(assets + "tilesets/classic.xml");
+        const size_t goal = noGoal.find(" type=\"6\"");
+        ASSERT_NE(goal, std::string::npos);
+        noGoal.erase(goal, 9);
+        for (int face = 1; face <= 10; ++face) {
+            const std::string sprite = std::string("classic/f") + (face < 10 ? "0" : "") + std::to_string(face) + "\"";
+            const size_t at = noGoal.find(sprite);
+            ASSERT_NE(at, std::string::npos) << sprite;
+            noGoal.insert(at + sprite.size(), " group=\"1\"");
+        }
+        work.Write("assets/tilesets/nogoal.xml", noGoal);
+        std::string catalog = testsupport::ReadFile(assets + "tilesets/tilesets.xml");
+        catalog.insert(catalog.rfind("</tilesets>"), "<tileset name=\"nogoal\" path=\"tilesets/nogoal.xml\"/>\n");
+        work.Write("assets/tilesets/tilesets.xml", catalog);
         for (const char* name : {"ui/onepara.xml", "ui/help.xml", "ui/tip.xml", "ui/pause.xml", "ui/levelcomplete.xml", "help.txt"})
             work.Write(std::string("assets/") + name, testsupport::ReadFile(assets + name));
         const std::string built = testsupport::BuildDir() + "/assets/";
@@ -1252,6 +1404,12 @@ protected:
             ASSERT_FALSE(picture.empty()) << built + name;
             work.Write(std::string("assets/") + name, picture);
         }
+        // The level-complete popup's stars, gold and gray, so that the canvas tells which are lit.
+        for (int i = 1; i <= 3; ++i) {
+            const std::string folder = work.Path() + "/assets/textures/gui/levelcomplete/";
+            ASSERT_TRUE(testsupport::WriteSolidImage(folder + "star" + std::to_string(i) + ".png", 24, 24, kGoldStar));
+            ASSERT_TRUE(testsupport::WriteSolidImage(folder + "graystar" + std::to_string(i) + ".png", 24, 24, kGrayStar));
+        }
         {
             testsupport::XmlElement hud(testsupport::ReadFile(assets + "ui/interface.xml").c_str());
             gUIInfoHolder.Load(hud.get());
@@ -1260,7 +1418,9 @@ protected:
         std::string levels;
         for (const std::string& file : game.layouts) {
             work.Write("assets/layouts/" + file, LayoutText(file));
-            levels += "<level filename=\"" + file + "\" laytype=\"" + std::to_string(game.type) + "\"/>";
+            const std::string tileset = LevelTileset(file);
+            levels += "<level filename=\"" + file + "\" laytype=\"" + std::to_string(game.type) + "\"" +
+                      (tileset.empty() ? "" : " tileset=\"" + tileset + "\"") + "/>";
         }
         // The shipped rewards, granted against the statistics (their pictures are not needed).
         DeleteRewards();
@@ -1304,26 +1464,36 @@ protected:
     virtual std::string LayoutText(const std::string& file) {
         return testsupport::ReadFile(testsupport::SourceDir() + "/assets/layouts/" + file);
     }
+    // The tile set a level names for itself: none, the game type's rule chooses.
+    virtual std::string LevelTileset(const std::string&) { return ""; }
 
     // Plays the seeds; every fault found is reported with its seed. Returns the pairs
     // taken, each held to the rule.
     long PlaySeeds(const std::vector<uint32_t>& seeds) {
-        long levelEnds = 0, changes = 0, groupChanges = 0, removers = 0, firstDeals = 0, pairs = 0;
+        long levelEnds = 0, changes = 0, groupChanges = 0, removers = 0, firstDeals = 0, pairs = 0, timeBonuses = 0,
+             collectors = 0;
+        mRemoversBesideGoals = 0;
         for (uint32_t seed : seeds) {
-            RandomPlayer player(GetParam(), mLevels, seed);
+            RandomPlayer player(GetParam(), mLevels, seed, canvas);
             for (const std::string& fault : player.Play()) ADD_FAILURE() << fault;
             levelEnds += player.LevelEnds();
             changes += player.ChangesChecked();
             groupChanges += player.GroupChangesChecked();
             removers += player.RemoversChecked();
+            mRemoversBesideGoals += player.RemoversBesideGoals();
             firstDeals += player.FirstDealsChecked();
             pairs += player.PairsChecked();
+            timeBonuses += player.TimeBonuses();
+            collectors += player.CollectorsCompleted();
         }
         std::printf("%s: %ld pairs and single tiles taken, each held to the rule of the game type\n", GetParam().name,
                     pairs);
-        std::printf("%s: %ld changes (%ld over a flower or season group) and %ld removers checked\n", GetParam().name,
-                    changes, groupChanges, removers);
+        std::printf("%s: %ld changes (%ld over a flower or season group) and %ld removers checked (%ld beside goal "
+                    "tiles of their face)\n",
+                    GetParam().name, changes, groupChanges, removers, mRemoversBesideGoals);
         std::printf("%s: %ld first deals cleared by the exact search\n", GetParam().name, firstDeals);
+        std::printf("%s: %ld time bonuses and %ld completed collectors in the books of the level score\n",
+                    GetParam().name, timeBonuses, collectors);
         // tools/random-player.sh reads this line's count: it ends the line.
         std::printf("%s: %zu seeds, %ld level ends shown as recorded\n", GetParam().name, seeds.size(), levelEnds);
         return pairs;
@@ -1332,6 +1502,7 @@ protected:
     testsupport::ScopedWorkDir work;
     testsupport::SoftwareCanvas canvas;  // pictures become textures: buttons take clicks where opaque
     int mLevels = 0;
+    long mRemoversBesideGoals = 0;  // in the seeds PlaySeeds played last
 };
 
 // The test list names each game type's code: tools/random-player.sh finds the test of each
@@ -1460,7 +1631,7 @@ TEST_P(RandomPlayerSaves, LoadAsSavedAfterAnyOneFlippedBit) {
     const uint32_t count = EnvNumber("KM_RANDOM_PLAYER_SAVE_SEEDS", 3);
     SavedProfiles saves;
     for (uint32_t seed = first; seed < first + count; ++seed) {
-        RandomPlayer player(GetParam(), mLevels, seed);
+        RandomPlayer player(GetParam(), mLevels, seed, canvas);
         player.SaveThrough(&saves);
         for (const std::string& fault : player.Play()) ADD_FAILURE() << fault;
     }
@@ -1500,7 +1671,7 @@ protected:
 // taken: a shuffle of it would be excused, as the deal's search proves that no deal of those
 // tiles could be cleared.
 TEST_P(AnUnclearableFirstDeal, IsAFault) {
-    RandomPlayer player(GetParam(), mLevels, 1);
+    RandomPlayer player(GetParam(), mLevels, 1, canvas);
     const std::vector<std::string> faults = player.Play();
     ASSERT_FALSE(faults.empty());
     EXPECT_NE(faults.front().find("first deal cannot be cleared"), std::string::npos) << faults.front();
@@ -1564,8 +1735,9 @@ namespace {
 // Small boards of each game type, written here and never shipped, in shapes the shipped
 // layouts do not take: a tile two layers up over the gap between two, a tower, the great
 // wall's own tile between two tiles the deal pairs, a tile of layer 1 on the only line
-// between two four-rivers tiles, goal tiles among logical pairs, solitaire's cards in a row
-// of stacks, the rainbow's colours under tiles and in a tower. The random player plays them
+// between two four-rivers tiles, goal tiles among logical pairs, goal tiles beside special
+// tiles under a tile set without a goal face, solitaire's cards in a row of stacks, the
+// rainbow's colours under tiles and in a tower. The random player plays them
 // as it plays the shipped ones, each pair held to its own rules (PairRules.h), each first
 // deal to the exact search.
 Entry Tile(int layer, int row, int col, int kind = kTileOrdinary, int section = 0) {
@@ -1597,6 +1769,16 @@ const std::map<std::string, std::vector<Entry>>& MadeUpBoards() {
         // Two goal tiles side by side under a tile, among pairs.
         b["goals.xml"] = {Tile(0, 10, 14, kTileGoal), Tile(0, 10, 16, kTileGoal), Tile(1, 10, 15)};
         for (int col = 10; col <= 22; col += 2) b["goals.xml"].push_back(Tile(0, 4, col));
+        // Goal tiles beside special tiles (played under a tile set without a goal face, so
+        // that goal tiles show a face ordinary tiles are dealt too): two goal tiles under a
+        // tower between two pairs of a row, four removers, a change, a swap and a timer apart.
+        b["goalspecials.xml"] = {Tile(0, 8, 12, kTileGoal), Tile(0, 8, 14, kTileGoal), Tile(1, 8, 13), Tile(2, 8, 13),
+                                 Tile(0, 8, 2, kTileRemover), Tile(0, 8, 24, kTileRemover), Tile(0, 2, 28, kTileRemover),
+                                 Tile(0, 14, 28, kTileRemover), Tile(0, 14, 24, kTileChange), Tile(0, 2, 24, kTileSwap),
+                                 Tile(0, 8, 28, kTileTimer)};
+        for (int col : {8, 10, 16, 18}) b["goalspecials.xml"].push_back(Tile(0, 8, col));
+        for (int row : {2, 14})
+            for (int col = 6; col <= 20; col += 2) b["goalspecials.xml"].push_back(Tile(0, row, col));
         // Four rivers: tiles 0 and 1 walled in but for the place between them, where a tile
         // of layer 1 lies; a ring round an empty middle.
         b["bridge.xml"] = {Place(3, 5), Place(5, 5), Place(4, 5, 1), Place(2, 5), Place(3, 4),
@@ -1648,7 +1830,7 @@ std::vector<GameType> MadeUpGameTypes() {
         {kGameUsual, {"steps.xml", "tower.xml"}},         {kGameLogicalPairs, {"steps.xml", "goals.xml"}},
         {kGameFourRivers, {"bridge.xml", "ring.xml"}},    {kGameCollectors, {"steps.xml", "tower.xml"}},
         {kGameSolitaire, {"cardtable.xml", "cardstacks.xml"}}, {kGameGreatWall, {"wallrows.xml", "wallcolumn.xml"}},
-        {kGameRainbow, {"colours.xml", "colourtower.xml"}},
+        {kGameRainbow, {"colours.xml", "colourtower.xml", "goalspecials.xml"}},
     };
     std::vector<GameType> types;
     for (GameType game : GameTypes()) {
@@ -1671,6 +1853,7 @@ protected:
         for (const Entry& e : it->second) layers = std::max(layers, e.layer + 1);
         return LayoutXml(it->second, layers);
     }
+    std::string LevelTileset(const std::string& file) override { return file == "goalspecials.xml" ? "nogoal" : ""; }
 };
 
 }  // namespace
@@ -1686,6 +1869,11 @@ TEST(RandomPlayerMadeUpLayouts, CoverEveryRowOfTheGameTypeTable) {
 
 TEST_P(MadeUpLayouts, NothingPlayedBreaksTheBoard) {
     EXPECT_GT(PlaySeeds(SeedsToPlay(GetParam().seedsHere)), 0) << "no pair was taken to hold to the rule";
+    // Where goal tiles lie beside removers, a remover met goal tiles of the face it took.
+    const auto& layouts = GetParam().layouts;
+    if (std::find(layouts.begin(), layouts.end(), "goalspecials.xml") != layouts.end()) {
+        EXPECT_GT(mRemoversBesideGoals, 0) << "no remover was used beside goal tiles of its face";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MadeUp, MadeUpLayouts, ::testing::ValuesIn(MadeUpGameTypes()), GameTypeName);

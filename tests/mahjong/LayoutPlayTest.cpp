@@ -194,6 +194,27 @@ TEST_F(LayoutPlayTest, RemoverListsEveryMatchingOrdinaryTileFreeOrNot) {
     EXPECT_TRUE(layout.mRemoverTargets.empty());
 }
 
+// A tile set without a goal face gives goal tiles face 1, the first entry's, which the deal
+// gives ordinary tiles too: the remover takes the ordinary tiles of the face picked and
+// leaves the goal tiles of that face.
+TEST_F(LayoutPlayTest, RemoverLeavesGoalTilesOfItsFace) {
+    std::string tiles = TilesetXml();
+    const size_t goal = tiles.find(" type=\"6\"");
+    ASSERT_NE(goal, std::string::npos);
+    work.Write("assets/tilesets/test.xml", tiles.erase(goal, 9));
+    gTilesetCatalog.Clear();
+    LoadTilesets("tilesets/tilesets.xml");
+    ASSERT_TRUE(gTilesetCatalog.Select(0));
+    Layout_t board;
+    Load(board, {{0, 0, 0, 0}, {0, 0, 4, kTileGoal}, {0, 0, 8, 0}, {0, 6, 0, kTileGoal}, {0, 6, 4, kTileRemover}}, 1);
+    ASSERT_EQ(board.First(1).mFace, 1);
+    Faces(board, {1, 0, 1});
+    Click(board, 4);
+    ASSERT_EQ(board.mBonusMode, kBonusRemover);
+    Click(board, 2);
+    EXPECT_EQ(board.mRemoverTargets, (std::vector<int32_t>{0, 2}));
+}
+
 // Flowers match any flower and seasons any season: the change reaches every tile of the
 // second pick's group, whatever its kind (the second pick itself included, the first pick
 // left alone), and tiles of no group only by their own face; undo gives every face back.

@@ -11,6 +11,8 @@
 #include "progress/Rewards.h"
 #include "ui/Button.h"
 #include "ui/SimpleTextImage.h"
+#include "ui/UIBaseBox.h"
+#include "ui/UIInfoHolder.h"
 
 namespace {
 
@@ -95,6 +97,43 @@ TEST_F(LevelCompleteWindowTest, StarsComeEveryHalfSecondWithTheirSound) {
     EXPECT_NEAR(starTimes[2], 1.5f, 0.02f);
     for (const StaticImage& star : window->mGoldStars) EXPECT_TRUE(star.IsVisible());
     EXPECT_EQ(window->mPhase, TLevelCompleteWindow::kDone);
+}
+
+// The gold stars the popup lights, read off the canvas once it has flown in, counted and
+// had time for three stars: exactly those earned (none when none were), none for a lost
+// level whatever its record holds.
+TEST_F(LevelCompleteWindowTest, ItsPixelsLightExactlyTheStarsEarned) {
+    const testsupport::Rgba gold{250, 200, 40, 255}, gray{90, 90, 90, 255};
+    for (int i = 1; i <= 3; ++i) {
+        Solid("textures/gui/levelcomplete/star" + std::to_string(i) + ".png", 24, 24, gold);
+        Solid("textures/gui/levelcomplete/graystar" + std::to_string(i) + ".png", 24, 24, gray);
+    }
+    struct Case {
+        bool won;
+        int stars, lit;
+    };
+    for (const Case& c : {Case{true, 0, 0}, Case{true, 1, 1}, Case{true, 2, 2}, Case{true, 3, 3}, Case{false, 2, 0}}) {
+        SCOPED_TRACE(std::string(c.won ? "won" : "lost") + " with " + std::to_string(c.stars) + " stars");
+        TLevelCompleteWindow* window = Open(c.won, 250, c.stars);
+        for (int i = 0; i < 150; ++i) GetWindowManager()->Update(0.05f);
+        canvas.Clear(testsupport::kClear);
+        window->Draw();
+        int x = 0, y = 0;
+        window->GetAbsolutePosition(x, y);
+        std::string seen;
+        int lit = 0;
+        for (int i = 1; i <= 3; ++i) {
+            const TUIBaseBox* star = window->GetInfoHolder()->FindInfo("Star" + std::to_string(i));
+            ASSERT_NE(star, nullptr);
+            const testsupport::Rgba pixel = canvas.At(x + star->mX, y + star->mY);
+            ASSERT_TRUE(pixel.Near(gold, 8) || pixel.Near(gray, 8)) << "star " << i << ": " << testsupport::ToString(pixel);
+            seen += pixel.Near(gold, 8) ? "*" : ".";
+            lit += pixel.Near(gold, 8) ? 1 : 0;
+        }
+        EXPECT_EQ(lit, c.lit) << seen;
+        EXPECT_EQ(seen.find(".*"), std::string::npos) << "the lit stars come first: " << seen;
+        delete GetWindowManager()->Remove(window);
+    }
 }
 
 TEST_F(LevelCompleteWindowTest, ALostLevelShowsNoCountAndNoStars) {

@@ -121,6 +121,18 @@ CanvasImage SoftwareCanvas::Capture() const {
     return image;
 }
 
+Rgba SoftwareCanvas::At(int x, int y) const {
+    if (!mRenderer || x < 0 || y < 0 || x >= mWidth || y >= mHeight) return Rgba{};
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(mRenderer, &sx, &sy);
+    SDL_RenderSetScale(mRenderer, 1.0f, 1.0f);
+    const SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(mRenderer, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+    SDL_RenderSetScale(mRenderer, sx, sy);
+    return Rgba{pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
 std::vector<std::string> SoftwareCanvas::PicturesHoldingTextures() {
     std::vector<std::string> names;
     for (const auto& [name, weak] : TextureCache()) {

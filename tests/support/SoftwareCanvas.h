@@ -69,7 +69,8 @@ public:
     // The canvas scale as the frame applies it (SDL_RenderSetScale).
     void SetScale(float sx, float sy);
     CanvasImage Capture() const;
-    Rgba At(int x, int y) const { return Capture().At(x, y); }
+    // One pixel, read back alone (out of range reads transparent black).
+    Rgba At(int x, int y) const;
     // The names of the cached pictures that still hold a texture. A fixture asks before its
     // canvas goes: SDL destroys a renderer's textures with it, and a picture released later
     // destroys whatever texture was made since at the same address (the next canvas's
