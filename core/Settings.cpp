@@ -350,11 +350,11 @@ bool TMySettings::LoadSettings() {
     // Every damaged file is told in the one report below, not one by one.
     TDamagedFileGathering damaged;
     // A list a start kept aside and then ended before writing it again is read from there.
-    PutBackKeptDamagedFile(SETTINGS_FILE, "settings");
+    const std::string putBack = PutBackKeptDamagedFile(SETTINGS_FILE, "settings");
     TSettingsFileContent own, copy;
     std::vector<uint8_t> ownBytes, copyBytes;
     int ownError = 0, copyError = 0;
-    const SettingsFileRead ownRead = ReadSettingsFile(SETTINGS_FILE, own, &ownBytes, &ownError);
+    SettingsFileRead ownRead = ReadSettingsFile(SETTINGS_FILE, own, &ownBytes, &ownError);
     // The copy is read only as a plain file of the folder's own: a link (to another folder's
     // list, say) or a second name of another file is passed over as no copy, and replaced by
     // the next save of the list.
@@ -367,6 +367,17 @@ bool TMySettings::LoadSettings() {
     const SettingsFileRead copyRead = copyOwn
                                           ? ReadSettingsFile(kLastGoodSettingsFile, copy, &copyBytes, &copyError)
                                           : SettingsFileRead::kMissing;
+    // A kept list that reads whole (a backup put back by hand, say) beside a whole copy that
+    // differs: neither their times nor their bytes tell which is the later save, and taking
+    // the kept one would write it over the copy. The list is read from the copy, as for a
+    // missing file, and the kept file stays as it is under its kept name.
+    if (!putBack.empty() && ownRead == SettingsFileRead::kRead && copyRead == SettingsFileRead::kRead &&
+        ownBytes != copyBytes) {
+        GetLog()->Write("settings file %s is not there; its kept file %s reads whole but differs from the last good "
+                        "copy: the copy is read, the kept file stays as it is",
+                        ResolvePath(SETTINGS_FILE).c_str(), putBack.c_str());
+        ownRead = SettingsFileRead::kMissing;
+    }
     report.ownFileMissing = ownRead == SettingsFileRead::kMissing;
     report.ownFileUnreadable = ownRead == SettingsFileRead::kUnreadable;
     report.copyDamaged = copyRead == SettingsFileRead::kDamaged;

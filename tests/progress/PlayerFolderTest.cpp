@@ -1254,6 +1254,39 @@ TEST_F(PlayerFolderTest, AKeptFileWithoutItsOwnIsReadBackAndTold) {
     }
 }
 
+// A kept list that reads whole (a backup put back under the kept name, with a newer time)
+// beside a whole copy that differs: nothing tells which is the later save, so the list is
+// read from the copy as for a missing file, and neither save is written over.
+TEST_F(PlayerFolderTest, AWholeKeptListNeverReplacesAWholeCopyThatDiffers) {
+    MakeFolder();
+    const std::string first = ReadFile(UserFile("settings.dat"));
+    {
+        TMySettings settings;
+        ASSERT_TRUE(settings.LoadSettings());
+        settings.SelectProfile(2);
+        ASSERT_TRUE(settings.SaveSettings());
+    }
+    const std::string later = ReadFile(UserFile("settings.dat"));
+    ASSERT_NE(first, later);
+    std::remove(UserFile("settings.dat").c_str());
+    ASSERT_TRUE(WriteFile(UserFile("settings.dat.good"), later));
+    ASSERT_TRUE(WriteFile(UserFile("settings.dat.damaged"), first));
+    std::filesystem::last_write_time(UserFile("settings.dat.good"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ResetDamagedFiles();
+    DamageListener listener;
+    SetDamagedFileListener(&listener);
+    TMySettings settings;
+    EXPECT_TRUE(settings.LoadSettings());
+    EXPECT_EQ(settings.GetCurrentProfile(), 2);
+    EXPECT_EQ(ReadFile(UserFile("settings.dat.good")), later);
+    EXPECT_EQ(ReadFile(UserFile("settings.dat")), later);
+    EXPECT_EQ(ReadFile(UserFile("settings.dat.damaged")), first);
+    ASSERT_EQ(listener.lists.size(), 1u);
+    EXPECT_EQ(listener.lists[0].listFrom, TPlayerListReport::Source::kLastGoodCopy);
+    EXPECT_TRUE(listener.lists[0].ownFileMissing);
+}
+
 // Where the folder has no second names, a damaged file about to be replaced is copied
 // aside, whole, and keeps its own name until its replacement is written: then the copy
 // holds the damaged bytes and the name the mended ones.
