@@ -18,7 +18,7 @@ command -v strace > /dev/null || { echo "SKIPPED: strace is not installed"; exit
 strace -qq -o /dev/null true 2> /dev/null || { echo "SKIPPED: strace may not trace here"; exit 77; }
 home="$data/user"
 user="$home/Orvane Games/KelvaraMahjong"
-play "$trace" --stage 0 --level 0 --finish-after 3 --user-dir "$home" --name Anna || exit 1
+play "$trace" --stage 0 --level 0 --frame-ms 48 --finish-after 3 --user-dir "$home" --name Anna || exit 1
 play "$trace" --report --user-dir "$home" || exit 1
 expected=$(grep '^report \(players\|score\|result\)' "$trace")
 grep -q '^report result ' "$trace" || fail "no level result to keep" "$trace"
