@@ -956,7 +956,9 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::remove_all(userDir, error);
     }
-    return started && (finished || menuReached) && choicesMade &&
+    // A run whose last choice was the main menu is done once the main menu stands.
+    const bool leftForMenu = nextChoice > 0 && options.choices[nextChoice - 1] == "menu";
+    return started && (leftForMenu ? menuReached : finished) && choicesMade &&
                    aidsDone && framesRight
                ? 0
                : 1;
