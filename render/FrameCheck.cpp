@@ -227,6 +227,8 @@ void TFrameCheck::CompareWindow(const std::vector<uint32_t>& window, const std::
     const auto same = [&](uint32_t a, uint32_t b) {
         a &= colour;
         b &= colour;
+        // Most pixels are the same to the bit: told at once, whatever the tolerance.
+        if (a == b) return true;
         for (int shift = 0; shift < 32; shift += 8) {
             const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
             if (d > tolerance || d < -tolerance) return false;
@@ -235,14 +237,23 @@ void TFrameCheck::CompareWindow(const std::vector<uint32_t>& window, const std::
     };
     DifferenceBox box(w, h);
     int unsent = 0;
-    for (int y = 0; y < h; ++y)
+    const uint32_t* shown = window.data();
+    const uint32_t* expected = mExpected.data();
+    const uint8_t* sent = known.empty() ? nullptr : known.data();
+    for (int y = 0; y < h; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
+        // A row the same to the byte, and wholly sent, has nothing to tell.
+        if (std::memcmp(shown + row, expected + row, static_cast<size_t>(w) * sizeof(uint32_t)) == 0 &&
+            (!sent || !std::memchr(sent + row, 0, static_cast<size_t>(w))))
+            continue;
         for (int x = 0; x < w; ++x) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-            const bool sentHere = known.empty() || known[at];
-            if (sentHere && same(window[at], mExpected[at])) continue;
+            const size_t at = row + static_cast<size_t>(x);
+            const bool sentHere = !sent || sent[at];
+            if (sentHere && same(shown[at], expected[at])) continue;
             if (!sentHere) ++unsent;
             box.Add(x, y);
         }
+    }
     if (!box.count || ++mWindowsDiffering > 1) return;
     const size_t first = box.First(w);
     const std::string folder = PictureFolder();

@@ -2,9 +2,23 @@
 # Builds the headless player's tools in one of the two builds the tools use: build/,
 # optimised, with the tests turned on (tools/play.sh turns them off again for its build),
 # or build-tests/, the checked build (AddressSanitizer and UBSan), several times slower.
+# -j sets how many compilers run at once (default: one per processor), for a machine that
+# others share.
 #
-#   tools/build-player-tools.sh BUILD_DIR TARGET...
+#   tools/build-player-tools.sh [-j JOBS] BUILD_DIR TARGET...   (-j3 and -j 3 alike)
 set -euo pipefail
+usage() {
+    echo "build-player-tools: $1" >&2
+    echo "usage: tools/build-player-tools.sh [-j JOBS] BUILD_DIR TARGET..." >&2
+    exit 2
+}
+jobs=$(nproc)
+case ${1:-} in
+    -j) [ $# -ge 2 ] || usage "-j wants a value"; jobs=$2 && shift 2 ;;
+    -j*) jobs=${1#-j} && shift ;;
+esac
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || usage "-j wants a number of jobs above 0, not \"$jobs\""
+[ $# -ge 2 ] || usage "a build folder and at least one target wanted"
 cd "$(dirname "$0")/.."
 build=$1
 shift
@@ -13,4 +27,4 @@ if [ "$build" = build ]; then
 else
     cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target "$@"
+cmake --build "$build" -j"$jobs" --target "$@"

@@ -11,26 +11,29 @@
 # tools/kill-test.sh does); -a uses the checked build in build-tests/ instead, several
 # times slower.
 #
-#   tools/profile-damage.sh [-d USER_DIR [-e EARLIER_SAVE]] [-k KINDS] [-a]
+#   tools/profile-damage.sh [-d USER_DIR [-e EARLIER_SAVE]] [-k KINDS] [-a] [-j JOBS]
 #     -d  the folder whose current player's profile is damaged (default: a fresh one)
 #     -e  an earlier save of that profile, the copy a save behind (default with -d: none)
 #     -k  the kinds, comma-separated: bit, byte, alias (default: all three)
+#     -j  compilers at once for the build (default: one per processor)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
 userDir=
 earlier=
 kinds=bit,byte,alias
-while getopts "d:e:k:ah" opt; do
+jobs=()
+while getopts "d:e:k:aj:h" opt; do
     case $opt in
         d) userDir=$(realpath "$OPTARG") ;;
         e) earlier=$(realpath "$OPTARG") ;;
         k) kinds=$OPTARG ;;
         a) build=build-tests ;;
-        *) sed -n '2,17p' "$0"; exit 2 ;;
+        j) jobs=(-j "$OPTARG") ;;
+        *) sed -n '2,18p' "$0"; exit 2 ;;
     esac
 done
-tools/build-player-tools.sh "$build" km-player km-profile-damage demo_assets
+tools/build-player-tools.sh "${jobs[@]}" "$build" km-player km-profile-damage demo_assets
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 if [ -z "$userDir" ]; then
     userDir=$(mktemp -d)

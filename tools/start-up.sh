@@ -69,8 +69,11 @@ if [ "${1:-}" = --one ]; then
     fi
     # The watcher is started, and has started up, before the program: it then looks for the
     # window without a pause, and for its first picture (tools/first-picture.py --window).
+    # Its output file is made before it waits on the pipe (redirections are made in order),
+    # so the file is there once the pipe below is open: otherwise the first look for "ready"
+    # could come before the watcher's shell made it, as on a loaded machine it did.
     mkfifo "$work/go"
-    python3 "$root/tools/first-picture.py" --window "$name" "$E2E_WAIT" < "$work/go" > "$work/picture.txt" &
+    python3 "$root/tools/first-picture.py" --window "$name" "$E2E_WAIT" > "$work/picture.txt" < "$work/go" &
     watcher=$!
     exec 4> "$work/go"
     wait_until "the picture watcher" grep -q ready "$work/picture.txt"

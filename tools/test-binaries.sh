@@ -12,7 +12,8 @@
 # --leave-out PATTERN (a GoogleTest filter pattern, as many as wanted) leaves the tests it
 # names out of every binary's run, for tests that another pass runs already.
 # Usage: tools/test-binaries.sh [-j JOBS] [--leave-out PATTERN]... [BUILD_DIR]
-#   (default: every core, build-tests; -j3 and -j 3 alike, anywhere among the arguments)
+#   (default: every core, the repository's build-tests/; BUILD_DIR, when given, is taken
+#   from where the script is run; -j3 and -j 3 alike, anywhere among the arguments)
 set -euo pipefail
 usage() {
     echo "test-binaries: $1" >&2
@@ -38,8 +39,9 @@ while [ $# -gt 0 ]; do
     esac
 done
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || usage "-j wants a number of jobs above 0, not \"$jobs\""
-cd "$(dirname "$0")/.."
-build=${build:-build-tests}
+# A build folder given is taken from where the script is run, as any command takes a path;
+# without one, the repository's build-tests/.
+build=${build:-$(dirname "$0")/../build-tests}
 [ -d "$build" ] || usage "no build folder $build"
 build=$(cd "$build" && pwd)
 logs=$build/test-binaries

@@ -47,7 +47,8 @@ for centre in "${centres[@]}"; do
     cx=$((${centre%,*} * WIDTH / 1360)) cy=$((${centre#*,} * HEIGHT / 768))
     box="$((40 * WIDTH / 1360))x$((50 * HEIGHT / 768))+$((cx - 20 * WIDTH / 1360))+$((cy - 25 * HEIGHT / 768))"
     changed=$("$convert" "$work/tiles.png" "$shots/board_hint.png" -crop "$box" +repage -compose difference \
-        -composite -fx '(r + g + b) > 0.08 ? 1 : 0' -format '%[fx:int(mean*w*h+0.5)]' info: | tail -1)
+        -composite -channel R -fx '(r + g + b) > 0.08 ? 1 : 0' +channel -format '%[fx:int(mean.r*w*h+0.5)]' info: |
+        tail -1)
     echo "hint: $changed pixels changed on the tile at $centre"
     [ "$changed" -gt 100 ] || fail "the hinted tile at $centre is not marked"
 done

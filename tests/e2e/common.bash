@@ -289,9 +289,12 @@ shots_folder() {
 save_window() { "$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1"; }
 # count_in W H X Y EXPR [PICTURE]: how many pixels of that rectangle of the picture (the
 # last screenshot unless named) meet the ImageMagick -fx condition (r, g, b from 0 to 1).
+# The condition is worked out into the red channel alone (it still reads all three) and
+# counted there: the count the three channels give, in a third of -fx's time (the other
+# counts of the scripts do the same).
 count_in() {
-    "$convert" "${6:-$work/shot.png}" -crop "$1x$2+$3+$4" +repage -fx "$5 ? 1 : 0" \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
+    "$convert" "${6:-$work/shot.png}" -crop "$1x$2+$3+$4" +repage -channel R -fx "$5 ? 1 : 0" +channel \
+        -format '%[fx:int(mean.r*w*h+0.5)]' info:
 }
 # changed_pixels A B THRESHOLD [CROP]: how many pixels differ between two pictures (of
 # the rectangle CROP, "WxH+X+Y", of both when given) by more than THRESHOLD ("8%").

@@ -15,7 +15,8 @@ read -r _ cx cy <<< "$(grep -m1 '^cancel ' "$out")"
 
 # count_in W H X Y CONDITION: the pixels of the screen rectangle that meet the condition.
 count_in() {
-    "$convert" "$work/shot.png" -crop "$1x$2+$3+$4" +repage -fx "$5 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:
+    "$convert" "$work/shot.png" -crop "$1x$2+$3+$4" +repage -channel R -fx "$5 ? 1 : 0" +channel \
+        -format '%[fx:int(mean.r*w*h+0.5)]' info:
 }
 blue='b > r + 0.08'
 gold='r > 0.45 && r > b + 0.2'

@@ -32,7 +32,9 @@ photograph() {
     [ "$g" -gt 50 ] || fail "$1 $2: no gold rim or title"
     [ "$l" -gt 10 ] || fail "$1 $2: no text"
 }
-sampled_count() { "$convert" "$1" -sample 50% -fx "$2 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+sampled_count() {
+    "$convert" "$1" -sample 50% -channel R -fx "$2 ? 1 : 0" +channel -format '%[fx:int(mean.r*w*h+0.5)]' info:
+}
 
 # notice MODE NAME TITLE_SAID: the game started on the folder as it stands; its notice about
 # the player list comes to rest inside the 4:3 crop, names the folder, and is photographed.

@@ -34,8 +34,8 @@ second=$!
 wait_until "the second copy's message box" find_dialog
 # Readable: the box holds light text on its dark face, several lines of it.
 screenshot
-lit=$("$convert" "$work/shot.png" -crop "${DW}x${DH}+$DX+$DY" +repage -fx 'r + g + b > 2.0 ? 1 : 0' \
-      -format '%[fx:int(mean*w*h+0.5)]' info:)
+lit=$("$convert" "$work/shot.png" -crop "${DW}x${DH}+$DX+$DY" +repage -channel R \
+      -fx 'r + g + b > 2.0 ? 1 : 0' +channel -format '%[fx:int(mean.r*w*h+0.5)]' info:)
 cp "$work/shot.png" "$work/second-box.png"
 echo "message box ${DW}x${DH}+$DX+$DY with $lit light pixels"
 [ "$lit" -gt 2000 ] || fail "the message box shows no text"

@@ -62,8 +62,8 @@ read -r bx by bw bh ox oy <<< "$(grep -m1 'save notice ready' "$out" | sed 's/.*
 xdotool mousemove --sync $((X + 5)) $((Y + 760))
 panel_shown() {
     screenshot
-    blue=$("$convert" "$work/shot.png" -crop "${bw}x${bh}+$((X + bx))+$((Y + by))" +repage -fx 'b > r + 0.08 ? 1 : 0' \
-           -format '%[fx:int(mean*w*h+0.5)]' info:)
+    blue=$("$convert" "$work/shot.png" -crop "${bw}x${bh}+$((X + bx))+$((Y + by))" +repage -channel R \
+           -fx 'b > r + 0.08 ? 1 : 0' +channel -format '%[fx:int(mean.r*w*h+0.5)]' info:)
     [ "$blue" -gt $((bw * bh * 6 / 10)) ]
 }
 wait_until "the notice's panel drawn on top" panel_shown

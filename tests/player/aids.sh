@@ -5,7 +5,7 @@
 # its recharge time (casual: 15 s and 20 s, plus the seconds a popup paused the board).
 set -u
 source "$(dirname "$0")/common.bash"
-play "$trace" --stage 0 --level 0 --user-dir "$data/user" --aids || exit 1
+play "$trace" --stage 0 --level 0 --user-dir "$data/user" --frame-ms 48 --aids || exit 1
 check() { grep -q "$1" "$trace" || fail "$2" "$trace"; }
 check '^aids: hint button disabled=0, shuffle button disabled=0$' "the aid buttons were not enabled at the start"
 check '^hint clicked: marked tiles=2 of 2 disabled=1$' "the hint did not mark both tiles of a pair or did not start its recharge"

@@ -6,7 +6,7 @@ set -u
 source "$(dirname "$0")/common.bash"
 # Its frames would take the better part of an hour on the map: the run must end well before.
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout 600 "$PLAYER" --stage 0 --level 13 \
-    --finish-after 3 --user-dir "$data/user" --then next,next --frames 200000 > "$trace" 2>&1
+    --frame-ms 48 --finish-after 3 --user-dir "$data/user" --then next,next --frames 200000 > "$trace" 2>&1
 rc=$?
 [ "$rc" -ne 124 ] || fail "the run went on on the map until it was stopped after 600 s" "$trace"
 [ "$rc" -eq 1 ] || fail "the run ended with $rc, not 1 for the choice it could not make" "$trace"

@@ -1,6 +1,10 @@
 # Shared by the player scripts: runs the headless player and keeps its trace. Sourced with
 # the player's path as the script's first argument; gives PLAYER, a scratch folder $data
 # removed on exit, and $trace in it for the scripts that keep one trace.
+# The scripts play their levels in frames of 48 ms of game time (--frame-ms 48: three of the
+# game's 16 ms steps to a frame, as a slow machine draws them and the kill test plays), the
+# same states in a third of the frames; the player's frames follow one another without a
+# rest (--paced only where a copy of the game must stand idle a while).
 PLAYER="$1"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

@@ -7,7 +7,7 @@ set -u
 source "$(dirname "$0")/common.bash"
 home="$data/user"
 user="$home/Orvane Games/KelvaraMahjong"
-play "$trace" --stage 0 --level 0 --finish-after 3 --user-dir "$home" --name Anna || exit 1
+play "$trace" --stage 0 --level 0 --frame-ms 48 --finish-after 3 --user-dir "$home" --name Anna || exit 1
 [ -f "$user/settings.dat.good" ] || fail "no last good copy of the settings" "$trace"
 play "$trace" --report --user-dir "$home" || exit 1
 before=$(grep '^report result ' "$trace")
@@ -16,7 +16,7 @@ for file in settings.dat user1; do
     byte=$(od -An -j 6 -N 1 -tu1 "$user/$file" | tr -d ' ')
     printf "$(printf '\\%03o' $(( byte ^ 0x20 )))" | dd of="$user/$file" bs=1 seek=6 conv=notrunc status=none
 done
-play "$trace" --stage 0 --level 1 --finish-after 3 --user-dir "$home" || exit 1
+play "$trace" --stage 0 --level 1 --frame-ms 48 --finish-after 3 --user-dir "$home" || exit 1
 grep -qx "damaged file notice: ok" "$trace" || fail "the damaged-file notice was not answered" "$trace"
 grep -q "^name window" "$trace" && fail "the player list was lost" "$trace"
 grep -q "^player Anna " "$trace" || fail "Anna is not the player" "$trace"

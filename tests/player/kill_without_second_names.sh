@@ -22,10 +22,10 @@ command -v strace > /dev/null || { echo "SKIPPED: strace is not installed"; exit
 strace -qq -o /dev/null true 2> /dev/null || { echo "SKIPPED: strace may not trace here"; exit 77; }
 home="$data/user"
 user="$home/Orvane Games/KelvaraMahjong"
-play "$trace" --stage 0 --level 0 --finish-after 3 --user-dir "$home" --name Anna || exit 1
+play "$trace" --stage 0 --level 0 --frame-ms 48 --finish-after 3 --user-dir "$home" --name Anna || exit 1
 # The profile a level before the last: what a copy further along than its file is beside.
 cp "$user/user1" "$data/earlier"
-play "$trace" --stage 0 --level 1 --finish-after 3 --user-dir "$home" || exit 1
+play "$trace" --stage 0 --level 1 --frame-ms 48 --finish-after 3 --user-dir "$home" || exit 1
 play "$trace" --report --user-dir "$home" || exit 1
 expected=$(grep '^report \(players\|score\|result\)' "$trace")
 [ "$(grep -c '^report result ' "$trace")" -ge 2 ] || fail "no two level results to keep" "$trace"

@@ -9,7 +9,7 @@
 # shuffle grant the rewards for that, each once: the sixth grants nothing again.
 set -u
 source "$(dirname "$0")/common.bash"
-play "$trace" --stage 0 --level 0 --user-dir "$data/user" --then next,next,next,next,replay || exit 1
+play "$trace" --stage 0 --level 0 --user-dir "$data/user" --frame-ms 48 --then next,next,next,next,replay || exit 1
 
 awk '
 function failed(msg) { print "FAILED: " msg; bad = 1; exit 1 }

@@ -10,9 +10,9 @@ set -u
 source "$(dirname "$0")/common.bash"
 saves="$data/saves"
 mkdir -p "$saves"
-play "$data/first.txt" --user-dir "$data/user" --finish-after 0 --keep-saves "$saves" \
+play "$data/first.txt" --user-dir "$data/user" --frame-ms 48 --finish-after 0 --keep-saves "$saves" \
     --then replay,next,replay,next,replay,next || exit 1
-play "$data/second.txt" --user-dir "$data/user" --stage 0 --level 7 --finish-after 3 --keep-saves "$saves" \
+play "$data/second.txt" --user-dir "$data/user" --frame-ms 48 --stage 0 --level 7 --finish-after 3 --keep-saves "$saves" \
     --then menu || exit 1
 cat "$data/first.txt" "$data/second.txt" > "$trace"
 grep -q '^level ended .* time=0 ' "$trace" || fail "no level ended in its first second" "$trace"

@@ -4,8 +4,9 @@
 # rates it like a completion: the level time used up gives one star and the least score.
 set -u
 source "$(dirname "$0")/common.bash"
-# 50 ms frames: the countdown of the usual pyramid (36 pairs x 4.5 s) in fewer frames.
-play "$trace" --stage 0 --level 0 --user-dir "$data/user" --difficulty expert --idle --frame-ms 50 || exit 1
+# 250 ms frames: the countdown of the usual pyramid (36 pairs x 4.5 s) in fewer frames (the
+# clock still shows every second; the same states as at 16 ms, in a fifteenth of the frames).
+play "$trace" --stage 0 --level 0 --user-dir "$data/user" --difficulty expert --idle --frame-ms 250 || exit 1
 grep -q '^player Player preset timer=1 ' "$trace" || fail "the expert preset did not turn the timer on" "$trace"
 grep -q '^pair removed' "$trace" && fail "the idle player took a pair" "$trace"
 grep -q '^level cleared' "$trace" && fail "the level was cleared" "$trace"

@@ -4,11 +4,11 @@
 # same level shows neither again.
 set -u
 source "$(dirname "$0")/common.bash"
-play "$data/first.txt" --stage 0 --level 0 --user-dir "$data/user" || exit 1
+play "$data/first.txt" --stage 0 --level 0 --frame-ms 48 --user-dir "$data/user" || exit 1
 grep -q '^name window' "$data/first.txt" || fail "the first start asked for no name" "$data/first.txt"
 grep -q '^tip shown id=9$' "$data/first.txt" || fail "the first game showed no hint tip" "$data/first.txt"
 grep -q '^close popup 333$' "$data/first.txt" || fail "the first game showed no help page" "$data/first.txt"
-play "$data/second.txt" --stage 0 --level 0 --user-dir "$data/user" || exit 1
+play "$data/second.txt" --stage 0 --level 0 --frame-ms 48 --user-dir "$data/user" || exit 1
 grep -q '^name window' "$data/second.txt" && fail "the second start asked for a name again" "$data/second.txt"
 grep -q '^player Player ' "$data/second.txt" || fail "the second start lost the player" "$data/second.txt"
 grep -q '^tip shown' "$data/second.txt" && fail "a tip showed again after the restart" "$data/second.txt"

@@ -63,7 +63,7 @@ state() {
 why=$([ -n "${uid:-}" ] && echo "it belongs to the user root, and its permissions (rw-------) do not let you read it" ||
     echo "its permissions (---------) do not let you read it")
 
-run "$trace" --stage 0 --level 0 --finish-after 3 --name Anna || fail "the first level was not played" "$trace"
+run "$trace" --stage 0 --level 0 --frame-ms 48 --finish-after 3 --name Anna || fail "the first level was not played" "$trace"
 run "$trace" --report || fail "the folder does not load" "$trace"
 grep -qx "report players=1 current=0 name=Anna" "$trace" || fail "Anna is not the player" "$trace"
 score=$(sed -n 's/^report score=//p' "$trace")
@@ -89,7 +89,7 @@ close_file "$user/settings.dat"
 before=$(state "$user/settings.dat")
 mv "$user/settings.dat.good" "$data/settings.dat.good.saved"
 profiles_before=$(ls "$user" | grep -c '^user[0-9]*$')
-run "$trace" --stage 0 --level 0 --finish-after 3 --name Zoe || fail "a first start on a list it cannot read failed" "$trace"
+run "$trace" --stage 0 --level 0 --frame-ms 48 --finish-after 3 --name Zoe || fail "a first start on a list it cannot read failed" "$trace"
 grep -q "^name window: typing Zoe" "$trace" || fail "no new player was asked for" "$trace"
 grep -qF "player list notice: The player list cannot be saved, so Zoe plays in this run only" "$trace" ||
     fail "the player was not told that Zoe is not kept" "$trace"
@@ -137,7 +137,7 @@ done
 # The lock closed: replaced by one of the player's own, and a second copy turned away.
 close_file "$user/lock"
 "${as_player[@]}" env HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null \
-    ASAN_OPTIONS=detect_leaks=0 "$player" --user-dir "$home" --stage 0 --level 0 --idle --frames 100000000 \
+    ASAN_OPTIONS=detect_leaks=0 "$player" --user-dir "$home" --stage 0 --level 0 --idle --paced --frames 100000000 \
     > "$data/first.txt" 2>&1 &
 first=$!
 for _ in $(seq 1200); do

@@ -4,10 +4,11 @@
 # is run once more alone and marked with what that run showed; a binary failing outside
 # every test shows the end of its log; the script fails whenever a binary failed. -j is
 # taken in each spelling and place and runs that many binaries at once; --leave-out leaves
-# tests out of the whole runs; a wrong argument stops the script before any binary runs.
+# tests out of the whole runs; a relative build folder is taken from where the script is
+# run; a wrong argument stops the script before any binary runs.
 # Usage: test_binaries.sh TEST_BINARIES_SCRIPT
 set -uo pipefail
-script="$1"
+script=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -129,6 +130,18 @@ for args in "-j3 $work/meet" "-j 3 $work/meet" "$work/meet -j 3" "$work/meet -j3
         echo "ok   $args"
     fi
 done
+
+# A relative build folder is taken from where the script is run, not from the repository.
+stand_in -C "$work/relative" test_here "R.Here:ok" ""
+out=$(cd "$work" && bash "$script" -j 1 relative 2>&1)
+rc=$?
+if [ "$rc" -eq 0 ] && grep -qF "ok test_here: 1 tests passed whole" <<<"$out"; then
+    echo "ok   a relative build folder from where the script is run"
+else
+    echo "FAIL a relative build folder was not taken from where the script is run (status $rc)"
+    echo "$out"
+    failures=$((failures + 1))
+fi
 
 # A wrong argument stops the script before any binary runs.
 for args in "-j" "-jx" "-j 0" "-j3 --leave-out" "--jobs 3" "$work/meet $work/meet"; do

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/FramePacer.h"
 #include "app/GameApp.h"
 #include "core/Ticks.h"
 
@@ -33,7 +34,16 @@ bool PrepareHeadlessRun(std::string& userDir, const char* prefix) {
 void UseVirtualClock(uint32_t frameMs) {
     gFrameMs = frameMs;
     SetTickSource([] { return gNow; });
+    // The frame loop's pacer rests between frames until the next one is due on the display;
+    // here a frame is due whenever the run steps one, so the pacer reads the virtual clock
+    // and rests not at all. It still chooses which frames draw (every frame while things
+    // move quickly, every other one while they drift) from the frames' virtual times, the
+    // same way every run, whatever the machine's load.
+    GetFramePacer() = TFramePacer([] { return static_cast<uint64_t>(gNow) * 1000u; }, [](uint64_t) {},
+                                  [](uint64_t) { return false; });
 }
+
+void UseRealTimePacing() { GetFramePacer() = TFramePacer(); }
 
 void Frame() {
     gNow += gFrameMs;

@@ -14,8 +14,14 @@ namespace drive {
 // when no folder could be made.
 bool PrepareHeadlessRun(std::string& userDir, const char* prefix);
 
-// From now on the game's ticks are the virtual clock's, which Frame() steps by FRAME_MS.
+// From now on the game's ticks are the virtual clock's, which Frame() steps by FRAME_MS;
+// the frame loop's pacer reads the same clock and never rests, so each Frame() returns as
+// soon as its work is done.
 void UseVirtualClock(uint32_t frameMs = 16);
+
+// The frame loop's pacer as the game has it: frames a display's refresh apart in real time,
+// the loop resting between them (for a run whose moments are read off the wall clock).
+void UseRealTimePacing();
 
 // One frame of the game after the virtual clock has moved on by a frame.
 void Frame();

@@ -2,8 +2,9 @@
 // opens the board on a given stage and level as the map's level pick does, and plays it
 // by clicking free pairs through SDL's event queue, so every click takes the window
 // manager's real input path. Time is a virtual clock stepped 16 ms a frame, so a level
-// plays as fast as the machine allows and the same way every run. One line is printed per
-// event the board reports; the exit code is 0 once the run did what it was asked.
+// plays as fast as the machine allows and the same way every run: the frame loop's pacer
+// reads that clock and never rests. One line is printed per event the board reports; the
+// exit code is 0 once the run did what it was asked.
 //
 // A first start is answered as a player would: the name typed into the name window, the
 // difficulty ticked in its window, the notice confirmed. Every profile save is traced with
@@ -14,7 +15,7 @@
 //
 //   km-player [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]
 //             [--difficulty casual|normal|expert] [--then CHOICE,...] [--idle] [--aids]
-//             [--frame-ms MS] [--shots DIR] [--report] [--finish-after PAIRS]
+//             [--frame-ms MS] [--paced] [--shots DIR] [--report] [--finish-after PAIRS]
 //             [--keep-saves DIR] [--check-flips DIR]
 //
 // --keep-saves copies the profile file after each save into DIR ("save-0001" and on, after
@@ -32,7 +33,9 @@
 //
 // --idle never clicks a tile (a timed level then runs out of time); --aids uses the hint,
 // the shuffle and undo through their buttons once play begins and waits for the hint and
-// shuffle buttons to recharge; --frame-ms is the virtual time of one frame (16); --shots
+// shuffle buttons to recharge; --frame-ms is the virtual time of one frame (16); --paced
+// paces the frames in real time as the game does, a display's refresh apart, resting
+// between them (the kill test reads its moments off the wall clock); --shots
 // saves the canvas as the player sees it into DIR: each kind of caption once, while it
 // stands, each kind of board effect once while it plays, and the level-complete popup once
 // its stars are shown.
@@ -99,6 +102,7 @@ struct Options {
     std::vector<std::string> choices;  // at each level end: next, replay or menu
     bool idle = false;
     bool aids = false;
+    bool paced = false;
     std::string shots;  // folder for canvas pictures; empty: none
     bool report = false;
     int finishAfter = -1;  // pairs after which a level is completed by the Delete key
@@ -343,6 +347,13 @@ bool StandsStill(TMyWindow* window) {
     return true;
 }
 
+// Whether the main menu is the screen, with no screen change under way.
+bool MainMenuStands() {
+    TMyWindowManager* manager = GetWindowManager();
+    return !manager->Stack().empty() && dynamic_cast<TMainMenu*>(manager->Stack().back()) &&
+           !manager->GetCurrentFader() && !manager->GetPending();
+}
+
 // Tip bubbles are traced once each as they open.
 void TraceTips() {
     static TMyWindow* seen = nullptr;
@@ -473,6 +484,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.idle = true;
         else if (arg == "--aids")
             options.aids = true;
+        else if (arg == "--paced")
+            options.paced = true;
         else if (arg == "--report")
             options.report = true;
         else if (arg == "--keep-saves" && hasValue)
@@ -518,7 +531,9 @@ bool AnswerLevelComplete(const std::string& choice) {
 struct AidRun {
     int step = 0;
     int hintMismatches = 0, shuffleMismatches = 0;
-    long hintFrom = -1, shuffleFrom = -1;
+    // The virtual clock's ticks when each button was clicked (its recharge began); -1 once
+    // the button is enabled again. Frames a click takes count too, whatever their length.
+    int64_t hintFrom = -1, shuffleFrom = -1;
     int32_t facesBefore = 0;
 };
 
@@ -538,11 +553,11 @@ int32_t TilesOnBoard(const Layout_t& layout) {
 }
 
 // One step of the aid run; true while it wants the frame (no tile clicks meanwhile).
-bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
+bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run) {
     TRegenerateButtonGT2* hint = board.mHintButton;
     TRegenerateButtonGT2* shuffle = board.mShuffleButton;
     if (!hint || !shuffle || !board.mUndoButton) return false;
-    const float dtSeconds = static_cast<float>(gFrameMs) / 1000.0f;
+    const auto secondsSince = [](int64_t from) { return static_cast<double>(GetTicks() - from) / 1000.0; };
     switch (run.step) {
     case 0:
         std::printf("aids: hint button disabled=%d, shuffle button disabled=%d\n", hint->mDisabled ? 1 : 0,
@@ -571,7 +586,7 @@ bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
         if (before) SDL_FreeSurface(before);
         if (after) SDL_FreeSurface(after);
     }
-        run.hintFrom = frame;
+        run.hintFrom = GetTicks();
         run.step = 1;
         return true;
     case 1: {
@@ -580,7 +595,7 @@ bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
         ClickCentre(shuffle);
         std::printf("shuffle clicked: tiles=%d->%d disabled=%d\n", before, TilesOnBoard(layout),
                     shuffle->mDisabled ? 1 : 0);
-        run.shuffleFrom = frame;
+        run.shuffleFrom = GetTicks();
         run.step = 2;
         return true;
     }
@@ -604,12 +619,12 @@ bool RunAids(TBoardMahjong& board, Layout_t& layout, AidRun& run, long frame) {
         const bool hintDone = run.hintFrom < 0 || !hint->mDisabled;
         const bool shuffleDone = run.shuffleFrom < 0 || !shuffle->mDisabled;
         if (hintDone && run.hintFrom >= 0) {
-            std::printf("hint button enabled after %.2f s\n", static_cast<double>(frame - run.hintFrom) * dtSeconds);
+            std::printf("hint button enabled after %.2f s\n", secondsSince(run.hintFrom));
             run.hintFrom = -1;
         }
         if (shuffleDone && run.shuffleFrom >= 0) {
             std::printf("shuffle button enabled after %.2f s\n",
-                        static_cast<double>(frame - run.shuffleFrom) * dtSeconds);
+                        secondsSince(run.shuffleFrom));
             run.shuffleFrom = -1;
         }
         if (run.hintFrom < 0 && run.shuffleFrom < 0) {
@@ -720,7 +735,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: %s [--stage S] [--level L] [--frames N] [--user-dir DIR] [--name NAME]\n"
                      "          [--difficulty casual|normal|expert] [--then next|replay|menu,...] [--idle] [--aids]\n"
-                     "          [--frame-ms MS] [--shots DIR] [--report] [--finish-after PAIRS]\n"
+                     "          [--frame-ms MS] [--paced] [--shots DIR] [--report] [--finish-after PAIRS]\n"
                      "          [--keep-saves DIR] [--check-flips DIR]\n",
                      argv[0]);
         return 2;
@@ -729,6 +744,7 @@ int main(int argc, char** argv) {
     std::string userDir = options.userDir;
     if (!PrepareHeadlessRun(userDir, "km-player")) return 2;
     UseVirtualClock(gFrameMs);
+    if (options.paced) UseRealTimePacing();
 
     gShotsFolder = options.shots;
     gEffectShotsFolder = options.shots;
@@ -771,6 +787,7 @@ int main(int argc, char** argv) {
     int idleDeletes = 0;
     constexpr int kMaxIdleDeletes = 10;
     bool mapReached = false;
+    bool menuReached = false;
     bool started = AnswerFirstStart(options);
     if (started) {
         const TBaseMahjongSettings& preset = GetUserInfo()->GetMahjongSettings();
@@ -806,7 +823,12 @@ int main(int argc, char** argv) {
             if (nextChoice >= options.choices.size()) break;
             if (!AnswerLevelComplete(options.choices[nextChoice])) continue;
             if (options.choices[nextChoice++] == "menu") {
-                for (int i = 0; i < 200; ++i) Frame();
+                // The run ends once the main menu stands, the screen change and its saves done.
+                for (int i = 0; i < 3000 && !menuReached; ++i) {
+                    Frame();
+                    menuReached = MainMenuStands();
+                }
+                std::printf(menuReached ? "main menu shown\n" : "the main menu did not open\n");
                 break;
             }
             trace.ended = trace.started = trace.cleared = trace.timeUp = false;
@@ -858,7 +880,7 @@ int main(int argc, char** argv) {
         if (options.aids && !board->mLevelDone) {
             if (aids.step == 3 && trace.pairs > aidPairs) aids.step = 4;
             if (aids.step == 2) aidPairs = trace.pairs;
-            if (RunAids(*board, *layout, aids, frame)) continue;
+            if (RunAids(*board, *layout, aids)) continue;
         }
         if (!board->mBoardEffects.IsEmpty() || !layout->mShuffleEffects.empty() || board->mLevelDone ||
             layout->IsCleared())
@@ -934,7 +956,9 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::remove_all(userDir, error);
     }
-    return started && (finished || (nextChoice > 0 && options.choices[nextChoice - 1] == "menu")) && choicesMade &&
+    // A run whose last choice was the main menu is done once the main menu stands.
+    const bool leftForMenu = nextChoice > 0 && options.choices[nextChoice - 1] == "menu";
+    return started && (leftForMenu ? menuReached : finished) && choicesMade &&
                    aidsDone && framesRight
                ? 0
                : 1;

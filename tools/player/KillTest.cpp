@@ -524,8 +524,11 @@ int main(int argc, char** argv) {
             plan.delayMs = uniform(0, 30);
         }
         PlayerRun run;
+        // Paced in real time as the game is: the kill moments are wall-clock times, each a
+        // moment of play as a player's game would be at it.
         std::vector<std::string> args = {"--user-dir", userDir,  "--stage",    "0",
-                                         "--level",    std::to_string(level), "--frame-ms", std::to_string(options.frameMs)};
+                                         "--level",    std::to_string(level), "--frame-ms", std::to_string(options.frameMs),
+                                         "--paced"};
         if (!choices.empty()) {
             args.push_back("--then");
             args.push_back(choices);
