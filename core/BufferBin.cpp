@@ -354,13 +354,20 @@ bool TBufferBin::LoadFromFileMendingOneBit(const std::string& path, uint32_t see
     return TakeMendingOneBit(stored, data, seed);
 }
 
-bool TBufferBin::LoadFromBytes(const std::vector<uint8_t>& file, uint32_t seed) {
+bool TBufferBin::SplitFileBytes(const std::vector<uint8_t>& file, std::vector<uint8_t>& data) {
     Clear();
     mUnreadable = mMended = false;
     mLoadError = 0;
+    // Too short for its checksum, or larger than any save: damaged, as such a file is.
     mError = file.size() < 4 || file.size() > static_cast<size_t>(kMaxFileSize);
     if (mError) return false;
-    std::vector<uint8_t> data(file.begin() + 4, file.end());
+    data.assign(file.begin() + 4, file.end());
+    return true;
+}
+
+bool TBufferBin::LoadFromBytes(const std::vector<uint8_t>& file, uint32_t seed) {
+    std::vector<uint8_t> data;
+    if (!SplitFileBytes(file, data)) return false;
     if (Crc32(data.data(), data.size(), seed) != StoredChecksum(file.data())) {
         mError = true;
         return false;
@@ -371,13 +378,8 @@ bool TBufferBin::LoadFromBytes(const std::vector<uint8_t>& file, uint32_t seed) 
 }
 
 bool TBufferBin::LoadFromBytesMendingOneBit(const std::vector<uint8_t>& file, uint32_t seed) {
-    Clear();
-    mUnreadable = mMended = false;
-    mLoadError = 0;
-    // Too short for its checksum, or larger than any save: damaged, as such a file is.
-    mError = file.size() < 4 || file.size() > static_cast<size_t>(kMaxFileSize);
-    if (mError) return false;
-    std::vector<uint8_t> data(file.begin() + 4, file.end());
+    std::vector<uint8_t> data;
+    if (!SplitFileBytes(file, data)) return false;
     return TakeMendingOneBit(StoredChecksum(file.data()), data, seed);
 }
 

@@ -155,6 +155,9 @@ private:
     // The file's bytes, the checksum's four first when withChecksum; false, the state set,
     // for a missing, unreadable, oversized or short file.
     bool ReadWholeFile(const std::string& path, bool withChecksum, uint32_t& stored, std::vector<uint8_t>& data);
+    // A file's bytes in memory, the state cleared: its data past the checksum into data;
+    // false, the error set, when it is too short for the checksum or larger than any save.
+    bool SplitFileBytes(const std::vector<uint8_t>& file, std::vector<uint8_t>& data);
     // The data of a file read whole, taken as it is when it matches the stored checksum and
     // with one flipped bit put back when that explains the difference; else false, the
     // error set.

@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <vector>
 
 #include "ProfileBytes.h"
 #include "ShippedListsFixture.h"
@@ -18,6 +19,26 @@
 #include "progress/UserInfo.h"
 
 namespace testsupport {
+
+// What the player is told of a profile read back, mended or started afresh, one line each;
+// a test's listener adds the other notices it looks at.
+struct ToldProfileLines : TDamagedFileListener {
+    void OnDamagedProfile(const std::string& player, const std::string& keptPath) override {
+        told.push_back("afresh " + player + " " + keptPath);
+    }
+    void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) override {
+        told.push_back("mended " + player + " " + keptPath + (saved ? "" : " not saved"));
+    }
+    void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved,
+                           bool earlierSave) override {
+        told.push_back((earlierSave ? "from a copy maybe earlier " : "from the copy ") + player + " " + keptPath +
+                       (saved ? "" : " not saved"));
+    }
+    void OnReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy) override {
+        told.push_back((fromCopy ? "read back from the copy " : "read back ") + player + " " + keptPath);
+    }
+    std::vector<std::string> told;
+};
 
 template <class Listener>
 class AdasFolderTest : public ::testing::Test {

@@ -53,7 +53,7 @@ size_t Stars(size_t level) { return Time(level) + 8; }
 constexpr size_t kFirstOption = 8;
 
 // What the player is told, one line each.
-struct Listener : TDamagedFileListener {
+struct Listener : ToldProfileLines {
     void OnFirstDamagedFile(const std::string& keptPath) override { told.push_back("kept " + keptPath); }
     void OnPlayerListReport(const TPlayerListReport& report) override {
         std::string line = "list";
@@ -63,24 +63,9 @@ struct Listener : TDamagedFileListener {
         for (const TUnreadableFile& file : report.unreadable) line += " cannot read " + file.path;
         told.push_back(line);
     }
-    void OnDamagedProfile(const std::string& player, const std::string& keptPath) override {
-        told.push_back("afresh " + player + " " + keptPath);
-    }
     void OnUnreadableProfile(const std::string& player, const TUnreadableFile& file) override {
         told.push_back("cannot read " + player + " " + file.path);
     }
-    void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) override {
-        told.push_back("mended " + player + " " + keptPath + (saved ? "" : " not saved"));
-    }
-    void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved,
-                           bool earlierSave) override {
-        told.push_back((earlierSave ? "from a copy maybe earlier " : "from the copy ") + player + " " + keptPath +
-                       (saved ? "" : " not saved"));
-    }
-    void OnReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy) override {
-        told.push_back((fromCopy ? "read back from the copy " : "read back ") + player + " " + keptPath);
-    }
-    std::vector<std::string> told;
 };
 
 struct SaveListener : TSaveFailureListener {

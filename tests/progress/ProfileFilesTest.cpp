@@ -60,29 +60,14 @@ bool HoldsNoProgress() {
     return none;
 }
 
-struct Listener : TDamagedFileListener {
+struct Listener : ToldProfileLines {
     void OnFirstDamagedFile(const std::string& keptPath) override { told.push_back("kept " + keptPath); }
-    void OnDamagedProfile(const std::string& player, const std::string& keptPath) override {
-        told.push_back("afresh " + player + " " + keptPath);
-    }
-    void OnMendedProfile(const std::string& player, const std::string& keptPath, bool saved) override {
-        told.push_back("mended " + player + " " + keptPath + (saved ? "" : " not saved"));
-    }
-    void OnRestoredProfile(const std::string& player, const std::string& keptPath, bool saved,
-                           bool earlierSave) override {
-        told.push_back((earlierSave ? "from a copy maybe earlier " : "from the copy ") + player + " " + keptPath +
-                       (saved ? "" : " not saved"));
-    }
-    void OnReadBackProfile(const std::string& player, const std::string& keptPath, bool fromCopy) override {
-        told.push_back((fromCopy ? "read back from the copy " : "read back ") + player + " " + keptPath);
-    }
     void OnProfileFinding(const std::string& player, const TProfileFinding& finding) override {
         static const char* const kCases[] = {"not found ", "not own, from the copy ", "other save kept ",
                                              "no kept name "};
         told.push_back(kCases[static_cast<int>(finding.what)] + player + " " + finding.path +
                        (finding.kept.empty() ? "" : " " + finding.kept));
     }
-    std::vector<std::string> told;
 };
 
 struct Damage {
