@@ -63,8 +63,8 @@
 #include <SDL.h>
 #include <tinyxml.h>
 
-#include "../mahjong/ExactSolver.h"
 #include "../mahjong/LayoutFixture.h"
+#include "ExactSolver.h"
 #include "ImageFixtures.h"
 #include "PairRules.h"
 #include "PlayerBooks.h"
