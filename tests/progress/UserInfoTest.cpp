@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -1098,21 +1100,32 @@ TEST_F(UserInfoTest, KilledWhileSavingLeavesTheOldOrTheNewFile) {
     const std::string older = ReadFile(UserFile("user1"));
     ASSERT_NE(older, newer);
 
+    // How long a save takes on this machine as loaded as it is now: the kills are drawn
+    // within a few saves, so that some land inside one however slow the machine (a fixed
+    // window of 50 ms once saw none land under a heavy load).
+    const auto timed = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE((i % 2 ? filled : fresh).Save("user:user1"));
+    const auto saveMicros = std::max<int64_t>(
+        1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timed).count() / 4);
+
     std::minstd_rand delays(548485);
     int killedMidSave = 0;
-    for (int round = 0; round < 40; ++round) {
+    // Forty kills, and more (up to 400) until one has landed inside a save.
+    for (int round = 0; round < 40 || (killedMidSave == 0 && round < 400); ++round) {
         ASSERT_TRUE(WriteFile(UserFile("started"), ""));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The two profiles saved in turn, as the game saves one; the mark taken away
+            // once the first save is done, so the child is in its loop when the kill comes.
+            fresh.Save("user:user1");
             std::remove(UserFile("started").c_str());
-            // The two profiles saved in turn, as the game saves one.
-            for (int i = 0;; ++i) (i % 2 ? filled : fresh).Save("user:user1");
+            for (int i = 1;; ++i) (i % 2 ? filled : fresh).Save("user:user1");
         }
         // The child is saving once it has taken the mark away; then it is killed at a
-        // moment drawn from the generator.
+        // moment drawn from the generator, within three saves.
         while (PathExists(UserFile("started"))) std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::microseconds(delays() % 50000));
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(delays()) % (3 * saveMicros)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
