@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks that every include points down a floor, installs what is missing, has clang
-# check the sources (syntax only, warnings as errors), builds everything with gcc,
-# AddressSanitizer and UBSan in build-tests/, and runs the whole test suite: unit and
+# Checks that every include points down a floor, installs what is missing, builds
+# everything with clang, AddressSanitizer and UBSan in build-tests/, has gcc check the
+# sources once more (syntax only, warnings as errors), and runs the whole test suite: unit and
 # headless game tests first, then every test binary once more run whole (all its tests in
 # one process, in order), then the desktop end-to-end tests in a virtual X display.
 set -euo pipefail
@@ -10,11 +10,14 @@ cd "$(dirname "$0")/.."
 tools/check-floors.sh
 tools/install-deps.sh
 jobs=$(nproc)
-# Warnings are errors here: the build stays free of them.
-cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON -DKM_WERROR=ON
-# clang warns where gcc does not: every source but the tests' is compiled once more with
+# Warnings are errors here: the build stays free of them. clang compiles the checked build
+# in half of gcc's time (the tests' sources most of all); a folder configured with another
+# compiler is configured afresh.
+cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON -DKM_WERROR=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# gcc warns where clang does not: every source but the tests' is compiled once more with
 # it, syntax only, warnings as errors, from the compile database the configure just wrote.
-tools/clang-syntax.sh build-tests
+SYNTAX_CXX=g++ tools/syntax-pass.sh build-tests
 cmake --build build-tests -j"$jobs"
 # A function or global declared by hand reaches a higher floor without an include: the
 # built objects show which floor defines each symbol they use.

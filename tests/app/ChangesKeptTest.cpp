@@ -186,7 +186,7 @@ TEST_F(ChangesKeptTest, EveryChangeHoldsThroughTheScreensAndAfterARestart) {
     TBoardMahjong* board = GetBoardMahjong();
     ASSERT_TRUE(RunUntil([&] { return board->GetState() == kBoardPlaying && AtRest(); })) << "no level opened";
     const int page = HelpPageForGameType(board->GetGameType());
-    if (RunUntil([this] { return Manager()->FindWindow(kHelpWindowId) != nullptr; })) {
+    if (RunUntil([] { return Manager()->FindWindow(kHelpWindowId) != nullptr; })) {
         Settle();
         ClickChild(TopPopup(), "help_close");
         Settle();
@@ -196,7 +196,7 @@ TEST_F(ChangesKeptTest, EveryChangeHoldsThroughTheScreensAndAfterARestart) {
     ExpectChangesHeld("board");
     Key(SDLK_BACKQUOTE);  // the developer keys on, then Delete completes the level
     Key(SDLK_DELETE);
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kLevelCompleteWindowId) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kLevelCompleteWindowId) != nullptr; }));
     Settle();
     Run(3.0f);
     ExpectChangesHeld("level end");

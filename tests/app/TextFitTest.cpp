@@ -378,7 +378,9 @@ TEST_F(TextFitDamagedSettingsTest, EveryTermFitsTheMessageBoxesWithTheLongestVal
         {"mbok", [] { return new TMessageBoxOkWindow(nullptr, "", "", -1); }},
         {"mbokcancel", [] { return new TMessageBoxOkCancelWindow(nullptr, "", "", -1); }},
     };
-    for (const auto& [kind, make] : kinds) {
+    for (const auto& row : kinds) {
+        const char* const kind = row.first;
+        const Make& make = row.second;
         // Laid out at rest with the title and message given, checked, taken away.
         auto check = [&](const std::string& title, const std::string& message, const std::string& what) {
             TMessageBoxWindow* box = make();

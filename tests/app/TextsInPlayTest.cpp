@@ -96,7 +96,7 @@ TEST_F(TextsInPlayTest, PlayAsksForTheDifficultyUntilALevelIsOpenedAsTheReadmeSa
     const std::string tickedInReadme = claim[1];
 
     // The first start: a name, the difficulty, the map.
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kNamingWindowId) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kNamingWindowId) != nullptr; }));
     Settle();
     auto* naming = dynamic_cast<TUserNameWindow*>(Manager()->FindWindow(kNamingWindowId));
     ASSERT_NE(naming, nullptr);

@@ -106,7 +106,7 @@ protected:
 
 TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode) {
     // The first start: the main menu asks for a name.
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kNamingWindowId) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kNamingWindowId) != nullptr; }));
     Settle();
     ExpectCropMatches("name-entry");
     auto* naming = dynamic_cast<TUserNameWindow*>(Manager()->FindWindow(kNamingWindowId));
@@ -122,7 +122,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     ClickChild(naming, "ok");
 
     // Then the difficulty; a player who has played no level yet is not told when it applies.
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kDifficultyWindowId) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kDifficultyWindowId) != nullptr; }));
     Settle();
     ExpectCropMatches("difficulty");
     TMyWindow* difficulty = Manager()->FindWindow(kDifficultyWindowId);
@@ -133,7 +133,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
         }
 
     // The map, with its first tip, a reward's tip and a reward on its way to its place.
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kTipWindowId) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kTipWindowId) != nullptr; }));
     Settle();
     ExpectCropMatches("map-tip");
     ClickChild(Manager()->FindWindow(kTipWindowId), "ok");
@@ -157,7 +157,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     // Five levels of the first stage done: the tip at the next-stage button.
     for (int i = 0; i < 5; ++i) GetUserInfo()->GetLevelResult(i)->mBestScore = 500;
     ASSERT_TRUE(GoToMapScreen());
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kTipWindowId) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kTipWindowId) != nullptr; }));
     Settle();
     ExpectCropMatches("map-next-stage-tip");
     ClickChild(Manager()->FindWindow(kTipWindowId), "ok");
@@ -166,7 +166,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     for (TReward* reward : gRewardList) reward->mGot = true;
     gRewardList.front()->mNew = true;
     ASSERT_TRUE(GoToMapScreen());
-    ASSERT_TRUE(RunUntil([this] { return AtRest(); }));
+    ASSERT_TRUE(RunUntil([] { return AtRest(); }));
     Run(0.4f);
     ExpectCropMatches("map-reward-flying");
     Run(1.0f);
@@ -177,7 +177,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     progress.mStage = 0;
     progress.mLevel = 0;
     OpenBoardScreen();
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kLevelNameWindowId) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kLevelNameWindowId) != nullptr; }));
     Run(0.6f);
     ExpectCropMatches("level-name");
     TBoardMahjong* board = GetBoardMahjong();
@@ -186,7 +186,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     }));
     ExpectCropMatches("board");
     // The first level of a game type explains it on a page of the help.
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kHelpWindowId) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kHelpWindowId) != nullptr; }));
     Settle();
     ExpectCropMatches("board-game-type-help");
     ClickChild(TopPopup(), "help_close");
@@ -235,7 +235,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     ClickChild(TopPopup(), "ok");
     Settle();
     Key(SDLK_DELETE);
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kLevelCompleteWindowId) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kLevelCompleteWindowId) != nullptr; }));
     Settle();
     Run(3.0f);
     ExpectCropMatches("level-complete");
@@ -250,7 +250,7 @@ TEST_F(WindowModeCropTest, EveryScreenAndPopupShowsTheMiddleColumnsInWindowMode)
     TBufferBin buffer;
     buffer.WriteInt(1);
     EXPECT_FALSE(buffer.SaveToFile("user:missing/folder/user1", true, 0));
-    ASSERT_TRUE(RunUntil([this] { return Manager()->FindWindow(kSaveFailureNoticeId) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Manager()->FindWindow(kSaveFailureNoticeId) != nullptr; }));
     Settle();
     ExpectCropMatches("progress-not-kept");
 

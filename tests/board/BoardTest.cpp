@@ -107,7 +107,9 @@ TEST_F(BoardTest, EveryGameTypePlaysOnItsOwnRuleClassAndRow) {
         Layout_t* own = board->GetLayoutForGameType(row.mCode);
         ASSERT_NE(own, nullptr);
         const std::unique_ptr<Layout_t> rules(row.mMakeRules());
-        EXPECT_EQ(typeid(*own), typeid(*rules));
+        const Layout_t& ownRules = *own;
+        const Layout_t& madeRules = *rules;
+        EXPECT_EQ(typeid(ownRules), typeid(madeRules));
         EXPECT_TRUE(layouts.insert(own).second) << "shares its layout object";
         EXPECT_STREQ(GetGameTypeName(row.mCode), row.mNameTerm);
         EXPECT_EQ(HelpPageForGameType(row.mCode), row.mHelpPage);

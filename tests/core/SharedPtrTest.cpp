@@ -41,7 +41,8 @@ TEST(SharedPtr, AssignmentCountsTheNewPointeeBeforeReleasingTheOld) {
     int deaths = 0;
     Counted* a = new Counted(&deaths);
     Ptr p(a);
-    p = p;
+    Ptr& same = p;  // through a reference, as a real self-assignment comes
+    p = same;
     p = a;
     EXPECT_EQ(Ptr::CountOf(a), 1);
     EXPECT_EQ(deaths, 0);

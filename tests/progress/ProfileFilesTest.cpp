@@ -539,7 +539,7 @@ TEST_F(ProfileFilesTest, ANewPlayerStartsWithNothingOfThePlayerBefore) {
 TEST_F(ProfileFilesTest, AnUnchangedProfileIsNotWrittenAgain) {
     ASSERT_TRUE(StartWith(mOriginal, Copy::kWhole));
     struct stat before {};
-    const auto fileNow = [this](struct stat& info) { return stat(UserFile("user1").c_str(), &info) == 0; };
+    const auto fileNow = [](struct stat& info) { return stat(UserFile("user1").c_str(), &info) == 0; };
     const struct {
         const char* name;
         bool written;

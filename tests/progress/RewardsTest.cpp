@@ -210,7 +210,9 @@ TEST_F(RewardsTest, DemoRewardsHoldOneOfEachGrantableKindWithPictures) {
     const char* classes[] = {"scores", "percent", "removecolls", "3stars", "hint", "shuffle"};
     for (size_t i = 0; i < 6; ++i) {
         TReward* fresh = CreateReward(classes[i]);
-        EXPECT_EQ(typeid(*fresh), typeid(*gRewardList[i])) << classes[i];
+        const TReward& made = *fresh;
+        const TReward& listed = *gRewardList[i];
+        EXPECT_EQ(typeid(made), typeid(listed)) << classes[i];
         delete fresh;
     }
 }

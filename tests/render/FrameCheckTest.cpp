@@ -17,7 +17,15 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+// gcc says it builds with AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define KM_ADDRESS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KM_ADDRESS_CHECKED 1
+#endif
+#endif
+#if defined(KM_ADDRESS_CHECKED)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -182,7 +190,7 @@ TEST_P(WindowCheckTest, PlacesNotSentSinceTheWindowLostItsPictureAreFound) {
 INSTANTIATE_TEST_SUITE_P(WindowModes, WindowCheckTest,
                          ::testing::Values(SDL_Point{1360, 768}, SDL_Point{800, 600}, SDL_Point{1280, 720}));
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KM_ADDRESS_CHECKED)
 using LeaksOfTheDriverIgnored = __lsan::ScopedDisabler;
 #else
 struct LeaksOfTheDriverIgnored {};

@@ -45,7 +45,9 @@ TEST(Effector, FactoryMakesTheNamedTypesOnly) {
         if (!effector) continue;
         // Every class clones into its own class.
         std::unique_ptr<TEffector> copy(effector->Clone());
-        EXPECT_EQ(typeid(*copy), typeid(*effector)) << c.type;
+        const TEffector& made = *copy;
+        const TEffector& original = *effector;
+        EXPECT_EQ(typeid(made), typeid(original)) << c.type;
     }
 }
 

@@ -87,6 +87,9 @@ struct ListenerLog : SpaceListener, TObjectListener {
     void LockObjects(const std::vector<ObjectRef>& r) override { lines.push_back("lock " + Refs(r)); }
     void ShowObjects(const std::vector<ObjectRef>& r) override { lines.push_back("show " + Refs(r)); }
     void HideObjects(const std::vector<ObjectRef>& r) override { lines.push_back("hide " + Refs(r)); }
+    // The object listener's lists of the same name stay as they are.
+    using TObjectListener::OnAObjList;
+    using TObjectListener::OnRObjList;
     void OnRObjList(const std::vector<std::string>& n) override { lines.push_back("robj " + List(n)); }
     void OnAObjList(const std::vector<std::string>& n) override { lines.push_back("aobj " + List(n)); }
     void OnSpaceFirstShown(TGameSpace*) override { lines.push_back("first"); }

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# The clang pass (tools/clang-syntax.sh) on a small made-up tree with its own compile
-# database: what clang warns of and gcc does not fails it, a quiet file passes, and the
-# tests' files are left to the build. Usage: clang_syntax.sh CLANG_SYNTAX_SCRIPT
+# The second compiler's pass (tools/syntax-pass.sh) on a small made-up tree with its own
+# compile database, with gcc (as tools/test.sh runs it beside the clang build) and with
+# clang: what that compiler alone warns of fails it, a quiet file passes, and the tests'
+# files are left to the build. Usage: syntax_pass.sh SYNTAX_PASS_SCRIPT
 set -uo pipefail
 script="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# expect CASE pass|fail FILE SOURCE: a fresh tree whose database names FILE (compiled with a
+# expect COMPILER CASE pass|fail FILE SOURCE: a fresh tree whose database names FILE (compiled with a
 # define whose value is quoted, as CMake writes it) and a quiet file beside it.
 expect() {
-    local what=$1 want=$2 file=$3 text=$4
+    local compiler=$1 what="$1: $2" want=$3 file=$4 text=$5
     rm -rf "$work/tree"
     mkdir -p "$work/tree/tools" "$work/tree/core" "$work/tree/build" "$(dirname "$work/tree/$file")"
-    cp "$script" "$work/tree/tools/clang-syntax.sh"
+    cp "$script" "$work/tree/tools/syntax-pass.sh"
     printf 'const char* Name() { return KM_NAME; }\n' > "$work/tree/core/Quiet.cpp"
     printf '%s\n' "$text" > "$work/tree/$file"
     local f sep="" define='-DKM_NAME=\\\"km\\\"'
@@ -30,7 +31,7 @@ expect() {
         printf '\n]\n'
     } > "$work/tree/build/compile_commands.json"
     local out rc
-    out=$(bash "$work/tree/tools/clang-syntax.sh" build 2>&1)
+    out=$(SYNTAX_CXX=$compiler bash "$work/tree/tools/syntax-pass.sh" build 2>&1)
     rc=$?
     if [ "$want" = pass ] && [ "$rc" -ne 0 ]; then
         echo "FAIL $what: the pass refused it:"; echo "$out"; failures=$((failures + 1))
@@ -41,16 +42,26 @@ expect() {
     fi
 }
 
-expect "quiet sources" pass app/Main.cpp 'int main() { return 0; }'
-expect "a constant nothing reads" fail board/Board.cpp \
+for compiler in g++ clang++; do
+    expect $compiler "quiet sources" pass app/Main.cpp 'int main() { return 0; }'
+    expect $compiler "a warning of a test file is left to the build" pass tests/core/SomeTest.cpp \
+        "$(printf '%s\n' '#include <cstring>' 'struct Tile { virtual ~Tile() = default; };' \
+            'namespace {' 'constexpr float kUnused = 1.0f;' '}' \
+            'void Clear(Tile& t) { std::memset(&t, 0, sizeof t); }')"
+done
+expect clang++ "a constant nothing reads" fail board/Board.cpp \
     "$(printf '%s\n' 'namespace {' 'constexpr float kUnused = 1.0f;' '}' 'int Board() { return 1; }')"
-expect "a class with virtual functions deleted without a virtual destructor" fail mahjong/Preset.cpp \
+expect clang++ "a class with virtual functions deleted without a virtual destructor" fail mahjong/Preset.cpp \
     "$(printf '%s\n' '#include <memory>' 'struct Preset { virtual void Read() {} };' \
         'void Drop() { std::unique_ptr<Preset> p(new Preset()); }')"
-expect "a side effect inside typeid" fail tools/player/Player.cpp \
+expect clang++ "a side effect inside typeid" fail tools/player/Player.cpp \
     "$(printf '%s\n' '#include <typeinfo>' 'struct Effect { virtual ~Effect() = default; };' \
         'Effect* Next();' 'const char* Name() { return typeid(*Next()).name(); }')"
-expect "a warning of a test file is left to the build" pass tests/core/SomeTest.cpp \
-    "$(printf '%s\n' 'namespace {' 'constexpr float kUnused = 1.0f;' '}')"
+expect g++ "a memset over a class that is not plain data" fail board/Tile.cpp \
+    "$(printf '%s\n' '#include <cstring>' '#include <string>' 'struct Tile { std::string face; };' \
+        'void Clear(Tile& t) { std::memset(&t, 0, sizeof t); }')"
+expect g++ "a class with virtual functions caught by value" fail core/Error.cpp \
+    "$(printf '%s\n' 'struct Error { virtual ~Error() = default; };' \
+        'int Try() { try { throw Error(); } catch (Error e) { return 1; } return 0; }')"
 
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Compiles every source of the game, the engine and the tools (not the tests) once more
-# with clang, syntax only, warnings as errors: clang warns where gcc does not (a class with
-# virtual functions deleted without a virtual destructor, a constant nothing reads), and
-# the build keeps both compilers quiet. Each file is compiled with the flags its build
-# gives it, read from the build folder's compile_commands.json (CMake writes it at
-# configure time), on every processor at once.
-# Usage: tools/clang-syntax.sh [BUILD_DIR]   (default build-tests)
+# with the other compiler, syntax only, warnings as errors: the build's compiler (clang in
+# tools/test.sh) lets by what gcc warns of (a memset over a class that is not plain data, a
+# shift past the width in a constant) and the other way round, and the build keeps both
+# compilers quiet. Each file is compiled with the flags its build gives it, read from the
+# build folder's compile_commands.json (CMake writes it at configure time), on every
+# processor at once. The compiler is SYNTAX_CXX, g++ without it.
+# Usage: tools/syntax-pass.sh [BUILD_DIR]   (default build-tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_root=$(pwd -P)
 build=${1:-build-tests}
 database="$build/compile_commands.json"
-[ -f "$database" ] || { echo "clang-syntax: no $database (configure the build first)"; exit 1; }
-clang=${CLANGXX:-clang++}
-command -v "$clang" >/dev/null || { echo "clang-syntax: $clang not found (tools/install-deps.sh installs it)"; exit 1; }
+[ -f "$database" ] || { echo "syntax-pass: no $database (configure the build first)"; exit 1; }
+compiler=${SYNTAX_CXX:-g++}
+command -v "$compiler" >/dev/null || { echo "syntax-pass: $compiler not found (tools/install-deps.sh installs it)"; exit 1; }
 
 # CMake writes one "directory", "command", "file" triple per source, a key to a line. The
 # command is JSON-quoted: \" and \\ stand for " and \.
@@ -36,28 +37,28 @@ awk -v root="$source_root/" -v jobs="$jobs" '
         rel = substr(file, length(root) + 1)
         if (rel ~ /^tests\// || rel ~ /^build/) next
         cmd = Unquote(cmd)
-        # The compiler, then the object file it would write: clang replaces the one and
-        # writes nothing instead of the other.
+        # The compiler, then the object file it would write: the other compiler replaces
+        # the one and writes nothing instead of the other.
         sub(/^[^ ]+ /, "", cmd); sub(/ -o [^ ]+ /, " ", cmd)
         n++
         out = jobs "/" n ".sh"
-        printf "cd \"%s\" && exec \"$CLANGXX\" -Wall -Wextra -Werror %s -fsyntax-only 2>\"%s.out\"\n", dir, cmd, out > out
+        printf "cd \"%s\" && exec \"$SYNTAX_CXX\" -Wall -Wextra -Werror %s -fsyntax-only 2>\"%s.out\"\n", dir, cmd, out > out
         close(out)
     }
-    END { if (!n) { print "clang-syntax: no source of the tree in the database" > "/dev/stderr"; exit 1 } }
+    END { if (!n) { print "syntax-pass: no source of the tree in the database" > "/dev/stderr"; exit 1 } }
 ' "$database"
 
 count=$(find "$jobs" -name '*.sh' | wc -l)
-export CLANGXX="$clang"
+export SYNTAX_CXX="$compiler"
 # Every file is compiled even after a failure, so that one run shows every warning; a
 # warning of a header comes once for each file that includes it, so each is listed once,
 # after the whole output of the first file that failed.
 if find "$jobs" -name '*.sh' -print0 | xargs -0 -n1 -P"$(nproc)" bash; then
-    echo "clang-syntax: $count files, no warning ($("$clang" --version | head -n1))"
+    echo "syntax-pass: $count files, no warning ($("$compiler" --version | head -n1))"
 else
     first=$(find "$jobs" -name '*.out' -size +0 | sort | head -n1)
     [ -n "$first" ] && cat "$first"
-    echo "clang-syntax: every warning and error, once:"
+    echo "syntax-pass: every warning and error, once:"
     cat "$jobs"/*.out | grep -E ': (warning|error|fatal error): ' | sort -u
     exit 1
 fi
