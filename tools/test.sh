@@ -26,10 +26,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-tests --output-on-failure -j"$jobs" -LE e2e
 # CTest runs each test in a process of its own; each test binary is run whole as well, its
 # tests in order in one process, so that a test leaving something behind that a later
-# one reads fails here (binaries side by side). Left out: the one-bit flips of every
-# profile the random player saves (most of test_board's time), which CTest ran just above,
-# each game type in a process of its own.
-tools/test-binaries.sh -j "$jobs" --leave-out 'EveryGameType/RandomPlayerSaves.*' build-tests
+# one reads fails here (binaries side by side). Left out: the random player's runs of each
+# game type and the one-bit flips of every profile it saves (the runs half of test_board's
+# time, which bounded this whole pass), which CTest ran just above, each game
+# type in a process of its own, the run playing its many boards one after another in it.
+tools/test-binaries.sh -j "$jobs" --leave-out 'EveryGameType/RandomPlayerSaves.*' \
+    --leave-out 'EveryGameType/RandomPlayerTest.*' build-tests
 # Real X windows: each desktop test starts its own virtual display (Xvfb) of the size it
 # needs, so they run side by side.
 if ctest --test-dir build-tests -N -L e2e | grep -q "Total Tests: [1-9]"; then
