@@ -40,6 +40,10 @@ awk -v root="$source_root/" -v jobs="$jobs" '
         # The compiler, then the object file it would write: the other compiler replaces
         # the one and writes nothing instead of the other.
         sub(/^[^ ]+ /, "", cmd); sub(/ -o [^ ]+ /, " ", cmd)
+        # The precompiled header of the build is for the build compiler alone, and a source
+        # is read here without it, so that one leaving out a header it needs is found.
+        gsub(/ -Xclang -include(-pch)? -Xclang [^ ]+/, "", cmd)
+        gsub(/ -include [^ ]*cmake_pch[^ ]*/, "", cmd); gsub(/ -Winvalid-pch/, "", cmd)
         n++
         out = jobs "/" n ".sh"
         printf "cd \"%s\" && exec \"$SYNTAX_CXX\" -Wall -Wextra -Werror %s -fsyntax-only 2>\"%s.out\"\n", dir, cmd, out > out

@@ -9,10 +9,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# expect COMPILER CASE pass|fail FILE SOURCE: a fresh tree whose database names FILE (compiled with a
-# define whose value is quoted, as CMake writes it) and a quiet file beside it.
+# expect COMPILER CASE pass|fail FILE SOURCE [PCH-FLAGS]: a fresh tree whose database names FILE
+# (compiled with a define whose value is quoted, as CMake writes it, and the build's flags of
+# a precompiled header when given) and a quiet file beside it.
 expect() {
-    local compiler=$1 what="$1: $2" want=$3 file=$4 text=$5
+    local compiler=$1 what="$1: $2" want=$3 file=$4 text=$5 pch=${6:-}
     rm -rf "$work/tree"
     mkdir -p "$work/tree/tools" "$work/tree/core" "$work/tree/build" "$(dirname "$work/tree/$file")"
     cp "$script" "$work/tree/tools/syntax-pass.sh"
@@ -23,8 +24,8 @@ expect() {
         echo "["
         for f in core/Quiet.cpp "$file"; do
             printf '%s{\n  "directory": "%s",\n' "$sep" "$work/tree/build"
-            printf '  "command": "/usr/bin/c++ %s -I%s -Wall -Wextra -Wno-unused-parameter -std=c++17 -o %s -c %s",\n' \
-                "$define" "$work/tree" "CMakeFiles/x.dir/$f.o" "$work/tree/$f"
+            printf '  "command": "/usr/bin/c++ %s -I%s -Wall -Wextra -Wno-unused-parameter -std=c++17%s -o %s -c %s",\n' \
+                "$define" "$work/tree" "$pch" "CMakeFiles/x.dir/$f.o" "$work/tree/$f"
             printf '  "file": "%s"\n}' "$work/tree/$f"
             sep=$',\n'
         done
@@ -48,6 +49,23 @@ for compiler in g++ clang++; do
         "$(printf '%s\n' '#include <cstring>' 'struct Tile { virtual ~Tile() = default; };' \
             'namespace {' 'constexpr float kUnused = 1.0f;' '}' \
             'void Clear(Tile& t) { std::memset(&t, 0, sizeof t); }')"
+done
+# The build's precompiled header (clang's or gcc's, as CMake writes their flags; a header
+# bringing <string>) is left out: each file is read alone, so that a file leaving out a header
+# the precompiled one brings fails.
+mkdir -p "$work/pch"
+echo '#include <string>' > "$work/pch/cmake_pch.hxx"
+clang++ -DKM_NAME='"km"' -std=c++17 -x c++-header "$work/pch/cmake_pch.hxx" -o "$work/pch/cmake_pch.hxx.pch" ||
+    { echo "FAIL: clang made no precompiled header"; exit 1; }
+clang_pch=" -Xclang -include-pch -Xclang $work/pch/cmake_pch.hxx.pch -Xclang -include -Xclang $work/pch/cmake_pch.hxx"
+gcc_pch=" -Winvalid-pch -include $work/pch/cmake_pch.hxx"
+for compiler in g++ clang++; do
+    for pch in "$clang_pch" "$gcc_pch"; do
+        expect $compiler "quiet sources, the build's precompiled header left out" pass app/Main.cpp \
+            "$(printf '%s\n' '#include <string>' 'int main() { return std::string("a").size() == 1 ? 0 : 1; }')" "$pch"
+        expect $compiler "a header left out that the precompiled one brought" fail core/Name.cpp \
+            'unsigned Size(const std::string& name) { return name.size(); }' "$pch"
+    done
 done
 expect clang++ "a constant nothing reads" fail board/Board.cpp \
     "$(printf '%s\n' 'namespace {' 'constexpr float kUnused = 1.0f;' '}' 'int Board() { return 1; }')"
