@@ -2,9 +2,10 @@
 # Installs the Debian 12 packages the game, its asset generator and its tests need (lld, the
 # linker every program is linked with; clang and its sanitizers' runtime, which Debian only
 # recommends, for the checked build of tools/test.sh and the fuzzers; g++ for the game's
-# own build and the syntax pass of tools/test.sh; python3 and libxfixes3 for the desktop tests that read the X server's pointer
-# picture; strace for the player test that kills the game at each step of a mend on a
-# folder without second names); does nothing when they are all present.
+# own build and the syntax pass of tools/test.sh; python3 and libxfixes3 for the desktop
+# tests that read the X server's pointer picture; strace for the player test that kills the
+# game at each step of a mend on a folder without second names); does nothing when they are
+# all present.
 set -euo pipefail
 packages=(g++ clang libclang-rt-dev lld cmake ninja-build pkg-config libgtest-dev
           libsdl2-dev libsdl2-image-dev libjpeg-dev libopenal-dev libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev

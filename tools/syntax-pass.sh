@@ -2,7 +2,7 @@
 # Compiles every source of the game, the engine and the tools (not the tests) once more
 # with the other compiler, syntax only, warnings as errors: the build's compiler (clang in
 # tools/test.sh) lets by what gcc warns of (a memset over a class that is not plain data, a
-# shift past the width in a constant) and the other way round, and the build keeps both
+# class with virtual functions caught by value) and the other way round, and the build keeps both
 # compilers quiet. Each file is compiled with the flags its build gives it, read from the
 # build folder's compile_commands.json (CMake writes it at configure time), on every
 # processor at once. The compiler is SYNTAX_CXX, g++ without it.
