@@ -26,7 +26,6 @@ if [ "$build" = build ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_BUILD_TESTS=ON >/dev/null
 else
     # The checked build as tools/test.sh configures it (clang), so that neither starts it afresh.
-    cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    tools/configure-checked.sh build-tests >/dev/null
 fi
 cmake --build "$build" -j"$jobs" --target "$@"

@@ -12,9 +12,8 @@ tools/install-deps.sh
 jobs=$(nproc)
 # Warnings are errors here: the build stays free of them. clang compiles the checked build
 # in half of gcc's time (the tests' sources most of all); a folder configured with another
-# compiler is configured afresh.
-cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON -DKM_WERROR=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# compiler is configured afresh, its settings given again.
+tools/configure-checked.sh build-tests -DKM_WERROR=ON
 # gcc warns where clang does not: every source but the tests' is compiled once more with
 # it, syntax only, warnings as errors, from the compile database the configure just wrote.
 SYNTAX_CXX=g++ tools/syntax-pass.sh build-tests
