@@ -5,7 +5,8 @@
 # class with virtual functions caught by value) and the other way round, and the build keeps both
 # compilers quiet. Each file is compiled with the flags its build gives it, read from the
 # build folder's compile_commands.json (CMake writes it at configure time), on every
-# processor at once. The compiler is SYNTAX_CXX, g++ without it.
+# processor at once (SYNTAX_JOBS files at once when set). The compiler is SYNTAX_CXX, g++
+# without it.
 # Usage: tools/syntax-pass.sh [BUILD_DIR]   (default build-tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,7 +58,7 @@ export SYNTAX_CXX="$compiler"
 # Every file is compiled even after a failure, so that one run shows every warning; a
 # warning of a header comes once for each file that includes it, so each is listed once,
 # after the whole output of the first file that failed.
-if find "$jobs" -name '*.sh' -print0 | xargs -0 -n1 -P"$(nproc)" bash; then
+if find "$jobs" -name '*.sh' -print0 | xargs -0 -n1 -P"${SYNTAX_JOBS:-$(nproc)}" bash; then
     echo "syntax-pass: $count files, no warning ($("$compiler" --version | head -n1))"
 else
     first=$(find "$jobs" -name '*.out' -size +0 | sort | head -n1)

@@ -9,14 +9,18 @@ cd "$(dirname "$0")/.."
 # No include may point up a floor: checked first, it needs no build.
 tools/check-floors.sh
 tools/install-deps.sh
-jobs=$(nproc)
+# Two jobs more than processors, as ninja runs by default: a compiler or a test waiting on
+# the disk or on a child of its own leaves no processor idle, and on a machine that others
+# load the suite keeps a fairer part of the processors, which the scheduler shares out by
+# runnable task (with 15 busy loops on five processors, 7 jobs get a third more than 5).
+jobs=$(( $(nproc) + 2 ))
 # Warnings are errors here: the build stays free of them. clang compiles the checked build
 # in half of gcc's time (the tests' sources most of all); a folder configured with another
 # compiler is configured afresh, its settings given again.
 tools/configure-checked.sh build-tests -DKM_WERROR=ON
 # gcc warns where clang does not: every source but the tests' is compiled once more with
 # it, syntax only, warnings as errors, from the compile database the configure just wrote.
-SYNTAX_CXX=g++ tools/syntax-pass.sh build-tests
+SYNTAX_CXX=g++ SYNTAX_JOBS=$jobs tools/syntax-pass.sh build-tests
 cmake --build build-tests -j"$jobs"
 # A function or global declared by hand reaches a higher floor without an include: the
 # built objects show which floor defines each symbol they use.
