@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The checked build's configure (tools/configure-checked.sh) on a small made-up tree: a fresh
-# folder, one configured before with gcc and without the sanitizers, and one configured
-# with clang already, whose other settings stay. Each must end configured with clang and the
-# sanitizers. Usage: configure_checked.sh CONFIGURE_CHECKED_SCRIPT
+# folder, one configured before with gcc (the sanitizers on, which CMake alone would drop on
+# the change of compiler), and one configured with clang already, whose other settings stay.
+# Each must end configured with clang and the sanitizers. Usage: configure_checked.sh CONFIGURE_CHECKED_SCRIPT
 set -uo pipefail
 script="$1"
 work=$(mktemp -d)
