@@ -15,8 +15,8 @@ tools/install-deps.sh
 # runnable task (with 15 busy loops on five processors, 7 jobs get a third more than 5).
 jobs=$(( $(nproc) + 2 ))
 # Warnings are errors here: the build stays free of them. clang compiles the checked build
-# in half of gcc's time (the tests' sources most of all); a folder configured with another
-# compiler is configured afresh, its settings given again.
+# in half of gcc's time (the tests' sources most of all); a folder configured before with
+# another compiler loses its cache first, as CMake alone would drop the sanitizers with it.
 tools/configure-checked.sh build-tests -DKM_WERROR=ON
 # gcc warns where clang does not: every source but the tests' is compiled once more with
 # it, syntax only, warnings as errors, from the compile database the configure just wrote.
